@@ -1,0 +1,265 @@
+#pragma once
+// The desktop database engine stand-in over SQLite: aliases, one shared
+// connection per database file, the schema catalogue, table cursors that walk
+// an index by key values, and query cursors.
+//
+// Storage rules:
+// - Declared column types carry the field types: VARCHAR(n) (String of n),
+//   INTEGER, SMALLINT, DOUBLE (Float), CURRENCY, DATE, TIME, TIMESTAMP
+//   (DateTime), BOOLEAN, TEXT (Memo), BLOB, FMTMEMO, GRAPHIC, AUTOINC
+//   (INTEGER PRIMARY KEY of a rowid table), BYTES(n).
+// - Index 0 is the primary key (when the table has one); secondary indexes are
+//   named <table>_ix1, <table>_ix2, ... and numbered by those names.
+// - A keyed table is a WITHOUT ROWID table; a table without key a rowid table.
+// - Empty text is stored as NULL and read back as empty, except in columns of
+//   an index, where it is stored as '' so key order and seeks see it; trailing
+//   blanks of text are not kept. Text longer than its size is refused.
+// - Dates are stored as 'yyyy-MM-dd', times as 'HH:mm:ss.zzz', timestamps as
+//   'yyyy-MM-dd HH:mm:ss.zzz'; Booleans as 0 and 1.
+// - Values always go into statements as bound parameters; table and field
+//   names are checked against the catalogue and quoted.
+// - A table name ending in ".db" names the same table without it.
+
+#include "fieldtype.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+#include <stdexcept>
+
+struct sqlite3;
+
+namespace platform::db {
+
+// Every failure of the layer; message() is the text a user sees.
+class DbError : public std::runtime_error {
+public:
+    explicit DbError(const QString &message, int code = 0)
+        : std::runtime_error(message.toStdString()), m_message(message), m_code(code) {}
+    const QString &message() const { return m_message; }
+    int code() const { return m_code; }  // the SQLite result code, 0 for our own checks
+
+private:
+    QString m_message;
+    int m_code;
+};
+
+struct FieldDef {
+    QString name;
+    FieldType type = FieldType::Unknown;
+    int size = 0;  // characters of a String, bytes of Bytes; 0 otherwise
+    bool required = false;
+};
+
+struct IndexDef {
+    QString name;        // "primary" for index 0
+    QStringList fields;  // in key order
+    bool primary = false;
+    bool unique = false;
+};
+
+struct TableDef {
+    QString name;
+    QList<FieldDef> fields;
+    QList<IndexDef> indexes;  // index 0 is the primary key when there is one
+    bool hasPrimaryKey() const { return !indexes.isEmpty() && indexes.first().primary; }
+    int fieldIndex(const QString &name) const;  // exact, then without regard to case; -1
+};
+
+// Strips a ".db" ending.
+QString baseTableName(const QString &name);
+
+class Connection {
+public:
+    // The one connection of this process to a database file (created when
+    // missing only when create is true). WAL journal on local file systems,
+    // rollback journal on network ones; busy timeout; ATTACH and extension
+    // loading refused; double-quoted string literals off; LIKE case-sensitive.
+    static std::shared_ptr<Connection> open(const QString &nativeFile, bool create = false);
+    // The connection of an alias of the registry; throws DbError
+    // "Unknown alias: <name>" when the registry has none.
+    static std::shared_ptr<Connection> openAlias(const QString &alias);
+    // Closes every cached connection not in use (tests).
+    static void closeUnused();
+
+    ~Connection();
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    QString filePath() const;
+
+    // The catalogue: the table's definition (cached; throws DbError
+    // "Table does not exist: <name>").
+    const TableDef &table(const QString &name);
+    bool tableExists(const QString &name);
+    QStringList tableNames();  // sorted, without SQLite's own tables
+    void createTable(const TableDef &def);
+    void dropTable(const QString &name);
+
+    // Statements with bound parameters; returns the number of rows changed.
+    int exec(const QString &sql, const QVariantList &params = {});
+    // Runs a select and returns all rows (small results only).
+    QList<QVariantList> selectAll(const QString &sql, const QVariantList &params = {});
+
+    // Transactions; nested begin() calls are counted.
+    void begin();
+    void commit();
+    void rollback();
+    bool inTransaction() const;
+
+    // Grows with every write through this connection; cursors reseek by key
+    // when it changed since their last step.
+    quint64 writeCount() const;
+    void noteWrite();
+    // Forgets cached definitions (after schema changes by SQL).
+    void invalidateCatalogue();
+
+    sqlite3 *handle() const;
+
+private:
+    struct Private;
+    explicit Connection(std::unique_ptr<Private> d);
+    std::unique_ptr<Private> d;
+};
+
+// What table and query cursors share: navigation with beginning and end
+// flags as the original data sets set them, fields of the current row, and
+// editing (insert, edit, post, cancel, delete).
+//
+// Flags: first() sets bof, and eof when the result is empty; next() on the
+// last row sets eof and stays; prior() on the first row sets bof and stays;
+// a successful move clears the other flag. last() sets eof.
+class DataSet {
+public:
+    enum class State { Inactive, Browse, Edit, Insert };
+
+    virtual ~DataSet();
+
+    bool isOpen() const;
+    virtual void close();
+    State state() const;
+
+    void first();
+    void next();
+    void prior();
+    void last();
+    bool bof() const;
+    bool eof() const;
+    bool isEmpty() const;  // no current row
+    int recNo() const;     // 1-based position in the walk; 0 without row
+
+    const QList<FieldDef> &fields() const;
+    int fieldIndex(const QString &name) const;  // -1 when not a field
+    // Values of the current row (or the row being edited): QString, qint64,
+    // double, bool, QDate, QTime, QDateTime, QByteArray; a null QVariant for
+    // NULL. Empty text reads as an empty QString. Throws DbError for an
+    // unknown field or without a row.
+    QVariant value(int field) const;
+    QVariant value(const QString &field) const;
+
+    void insert();  // a new empty row in insert state
+    void edit();    // the current row in edit state; throws without row
+    // Sets a field of the row being edited or inserted, converted to the
+    // field's type; throws DbError on a conversion failure or over-long text.
+    void setValue(int field, const QVariant &value);
+    void setValue(const QString &field, const QVariant &value);
+    // Writes the pending insert or edit; throws DbError (key violation, row
+    // changed or deleted by another since it was read, locked database).
+    void post();
+    void cancel();
+    void remove();  // deletes the current row; the next row becomes current
+
+protected:
+    DataSet();
+    struct Private;
+    std::unique_ptr<Private> d;
+    // Subclasses provide the walk.
+    virtual bool fetchFirst() = 0;
+    virtual bool fetchNext() = 0;
+    virtual bool fetchPrior() = 0;
+    virtual bool fetchLast() = 0;
+    virtual void writeRow(bool inserting) = 0;
+    virtual void deleteRow() = 0;
+    friend struct DataSetAccess;
+};
+
+// Walks a table in the order of its current index by key values: one running
+// statement in the walking direction, a new seek by key only when the
+// direction changes or rows were written meanwhile. Never loads the table.
+class TableCursor : public DataSet {
+public:
+    TableCursor(std::shared_ptr<Connection> connection, const QString &table);
+    ~TableCursor() override;
+
+    void open();  // positions before the first row (no row current)
+    void close() override;
+    const TableDef &definition() const;
+
+    // 0 the primary key, n the secondary index <table>_ixn.
+    void setIndex(int index);
+    int index() const;
+
+    // Exact match on the first values.size() fields of the current index;
+    // positions on the first matching row and returns true, else keeps the
+    // current row and returns false.
+    bool findKey(const QVariantList &values);
+    // Positions on the first row whose key is >= the values (on the last row
+    // when none is).
+    void findNearest(const QVariantList &values);
+
+    qint64 recordCount();
+
+protected:
+    bool fetchFirst() override;
+    bool fetchNext() override;
+    bool fetchPrior() override;
+    bool fetchLast() override;
+    void writeRow(bool inserting) override;
+    void deleteRow() override;
+
+private:
+    struct Cursor;
+    std::unique_ptr<Cursor> c;
+};
+
+// Runs a statement. Rows of a select over one table can be edited and
+// deleted: the row is found again by its primary key (or rowid), and a post
+// checks that it still holds the values it was read with.
+class QueryCursor : public DataSet {
+public:
+    explicit QueryCursor(std::shared_ptr<Connection> connection);
+    ~QueryCursor() override;
+
+    void setSql(const QString &sql, const QVariantList &params = {});
+    QString sql() const;
+
+    // Opens a select (no row current until first()); throws DbError.
+    void open();
+    void close() override;
+    // Executes a statement without result set; returns rows changed.
+    int execute();
+
+    // The number of rows of the open result (counted on first use).
+    qint64 recordCount();
+    // Moves to the first row whose fields begin with (partial) or equal the
+    // values; returns false and keeps the row when none does.
+    bool locate(const QStringList &fields, const QVariantList &values, bool partial);
+    bool editable() const;
+
+protected:
+    bool fetchFirst() override;
+    bool fetchNext() override;
+    bool fetchPrior() override;
+    bool fetchLast() override;
+    void writeRow(bool inserting) override;
+    void deleteRow() override;
+
+private:
+    struct Cursor;
+    std::unique_ptr<Cursor> c;
+};
+
+}  // namespace platform::db

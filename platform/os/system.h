@@ -1,0 +1,44 @@
+#pragma once
+// User, host, screen and language of the machine the program runs on.
+
+#include <QString>
+#include <optional>
+
+namespace platform::os {
+
+// The login name of the process's user; empty when it cannot be had.
+QString userName();
+
+// The host name, or nullopt with a reason when it cannot be had.
+std::optional<QString> hostName(QString *error = nullptr);
+
+// The first IPv4 address of a host name as dotted decimal; empty when unknown.
+QString hostAddress(const QString &host);
+
+struct ScreenRect {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    friend bool operator==(const ScreenRect &, const ScreenRect &) = default;
+};
+
+// The task-bar rule: a bar whose rectangle reaches 2 pixels beyond three
+// edges of a W x H screen is docked on the fourth and cut off the work area;
+// tested bottom, top, left, right; otherwise the whole screen.
+ScreenRect workAreaFromTaskBar(int width, int height, const ScreenRect &taskBar);
+
+// The primary screen's size and the task bar's rectangle as the desktop
+// reports them (the bar is taken from the difference between the screen and
+// its available area); a screen without a bar gives an empty rectangle.
+struct ScreenInfo {
+    int width = 0;
+    int height = 0;
+    ScreenRect taskBar;
+};
+ScreenInfo screenInfo();
+
+// The system language as an ISO 639 code ("de", "en", ...).
+QString systemLanguage();
+
+}  // namespace platform::os

@@ -1,0 +1,28 @@
+#pragma once
+// A temporary directory for one test, removed afterwards.
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QString>
+#include <QTemporaryDir>
+
+class TestDir {
+public:
+    TestDir() { m_dir.setAutoRemove(true); }
+    QString path() const { return m_dir.path(); }
+    QString file(const QString &name) const { return m_dir.filePath(name); }
+    // Writes a file (UTF-8) below the directory, creating its folders.
+    QString write(const QString &name, const QByteArray &content) const
+    {
+        const QString p = file(name);
+        QDir().mkpath(QFileInfo(p).absolutePath());
+        QFile f(p);
+        if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            f.write(content);
+        return p;
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
