@@ -83,6 +83,10 @@ enum class GStartupSeparators { Framework, System };
 void SysIniStart(QObject *owner, const QString &moduleCode,
                  GStartupSeparators separators = GStartupSeparators::Framework);
 
+// True when the last start-up found a configuration file missing and asked
+// the application to end.
+bool SysIniTerminateRequested();
+
 // KEY=VALUE lines: 1 for a KEY=VALUE line, 0 for a section line, 2 otherwise.
 int GetIniLineType(const QString &line);
 // The key part; cutComment 1 cuts it before a "#" that is not its first character.
