@@ -38,6 +38,14 @@ struct ScreenInfo {
 };
 ScreenInfo screenInfo();
 
+// The bar rectangle that workAreaFromTaskBar turns into the available area:
+// for the first edge (bottom, top, left, right) where the available area of a
+// screen is smaller than the screen, a bar reaching 2 pixels beyond the three
+// other edges; an empty rectangle when the available area is the whole
+// screen. Both rectangles are in screen coordinates, right and bottom
+// exclusive.
+ScreenRect taskBarFromAvailableArea(const ScreenRect &screen, const ScreenRect &available);
+
 // The system language as an ISO 639 code ("de", "en", ...).
 QString systemLanguage();
 
