@@ -1,0 +1,154 @@
+// Number pictures, small value texts and today's date parts.
+
+#include "ubasfkt.h"
+
+#include "gerrors.h"
+
+#include "platform/os/clock.h"
+
+#include <algorithm>
+#include <charconv>
+#include <optional>
+#include <string>
+
+int G_DATE_TDY_YEAR = 0;
+int G_DATE_TDY_MONTH = 0;
+int G_DATE_TDY_DAY = 0;
+int G_DATE_TDY_DAYWEEK = 0;
+
+namespace {
+
+bool isAsciiDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+// Reads [sign] digits [("." | ",") digits] [("e" | "E") [sign] digits] with
+// surrounding blanks; at least one digit before the exponent. Our own reader,
+// so that neither the C nor the Qt locale decides what a number is.
+std::optional<double> parseNumberText(const QString &text)
+{
+    const QString t = text.trimmed();
+    std::string ascii;
+    ascii.reserve(t.size());
+    qsizetype i = 0;
+    auto take = [&](QChar c) { ascii += char(c.unicode()); ++i; };
+
+    if (i < t.size() && (t.at(i) == QLatin1Char('-') || t.at(i) == QLatin1Char('+'))) {
+        if (t.at(i) == QLatin1Char('-'))
+            ascii += '-';
+        ++i;
+    }
+    int mantissaDigits = 0;
+    while (i < t.size() && isAsciiDigit(t.at(i))) {
+        take(t.at(i));
+        ++mantissaDigits;
+    }
+    if (i < t.size() && (t.at(i) == QLatin1Char('.') || t.at(i) == QLatin1Char(','))) {
+        ascii += '.';
+        ++i;
+        while (i < t.size() && isAsciiDigit(t.at(i))) {
+            take(t.at(i));
+            ++mantissaDigits;
+        }
+    }
+    if (mantissaDigits == 0)
+        return std::nullopt;
+    if (i < t.size() && (t.at(i) == QLatin1Char('e') || t.at(i) == QLatin1Char('E'))) {
+        take(QLatin1Char('e'));
+        if (i < t.size() && (t.at(i) == QLatin1Char('-') || t.at(i) == QLatin1Char('+')))
+            take(t.at(i));
+        int exponentDigits = 0;
+        while (i < t.size() && isAsciiDigit(t.at(i))) {
+            take(t.at(i));
+            ++exponentDigits;
+        }
+        if (exponentDigits == 0)
+            return std::nullopt;
+    }
+    if (i != t.size())
+        return std::nullopt;
+
+    double value = 0;
+    const auto [end, error] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
+    if (error != std::errc() || end != ascii.data() + ascii.size())
+        return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+QString FormatNumberMask(const QString &mask, const QString &numberText)
+{
+    const std::optional<double> number = parseNumberText(numberText);
+    if (!number)
+        throw GConvertError(QStringLiteral("\"%1\" is not a valid number").arg(numberText));
+
+    const qsizetype mark = std::max(mask.lastIndexOf(QLatin1Char('.')),
+                                    mask.lastIndexOf(QLatin1Char(',')));
+    const int decimals = mark < 0 ? 0 : int(mask.size() - mark - 1);
+    const qsizetype integerWidth = mark < 0 ? mask.size() : mark;
+
+    // QString::number always writes "." and never depends on a locale.
+    QString formatted = QString::number(*number, 'f', decimals);
+    bool negative = formatted.startsWith(QLatin1Char('-'));
+    QString unsignedPart = negative ? formatted.mid(1) : formatted;
+    // A value that rounds to zero carries no sign ("-0.00").
+    const bool allZero = std::all_of(unsignedPart.cbegin(), unsignedPart.cend(), [](QChar c) {
+        return c == QLatin1Char('0') || c == QLatin1Char('.');
+    });
+    if (allZero)
+        negative = false;
+    formatted = (negative ? QStringLiteral("-") : QString()) + unsignedPart;
+
+    if (mask.endsWith(QLatin1Char('&'))) {
+        const qsizetype point = unsignedPart.indexOf(QLatin1Char('.'));
+        const qsizetype integerLength =
+            (point < 0 ? unsignedPart.size() : point) + (negative ? 1 : 0);
+        if (integerLength > integerWidth)
+            return QStringLiteral("***");
+        formatted = (negative ? QStringLiteral("-") : QString())
+                    + QString(integerWidth - integerLength, QLatin1Char('0')) + unsignedPart;
+    }
+
+    if (mark >= 0)
+        formatted.replace(QLatin1Char('.'), mask.at(mark));
+    return formatted;
+}
+
+QString ZeroIfEmpty(const QString &mask, const QString &value)
+{
+    if (mask.contains(QLatin1Char('#')) && value.trimmed().isEmpty())
+        return QStringLiteral("0");
+    return value;
+}
+
+QString FormatSecHundredths(const QDateTime &moment)
+{
+    const QTime time = moment.time();
+    return QStringLiteral("%1:%2")
+        .arg(time.second(), 2, 10, QLatin1Char('0'))
+        .arg(time.msec() / 10, 2, 10, QLatin1Char('0'));
+}
+
+QString BoolToText(int value)
+{
+    switch (value) {
+    case 1:
+        return QStringLiteral("True");
+    case 0:
+        return QStringLiteral("False");
+    default:
+        return QStringLiteral("not defined");
+    }
+}
+
+void SetTodayValues()
+{
+    const QDate today = platform::os::today();
+    G_DATE_TDY_YEAR = today.year();
+    G_DATE_TDY_MONTH = today.month();
+    G_DATE_TDY_DAY = today.day();
+    // QDate counts Monday 1 to Sunday 7; the framework counts Sunday 1.
+    G_DATE_TDY_DAYWEEK = today.dayOfWeek() % 7 + 1;
+}
