@@ -240,13 +240,15 @@ TEST_F(StartProcess, WithoutWaitingReturnsAtOnceAndLeavesNoZombie)
 
 TEST_F(StartProcess, ChildInheritsNoOpenFile)
 {
-    // Opened the old way, without close-on-exec, as a library might.
-    const int leaked = ::open(QFile::encodeName(dir.write(QStringLiteral("open.txt"), "x")).constData(), O_RDONLY);
-    ASSERT_GE(leaked, 3);
-    const int duplicate = ::dup(leaked);
+    // Opened the old way, without close-on-exec, as a library might; kept
+    // above the standard descriptors even when one of those is closed.
+    const int opened = ::open(QFile::encodeName(dir.write(QStringLiteral("open.txt"), "x")).constData(), O_RDONLY);
+    ASSERT_GE(opened, 0);
+    const int leaked = ::fcntl(opened, F_DUPFD, 10);
+    ::close(opened);
+    ASSERT_GE(leaked, 10);
     const ProcessResult result = startProcess(command(QStringLiteral("0")), true);
     ::close(leaked);
-    ::close(duplicate);
     ASSERT_TRUE(result.started) << result.error.toStdString();
 
     const ChildReport report = readReport(output);
