@@ -73,14 +73,16 @@ QString mapRoot(const QString &slashed)
     QReadLocker locker(&state.lock);
 
     if (hasDrivePrefix(slashed)) {
-        QString rest = slashed.mid(2);
-        if (!rest.startsWith(u'/'))
-            rest.prepend(u'/');  // "C:relative" is taken as "C:\relative"
+        const QString rest = slashed.mid(2);
+        // "X:..\lib" is relative to the current directory of the drive, which
+        // is the process's current directory here.
+        if (!rest.isEmpty() && !rest.startsWith(u'/'))
+            return rest;
         const QString letter = slashed.left(1).toUpper();
         const auto it = state.letters.constFind(letter);
         if (it != state.letters.constEnd())
-            return joinMapped(*it, rest == u"/" && !slashed.endsWith(u'/') ? QString() : rest);
-        return rest;
+            return joinMapped(*it, rest);
+        return rest.isEmpty() ? QStringLiteral("/") : rest;
     }
 
     if (slashed.startsWith(u"//")) {

@@ -7,6 +7,7 @@
 #include "ubasdt01.h"
 
 #include "platform/os/paths.h"
+#include "platform/os/registryfile.h"
 #include "platform/os/system.h"
 
 #include <QCoreApplication>
@@ -301,6 +302,13 @@ void SysIniStart(QObject *owner, const QString &moduleCode, GStartupSeparators s
 {
     Q_UNUSED(owner);
     terminateRequested = false;
+
+    // The drive map of the alias registry maps the configured paths.
+    try {
+        platform::os::registry();
+    } catch (const std::exception &error) {
+        ShowMessage(QString::fromUtf8(error.what()));
+    }
 
     getWorkArea();
 

@@ -48,12 +48,13 @@ const PathCase mappingCases[] = {
     {"D:\\voxa_nx\\a.db", "/voxa_nx/a.db"},
     {"C:", "/"},
     {"C:\\", "/"},
-    {"C:voxa_nx\\lib", "/voxa_nx/lib"},
+    {"C:voxa_nx\\lib", "voxa_nx/lib"},
+    {"X:..\\lib\\pictures\\", "../lib/pictures/"},
     {"X:\\daten\\a.db", "/srv/voxa_x/daten/a.db"},
     {"x:\\daten\\", "/srv/voxa_x/daten/"},
     {"X:", "/srv/voxa_x"},
     {"X:\\", "/srv/voxa_x/"},
-    {"X:lib\\a.txt", "/srv/voxa_x/lib/a.txt"},
+    {"X:lib\\a.txt", "lib/a.txt"},  // drive-relative: the current directory
     {"Y:\\a.db", "/srv/voxa_y/a.db"},  // the map's trailing "/" is not doubled
     {"\\\\filesrv\\share\\voxa\\a.db", "/mnt/voxa_share/voxa/a.db"},
     {"\\\\FILESRV\\Share", "/mnt/voxa_share"},
