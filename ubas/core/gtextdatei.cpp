@@ -1,0 +1,496 @@
+#include "gtextdatei.h"
+
+#include "gerrors.h"
+#include "gtextcodec.h"
+#include "guiservice.h"
+#include "ubasdt01.h"
+#include "ubasfkt.h"
+
+#include "platform/os/paths.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr qsizetype bufferSize = 64 * 1024;
+
+// The code the message table knows for "not open".
+constexpr int notOpenCode = 6;
+
+bool isUtf8Continuation(char c)
+{
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+// The length of the chunk without a sequence that the chunk's end cuts off.
+qsizetype completeUtf8Length(const char *data, qsizetype size)
+{
+    qsizetype lead = size;
+    for (int back = 0; back < 4 && lead > 0; ++back) {
+        --lead;
+        if (!isUtf8Continuation(data[lead]))
+            break;
+    }
+    if (lead >= size)
+        return size;
+    const unsigned char c = static_cast<unsigned char>(data[lead]);
+    const qsizetype need = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    return size - lead < need ? lead : size;
+}
+
+}  // namespace
+
+// An open file descriptor with its own buffer: lines are read with one
+// read() per 64 KiB and written with one write() per 64 KiB. Errors come
+// back as errno values so the message table can name them.
+class GTextDatei::Channel {
+public:
+    enum class Mode { Read, Create, Append };
+
+    static std::unique_ptr<Channel> open(const QString &nativePath, Mode mode, int *error)
+    {
+        int flags = O_CLOEXEC;
+        switch (mode) {
+        case Mode::Read:
+            flags |= O_RDONLY;
+            break;
+        case Mode::Create:
+            flags |= O_WRONLY | O_CREAT | O_TRUNC;
+            break;
+        case Mode::Append:
+            flags |= O_WRONLY | O_APPEND;
+            break;
+        }
+        const QByteArray name = QFile::encodeName(nativePath);
+        int fd;
+        do
+            fd = ::open(name.constData(), flags, 0666);
+        while (fd < 0 && errno == EINTR);
+        if (fd < 0) {
+            *error = errno;
+            return nullptr;
+        }
+        std::unique_ptr<Channel> channel(new Channel(fd));
+        if (mode == Mode::Read && !channel->decideEncoding(error))
+            return nullptr;
+        return channel;
+    }
+
+    ~Channel()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+
+    Channel(const Channel &) = delete;
+    Channel &operator=(const Channel &) = delete;
+
+    // The next line without its LF or CR LF; an empty text at the end.
+    bool readLine(QString &line, int *error)
+    {
+        for (;;) {
+            const char *from = m_buffer.get() + m_pos;
+            const void *newline = std::memchr(from, '\n', size_t(m_end - m_pos));
+            if (newline) {
+                const qsizetype length = static_cast<const char *>(newline) - from;
+                m_pos += length + 1;
+                return takeLine(from, length, line);
+            }
+            if (m_eof) {
+                const qsizetype length = m_end - m_pos;
+                m_pos = m_end;
+                return takeLine(from, length, line);
+            }
+            // A line longer than the buffer collects in m_long.
+            if (m_pos == 0 && m_end == bufferSize) {
+                m_long.append(m_buffer.get(), m_end);
+                m_pos = m_end = 0;
+            }
+            if (!fill(error))
+                return false;
+        }
+    }
+
+    bool atEnd(bool *end, int *error)
+    {
+        if (m_pos < m_end) {
+            *end = false;
+            return true;
+        }
+        if (!m_eof && !fill(error))
+            return false;
+        *end = m_pos == m_end;
+        return true;
+    }
+
+    // Appends the line and CR LF; the buffer goes out when it is full.
+    bool writeLine(QStringView line, int *error)
+    {
+        const qsizetype need = m_encoder.requiredSpace(line.size()) + 2;
+        if (m_used + need > bufferSize && !flush(error))
+            return false;
+        if (need > bufferSize) {
+            QByteArray bytes = line.toUtf8();
+            bytes.append("\r\n", 2);
+            return writeAll(bytes.constData(), bytes.size(), error);
+        }
+        char *end = m_encoder.appendToBuffer(m_buffer.get() + m_used, line);
+        *end++ = '\r';
+        *end++ = '\n';
+        m_used = end - m_buffer.get();
+        return true;
+    }
+
+    bool flush(int *error)
+    {
+        const qsizetype used = m_used;
+        // What failed to go out is lost; it is not tried again at close.
+        m_used = 0;
+        return writeAll(m_buffer.get(), used, error);
+    }
+
+    bool close(int *error)
+    {
+        bool ok = flush(error);
+        if (::close(m_fd) != 0 && ok && errno != EINTR) {
+            *error = errno;
+            ok = false;
+        }
+        m_fd = -1;
+        return ok;
+    }
+
+private:
+    explicit Channel(int fd)
+        : m_fd(fd),
+          m_buffer(new char[bufferSize]),
+          m_utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless),
+          m_encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless)
+    {
+    }
+
+    // Reads the first 64 KiB: when they are not valid UTF-8 the whole file
+    // is read as Windows-1252. A later line that is not valid UTF-8 falls
+    // back on its own.
+    bool decideEncoding(int *error)
+    {
+        while (!m_eof && m_end < bufferSize)
+            if (!fill(error))
+                return false;
+        const qsizetype checked = m_eof ? m_end : completeUtf8Length(m_buffer.get(), m_end);
+        m_isUtf8 = IsValidUtf8(QByteArray::fromRawData(m_buffer.get(), checked));
+        return true;
+    }
+
+    bool fill(int *error)
+    {
+        if (m_pos > 0) {
+            std::memmove(m_buffer.get(), m_buffer.get() + m_pos, size_t(m_end - m_pos));
+            m_end -= m_pos;
+            m_pos = 0;
+        }
+        ssize_t got;
+        do
+            got = ::read(m_fd, m_buffer.get() + m_end, size_t(bufferSize - m_end));
+        while (got < 0 && errno == EINTR);
+        if (got < 0) {
+            *error = errno;
+            return false;
+        }
+        if (got == 0)
+            m_eof = true;
+        m_end += got;
+        return true;
+    }
+
+    bool takeLine(const char *data, qsizetype length, QString &line)
+    {
+        if (!m_long.isEmpty()) {
+            m_long.append(data, length);
+            data = m_long.constData();
+            length = m_long.size();
+        }
+        if (length > 0 && data[length - 1] == '\r')
+            --length;
+        if (m_atStart && length >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0) {
+            data += 3;
+            length -= 3;
+        }
+        m_atStart = false;
+        line = decode(data, length);
+        m_long.clear();
+        return true;
+    }
+
+    QString decode(const char *data, qsizetype length)
+    {
+        if (m_isUtf8) {
+            QString text = m_utf8(QByteArrayView(data, length));
+            if (!m_utf8.hasError())
+                return text;
+            m_utf8.resetState();
+        }
+        return DecodeWindows1252(QByteArray::fromRawData(data, length));
+    }
+
+    bool writeAll(const char *data, qsizetype size, int *error)
+    {
+        while (size > 0) {
+            const ssize_t written = ::write(m_fd, data, size_t(size));
+            if (written < 0) {
+                if (errno == EINTR)
+                    continue;
+                *error = errno;
+                return false;
+            }
+            data += written;
+            size -= written;
+        }
+        return true;
+    }
+
+    int m_fd;
+    std::unique_ptr<char[]> m_buffer;
+    qsizetype m_pos = 0;   // read position
+    qsizetype m_end = 0;   // end of the bytes read
+    qsizetype m_used = 0;  // bytes waiting to be written
+    bool m_eof = false;
+    bool m_atStart = true;
+    bool m_isUtf8 = true;
+    QByteArray m_long;
+    QStringDecoder m_utf8;
+    QStringEncoder m_encoder;
+};
+
+GTextDatei::GTextDatei() = default;
+
+GTextDatei::~GTextDatei()
+{
+    try {
+        CloseFile();
+    } catch (const GAbort &) {
+        // The message has been shown; a destructor cannot abort the action.
+    }
+}
+
+void GTextDatei::fail(const QString &message) const
+{
+    ShowMessage(message);
+    throw GAbort();
+}
+
+QString GTextDatei::fileError(int errnoValue) const
+{
+    return GetDosErrorText(DosErrorCode(errnoValue));
+}
+
+void GTextDatei::openForReading(const QString &operation)
+{
+    int error = 0;
+    std::unique_ptr<Channel> channel =
+        Channel::open(platform::os::nativePath(m_fileName), Channel::Mode::Read, &error);
+    if (!channel)
+        fail(operation + fileError(error));
+    m_channel = std::move(channel);
+    m_open = true;
+    m_readMode = true;
+}
+
+void GTextDatei::openForAppending(const QString &operation)
+{
+    int error = 0;
+    std::unique_ptr<Channel> channel =
+        Channel::open(platform::os::nativePath(m_fileName), Channel::Mode::Append, &error);
+    if (!channel)
+        fail(operation + fileError(error));
+    m_channel = std::move(channel);
+    m_open = true;
+    m_readMode = false;
+}
+
+bool GTextDatei::OpenFile(int createFlag)
+{
+    const qsizetype bang = m_fileName.indexOf(QLatin1Char('!'));
+    if (bang >= 0) {
+        m_fileName.remove(bang, 1);
+        CloseFile();
+        // Only a caller that means to write gets the file emptied; opening
+        // to read must never lose its content.
+        if (createFlag != 0)
+            CreateFile(0);
+    }
+    CloseFile();
+    if (m_fileName.contains(QChar(0)))
+        fail(QStringLiteral("OpenFile On AssignFile\nFile Name=\n") + m_fileName
+             + QStringLiteral("Msg:") + GetDosErrorText(123));
+    const QFileInfo info(platform::os::nativePath(m_fileName));
+    if (info.exists() && !info.isDir()) {
+        openForReading(QStringLiteral("OpenFile On Reset\nFile Name=\n") + m_fileName
+                       + QStringLiteral("Msg:"));
+        m_recCount = 0;
+        return true;
+    }
+    if (createFlag == 0)
+        return false;
+    CreateFile(0);
+    return true;
+}
+
+void GTextDatei::CreateFile(int flag)
+{
+    CloseFile();
+    if (m_fileName.contains(QChar(0)))
+        fail(QStringLiteral("Create File on AssignFile\nFile Name=\n") + m_fileName
+             + QStringLiteral("Msg:") + GetDosErrorText(123));
+    if (flag == 0) {
+        int error = 0;
+        std::unique_ptr<Channel> channel =
+            Channel::open(platform::os::nativePath(m_fileName), Channel::Mode::Create, &error);
+        if (!channel)
+            fail(QStringLiteral("Create File on Rewrite \nFile Name=\n") + m_fileName
+                 + QStringLiteral("Msg:") + fileError(error));
+        m_channel = std::move(channel);
+    }
+    m_recCount = 0;
+    m_open = true;
+    m_readMode = false;
+}
+
+bool GTextDatei::ReadLine()
+{
+    const QString operation = QStringLiteral("ReadLine on File: ");
+    if (!m_open)
+        fail(operation + m_fileName + QLatin1Char('\n') + GetDosErrorText(notOpenCode));
+    if (!m_readMode)
+        FileReadSwitch();
+    if (!m_channel)
+        fail(operation + m_fileName + QLatin1Char('\n') + GetDosErrorText(notOpenCode));
+    m_recLine.clear();
+    int error = 0;
+    bool end = true;
+    if (!m_channel->readLine(m_recLine, &error) || !m_channel->atEnd(&end, &error))
+        fail(operation + m_fileName + QLatin1Char('\n') + fileError(error));
+    ++m_recCount;
+    return end;
+}
+
+void GTextDatei::WriteLine(const QString &line)
+{
+    const auto message = [this, &line](const QString &error) {
+        return QStringLiteral("WriteLine on File: ") + m_fileName + QStringLiteral("\n Line: ")
+            + line + QLatin1Char('\n') + error;
+    };
+    if (!m_open)
+        fail(message(GetDosErrorText(notOpenCode)));
+    // A line break inside the line would split the record in two.
+    if (line.contains(QLatin1Char('\r')) || line.contains(QLatin1Char('\n')))
+        fail(message(QStringLiteral("The line holds a line break and cannot be written.")));
+    if (m_readMode)
+        FileReadSwitch();
+    if (!m_channel)
+        fail(message(GetDosErrorText(notOpenCode)));
+    int error = 0;
+    if (!m_channel->writeLine(line, &error))
+        fail(message(fileError(error)));
+    ++m_recCount;
+}
+
+void GTextDatei::CloseFile()
+{
+    if (!m_open)
+        return;
+    m_open = false;
+    std::unique_ptr<Channel> channel = std::move(m_channel);
+    int error = 0;
+    if (channel && !channel->close(&error))
+        fail(QStringLiteral("CloseFile On Close\nFile Name=") + m_fileName
+             + QStringLiteral("\nMsg:") + fileError(error));
+}
+
+void GTextDatei::FileReadSwitch()
+{
+    int error = 0;
+    std::unique_ptr<Channel> channel = std::move(m_channel);
+    // Closed until the new channel is open, so a failed switch leaves no
+    // half-open file behind.
+    m_open = false;
+    if (m_readMode) {
+        channel.reset();
+        openForAppending(QStringLiteral("FileReadSwitch on Append:") + m_fileName
+                         + QStringLiteral("\nMsg:"));
+        return;
+    }
+    const QString operation =
+        QStringLiteral("FileReadSwitch on Reset:") + m_fileName + QStringLiteral("\nMsg:");
+    if (channel && !channel->close(&error))
+        fail(operation + fileError(error));
+    openForReading(operation);
+}
+
+void GTextDatei::RewriteFile()
+{
+    int error = 0;
+    std::unique_ptr<Channel> old = std::move(m_channel);
+    m_open = false;
+    if (old && !old->close(&error))
+        throw GInOutError(DosErrorCode(error), fileError(error));
+    std::unique_ptr<Channel> channel =
+        Channel::open(platform::os::nativePath(m_fileName), Channel::Mode::Create, &error);
+    if (!channel)
+        throw GInOutError(DosErrorCode(error), fileError(error));
+    m_channel = std::move(channel);
+    m_open = true;
+    m_readMode = false;
+}
+
+void GTextDatei::SplitRecLine(const QString &separator)
+{
+    m_recValue.clear();
+    SplitStr(m_recLine, separator, m_recValue);
+}
+
+void GTextDatei::JoinRecLine(const QString &separator)
+{
+    m_recLine = JoinStr(m_recValue, separator);
+}
+
+QString GTextDatei::GetRecordValue(const QString &fieldName) const
+{
+    // Names are found without regard to case, as the string lists of the
+    // platform found them.
+    for (qsizetype i = 0; i < m_fldNames.size(); ++i)
+        if (m_fldNames.at(i).compare(fieldName, Qt::CaseInsensitive) == 0)
+            return m_recValue.value(i);
+    return {};
+}
+
+bool GTextDatei::CheckRecordValues(const QString &separator, QString *error) const
+{
+    for (qsizetype i = 0; i < m_recValue.size(); ++i) {
+        const QString &value = m_recValue.at(i);
+        QString fault;
+        if (!separator.isEmpty() && value.contains(separator))
+            fault = QStringLiteral("holds the separator \"%1\"").arg(separator);
+        else if (value.contains(QLatin1Char('\r')) || value.contains(QLatin1Char('\n')))
+            fault = QStringLiteral("holds a line break");
+        if (fault.isEmpty())
+            continue;
+        const QString name = m_fldNames.value(i);
+        const QString field = name.isEmpty() ? QStringLiteral("at position %1").arg(i + 1)
+                                             : QStringLiteral("\"%1\"").arg(name);
+        if (error)
+            *error = QStringLiteral("Record %1: the value of field %2 %3 and cannot be written.")
+                         .arg(m_recCount + 1)
+                         .arg(field, fault);
+        return false;
+    }
+    return true;
+}

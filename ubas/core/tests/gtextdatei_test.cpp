@@ -1,0 +1,505 @@
+// The delimited text file over real files in a temporary directory.
+
+#include "gerrors.h"
+#include "gtextdatei.h"
+#include "guiservice.h"
+#include "tempdir.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+class TextFileTest : public ::testing::Test {
+protected:
+    void SetUp() override { testUi()->clear(); }
+
+    QString path(const QString &name) const { return dir.file(name); }
+
+    static QByteArray content(const QString &file)
+    {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+
+    // Every line of the file through ReadLine, and whether the last read
+    // reported the end.
+    static QStringList readAll(GTextDatei &file)
+    {
+        QStringList lines;
+        for (int guard = 0; guard < 1000000; ++guard) {
+            const bool end = file.ReadLine();
+            lines.append(file.RecLine());
+            if (end)
+                return lines;
+        }
+        ADD_FAILURE() << "no end reported";
+        return lines;
+    }
+
+    static QStringList messages() { return testUi()->messageTexts(); }
+
+    TestDir dir;
+};
+
+// ---- Records ------------------------------------------------------------------
+
+TEST_F(TextFileTest, SplitRecLineCutsAtEverySeparator)
+{
+    const struct {
+        const char *line;
+        const char *separator;
+        QStringList values;
+    } cases[] = {
+        {"a;;b", ";", {"a", "", "b"}},
+        {"a;b;", ";", {"a", "b"}},
+        {";a", ";", {"", "a"}},
+        {"a;b;;", ";", {"a", "b", ""}},
+        {"a", ";", {"a"}},
+        {"", ";", {}},
+        {";", ";", {""}},
+        {"a||b|c", "||", {"a", "b|c"}},
+    };
+    GTextDatei file;
+    file.RecValue() = QStringList{QStringLiteral("left over")};
+    for (const auto &c : cases) {
+        file.SetRecLine(QString::fromLatin1(c.line));
+        file.SplitRecLine(QString::fromLatin1(c.separator));
+        EXPECT_EQ(file.RecValue(), c.values) << c.line;
+    }
+}
+
+TEST_F(TextFileTest, JoinRecLinePutsTheSeparatorBetweenValues)
+{
+    const struct {
+        QStringList values;
+        const char *line;
+    } cases[] = {
+        {{"a", "", "b"}, "a;;b"},
+        {{"a", ""}, "a;"},
+        {{"a"}, "a"},
+        {{}, ""},
+        {{"", ""}, ";"},
+    };
+    GTextDatei file;
+    for (const auto &c : cases) {
+        file.RecValue() = c.values;
+        file.JoinRecLine(QStringLiteral(";"));
+        EXPECT_EQ(file.RecLine(), QString::fromLatin1(c.line));
+    }
+}
+
+TEST_F(TextFileTest, RecordsReadBackAsTheFormatSays)
+{
+    GTextDatei file;
+    file.SetFileName(path(QStringLiteral("records.txt")));
+    file.CreateFile(0);
+    file.RecValue() = QStringList{QStringLiteral("Name"), QStringLiteral("Ort")};
+    file.JoinRecLine(QStringLiteral(";"));
+    file.WriteLine(file.RecLine());
+    file.RecValue() = QStringList{QStringLiteral("a"), QString()};
+    file.JoinRecLine(QStringLiteral(";"));
+    file.WriteLine(file.RecLine());
+    file.RecValue() = QStringList{QStringLiteral("x;y"), QStringLiteral("z")};
+    file.JoinRecLine(QStringLiteral(";"));
+    file.WriteLine(file.RecLine());
+    file.CloseFile();
+    EXPECT_EQ(content(file.FileName()), QByteArray("Name;Ort\r\na;\r\nx;y;z\r\n"));
+
+    ASSERT_TRUE(file.OpenFile(0));
+    file.ReadLine();
+    file.SplitRecLine(QStringLiteral(";"));
+    file.FldNames() = file.RecValue();
+    file.ReadLine();
+    file.SplitRecLine(QStringLiteral(";"));
+    EXPECT_EQ(file.RecValue(), QStringList{QStringLiteral("a")});
+    EXPECT_EQ(file.GetRecordValue(QStringLiteral("Name")), QStringLiteral("a"));
+    EXPECT_EQ(file.GetRecordValue(QStringLiteral("ort")), QString());
+    EXPECT_EQ(file.GetRecordValue(QStringLiteral("missing")), QString());
+    EXPECT_TRUE(file.ReadLine());
+    file.SplitRecLine(QStringLiteral(";"));
+    EXPECT_EQ(file.RecValue().size(), 3);  // the separator inside a value splits it
+}
+
+TEST_F(TextFileTest, CheckRecordValuesNamesTheFirstValueThatCannotBeWritten)
+{
+    const struct {
+        QStringList values;
+        QStringList names;
+        const char *separator;
+        bool ok;
+        const char *mentions;
+    } cases[] = {
+        {{"a", "b"}, {"N1", "N2"}, ";", true, ""},
+        {{"a", "x;y", "c\n"}, {"N1", "N2", "N3"}, ";", false, "\"N2\""},
+        {{"a\r"}, {}, ";", false, "position 1"},
+        {{"ok", "a\nb"}, {"N1"}, ";", false, "position 2"},
+        {{"a|b"}, {"N1"}, "||", true, ""},
+        {{"a||b"}, {"N1"}, "||", false, "\"||\""},
+    };
+    GTextDatei file;
+    file.SetRecCount(4);
+    for (const auto &c : cases) {
+        file.RecValue() = c.values;
+        file.FldNames() = c.names;
+        QString error;
+        EXPECT_EQ(file.CheckRecordValues(QString::fromLatin1(c.separator), &error), c.ok)
+            << c.values.join(QLatin1Char('|')).toStdString();
+        if (!c.ok) {
+            EXPECT_TRUE(error.contains(QStringLiteral("Record 5"))) << error.toStdString();
+            EXPECT_TRUE(error.contains(QString::fromLatin1(c.mentions))) << error.toStdString();
+        }
+    }
+}
+
+// ---- Opening and creating -----------------------------------------------------
+
+TEST_F(TextFileTest, OpenMissingFileToReadGivesFalse)
+{
+    GTextDatei file;
+    file.SetFileName(path(QStringLiteral("missing.txt")));
+    EXPECT_FALSE(file.OpenFile(0));
+    EXPECT_FALSE(file.IsOpen());
+    EXPECT_FALSE(QFile::exists(file.FileName()));
+    EXPECT_TRUE(messages().isEmpty());
+}
+
+TEST_F(TextFileTest, OpenMissingFileWithCreateFlagCreatesIt)
+{
+    GTextDatei file;
+    file.SetFileName(path(QStringLiteral("new.txt")));
+    EXPECT_TRUE(file.OpenFile(1));
+    EXPECT_TRUE(file.IsOpen());
+    EXPECT_FALSE(file.IsReadMode());
+    EXPECT_TRUE(QFile::exists(file.FileName()));
+    file.WriteLine(QStringLiteral("first"));
+    file.CloseFile();
+    EXPECT_EQ(content(file.FileName()), QByteArray("first\r\n"));
+}
+
+TEST_F(TextFileTest, OpenExistingFileReadsFromTheFirstLine)
+{
+    const QString name = dir.write(QStringLiteral("x.txt"), "one\r\ntwo\r\n");
+    GTextDatei file;
+    file.SetFileName(name);
+    file.SetRecCount(7);
+    ASSERT_TRUE(file.OpenFile(1));
+    EXPECT_TRUE(file.IsReadMode());
+    EXPECT_EQ(file.RecCount(), 0);
+    EXPECT_EQ(readAll(file), (QStringList{QStringLiteral("one"), QStringLiteral("two")}));
+    EXPECT_EQ(file.RecCount(), 2);
+}
+
+TEST_F(TextFileTest, ExclamationMarkEmptiesTheFileOnlyForWriting)
+{
+    const QString plain = dir.write(QStringLiteral("x.txt"), "old\r\n");
+    GTextDatei reader;
+    reader.SetFileName(path(QStringLiteral("x!.txt")));
+    ASSERT_TRUE(reader.OpenFile(0));
+    EXPECT_EQ(reader.FileName(), plain);
+    EXPECT_EQ(readAll(reader), QStringList{QStringLiteral("old")});
+    reader.CloseFile();
+    EXPECT_EQ(content(plain), QByteArray("old\r\n"));
+
+    GTextDatei writer;
+    writer.SetFileName(path(QStringLiteral("x!.txt")));
+    ASSERT_TRUE(writer.OpenFile(1));
+    EXPECT_EQ(writer.FileName(), plain);
+    EXPECT_TRUE(writer.IsReadMode());
+    EXPECT_EQ(content(plain), QByteArray());
+    writer.WriteLine(QStringLiteral("first"));
+    writer.CloseFile();
+    EXPECT_EQ(content(plain), QByteArray("first\r\n"));
+
+    GTextDatei missing;
+    missing.SetFileName(path(QStringLiteral("y!.txt")));
+    EXPECT_FALSE(missing.OpenFile(0));
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("y.txt"))));
+}
+
+TEST_F(TextFileTest, CreateFileEmptiesAnExistingFile)
+{
+    const QString name = dir.write(QStringLiteral("x.txt"), "old\r\n");
+    GTextDatei file;
+    file.SetFileName(name);
+    file.SetRecCount(3);
+    file.CreateFile(0);
+    EXPECT_EQ(file.RecCount(), 0);
+    EXPECT_TRUE(file.IsOpen());
+    EXPECT_EQ(content(name), QByteArray());
+    file.WriteLine(QStringLiteral("new"));
+    file.CloseFile();
+    EXPECT_EQ(content(name), QByteArray("new\r\n"));
+}
+
+TEST_F(TextFileTest, CreateFileWithOtherFlagOnlyTakesTheName)
+{
+    const QString name = dir.write(QStringLiteral("x.txt"), "kept\r\n");
+    GTextDatei file;
+    file.SetFileName(name);
+    file.CreateFile(1);
+    EXPECT_EQ(content(name), QByteArray("kept\r\n"));
+    EXPECT_EQ(readAll(file), QStringList{QStringLiteral("kept")});
+}
+
+TEST_F(TextFileTest, FailedCreateShowsTheMessageAndAborts)
+{
+    GTextDatei file;
+    const QString name = path(QStringLiteral("no-such-dir/x.txt"));
+    file.SetFileName(name);
+    EXPECT_THROW(file.OpenFile(1), GAbort);
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_EQ(messages().first(), QStringLiteral("Create File on Rewrite \nFile Name=\n") + name
+                                      + QStringLiteral("Msg:I/O Error: 2 File Not Found"));
+}
+
+// ---- Reading and writing ------------------------------------------------------
+
+TEST_F(TextFileTest, ReadLineReportsTheEndWithTheLastLine)
+{
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        QStringList lines;
+    } cases[] = {
+        {"crlf.txt", "a\r\nb\r\n", {"a", "b"}},
+        {"nofinal.txt", "a\r\nb", {"a", "b"}},
+        {"lf.txt", "a\nb\n", {"a", "b"}},
+        {"empty.txt", "", {""}},
+        {"blank.txt", "\r\n", {""}},
+        {"inner.txt", "a\r\n\r\nb\r\n", {"a", "", "b"}},
+        {"bom.txt", "\xEF\xBB\xBFName;Ort\r\nx\r\n", {"Name;Ort", "x"}},
+    };
+    for (const auto &c : cases) {
+        GTextDatei file;
+        file.SetFileName(dir.write(QString::fromLatin1(c.name), c.bytes));
+        ASSERT_TRUE(file.OpenFile(0));
+        EXPECT_EQ(readAll(file), c.lines) << c.name;
+    }
+}
+
+TEST_F(TextFileTest, TwoLinesGiveFalseThenTrue)
+{
+    GTextDatei file;
+    file.SetFileName(dir.write(QStringLiteral("two.txt"), "first\r\nsecond\r\n"));
+    ASSERT_TRUE(file.OpenFile(0));
+    EXPECT_FALSE(file.ReadLine());
+    EXPECT_EQ(file.RecLine(), QStringLiteral("first"));
+    EXPECT_TRUE(file.ReadLine());
+    EXPECT_EQ(file.RecLine(), QStringLiteral("second"));
+}
+
+TEST_F(TextFileTest, ReadingAfterWritingRestartsAndWritingAfterReadingAppends)
+{
+    GTextDatei file;
+    file.SetFileName(path(QStringLiteral("switch.txt")));
+    file.CreateFile(0);
+    file.WriteLine(QStringLiteral("a"));
+    file.WriteLine(QStringLiteral("b"));
+    EXPECT_FALSE(file.ReadLine());
+    EXPECT_EQ(file.RecLine(), QStringLiteral("a"));
+    EXPECT_TRUE(file.IsReadMode());
+    file.WriteLine(QStringLiteral("c"));
+    EXPECT_FALSE(file.IsReadMode());
+    EXPECT_EQ(readAll(file),
+              (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
+    EXPECT_EQ(file.RecCount(), 7);
+    file.CloseFile();
+    EXPECT_EQ(content(file.FileName()), QByteArray("a\r\nb\r\nc\r\n"));
+}
+
+TEST_F(TextFileTest, WritesUtf8WithoutByteOrderMark)
+{
+    GTextDatei file;
+    file.SetFileName(path(QStringLiteral("utf8.txt")));
+    file.CreateFile(0);
+    file.WriteLine(QStringLiteral("Grüße €"));
+    file.CloseFile();
+    EXPECT_EQ(content(file.FileName()), QByteArray("Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC\r\n"));
+    ASSERT_TRUE(file.OpenFile(0));
+    file.ReadLine();
+    EXPECT_EQ(file.RecLine(), QStringLiteral("Grüße €"));
+}
+
+TEST_F(TextFileTest, ReadsWindows1252Files)
+{
+    GTextDatei file;
+    file.SetFileName(dir.write(QStringLiteral("ansi.txt"), "M\xFCller;Stra\xDF" "e\r\n\x80 5\r\n"));
+    ASSERT_TRUE(file.OpenFile(0));
+    EXPECT_EQ(readAll(file), (QStringList{QStringLiteral("Müller;Straße"), QStringLiteral("€ 5")}));
+}
+
+TEST_F(TextFileTest, EncodingIsDecidedForTheWholeFile)
+{
+    // The first line is not UTF-8, so the later one is Windows-1252 too.
+    GTextDatei file;
+    file.SetFileName(dir.write(QStringLiteral("ansi2.txt"), "\xE4\r\n\xC3\xA4\r\n"));
+    ASSERT_TRUE(file.OpenFile(0));
+    EXPECT_EQ(readAll(file), (QStringList{QStringLiteral("ä"), QStringLiteral("Ã¤")}));
+}
+
+TEST_F(TextFileTest, CharacterCutByTheEncodingCheckStaysUtf8)
+{
+    // The first 64 KiB end inside the two bytes of the "ä".
+    const QByteArray first = QByteArray(65535, 'a') + "\xC3\xA4\r\n";
+    GTextDatei file;
+    file.SetFileName(dir.write(QStringLiteral("cut.txt"), first + "\xC3\xBC\r\n"));
+    ASSERT_TRUE(file.OpenFile(0));
+    const QStringList lines = readAll(file);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines.at(0), QString(65535, QLatin1Char('a')) + QStringLiteral("ä"));
+    EXPECT_EQ(lines.at(1), QStringLiteral("ü"));
+}
+
+TEST_F(TextFileTest, LateWindows1252LineFallsBackOnItsOwn)
+{
+    // More than the 64 KiB that decide the encoding, all valid UTF-8.
+    QByteArray bytes;
+    for (int i = 0; i < 10000; ++i)
+        bytes += "\xC3\xA4 line\r\n";
+    bytes += "\xE4 late\r\n\xC3\xA4 after\r\n";
+    GTextDatei file;
+    file.SetFileName(dir.write(QStringLiteral("mixed.txt"), bytes));
+    ASSERT_TRUE(file.OpenFile(0));
+    const QStringList lines = readAll(file);
+    ASSERT_EQ(lines.size(), 10002);
+    EXPECT_EQ(lines.at(9999), QStringLiteral("ä line"));
+    EXPECT_EQ(lines.at(10000), QStringLiteral("ä late"));
+    EXPECT_EQ(lines.at(10001), QStringLiteral("ä after"));
+}
+
+TEST_F(TextFileTest, LinesLongerThanTheBufferStayWhole)
+{
+    const QString longLine = QString(200000, QLatin1Char('x')) + QStringLiteral("ä");
+    GTextDatei file;
+    file.SetFileName(path(QStringLiteral("long.txt")));
+    file.CreateFile(0);
+    file.WriteLine(QStringLiteral("short"));
+    file.WriteLine(longLine);
+    file.WriteLine(QStringLiteral("end"));
+    EXPECT_EQ(readAll(file), (QStringList{QStringLiteral("short"), longLine, QStringLiteral("end")}));
+}
+
+TEST_F(TextFileTest, RewriteFileEmptiesTheFileForNewLines)
+{
+    GTextDatei file;
+    file.SetFileName(dir.write(QStringLiteral("list.txt"), "one\r\ntwo\r\n"));
+    ASSERT_TRUE(file.OpenFile(0));
+    const QStringList lines = readAll(file);
+    file.RewriteFile();
+    for (const QString &line : lines)
+        file.WriteLine(line + QStringLiteral("!"));
+    file.CloseFile();
+    EXPECT_EQ(content(file.FileName()), QByteArray("one!\r\ntwo!\r\n"));
+}
+
+TEST_F(TextFileTest, RewriteFileErrorThrowsWithoutMessage)
+{
+    GTextDatei file;
+    file.SetFileName(path(QStringLiteral("no-such-dir/list.txt")));
+    try {
+        file.RewriteFile();
+        ADD_FAILURE() << "no error";
+    } catch (const GInOutError &e) {
+        EXPECT_EQ(e.code(), 2);
+    }
+    EXPECT_TRUE(messages().isEmpty());
+}
+
+// ---- Failures -----------------------------------------------------------------
+
+TEST_F(TextFileTest, LineBreakInALineIsRefused)
+{
+    GTextDatei file;
+    file.SetFileName(path(QStringLiteral("break.txt")));
+    file.CreateFile(0);
+    file.WriteLine(QStringLiteral("good"));
+    for (const QString &line : {QStringLiteral("a\nb"), QStringLiteral("a\rb")}) {
+        testUi()->clear();
+        EXPECT_THROW(file.WriteLine(line), GAbort);
+        ASSERT_EQ(messages().size(), 1);
+        EXPECT_TRUE(messages().first().startsWith(QStringLiteral("WriteLine on File: ")
+                                                  + file.FileName() + QStringLiteral("\n Line: ")
+                                                  + line + QLatin1Char('\n')));
+    }
+    EXPECT_EQ(file.RecCount(), 1);
+    file.CloseFile();
+    EXPECT_EQ(content(file.FileName()), QByteArray("good\r\n"));
+}
+
+TEST_F(TextFileTest, FailingWriteNamesTheLineAndTheError)
+{
+    if (!QFile::exists(QStringLiteral("/dev/full")))
+        GTEST_SKIP() << "no /dev/full";
+    GTextDatei file;
+    file.SetFileName(QStringLiteral("/dev/full"));
+    file.CreateFile(0);
+    // Lines go out in blocks: the line that fills the buffer meets the error.
+    const QString line = QString(1000, QLatin1Char('y'));
+    int written = 0;
+    const auto writeMany = [&] {
+        for (; written < 1000; ++written)
+            file.WriteLine(line);
+    };
+    EXPECT_THROW(writeMany(), GAbort);
+    EXPECT_LT(written, 1000);
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_EQ(messages().first(), QStringLiteral("WriteLine on File: /dev/full\n Line: ") + line
+                                      + QStringLiteral("\nI/O Error: 39 Disk Full"));
+    // What failed is not reported a second time at close.
+    file.CloseFile();
+    EXPECT_EQ(messages().size(), 1);
+}
+
+TEST_F(TextFileTest, FailingCloseShowsTheMessageAndAborts)
+{
+    if (!QFile::exists(QStringLiteral("/dev/full")))
+        GTEST_SKIP() << "no /dev/full";
+    GTextDatei file;
+    file.SetFileName(QStringLiteral("/dev/full"));
+    file.CreateFile(0);
+    file.WriteLine(QStringLiteral("short"));
+    EXPECT_THROW(file.CloseFile(), GAbort);
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_EQ(messages().first(),
+              QStringLiteral("CloseFile On Close\nFile Name=/dev/full\nMsg:I/O Error: 39 Disk Full"));
+    EXPECT_FALSE(file.IsOpen());
+}
+
+TEST_F(TextFileTest, FailingSwitchShowsTheMessageAndAborts)
+{
+    GTextDatei toAppend;
+    toAppend.SetFileName(dir.write(QStringLiteral("gone.txt"), "a\r\n"));
+    ASSERT_TRUE(toAppend.OpenFile(0));
+    QFile::remove(toAppend.FileName());
+    EXPECT_THROW(toAppend.WriteLine(QStringLiteral("b")), GAbort);
+
+    GTextDatei toReset;
+    toReset.SetFileName(path(QStringLiteral("gone2.txt")));
+    toReset.CreateFile(0);
+    QFile::remove(toReset.FileName());
+    EXPECT_THROW(toReset.ReadLine(), GAbort);
+
+    // A failed switch leaves the file closed, not half open.
+    EXPECT_FALSE(toAppend.IsOpen());
+    EXPECT_THROW(toAppend.WriteLine(QStringLiteral("b")), GAbort);
+    EXPECT_THROW(toReset.ReadLine(), GAbort);
+    EXPECT_EQ(messages().size(), 4);
+    EXPECT_EQ(messages().mid(0, 2),
+              (QStringList{QStringLiteral("FileReadSwitch on Append:") + toAppend.FileName()
+                               + QStringLiteral("\nMsg:I/O Error: 2 File Not Found"),
+                           QStringLiteral("FileReadSwitch on Reset:") + toReset.FileName()
+                               + QStringLiteral("\nMsg:I/O Error: 2 File Not Found")}));
+}
+
+TEST_F(TextFileTest, ReadingAClosedFileIsAnError)
+{
+    GTextDatei file;
+    file.SetFileName(dir.write(QStringLiteral("x.txt"), "a\r\n"));
+    EXPECT_THROW(file.ReadLine(), GAbort);
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_EQ(messages().first(), QStringLiteral("ReadLine on File: ") + file.FileName()
+                                      + QStringLiteral("\nI/O Error: 6 Invalid Handle"));
+}
+
+}  // namespace
