@@ -7,7 +7,7 @@ function(voxa_add_test)
   set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   add_test(NAME ${T_NAME} COMMAND ${T_NAME})
   set_tests_properties(${T_NAME} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VOXA_BIN_DIR=${CMAKE_BINARY_DIR}/bin"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VOXA_BIN_DIR=${CMAKE_BINARY_DIR}/bin;VOXA_ALIASES=${CMAKE_BINARY_DIR}/tests/no-such-aliases.conf"
     TIMEOUT 600)
 endfunction()
 
