@@ -92,7 +92,8 @@ public:
     QString filePath() const;
 
     // The catalogue: the table's definition (cached; throws DbError
-    // "Table does not exist: <name>").
+    // "Table does not exist: <name>"). The reference stays valid until the
+    // catalogue is invalidated (createTable, dropTable, invalidateCatalogue).
     const TableDef &table(const QString &name);
     bool tableExists(const QString &name);
     QStringList tableNames();  // sorted, without SQLite's own tables
@@ -119,10 +120,16 @@ public:
 
     sqlite3 *handle() const;
 
+    // How long a statement waits for another's lock before it fails with
+    // "database is locked" (5000 ms unless changed; tests shorten it).
+    void setBusyTimeout(int milliseconds);
+
+    struct Private;  // internal
+
 private:
-    struct Private;
     explicit Connection(std::unique_ptr<Private> d);
     std::unique_ptr<Private> d;
+    friend struct ConnectionAccess;
 };
 
 // What table and query cursors share: navigation with beginning and end
@@ -149,7 +156,10 @@ public:
     bool bof() const;
     bool eof() const;
     bool isEmpty() const;  // no current row
-    int recNo() const;     // 1-based position in the walk; 0 without row
+    // 1-based position in the walk; 0 without row. Counted by steps; after
+    // a seek (last, findKey, findNearest, a write) a table cursor counts the
+    // rows before the current one on first use.
+    int recNo() const;
 
     const QList<FieldDef> &fields() const;
     int fieldIndex(const QString &name) const;  // -1 when not a field
@@ -176,6 +186,7 @@ protected:
     DataSet();
     struct Private;
     std::unique_ptr<Private> d;
+
     // Subclasses provide the walk.
     virtual bool fetchFirst() = 0;
     virtual bool fetchNext() = 0;
@@ -183,6 +194,13 @@ protected:
     virtual bool fetchLast() = 0;
     virtual void writeRow(bool inserting) = 0;
     virtual void deleteRow() = 0;
+    // The position of the current row when steps did not count it.
+    virtual int fetchRecNo() const { return 0; }
+    // Throws DbError when rows cannot be changed.
+    virtual void checkEditable() const {}
+    // Ends an edit or insert before the cursor moves: posts a changed row,
+    // cancels an unchanged one.
+    void checkBrowseMode();
     friend struct DataSetAccess;
 };
 
@@ -219,6 +237,7 @@ protected:
     bool fetchLast() override;
     void writeRow(bool inserting) override;
     void deleteRow() override;
+    int fetchRecNo() const override;
 
 private:
     struct Cursor;
@@ -256,6 +275,8 @@ protected:
     bool fetchLast() override;
     void writeRow(bool inserting) override;
     void deleteRow() override;
+    int fetchRecNo() const override;
+    void checkEditable() const override;
 
 private:
     struct Cursor;

@@ -1,0 +1,21 @@
+// Aliases of the registry: names that users type, looked up there; they never
+// become paths themselves.
+
+#include "internal.h"
+#include "platform/os/registryfile.h"
+
+#include <QFileInfo>
+
+namespace platform::db {
+
+std::shared_ptr<Connection> Connection::openAlias(const QString &alias)
+{
+    const QString path = platform::os::registry().aliasPath(alias.trimmed());
+    if (path.isEmpty())
+        throw DbError(QStringLiteral("Unknown alias: %1").arg(alias));
+    if (QFileInfo(path).isDir())
+        throw DbError(QStringLiteral("Alias %1 names a directory of text files, not a database: %2").arg(alias, path));
+    return open(path, false);
+}
+
+}  // namespace platform::db

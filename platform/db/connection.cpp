@@ -1,0 +1,307 @@
+#include "filesystem.h"
+#include "internal.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <map>
+#include <mutex>
+
+namespace platform::db {
+
+namespace {
+
+constexpr int defaultBusyTimeoutMs = 5000;
+
+thread_local ReadRecorder *currentRecorder = nullptr;
+
+// ATTACH would let SQL reach any file; extensions would run foreign code.
+int authorize(void *, int action, const char *arg1, const char *arg2, const char *, const char *)
+{
+    switch (action) {
+    case SQLITE_ATTACH:
+    case SQLITE_DETACH:
+        return SQLITE_DENY;
+    case SQLITE_FUNCTION:
+        if (arg2 && sqlite3_stricmp(arg2, "load_extension") == 0)
+            return SQLITE_DENY;
+        return SQLITE_OK;
+    case SQLITE_READ:
+        if (currentRecorder && arg1)
+            currentRecorder->tables.insert(QString::fromUtf8(arg1).toLower());
+        return SQLITE_OK;
+    default:
+        return SQLITE_OK;
+    }
+}
+
+struct ConnectionCache {
+    std::mutex mutex;
+    std::map<QString, std::weak_ptr<Connection>> open;
+};
+
+ConnectionCache &cache()
+{
+    static ConnectionCache c;
+    return c;
+}
+
+// The canonical path of an existing file, or of a new file in an existing
+// directory; empty when the directory does not exist.
+QString canonicalPath(const QString &file)
+{
+    const QFileInfo info(file);
+    if (info.exists())
+        return info.canonicalFilePath();
+    const QString dir = info.absoluteDir().canonicalPath();
+    return dir.isEmpty() ? QString() : dir + QLatin1Char('/') + info.fileName();
+}
+
+void configure(sqlite3 *db, const QString &path)
+{
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, defaultBusyTimeoutMs);
+    const int off = 0;
+    const int on = 1;
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, off, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, off, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, off, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, on, nullptr);
+    sqlite3_set_authorizer(db, authorize, nullptr);
+
+    const bool network = isOnNetworkFileSystem(QFileInfo(path).absolutePath());
+    const char *pragmas[] = {
+        network ? "PRAGMA journal_mode=DELETE" : "PRAGMA journal_mode=WAL",
+        "PRAGMA case_sensitive_like=ON",
+    };
+    for (const char *pragma : pragmas) {
+        char *error = nullptr;
+        const int rc = sqlite3_exec(db, pragma, nullptr, nullptr, &error);
+        sqlite3_free(error);
+        if (rc != SQLITE_OK)
+            throwSqlite(db, rc, QStringLiteral("Opening database %1").arg(path));
+    }
+}
+
+}  // namespace
+
+ReadRecorder::ReadRecorder() : m_previous(currentRecorder)
+{
+    currentRecorder = this;
+}
+
+ReadRecorder::~ReadRecorder()
+{
+    currentRecorder = m_previous;
+}
+
+std::shared_ptr<Connection> Connection::open(const QString &nativeFile, bool create)
+{
+    if (nativeFile.isEmpty())
+        throw DbError(QStringLiteral("No database file given"));
+    const QString path = canonicalPath(nativeFile);
+    if (path.isEmpty() || (!create && !QFileInfo::exists(path)))
+        throw DbError(QStringLiteral("Database file does not exist: %1").arg(nativeFile));
+
+    auto &c = cache();
+    std::lock_guard lock(c.mutex);
+    if (auto it = c.open.find(path); it != c.open.end()) {
+        if (auto existing = it->second.lock())
+            return existing;
+    }
+
+    sqlite3 *db = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString engine = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_close_v2(db);
+        throw DbError(QStringLiteral("Cannot open database %1: %2").arg(path, engine), rc);
+    }
+    auto d = std::make_unique<Private>();
+    d->path = path;
+    d->db = db;
+    try {
+        configure(db, path);
+    } catch (...) {
+        sqlite3_close_v2(db);
+        d->db = nullptr;
+        throw;
+    }
+    std::shared_ptr<Connection> connection(new Connection(std::move(d)));
+    c.open[path] = connection;
+    return connection;
+}
+
+void Connection::closeUnused()
+{
+    auto &c = cache();
+    std::lock_guard lock(c.mutex);
+    std::erase_if(c.open, [](const auto &entry) { return entry.second.expired(); });
+}
+
+Connection::Connection(std::unique_ptr<Private> p) : d(std::move(p)) {}
+
+Connection::~Connection()
+{
+    if (d->depth > 0)
+        sqlite3_exec(d->db, "ROLLBACK", nullptr, nullptr, nullptr);
+    // close_v2 waits for statements that cursors still hold.
+    sqlite3_close_v2(d->db);
+}
+
+QString Connection::filePath() const
+{
+    return d->path;
+}
+
+sqlite3 *Connection::handle() const
+{
+    return d->db;
+}
+
+void Connection::setBusyTimeout(int milliseconds)
+{
+    sqlite3_busy_timeout(d->db, milliseconds);
+}
+
+int Connection::Private::run(const QString &sql, const QVariantList &params)
+{
+    const QByteArray text = sql.toUtf8();
+    const char *rest = text.constData();
+    const char *end = rest + text.size();
+    int changes = 0;
+    bool first = true;
+    while (rest < end) {
+        sqlite3_stmt *raw = nullptr;
+        const char *tail = nullptr;
+        const int rc = sqlite3_prepare_v2(db, rest, int(end - rest), &raw, &tail);
+        if (rc != SQLITE_OK)
+            throwSqlite(db, rc);
+        rest = tail;
+        if (!raw)
+            continue;  // only blanks or a comment were left
+        struct Owner {
+            sqlite3_stmt *s;
+            ~Owner() { sqlite3_finalize(s); }
+        } owner{raw};
+        const bool readOnly = sqlite3_stmt_readonly(raw);
+        if (first) {
+            const int expected = sqlite3_bind_parameter_count(raw);
+            if (params.size() > expected)
+                throw DbError(QStringLiteral("The statement takes %1 parameters, %2 were given")
+                                  .arg(expected)
+                                  .arg(params.size()));
+            for (int i = 0; i < params.size(); ++i)
+                bindValue(raw, i + 1, params.at(i));
+        }
+        first = false;
+        int step;
+        while ((step = sqlite3_step(raw)) == SQLITE_ROW) {
+        }
+        if (step != SQLITE_DONE)
+            throwSqlite(db, step);
+        if (!readOnly) {
+            changes = sqlite3_changes(db);
+            ++writes;
+        }
+    }
+    return changes;
+}
+
+int Connection::exec(const QString &sql, const QVariantList &params)
+{
+    return d->write([&] { return d->run(sql, params); });
+}
+
+QList<QVariantList> Connection::selectAll(const QString &sql, const QVariantList &params)
+{
+    Statement stmt(d->db, sql);
+    stmt.bindAll(params);
+    QList<QVariantList> rows;
+    const int n = stmt.columnCount();
+    while (stmt.step()) {
+        QVariantList row;
+        row.reserve(n);
+        for (int i = 0; i < n; ++i)
+            row.append(stmt.column(i));
+        rows.append(row);
+    }
+    if (!sqlite3_stmt_readonly(stmt.get()))
+        noteWrite();
+    return rows;
+}
+
+bool Connection::Private::parkAll()
+{
+    bool any = false;
+    for (ParkableCursor *cursor : cursors)
+        any = cursor->park() || any;
+    return any;
+}
+
+void Connection::begin()
+{
+    if (d->depth == 0) {
+        // IMMEDIATE takes the write lock now, so the transaction cannot fail
+        // later on a snapshot that another process has outdated.
+        d->write([&] { d->run(QStringLiteral("BEGIN IMMEDIATE"), {}); });
+        d->rollbackOnly = false;
+    }
+    ++d->depth;
+}
+
+void Connection::commit()
+{
+    if (d->depth == 0)
+        throw DbError(QStringLiteral("Commit without a transaction"));
+    if (d->depth > 1) {
+        --d->depth;
+        return;
+    }
+    if (d->rollbackOnly) {
+        d->depth = 0;
+        d->rollbackOnly = false;
+        sqlite3_exec(d->db, "ROLLBACK", nullptr, nullptr, nullptr);
+        ++d->writes;
+        throw DbError(QStringLiteral("The transaction was rolled back by an inner rollback"));
+    }
+    // A failed COMMIT (busy) leaves the transaction open for another try.
+    d->run(QStringLiteral("COMMIT"), {});
+    d->depth = 0;
+}
+
+void Connection::rollback()
+{
+    if (d->depth == 0)
+        return;
+    if (d->depth > 1) {
+        --d->depth;
+        d->rollbackOnly = true;
+        return;
+    }
+    d->depth = 0;
+    d->rollbackOnly = false;
+    if (!sqlite3_get_autocommit(d->db)) {
+        const int rc = sqlite3_exec(d->db, "ROLLBACK", nullptr, nullptr, nullptr);
+        ++d->writes;
+        if (rc != SQLITE_OK)
+            throwSqlite(d->db, rc, QStringLiteral("Rollback"));
+    }
+}
+
+bool Connection::inTransaction() const
+{
+    return d->depth > 0;
+}
+
+quint64 Connection::writeCount() const
+{
+    return d->writes;
+}
+
+void Connection::noteWrite()
+{
+    ++d->writes;
+}
+
+}  // namespace platform::db

@@ -1,0 +1,163 @@
+#pragma once
+// Internal: what the parts of the layer share behind the public API.
+
+#include "database.h"
+#include "statement.h"
+
+#include <QHash>
+#include <QSet>
+#include <string>
+#include <vector>
+
+namespace platform::db {
+
+// A table of the catalogue with what the cursors need beyond the TableDef.
+struct TableInfo {
+    TableDef def;
+    QString rowidName;          // a name of the rowid no column hides; empty for WITHOUT ROWID
+    QList<bool> notNull;        // per field: NULL impossible (NOT NULL or key of a WITHOUT ROWID table)
+    QList<bool> indexText;      // per field: a text column of some index ('' instead of NULL)
+    int rowidAliasField = -1;   // the INTEGER PRIMARY KEY column of a rowid table
+    bool hasRowid() const { return !rowidName.isEmpty(); }
+};
+
+// Declared type text <-> field type and size.
+FieldDef parseDeclaredType(const QString &name, const QString &declared);
+QString declaredType(const FieldDef &field);  // throws DbError for types without storage
+
+// Something that keeps a statement running on the connection and can let it
+// go (reset it) on request, to be found again by its position later.
+class ParkableCursor {
+public:
+    virtual ~ParkableCursor() = default;
+    virtual bool park() = 0;  // true when a statement was running
+};
+
+struct Connection::Private {
+    QString path;
+    sqlite3 *db = nullptr;
+    QHash<QString, std::shared_ptr<const TableInfo>> catalogue;  // key: lower-case base name
+    int depth = 0;
+    bool rollbackOnly = false;
+    quint64 writes = 0;
+    std::vector<ParkableCursor *> cursors;
+
+    std::shared_ptr<const TableInfo> info(const QString &name);
+    void add(ParkableCursor *cursor) { cursors.push_back(cursor); }
+    void remove(ParkableCursor *cursor) { std::erase(cursors, cursor); }
+    bool parkAll();
+    // Runs a write; when it fails on a busy or outdated snapshot while our
+    // own cursors held statements open, lets them go and tries once more.
+    template <typename F>
+    auto write(F &&fn)
+    {
+        try {
+            return fn();
+        } catch (const DbError &e) {
+            if (!isBusy(e.code()) || depth > 0 || !parkAll())
+                throw;
+        }
+        return fn();
+    }
+    int run(const QString &sql, const QVariantList &params);
+};
+
+struct ConnectionAccess {
+    static Connection::Private &of(Connection &c) { return *c.d; }
+};
+
+// One row as read from a statement: values by storage class, text and blob
+// bytes in one buffer that keeps its capacity from row to row.
+struct RawValue {
+    int type = SQLITE_NULL;
+    qint64 i = 0;
+    double d = 0;
+    size_t offset = 0;
+    int length = 0;
+};
+
+class RowBuffer {
+public:
+    // Columns 0..columns-1; with rotate r the first r columns go last.
+    void capture(sqlite3_stmt *stmt, int columns, int rotate = 0);
+    void setStorage(const QVariantList &values);  // from storage values
+    int size() const { return int(m_cols.size()); }
+    const RawValue &raw(int i) const { return m_cols[size_t(i)]; }
+    const char *data(int i) const { return m_bytes.data() + m_cols[size_t(i)].offset; }
+    QVariant storage(int i) const;  // qint64, double, QString, QByteArray or null
+    void bind(sqlite3_stmt *stmt, int param, int column) const;
+    bool isNull(int i) const { return m_cols[size_t(i)].type == SQLITE_NULL; }
+
+private:
+    std::vector<RawValue> m_cols;
+    std::string m_bytes;
+};
+
+// The storage form of a value for a field (see the header of database.h);
+// indexText stores empty text as ''. A search value is not checked against
+// the field size (it simply finds nothing).
+QVariant toStorage(const FieldDef &field, const QVariant &value, bool indexText, bool search = false);
+// The value a field reads back as.
+QVariant fromRaw(const FieldDef &field, const RawValue &raw, const char *data);
+QVariant fromStorage(const FieldDef &field, const QVariant &storage);
+
+struct DataSet::Private {
+    bool open = false;
+    State state = State::Inactive;
+    QList<FieldDef> fields;
+    QList<bool> indexText;
+    RowBuffer row;
+    bool hasRow = false;
+    bool bof = false;
+    bool eof = false;
+    mutable int recNo = 0;
+    mutable bool recNoKnown = true;
+    mutable std::vector<QVariant> cache;
+    mutable std::vector<char> cached;
+    QVariantList editValues;  // storage values of the row being edited
+    std::vector<char> modified;
+    RowBuffer original;  // the row as read when edit() began
+
+    void rowChanged()
+    {
+        cache.assign(size_t(fields.size()), QVariant());
+        cached.assign(size_t(fields.size()), 0);
+    }
+};
+
+struct DataSetAccess {
+    static DataSet::Private &of(DataSet &ds) { return *ds.d; }
+};
+
+// While alive, records the tables that statements prepared on this thread
+// read (the authorizer sees every column a statement reads).
+class ReadRecorder {
+public:
+    ReadRecorder();
+    ~ReadRecorder();
+    ReadRecorder(const ReadRecorder &) = delete;
+    ReadRecorder &operator=(const ReadRecorder &) = delete;
+    QSet<QString> tables;
+
+private:
+    ReadRecorder *m_previous;
+};
+
+// Texts of values for messages.
+QString describeValues(const QVariantList &values);
+
+}  // namespace platform::db
+
+namespace platform::db {
+
+// Runs a bound write statement for a row of a table: retries once after
+// letting our cursors' statements go when the database was busy, turns a
+// key violation into "Key violation in table <t>: <key values>" (values of
+// the key the row would have had, taken from fieldValues, one per field),
+// and counts the write. Returns the rows changed.
+int runRowWrite(Connection::Private &cp, Statement &stmt, const TableInfo &info, const QVariantList &fieldValues);
+
+// Field values compared the way the engine compares them in a key.
+bool sameKeyValue(const RawValue &raw, const char *data, const QVariant &storage);
+
+}  // namespace platform::db

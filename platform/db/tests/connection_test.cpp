@@ -1,0 +1,222 @@
+#include "dbtest.h"
+#include "platform/db/filesystem.h"
+#include "platform/os/registryfile.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+
+using namespace dbtest;
+
+namespace {
+
+class ConnectionTest : public DbTest {};
+
+QString text(const std::shared_ptr<Connection> &db, const QString &sql)
+{
+    return db->selectAll(sql).value(0).value(0).toString();
+}
+
+}  // namespace
+
+TEST_F(ConnectionTest, OneConnectionPerFileWhateverTheSpelling)
+{
+    const auto same = Connection::open(dir.path() + QStringLiteral("/./test.sqlite"));
+    EXPECT_EQ(same.get(), db.get());
+    EXPECT_EQ(db->filePath(), QFileInfo(path()).canonicalFilePath());
+
+    const auto other = Connection::open(dir.file("other.sqlite"), true);
+    EXPECT_NE(other.get(), db.get());
+}
+
+TEST_F(ConnectionTest, ConnectionEndsWithItsLastUser)
+{
+    db->exec("CREATE TABLE t (a INTEGER)");
+    sqlite3 *first = db->handle();
+    std::weak_ptr<Connection> watch = db;
+    db.reset();
+    EXPECT_TRUE(watch.expired());
+    db = Connection::open(path());
+    EXPECT_TRUE(db->tableExists("t"));
+    Q_UNUSED(first);
+}
+
+TEST_F(ConnectionTest, MissingFileWithoutCreateNamesTheFile)
+{
+    const QString missing = dir.file("nothing-here.sqlite");
+    try {
+        Connection::open(missing);
+        FAIL() << "opened a missing file";
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.message().contains(missing)) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains("does not exist")) << e.message().toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(missing));
+    EXPECT_THROW(Connection::open(dir.file("no-dir/x.sqlite"), true), DbError);
+}
+
+TEST_F(ConnectionTest, SettingsOfEveryConnection)
+{
+    EXPECT_EQ(text(db, "PRAGMA journal_mode"), "wal");  // the temporary directory is local
+    EXPECT_EQ(text(db, "PRAGMA busy_timeout"), "5000");
+    // LIKE regards case.
+    EXPECT_EQ(text(db, "SELECT 'Abc' LIKE 'abc'"), "0");
+    EXPECT_EQ(text(db, "SELECT 'Abc' LIKE 'Ab%'"), "1");
+}
+
+TEST_F(ConnectionTest, NetworkFileSystemsKeepTheRollbackJournal)
+{
+    struct Case {
+        unsigned long type;
+        bool network;
+    };
+    const Case cases[] = {
+        {0x6969, true},       {0x517B, true},       {0xFF534D42, true}, {0xFE534D42, true},
+        {0x65735546, true},   {0xEF53, false},      {0x01021994, false}, {0x58465342, false},
+        {0x9123683E, false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(isNetworkFileSystemType(c.type), c.network) << std::hex << c.type;
+    EXPECT_FALSE(isOnNetworkFileSystem(dir.path()));
+}
+
+TEST_F(ConnectionTest, RefusesAttachDetachAndExtensions)
+{
+    const QString other = dir.file("other.sqlite");
+    const QStringList refused = {
+        QStringLiteral("ATTACH DATABASE '%1' AS other").arg(other),
+        QStringLiteral("DETACH DATABASE other"),
+        QStringLiteral("SELECT load_extension('/usr/lib/x86_64-linux-gnu/libsqlite3.so.0')"),
+    };
+    for (const QString &sql : refused) {
+        try {
+            db->exec(sql);
+            ADD_FAILURE() << "ran " << sql.toStdString();
+        } catch (const DbError &e) {
+            EXPECT_TRUE(e.message().contains("not authorized")) << e.message().toStdString();
+        }
+        EXPECT_THROW(db->selectAll(sql), DbError) << sql.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(other));
+    // The C-level switch is off too.
+    int enabled = -1;
+    sqlite3_db_config(db->handle(), SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, -1, &enabled);
+    EXPECT_EQ(enabled, 0);
+}
+
+TEST_F(ConnectionTest, DoubleQuotesNameColumnsNeverStrings)
+{
+    db->exec("CREATE TABLE t (abc VARCHAR(10))");
+    db->exec("INSERT INTO t VALUES ('x')");
+    try {
+        db->selectAll("SELECT \"abd\" FROM t");
+        FAIL() << "a double-quoted string was taken as a literal";
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.message().contains("no such column")) << e.message().toStdString();
+    }
+    EXPECT_THROW(db->selectAll("SELECT \"abc\""), DbError);
+    EXPECT_EQ(text(db, "SELECT \"abc\" FROM t"), "x");
+    EXPECT_THROW(db->exec("CREATE TABLE u (a VARCHAR(5) CHECK (a <> \"text\"))"), DbError);
+}
+
+TEST_F(ConnectionTest, ExecBindsParametersAndCountsChanges)
+{
+    db->exec("CREATE TABLE t (a INTEGER, b VARCHAR(20))");
+    const quint64 before = db->writeCount();
+    EXPECT_EQ(db->exec("INSERT INTO t VALUES (?, ?)", {1, "it's; DROP TABLE t"}), 1);
+    EXPECT_EQ(db->exec("INSERT INTO t VALUES (?, ?)", {2, QVariant()}), 1);
+    EXPECT_GT(db->writeCount(), before);
+    EXPECT_EQ(db->exec("UPDATE t SET a = a + 10"), 2);
+    const auto rows = db->selectAll("SELECT a, b FROM t ORDER BY a");
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0][0].toLongLong(), 11);
+    EXPECT_EQ(rows[0][1].toString(), "it's; DROP TABLE t");
+    EXPECT_TRUE(rows[1][1].isNull());
+    EXPECT_THROW(db->exec("INSERT INTO t VALUES (?, ?)", {1, 2, 3}), DbError);
+    EXPECT_THROW(db->exec("INSERT INTO nowhere VALUES (1)"), DbError);
+}
+
+TEST_F(ConnectionTest, TransactionsNest)
+{
+    db->exec("CREATE TABLE t (a INTEGER)");
+    db->begin();
+    db->begin();
+    EXPECT_TRUE(db->inTransaction());
+    db->exec("INSERT INTO t VALUES (1)");
+    db->commit();
+    EXPECT_TRUE(db->inTransaction());
+    db->commit();
+    EXPECT_FALSE(db->inTransaction());
+    EXPECT_EQ(text(db, "SELECT count(*) FROM t"), "1");
+
+    db->begin();
+    db->exec("INSERT INTO t VALUES (2)");
+    db->rollback();
+    EXPECT_EQ(text(db, "SELECT count(*) FROM t"), "1");
+
+    // An inner rollback dooms the outer transaction.
+    db->begin();
+    db->exec("INSERT INTO t VALUES (3)");
+    db->begin();
+    db->rollback();
+    db->exec("INSERT INTO t VALUES (4)");
+    EXPECT_THROW(db->commit(), DbError);
+    EXPECT_FALSE(db->inTransaction());
+    EXPECT_EQ(text(db, "SELECT count(*) FROM t"), "1");
+    EXPECT_THROW(db->commit(), DbError);
+}
+
+TEST_F(ConnectionTest, LockedDatabaseSaysSoAfterTheTimeout)
+{
+    db->exec("CREATE TABLE t (a INTEGER)");
+    sqlite3 *other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path().toUtf8().constData(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE; INSERT INTO t VALUES (1)", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    db->setBusyTimeout(200);
+    QElapsedTimer timer;
+    timer.start();
+    try {
+        db->exec("INSERT INTO t VALUES (2)");
+        FAIL() << "wrote into a locked database";
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.message().contains("locked")) << e.message().toStdString();
+        EXPECT_EQ(e.code() & 0xff, SQLITE_BUSY);
+    }
+    EXPECT_GE(timer.elapsed(), 150);
+    EXPECT_THROW(db->begin(), DbError);
+    EXPECT_FALSE(db->inTransaction());
+
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(db->exec("INSERT INTO t VALUES (2)"), 1);
+    EXPECT_EQ(text(db, "SELECT count(*) FROM t"), "2");
+}
+
+TEST_F(ConnectionTest, AliasesComeFromTheRegistry)
+{
+    db->exec("CREATE TABLE t (a INTEGER)");
+    const QString registryFile = dir.write("aliases.conf", QStringLiteral("[aliases]\nVOXA_SYS=%1\nTEXTS=%2\n")
+                                                               .arg(path(), dir.path())
+                                                               .toUtf8());
+    const QByteArray saved = qgetenv("VOXA_ALIASES");
+    qputenv("VOXA_ALIASES", registryFile.toUtf8());
+    platform::os::reloadRegistry();
+
+    EXPECT_EQ(Connection::openAlias("VOXA_SYS").get(), db.get());
+    EXPECT_EQ(Connection::openAlias("voxa_sys").get(), db.get());
+    try {
+        Connection::openAlias("NOPE");
+        FAIL() << "opened an unknown alias";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.message(), "Unknown alias: NOPE");
+    }
+    EXPECT_THROW(Connection::openAlias("TEXTS"), DbError);
+    // A name is never taken as a path.
+    EXPECT_THROW(Connection::openAlias(path()), DbError);
+
+    if (saved.isNull())
+        qunsetenv("VOXA_ALIASES");
+    else
+        qputenv("VOXA_ALIASES", saved);
+    platform::os::reloadRegistry();
+}

@@ -1,0 +1,252 @@
+#include "dbtest.h"
+
+using namespace dbtest;
+
+namespace {
+
+class QueryCursorTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        db->createTable(codeTable());
+        db->begin();
+        for (int i = 1; i <= 20; ++i)
+            db->exec("INSERT INTO codes VALUES (?, ?, ?, ?)",
+                     {i <= 10 ? "A" : "B", QString("arg%1").arg(i, 2, 10, QChar('0')), i,
+                      i % 2 ? QString("Odd %1").arg(i) : QString("even %1").arg(i)});
+        db->commit();
+    }
+};
+
+}  // namespace
+
+TEST_F(QueryCursorTest, SelectWithParametersWalksBothWays)
+{
+    QueryCursor q(db);
+    q.setSql("SELECT tab_arg, lfdnr FROM codes WHERE tab = ? AND lfdnr >= ? ORDER BY lfdnr", {"A", 3});
+    q.open();
+    EXPECT_TRUE(q.isEmpty());
+    EXPECT_EQ(q.fields().size(), 2);
+    EXPECT_EQ(q.fields()[0].type, FieldType::String);
+    EXPECT_EQ(q.fields()[0].size, 40);
+    EXPECT_EQ(q.fields()[1].type, FieldType::Integer);
+    EXPECT_EQ(walk(q, "lfdnr"), QStringList({"3", "4", "5", "6", "7", "8", "9", "10"}));
+    EXPECT_EQ(walk(q, "lfdnr", true), QStringList({"10", "9", "8", "7", "6", "5", "4", "3"}));
+    EXPECT_EQ(q.recordCount(), 8);
+
+    q.first();
+    q.next();
+    q.next();
+    EXPECT_EQ(q.recNo(), 3);
+    q.prior();
+    EXPECT_EQ(q.value("lfdnr").toInt(), 4);
+    EXPECT_EQ(q.recNo(), 2);
+    q.next();
+    q.next();
+    EXPECT_EQ(q.value(1).toInt(), 6);
+    q.last();
+    EXPECT_EQ(q.recNo(), 8);
+    EXPECT_TRUE(q.eof());
+}
+
+TEST_F(QueryCursorTest, EmptyResultAndErrors)
+{
+    QueryCursor q(db);
+    q.setSql("SELECT * FROM codes WHERE tab = ?", {"none"});
+    q.open();
+    q.first();
+    EXPECT_TRUE(q.bof());
+    EXPECT_TRUE(q.eof());
+    EXPECT_EQ(q.recordCount(), 0);
+
+    q.setSql("SELECT * FROM nowhere");
+    EXPECT_THROW(q.open(), DbError);
+    EXPECT_FALSE(q.isOpen());
+    q.setSql("DELETE FROM codes");
+    EXPECT_THROW(q.open(), DbError);  // not a select
+    EXPECT_EQ(db->selectAll("SELECT count(*) FROM codes")[0][0].toInt(), 20);
+}
+
+TEST_F(QueryCursorTest, RecordCountIsCountedOnceAndCached)
+{
+    QueryCursor q(db);
+    q.setSql("SELECT * FROM codes WHERE tab = 'B';");
+    q.open();
+    EXPECT_EQ(q.recordCount(), 10);
+    db->exec("DELETE FROM codes WHERE lfdnr = 20");
+    EXPECT_EQ(q.recordCount(), 10);  // of the result as opened
+    q.open();
+    EXPECT_EQ(q.recordCount(), 9);
+}
+
+TEST_F(QueryCursorTest, ExecuteRunsOtherStatements)
+{
+    QueryCursor q(db);
+    q.setSql("UPDATE codes SET funktion = ? WHERE tab = ?", {"x", "A"});
+    const quint64 before = db->writeCount();
+    EXPECT_EQ(q.execute(), 10);
+    EXPECT_GT(db->writeCount(), before);
+    q.setSql("DELETE FROM codes WHERE lfdnr > ?", {15});
+    EXPECT_EQ(q.execute(), 5);
+    q.setSql("INSERT INTO codes VALUES ('A', 'arg01', 1, 'dup')");
+    EXPECT_THROW(q.execute(), DbError);
+}
+
+TEST_F(QueryCursorTest, LocateMatchesWholeOrBeginningWithCase)
+{
+    QueryCursor q(db);
+    q.setSql("SELECT * FROM codes ORDER BY lfdnr");
+    q.open();
+    q.first();
+    struct Case {
+        QStringList fields;
+        QVariantList values;
+        bool partial;
+        int found;  // lfdnr, 0: not found
+    };
+    const Case cases[] = {
+        {{"funktion"}, {"even 4"}, false, 4},
+        {{"funktion"}, {"Even 4"}, false, 0},
+        {{"funktion"}, {"even"}, false, 0},
+        {{"funktion"}, {"even"}, true, 2},
+        {{"funktion"}, {"Odd 1"}, true, 1},
+        {{"funktion"}, {"odd"}, true, 0},
+        {{"tab", "funktion"}, {"B", "Odd"}, true, 11},
+        {{"lfdnr"}, {"17"}, false, 17},
+        {{"lfdnr"}, {17}, false, 17},
+        {{"tab", "lfdnr"}, {"A", 17}, false, 0},
+    };
+    for (const Case &c : cases) {
+        const int before = q.value("lfdnr").toInt();
+        const bool found = q.locate(c.fields, c.values, c.partial);
+        SCOPED_TRACE(c.fields.join(",").toStdString() + "=" + describeValues(c.values).toStdString());
+        EXPECT_EQ(found, c.found != 0);
+        EXPECT_EQ(q.value("lfdnr").toInt(), c.found ? c.found : before);
+    }
+    ASSERT_TRUE(q.locate({"lfdnr"}, {5}, false));
+    EXPECT_EQ(q.recNo(), 5);
+    q.next();
+    EXPECT_EQ(q.value("lfdnr").toInt(), 6);
+    EXPECT_FALSE(q.locate({"lfdnr"}, {99}, false));
+    q.next();  // the walk goes on from the row kept
+    EXPECT_EQ(q.value("lfdnr").toInt(), 7);
+    EXPECT_THROW(q.locate({"nosuch"}, {1}, false), DbError);
+}
+
+TEST_F(QueryCursorTest, RowsOfASingleTableSelectCanBeEdited)
+{
+    QueryCursor q(db);
+    q.setSql("SELECT lfdnr, funktion AS text, tab, tab_arg FROM codes WHERE tab = 'A' ORDER BY lfdnr DESC");
+    q.open();
+    EXPECT_TRUE(q.editable());
+    q.first();
+    EXPECT_EQ(q.value("lfdnr").toInt(), 10);
+    q.edit();
+    q.setValue("text", "changed");
+    q.post();
+    EXPECT_EQ(q.value("text").toString(), "changed");
+    EXPECT_EQ(db->selectAll("SELECT funktion FROM codes WHERE lfdnr = 10")[0][0].toString(), "changed");
+    q.next();
+    EXPECT_EQ(q.value("lfdnr").toInt(), 9);
+
+    // The key can change too.
+    q.edit();
+    q.setValue("tab_arg", "moved");
+    q.post();
+    EXPECT_EQ(db->selectAll("SELECT tab_arg FROM codes WHERE lfdnr = 9")[0][0].toString(), "moved");
+
+    q.remove();
+    EXPECT_EQ(q.value("lfdnr").toInt(), 8);
+    EXPECT_EQ(db->selectAll("SELECT count(*) FROM codes WHERE lfdnr = 9")[0][0].toInt(), 0);
+    EXPECT_EQ(q.recNo(), 2);
+
+    q.insert();
+    q.setValue("tab", "A");
+    q.setValue("tab_arg", "new");
+    q.setValue("lfdnr", 99);
+    q.setValue("text", "inserted");
+    q.post();
+    EXPECT_EQ(q.value("text").toString(), "inserted");
+    EXPECT_EQ(db->selectAll("SELECT funktion FROM codes WHERE lfdnr = 99")[0][0].toString(), "inserted");
+    EXPECT_THROW(q.setValue("text", "x"), DbError);  // browse state again
+}
+
+TEST_F(QueryCursorTest, PostFailsWhenAnotherChangedTheRow)
+{
+    QueryCursor q(db);
+    q.setSql("SELECT * FROM codes WHERE lfdnr IN (1, 2, 3) ORDER BY lfdnr");
+    q.open();
+    q.first();
+    q.edit();
+    q.setValue("funktion", "mine");
+    // Another user changes the row after it was read.
+    db->exec("UPDATE codes SET funktion = 'theirs' WHERE lfdnr = 1");
+    try {
+        q.post();
+        FAIL() << "overwrote another user's change";
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.message().contains("changed or deleted by another user")) << e.message().toStdString();
+    }
+    EXPECT_EQ(q.state(), DataSet::State::Edit);
+    q.cancel();
+    EXPECT_EQ(db->selectAll("SELECT funktion FROM codes WHERE lfdnr = 1")[0][0].toString(), "theirs");
+
+    q.next();
+    db->exec("DELETE FROM codes WHERE lfdnr = 2");
+    EXPECT_THROW(q.remove(), DbError);
+    q.next();
+    q.edit();
+    db->exec("UPDATE codes SET funktion = NULL WHERE lfdnr = 3");
+    q.setValue("funktion", "x");
+    EXPECT_THROW(q.post(), DbError);
+}
+
+TEST_F(QueryCursorTest, TablesWithoutKeyGetTheRowidAdded)
+{
+    db->exec("CREATE TABLE plain (a VARCHAR(10), b INTEGER)");
+    db->exec("INSERT INTO plain VALUES ('x', 1), ('x', 1), ('y', 2)");
+    QueryCursor q(db);
+    q.setSql("SELECT * FROM plain WHERE a = 'x'");
+    q.open();
+    EXPECT_TRUE(q.editable());
+    EXPECT_EQ(q.fields().size(), 2);  // the rowid stays hidden
+    q.first();
+    q.next();
+    q.edit();
+    q.setValue("b", 5);
+    q.post();
+    // Only the second of the two equal rows changed.
+    EXPECT_EQ(db->selectAll("SELECT b FROM plain ORDER BY rowid")[0][0].toInt(), 1);
+    EXPECT_EQ(db->selectAll("SELECT b FROM plain ORDER BY rowid")[1][0].toInt(), 5);
+    q.first();
+    q.remove();
+    EXPECT_EQ(q.value("b").toInt(), 5);
+    EXPECT_EQ(db->selectAll("SELECT count(*) FROM plain")[0][0].toInt(), 2);
+}
+
+TEST_F(QueryCursorTest, ResultsThatCannotBeEditedSaySo)
+{
+    db->exec("CREATE TABLE other (tab VARCHAR(5) PRIMARY KEY, name VARCHAR(20)) WITHOUT ROWID");
+    db->exec("INSERT INTO other VALUES ('A', 'first')");
+    const char *queries[] = {
+        "SELECT c.tab, c.tab_arg, c.lfdnr, o.name FROM codes c JOIN other o ON o.tab = c.tab",
+        "SELECT c.tab, c.tab_arg, c.lfdnr FROM codes c JOIN other o ON o.tab = c.tab",
+        "SELECT tab, tab_arg, lfdnr, upper(funktion) FROM codes",
+        "SELECT tab, count(*) FROM codes GROUP BY tab",
+        "SELECT DISTINCT tab, tab_arg, lfdnr FROM codes",
+        "SELECT tab, funktion FROM codes",  // without the whole key
+        "SELECT tab, tab_arg, lfdnr FROM codes UNION SELECT tab, name, 0 FROM other",
+        "SELECT tab, tab_arg, lfdnr FROM codes WHERE tab IN (SELECT tab FROM other)",
+    };
+    for (const char *sql : queries) {
+        QueryCursor q(db);
+        q.setSql(sql);
+        q.open();
+        EXPECT_FALSE(q.editable()) << sql;
+        q.first();
+        EXPECT_THROW(q.edit(), DbError) << sql;
+        EXPECT_THROW(q.remove(), DbError) << sql;
+        EXPECT_THROW(q.insert(), DbError) << sql;
+    }
+}

@@ -1,0 +1,596 @@
+// Values between the callers' types and the stored forms.
+
+#include "internal.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QRegularExpression>
+#include <QTime>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace platform::db {
+
+namespace {
+
+const QString dateFormat = QStringLiteral("yyyy-MM-dd");
+const QString timeFormat = QStringLiteral("HH:mm:ss.zzz");
+const QString dateTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz");
+
+bool isNullValue(const QVariant &v)
+{
+    return !v.isValid() || v.isNull();
+}
+
+bool isTextVariant(const QVariant &v)
+{
+    const int id = v.metaType().id();
+    return id == QMetaType::QString || id == QMetaType::QByteArray || id == QMetaType::QChar;
+}
+
+QString cutTrailingBlanks(const QString &text)
+{
+    qsizetype n = text.size();
+    while (n > 0 && text.at(n - 1) == QLatin1Char(' '))
+        --n;
+    return n == text.size() ? text : text.left(n);
+}
+
+[[noreturn]] void invalid(const FieldDef &f, const QString &what, const QVariant &value)
+{
+    throw DbError(QStringLiteral("Invalid %1 for field %2: '%3'").arg(what, f.name, value.toString()));
+}
+
+QDate parseDate(const QString &text)
+{
+    for (const char *format : {"yyyy-MM-dd", "yyyy.MM.dd", "dd.MM.yyyy"}) {
+        const QDate d = QDate::fromString(text, QLatin1String(format));
+        if (d.isValid())
+            return d;
+    }
+    return {};
+}
+
+QTime parseTime(const QString &text)
+{
+    for (const char *format : {"HH:mm:ss.zzz", "HH:mm:ss", "HH:mm"}) {
+        const QTime t = QTime::fromString(text, QLatin1String(format));
+        if (t.isValid())
+            return t;
+    }
+    return {};
+}
+
+QDateTime parseDateTime(const QString &text)
+{
+    const QString t = text.trimmed();
+    const qsizetype gap = t.indexOf(QRegularExpression(QStringLiteral("[ T]")));
+    const QDate date = parseDate(gap < 0 ? t : t.left(gap));
+    if (!date.isValid())
+        return {};
+    if (gap < 0)
+        return date.startOfDay();
+    const QTime time = parseTime(t.mid(gap + 1).trimmed());
+    return time.isValid() ? QDateTime(date, time) : QDateTime();
+}
+
+QVariant integerValue(const FieldDef &f, const QVariant &v)
+{
+    qint64 n = 0;
+    switch (v.metaType().id()) {
+    case QMetaType::Bool:
+        n = v.toBool() ? 1 : 0;
+        break;
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double x = v.toDouble();
+        if (!std::isfinite(x) || x != std::trunc(x) || std::fabs(x) > 9.2e18)
+            invalid(f, QStringLiteral("whole number"), v);
+        n = qint64(x);
+        break;
+    }
+    default:
+        if (isTextVariant(v)) {
+            const QString text = v.toString().trimmed();
+            if (text.isEmpty())
+                return {};
+            bool ok = false;
+            n = text.toLongLong(&ok);
+            if (!ok)
+                invalid(f, QStringLiteral("whole number"), v);
+        } else {
+            bool ok = false;
+            n = v.toLongLong(&ok);
+            if (!ok)
+                invalid(f, QStringLiteral("whole number"), v);
+        }
+    }
+    qint64 low = std::numeric_limits<qint64>::min();
+    qint64 high = std::numeric_limits<qint64>::max();
+    if (f.type == FieldType::SmallInt)
+        low = -32768, high = 32767;
+    else if (f.type == FieldType::Word)
+        low = 0, high = 65535;
+    if (n < low || n > high)
+        throw DbError(QStringLiteral("Value out of range for field %1: %2").arg(f.name).arg(n));
+    return QVariant(n);
+}
+
+QVariant floatValue(const FieldDef &f, const QVariant &v)
+{
+    if (isTextVariant(v)) {
+        QString text = v.toString().trimmed();
+        if (text.isEmpty())
+            return {};
+        // A decimal comma is taken when there is no decimal point.
+        if (!text.contains(QLatin1Char('.')) && text.count(QLatin1Char(',')) == 1)
+            text.replace(QLatin1Char(','), QLatin1Char('.'));
+        bool ok = false;
+        const double x = text.toDouble(&ok);
+        if (!ok || !std::isfinite(x))
+            invalid(f, QStringLiteral("number"), v);
+        return QVariant(x);
+    }
+    if (v.metaType().id() == QMetaType::Bool)
+        return QVariant(v.toBool() ? 1.0 : 0.0);
+    bool ok = false;
+    const double x = v.toDouble(&ok);
+    if (!ok || !std::isfinite(x))
+        invalid(f, QStringLiteral("number"), v);
+    return QVariant(x);
+}
+
+QVariant booleanValue(const FieldDef &f, const QVariant &v)
+{
+    if (v.metaType().id() == QMetaType::Bool)
+        return QVariant(qint64(v.toBool() ? 1 : 0));
+    if (isTextVariant(v)) {
+        const QString text = v.toString().trimmed();
+        if (text.isEmpty())
+            return {};
+        if (text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || text == QLatin1String("1"))
+            return QVariant(qint64(1));
+        if (text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0 || text == QLatin1String("0"))
+            return QVariant(qint64(0));
+        invalid(f, QStringLiteral("Boolean"), v);
+    }
+    bool ok = false;
+    const qint64 n = v.toLongLong(&ok);
+    if (!ok || (n != 0 && n != 1))
+        invalid(f, QStringLiteral("Boolean"), v);
+    return QVariant(n);
+}
+
+QVariant dateValue(const FieldDef &f, const QVariant &v)
+{
+    QDate date;
+    switch (v.metaType().id()) {
+    case QMetaType::QDate:
+        date = v.toDate();
+        break;
+    case QMetaType::QDateTime:
+        date = v.toDateTime().date();
+        break;
+    default: {
+        const QString text = v.toString().trimmed();
+        if (text.isEmpty())
+            return {};
+        date = parseDate(text);
+    }
+    }
+    if (!date.isValid())
+        invalid(f, QStringLiteral("date"), v);
+    return QVariant(date.toString(dateFormat));
+}
+
+QVariant timeValue(const FieldDef &f, const QVariant &v)
+{
+    QTime time;
+    switch (v.metaType().id()) {
+    case QMetaType::QTime:
+        time = v.toTime();
+        break;
+    case QMetaType::QDateTime:
+        time = v.toDateTime().time();
+        break;
+    default: {
+        const QString text = v.toString().trimmed();
+        if (text.isEmpty())
+            return {};
+        time = parseTime(text);
+    }
+    }
+    if (!time.isValid())
+        invalid(f, QStringLiteral("time"), v);
+    return QVariant(time.toString(timeFormat));
+}
+
+QVariant dateTimeValue(const FieldDef &f, const QVariant &v)
+{
+    QDateTime moment;
+    switch (v.metaType().id()) {
+    case QMetaType::QDateTime:
+        moment = v.toDateTime();
+        break;
+    case QMetaType::QDate:
+        moment = v.toDate().startOfDay();
+        break;
+    default: {
+        const QString text = v.toString().trimmed();
+        if (text.isEmpty())
+            return {};
+        moment = parseDateTime(text);
+    }
+    }
+    if (!moment.isValid())
+        invalid(f, QStringLiteral("date and time"), v);
+    return QVariant(moment.toString(dateTimeFormat));
+}
+
+QVariant textValue(const FieldDef &f, const QVariant &v, bool indexText, bool search)
+{
+    QString text = v.metaType().id() == QMetaType::QByteArray ? QString::fromUtf8(v.toByteArray()) : v.toString();
+    if (f.type != FieldType::Memo)
+        text = cutTrailingBlanks(text);
+    if (f.size > 0 && !search && text.size() > f.size) {
+        const qsizetype length = text.toUcs4().size();
+        if (length > f.size)
+            throw DbError(QStringLiteral("Text too long for field %1 (size %2): %3 characters")
+                              .arg(f.name)
+                              .arg(f.size)
+                              .arg(length));
+    }
+    if (text.isEmpty())
+        return indexText ? QVariant(QString(QLatin1String(""))) : QVariant();
+    return QVariant(text);
+}
+
+QVariant bytesValue(const FieldDef &f, const QVariant &v, bool search)
+{
+    const QByteArray bytes = v.metaType().id() == QMetaType::QString ? v.toString().toUtf8() : v.toByteArray();
+    if (f.size > 0 && !search && bytes.size() > f.size)
+        throw DbError(QStringLiteral("Value too long for field %1 (size %2): %3 bytes")
+                          .arg(f.name)
+                          .arg(f.size)
+                          .arg(bytes.size()));
+    if (bytes.isEmpty())
+        return {};
+    return QVariant(bytes);
+}
+
+QVariant passThrough(const QVariant &v)
+{
+    switch (v.metaType().id()) {
+    case QMetaType::Bool:
+        return QVariant(qint64(v.toBool() ? 1 : 0));
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return QVariant(v.toDouble());
+    case QMetaType::QByteArray:
+        return v;
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return QVariant(v.toLongLong());
+    default:
+        return QVariant(v.toString());
+    }
+}
+
+QString rawText(const RawValue &raw, const char *data)
+{
+    switch (raw.type) {
+    case SQLITE_TEXT:
+    case SQLITE_BLOB:
+        return QString::fromUtf8(data, raw.length);
+    case SQLITE_INTEGER:
+        return QString::number(raw.i);
+    case SQLITE_FLOAT:
+        return QString::number(raw.d, 'g', 17);
+    default:
+        return {};
+    }
+}
+
+}  // namespace
+
+QVariant toStorage(const FieldDef &f, const QVariant &value, bool indexText, bool search)
+{
+    if (isNullValue(value)) {
+        const bool text = f.type == FieldType::String || f.type == FieldType::FixedChar ||
+                          f.type == FieldType::WideString || f.type == FieldType::Memo;
+        return text && indexText ? QVariant(QString(QLatin1String(""))) : QVariant();
+    }
+    switch (f.type) {
+    case FieldType::String:
+    case FieldType::FixedChar:
+    case FieldType::WideString:
+    case FieldType::Memo:
+        return textValue(f, value, indexText, search);
+    case FieldType::SmallInt:
+    case FieldType::Integer:
+    case FieldType::Word:
+    case FieldType::AutoInc:
+    case FieldType::LargeInt:
+        return integerValue(f, value);
+    case FieldType::Float:
+    case FieldType::Currency:
+    case FieldType::BCD:
+        return floatValue(f, value);
+    case FieldType::Boolean:
+        return booleanValue(f, value);
+    case FieldType::Date:
+        return dateValue(f, value);
+    case FieldType::Time:
+        return timeValue(f, value);
+    case FieldType::DateTime:
+        return dateTimeValue(f, value);
+    case FieldType::Bytes:
+    case FieldType::VarBytes:
+    case FieldType::Blob:
+    case FieldType::Graphic:
+    case FieldType::FmtMemo:
+    case FieldType::ParadoxOle:
+    case FieldType::DBaseOle:
+    case FieldType::TypedBinary:
+        return bytesValue(f, value, search);
+    default:
+        return passThrough(value);
+    }
+}
+
+QVariant fromRaw(const FieldDef &f, const RawValue &raw, const char *data)
+{
+    switch (f.type) {
+    case FieldType::String:
+    case FieldType::FixedChar:
+    case FieldType::WideString:
+    case FieldType::Memo:
+        if (raw.type == SQLITE_NULL)
+            return QVariant(QString(QLatin1String("")));
+        return QVariant(rawText(raw, data));
+    case FieldType::SmallInt:
+    case FieldType::Integer:
+    case FieldType::Word:
+    case FieldType::AutoInc:
+    case FieldType::LargeInt:
+        switch (raw.type) {
+        case SQLITE_INTEGER:
+            return QVariant(raw.i);
+        case SQLITE_FLOAT:
+            return QVariant(qint64(raw.d));
+        case SQLITE_NULL:
+            return {};
+        default: {
+            bool ok = false;
+            const qint64 n = rawText(raw, data).trimmed().toLongLong(&ok);
+            return ok ? QVariant(n) : QVariant();
+        }
+        }
+    case FieldType::Float:
+    case FieldType::Currency:
+    case FieldType::BCD:
+        switch (raw.type) {
+        case SQLITE_INTEGER:
+            return QVariant(double(raw.i));
+        case SQLITE_FLOAT:
+            return QVariant(raw.d);
+        case SQLITE_NULL:
+            return {};
+        default: {
+            bool ok = false;
+            const double x = rawText(raw, data).trimmed().toDouble(&ok);
+            return ok ? QVariant(x) : QVariant();
+        }
+        }
+    case FieldType::Boolean:
+        switch (raw.type) {
+        case SQLITE_INTEGER:
+            return QVariant(raw.i != 0);
+        case SQLITE_FLOAT:
+            return QVariant(raw.d != 0);
+        case SQLITE_NULL:
+            return {};
+        default: {
+            const QString t = rawText(raw, data).trimmed();
+            return QVariant(t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || t == QLatin1String("1"));
+        }
+        }
+    case FieldType::Date: {
+        if (raw.type == SQLITE_NULL)
+            return {};
+        const QDate date = parseDate(rawText(raw, data));
+        return date.isValid() ? QVariant(date) : QVariant();
+    }
+    case FieldType::Time: {
+        if (raw.type == SQLITE_NULL)
+            return {};
+        const QTime time = parseTime(rawText(raw, data));
+        return time.isValid() ? QVariant(time) : QVariant();
+    }
+    case FieldType::DateTime: {
+        if (raw.type == SQLITE_NULL)
+            return {};
+        const QDateTime moment = parseDateTime(rawText(raw, data));
+        return moment.isValid() ? QVariant(moment) : QVariant();
+    }
+    case FieldType::Bytes:
+    case FieldType::VarBytes:
+    case FieldType::Blob:
+    case FieldType::Graphic:
+    case FieldType::FmtMemo:
+    case FieldType::ParadoxOle:
+    case FieldType::DBaseOle:
+    case FieldType::TypedBinary:
+        if (raw.type == SQLITE_NULL)
+            return {};
+        if (raw.type == SQLITE_TEXT || raw.type == SQLITE_BLOB)
+            return QVariant(QByteArray(data, raw.length));
+        return QVariant(rawText(raw, data).toUtf8());
+    default:
+        switch (raw.type) {
+        case SQLITE_INTEGER:
+            return QVariant(raw.i);
+        case SQLITE_FLOAT:
+            return QVariant(raw.d);
+        case SQLITE_TEXT:
+            return QVariant(QString::fromUtf8(data, raw.length));
+        case SQLITE_BLOB:
+            return QVariant(QByteArray(data, raw.length));
+        default:
+            return {};
+        }
+    }
+}
+
+QVariant fromStorage(const FieldDef &f, const QVariant &storage)
+{
+    RawValue raw;
+    QByteArray bytes;
+    if (!isNullValue(storage)) {
+        switch (storage.metaType().id()) {
+        case QMetaType::LongLong:
+        case QMetaType::Int:
+            raw.type = SQLITE_INTEGER;
+            raw.i = storage.toLongLong();
+            break;
+        case QMetaType::Double:
+            raw.type = SQLITE_FLOAT;
+            raw.d = storage.toDouble();
+            break;
+        case QMetaType::QByteArray:
+            raw.type = SQLITE_BLOB;
+            bytes = storage.toByteArray();
+            break;
+        default:
+            raw.type = SQLITE_TEXT;
+            bytes = storage.toString().toUtf8();
+        }
+        raw.length = int(bytes.size());
+    }
+    return fromRaw(f, raw, bytes.constData());
+}
+
+void RowBuffer::capture(sqlite3_stmt *stmt, int columns, int rotate)
+{
+    m_cols.resize(size_t(columns));
+    m_bytes.clear();
+    for (int i = 0; i < columns; ++i) {
+        RawValue &v = m_cols[size_t((i + columns - rotate) % columns)];
+        v.type = sqlite3_column_type(stmt, i);
+        switch (v.type) {
+        case SQLITE_INTEGER:
+            v.i = sqlite3_column_int64(stmt, i);
+            break;
+        case SQLITE_FLOAT:
+            v.d = sqlite3_column_double(stmt, i);
+            break;
+        case SQLITE_TEXT:
+        case SQLITE_BLOB: {
+            const void *p = v.type == SQLITE_TEXT ? static_cast<const void *>(sqlite3_column_text(stmt, i))
+                                                  : sqlite3_column_blob(stmt, i);
+            v.length = sqlite3_column_bytes(stmt, i);
+            v.offset = m_bytes.size();
+            if (v.length > 0)
+                m_bytes.append(static_cast<const char *>(p), size_t(v.length));
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}
+
+void RowBuffer::setStorage(const QVariantList &values)
+{
+    m_cols.resize(size_t(values.size()));
+    m_bytes.clear();
+    for (int i = 0; i < values.size(); ++i) {
+        const QVariant &value = values.at(i);
+        RawValue &v = m_cols[size_t(i)];
+        v = RawValue{};
+        if (isNullValue(value))
+            continue;
+        switch (value.metaType().id()) {
+        case QMetaType::LongLong:
+        case QMetaType::Int:
+            v.type = SQLITE_INTEGER;
+            v.i = value.toLongLong();
+            break;
+        case QMetaType::Double:
+            v.type = SQLITE_FLOAT;
+            v.d = value.toDouble();
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray b = value.toByteArray();
+            v.type = SQLITE_BLOB;
+            v.offset = m_bytes.size();
+            v.length = int(b.size());
+            m_bytes.append(b.constData(), size_t(b.size()));
+            break;
+        }
+        default: {
+            const QByteArray b = value.toString().toUtf8();
+            v.type = SQLITE_TEXT;
+            v.offset = m_bytes.size();
+            v.length = int(b.size());
+            m_bytes.append(b.constData(), size_t(b.size()));
+        }
+        }
+    }
+}
+
+QVariant RowBuffer::storage(int i) const
+{
+    const RawValue &v = raw(i);
+    switch (v.type) {
+    case SQLITE_INTEGER:
+        return QVariant(v.i);
+    case SQLITE_FLOAT:
+        return QVariant(v.d);
+    case SQLITE_TEXT:
+        return QVariant(QString::fromUtf8(data(i), v.length));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(data(i), v.length));
+    default:
+        return {};
+    }
+}
+
+void RowBuffer::bind(sqlite3_stmt *stmt, int param, int column) const
+{
+    const RawValue &v = raw(column);
+    int rc = SQLITE_OK;
+    switch (v.type) {
+    case SQLITE_INTEGER:
+        rc = sqlite3_bind_int64(stmt, param, v.i);
+        break;
+    case SQLITE_FLOAT:
+        rc = sqlite3_bind_double(stmt, param, v.d);
+        break;
+    case SQLITE_TEXT:
+        rc = sqlite3_bind_text(stmt, param, data(column), v.length, SQLITE_TRANSIENT);
+        break;
+    case SQLITE_BLOB:
+        rc = v.length > 0 ? sqlite3_bind_blob(stmt, param, data(column), v.length, SQLITE_TRANSIENT)
+                          : sqlite3_bind_zeroblob(stmt, param, 0);
+        break;
+    default:
+        rc = sqlite3_bind_null(stmt, param);
+    }
+    if (rc != SQLITE_OK)
+        throwSqlite(sqlite3_db_handle(stmt), rc, QStringLiteral("Binding parameter %1").arg(param));
+}
+
+QString describeValues(const QVariantList &values)
+{
+    QStringList texts;
+    for (const QVariant &v : values)
+        texts.append(isNullValue(v) ? QStringLiteral("NULL") : v.toString());
+    return texts.join(QStringLiteral(", "));
+}
+
+}  // namespace platform::db
