@@ -1,0 +1,28 @@
+#pragma once
+// Enumerations of the input fields and the rule that places a field's
+// descriptor beside it.
+
+#include "ubasfkt.h"
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+// The kind of value a generated range input takes.
+enum GINPVarType { inpString, inpNumeric, inpDate, inpTime };
+
+// Where Enter moves in a data grid.
+enum GINDirGrid { ingCol, ingRow, ingNone };
+
+// Where a descriptor sits beside its field.
+enum GINPPosition { inpNone, inpTop, inpBottom, inpLeft, inpRight };
+
+// The descriptor position of a label position word as StrToInputPosition reads it.
+GINPPosition ToINPPosition(GInputPosition position);
+
+// The top-left corner of a descriptor of the given size beside the field:
+// above it, below it, textPos to its left or right, or on the field itself
+// for inpNone (where the caller hides it). For inpLeft textPos has to cover
+// the descriptor's width, as the parameter sets have always given it.
+QPoint DescriptorPosition(const QRect &field, const QSize &descriptor, GINPPosition position,
+                          int textPos);

@@ -1,0 +1,78 @@
+#include "grichedit.h"
+
+GRichEdit::GRichEdit(QWidget *parent) : QTextEdit(parent), m_ec(new GEditControls(this))
+{
+    setGeometry(0, 0, 200, 200);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setTabChangesFocus(false);
+    setLineWrapMode(QTextEdit::NoWrap);
+    m_ec->SetParent(parent);
+    m_ec->PlaceFrame(geometry());
+    PlaceDescriptor();
+    // Visible from the start, also on a window that shows already.
+    if (parent)
+        show();
+}
+
+void GRichEdit::SetParent(QWidget *parent)
+{
+    m_ec->SetParent(parent);
+    if (parent != parentWidget()) {
+        // Qt hides a widget it reparents; the edit keeps its visibility.
+        const bool shown = !isHidden();
+        setParent(parent);
+        if (shown && parent)
+            show();
+    }
+    showDescriptor();
+}
+
+void GRichEdit::SetBounds(int left, int top, int width, int height)
+{
+    setGeometry(left, top, width, height);
+    // A hidden edit gets its move and resize events only when it shows.
+    m_ec->PlaceFrame(geometry());
+}
+
+void GRichEdit::PlaceDescriptor()
+{
+    m_ec->PlaceDescriptor(geometry(), false);
+    showDescriptor();
+}
+
+void GRichEdit::focusInEvent(QFocusEvent *event)
+{
+    QTextEdit::focusInEvent(event);
+    if (!m_entered) {
+        m_entered = true;
+        emit entered();
+    }
+}
+
+void GRichEdit::focusOutEvent(QFocusEvent *event)
+{
+    QTextEdit::focusOutEvent(event);
+    if (MovesBetweenControls(*event))
+        m_entered = false;
+}
+
+void GRichEdit::moveEvent(QMoveEvent *event)
+{
+    QTextEdit::moveEvent(event);
+    m_ec->PlaceFrame(geometry());
+}
+
+void GRichEdit::resizeEvent(QResizeEvent *event)
+{
+    QTextEdit::resizeEvent(event);
+    m_ec->PlaceFrame(geometry());
+}
+
+void GRichEdit::showDescriptor()
+{
+    // A descriptor without a window would open as a window of its own.
+    QLabel *label = m_ec->DLBL_Text();
+    if (label && label->parentWidget())
+        label->show();
+}
