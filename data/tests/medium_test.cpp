@@ -182,6 +182,26 @@ TEST_F(RealMedium, HoldsTheCaptionsOfTheMessageKinds)
     }
 }
 
+TEST_F(RealMedium, LogRecordsOfTheSameMomentAreKeptApart)
+{
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    auto db = open(QStringLiteral("appl"));
+    platform::db::TableCursor log(db, QStringLiteral("glog001"));
+    log.open();
+    for (int i = 0; i < 2; ++i) {
+        log.insert();
+        log.setValue(QStringLiteral("LOGPORT"), QStringLiteral("0001"));
+        log.setValue(QStringLiteral("LOGUSER"), QStringLiteral("anna"));
+        log.setValue(QStringLiteral("LOGTIME"), QStringLiteral("2001.05.17 14:30:05:12"));
+        log.setValue(QStringLiteral("LOGNAME"), QStringLiteral("START"));
+        log.post();
+    }
+    log.close();
+    const auto rows = db->selectAll(QStringLiteral("SELECT \"LOGNR\" FROM \"glog001\" ORDER BY \"LOGNR\""));
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_NE(rows[0][0].toLongLong(), rows[1][0].toLongLong());
+}
+
 // ---------------------------------------------------------------------------
 // A small data directory of our own, for the tool's behaviour.
 
