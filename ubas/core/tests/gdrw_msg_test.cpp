@@ -1,0 +1,64 @@
+#include "gdrw_fixture.h"
+
+namespace {
+
+using namespace drwtest;
+
+class GDRWMessageTest : public DrwTest {
+protected:
+    void SetUp() override
+    {
+        DrwTest::SetUp();
+        addMessage("M0000", "00012", "00", "Record not found");
+        addMessage("M0000", "00012", "01", "Satz nicht gefunden");
+        addMessage("U0001", "CAPTION", "00", "Caption%HHint");
+        addMessage("S0000", "ENDE", "00", "End");
+        addMessage("M0000", "%", "00", "percent");
+        addMessage("M0000", "00013", "00", "");
+        activate();
+    }
+
+    void addMessage(const char *grp, const char *key, const char *lang, const char *info)
+    {
+        sys->exec("INSERT INTO gmsg000 (grp, msgkey, lang, info) VALUES (?, ?, ?, ?)",
+                  {QString::fromUtf8(grp), QString::fromUtf8(key), QString::fromUtf8(lang), QString::fromUtf8(info)});
+    }
+};
+
+TEST_F(GDRWMessageTest, LooksUpGroupKeyAndLanguage)
+{
+    struct Case {
+        const char *code;
+        const char *language;
+        const char *text;
+    };
+    const Case cases[] = {
+        {"M000000012", "00", "Record not found"},
+        {"M000000012", "01", "Satz nicht gefunden"},
+        {"U0001caption", "00", "Caption%HHint"},  // the key is looked up in capitals
+        {"S0000Ende", "00", "End"},
+        {"M000000012", "02", "M0000/00012/02"},
+        {"M000099999", "00", "M0000/99999/00"},
+        {"M0000_____", "00", "M0000/_____/00"},  // no wildcard
+        {"M0000%", "00", "percent"},
+        {"M0000' OR '1'='1", "00", "M0000/' OR '1'='1/00"},
+        {"M000000013", "00", "M0000/00013/00"},  // an empty text counts as none
+        {"U0001", "00", "U0001//00"},
+    };
+    for (const Case &c : cases) {
+        G_LANGUAGE = QString::fromUtf8(c.language);
+        EXPECT_EQ(drw->GetMsgText(QString::fromUtf8(c.code)), QString::fromUtf8(c.text)) << c.code;
+    }
+    EXPECT_EQ(G_DB_ERROR, 0);
+    EXPECT_TRUE(G_DB_ERRTEXT.isEmpty());
+}
+
+TEST_F(GDRWMessageTest, BuilderIsEmptyAfterTheLookup)
+{
+    EXPECT_EQ(drw->GetMsgText("M000000012"), "Record not found");
+    EXPECT_TRUE(drw->SqlPar.Mode.isEmpty());
+    EXPECT_TRUE(drw->SqlPar.CmpField.isEmpty());
+    EXPECT_EQ(drw->SqlPar.CmpFieldVal.Count(), 0);
+}
+
+}  // namespace

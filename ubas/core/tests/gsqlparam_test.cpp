@@ -1,0 +1,408 @@
+#include "gdrw_fixture.h"
+
+#include "gerrors.h"
+#include "gsqlparam.h"
+
+#include <QDate>
+
+namespace {
+
+using namespace drwtest;
+
+constexpr int kQuery = 30;  // seAct10
+constexpr int kTable = 31;  // seAct11
+
+class GSQLParamTest : public DrwTest {
+protected:
+    void SetUp() override
+    {
+        DrwTest::SetUp();
+        activate();
+        prepare(seAct10, QStringLiteral("mixed"), atQuery);
+        prepare(seAct11, QStringLiteral("keyed"), atTable);
+    }
+
+    void prepare(GSource src, const QString &table, GAccessType kind)
+    {
+        GSearch s;
+        s.SetSearch(src, 0, 1, 1, -1, 0);
+        drw->DefineChannel(nullptr, s, QStringLiteral("VXAPPL"), table, QStringLiteral("none"), kind);
+    }
+
+    GSQLParam &par() { return drw->SqlPar; }
+
+    void select(const QStringList &fields, const QVariantList &values, const QStringList &ops = {})
+    {
+        par().Mode = QStringLiteral("S0000");
+        par().DestField = {QStringLiteral("*")};
+        par().SrcTable = {QStringLiteral("mixed")};
+        par().CmpField = fields;
+        for (const QVariant &v : values)
+            par().CmpFieldVal.AddValue(v);
+        par().CmpOp = ops;
+    }
+
+    void build(int channel = kQuery) { par().BuildSql(drw->DBTabList, channel, appl.get()); }
+
+    QString buildError(int channel = kQuery)
+    {
+        try {
+            build(channel);
+        } catch (const GError &e) {
+            return e.message();
+        } catch (const platform::db::DbError &e) {
+            return e.message();
+        }
+        return QString();
+    }
+
+    QList<QVariantList> runBuilt() { return appl->selectAll(par().SqlCmd, par().SqlValues()); }
+
+    void addMixed(const QString &a, int b = 0)
+    {
+        appl->exec(QStringLiteral("INSERT INTO mixed (A, B) VALUES (?, ?)"), {a, b});
+    }
+};
+
+TEST_F(GSQLParamTest, SelectShapes)
+{
+    struct Case {
+        const char *name;
+        QStringList ops;
+        QStringList sort;
+        const char *sql;
+    };
+    const Case cases[] = {
+        {"plain", {}, {"A"},
+         R"(SELECT * FROM "mixed" WHERE ("A" LIKE ? ESCAPE '\') AND ("B">= ?) ORDER BY "A")"},
+        {"operators", {"sqequal", "sqgreat"}, {},
+         R"(SELECT * FROM "mixed" WHERE ("A" = ?) AND ("B" > ?))"},
+        {"like and smaller", {"sqlike", "sqsmequ"}, {"B DESC", "A"},
+         R"(SELECT * FROM "mixed" WHERE ("A" LIKE ?) AND ("B" <= ?) ORDER BY "B" DESC,"A")"},
+        {"like on a number", {"sqnequal", "sqlike"}, {},
+         R"(SELECT * FROM "mixed" WHERE ("A" <> ?) AND ("B">= ?))"},
+    };
+    for (const Case &c : cases) {
+        select({"A", "B"}, {"x", "5"}, c.ops);
+        par().Sort = c.sort;
+        build();
+        EXPECT_EQ(par().SqlCmd, QString::fromUtf8(c.sql)) << c.name;
+        EXPECT_EQ(par().SqlValues(), (QVariantList{"x", qint64(5)})) << c.name;
+        EXPECT_EQ(par().SqlChannel(), kQuery);
+        EXPECT_TRUE(par().Mode.isEmpty()) << "lists are cleared after the build";
+        EXPECT_TRUE(par().CmpField.isEmpty());
+    }
+}
+
+TEST_F(GSQLParamTest, NoCompareFieldsAndFieldLists)
+{
+    par().Mode = QStringLiteral("S0000");
+    par().DestField = {"a", "mixed.B"};
+    par().SrcTable = {"mixed.db"};
+    build();
+    EXPECT_EQ(par().SqlCmd, R"(SELECT "A","mixed"."B" FROM "mixed")");
+    EXPECT_TRUE(par().SqlValues().isEmpty());
+}
+
+TEST_F(GSQLParamTest, NumericAndDateCompareValues)
+{
+    struct Case {
+        QString field;
+        QVariant value;
+        QVariant bound;
+    };
+    const Case cases[] = {
+        {"B", "5", qint64(5)},
+        {"B", " -12 ", qint64(-12)},
+        {"F", "5,5", 5.5},
+        {"F", "5.25", 5.25},
+        {"B", "", qint64(0)},
+        {"B", 7, qint64(7)},
+        {"D", "2001.05.17", "2001-05-17"},
+        {"D", "17.05.2001", "2001-05-17"},
+        {"D", QDate(2001, 5, 17), "2001-05-17"},
+        {"D", 36000, "1998-07-24"},  // a day number as the original engine counted
+    };
+    for (const Case &c : cases) {
+        select({c.field}, {c.value});
+        build();
+        EXPECT_EQ(par().SqlCmd, QStringLiteral(R"(SELECT * FROM "mixed" WHERE ("%1">= ?))").arg(c.field));
+        EXPECT_EQ(par().SqlValues(), QVariantList{c.bound}) << c.field.toStdString() << " "
+                                                            << c.value.toString().toStdString();
+    }
+    // A numeric compare field without a value compares with 0.
+    select({"A", "B"}, {"x"});
+    build();
+    EXPECT_EQ(par().SqlValues(), (QVariantList{"x", qint64(0)}));
+}
+
+TEST_F(GSQLParamTest, ValuesThatAreNoNumberOrDateFailClearly)
+{
+    addMixed("keep", 1);
+    struct Case {
+        QString field;
+        QString value;
+        QString error;
+    };
+    const Case cases[] = {
+        {"B", "abc", "Value 'abc' is not a number for field B"},
+        {"B", "1e5", "Value '1e5' is not a number for field B"},
+        {"B", "5,5,5", "Value '5,5,5' is not a number for field B"},
+        {"D", "yesterday", "Value 'yesterday' is not a date for field D"},
+        {"D", "2001.13.40", "Value '2001.13.40' is not a date for field D"},
+    };
+    for (const Case &c : cases) {
+        for (const QString mode : {"S0000", "D0000", "U0000"}) {
+            select({c.field}, {c.value});
+            par().Mode = mode;
+            par().DestField = mode == "U0000" ? QStringList{"A"} : QStringList{"*"};
+            par().FieldVal.AddValue("changed");
+            par().SqlCmd = "stale";
+            EXPECT_EQ(buildError(), c.error) << mode.toStdString();
+            EXPECT_TRUE(par().SqlCmd.isEmpty()) << "no statement is left to run";
+            EXPECT_FALSE(par().HasStatementFor(kQuery));
+            EXPECT_TRUE(par().CmpField.isEmpty());
+        }
+    }
+    EXPECT_EQ(rowCount(*appl, "mixed"), 1);
+}
+
+TEST_F(GSQLParamTest, UnknownNamesAndBadOperatorsFail)
+{
+    struct Case {
+        const char *name;
+        QStringList tables;
+        QStringList dest;
+        QStringList cmp;
+        QStringList ops;
+        QStringList sort;
+        QString error;
+    };
+    const Case cases[] = {
+        {"table", {"nosuch"}, {"*"}, {}, {}, {}, "Table does not exist: nosuch"},
+        {"injected table", {"mixed; DROP TABLE mixed"}, {"*"}, {}, {}, {},
+         "Table does not exist: mixed; DROP TABLE mixed"},
+        {"no table", {}, {"*"}, {}, {}, {}, "The statement names no table"},
+        {"dest field", {"mixed"}, {"A", "Z"}, {}, {}, {}, "Unknown field 'Z' in table mixed"},
+        {"compare field", {"mixed"}, {"*"}, {"1=1 OR A"}, {}, {}, "Unknown field '1=1 OR A' in table mixed"},
+        {"sort field", {"mixed"}, {"*"}, {}, {}, {"A; DROP TABLE mixed"},
+         "Unknown field 'A; DROP TABLE mixed' in table mixed"},
+        {"two operators", {"mixed"}, {"*"}, {"A"}, {"sqequal sqgreat"}, {},
+         "Compare operator 'sqequal sqgreat' of field 'A' is not one operator"},
+        {"no operator word", {"mixed"}, {"*"}, {"A"}, {"equal"}, {},
+         "Compare operator 'equal' of field 'A' is not one operator"},
+        {"operators short", {"mixed"}, {"*"}, {"A", "B"}, {"sqequal"}, {}, "No compare operator for field 'B'"},
+        {"memo compare", {"mixed"}, {"*"}, {"M"}, {}, {}, "Field 'M' of type Memo cannot be compared"},
+    };
+    for (const Case &c : cases) {
+        par().Mode = "S0000";
+        par().SrcTable = c.tables;
+        par().DestField = c.dest;
+        par().CmpField = c.cmp;
+        for (int i = 0; i < c.cmp.size(); ++i)
+            par().CmpFieldVal.AddValue("x");
+        par().CmpOp = c.ops;
+        par().Sort = c.sort;
+        EXPECT_EQ(buildError(), c.error) << c.name;
+    }
+    EXPECT_TRUE(appl->tableExists("mixed"));
+}
+
+TEST_F(GSQLParamTest, StringCompareFieldNeedsItsValue)
+{
+    select({"A"}, {});
+    EXPECT_EQ(buildError(), "No compare value for field 'A'");
+}
+
+// Hostile compare values select exactly the row that holds them, whatever
+// characters they carry.
+TEST_F(GSQLParamTest, HostileValuesSelectExactlyWhatTheySay)
+{
+    const QStringList hostile = {"B", "O'Brien", "say \"hi\"", "100%", "a_b", "x;DROP TABLE mixed",
+                                 "' OR 1=1 --", "back\\slash", "\" OR \"\"=\""};
+    for (const QString &value : hostile)
+        addMixed(value);
+    for (const char *decoy : {"100x", "100% more", "aXb", "Obrien", "backslash", "x"})
+        addMixed(QString::fromUtf8(decoy));
+
+    for (const QString &value : hostile) {
+        select({"A"}, {value});
+        build();
+        const auto rows = runBuilt();
+        ASSERT_EQ(rows.size(), 1) << value.toStdString();
+        EXPECT_EQ(rows.first().value(0).toString(), value);
+
+        select({"A"}, {value}, {"sqequal"});
+        build();
+        EXPECT_EQ(runBuilt().size(), 1) << value.toStdString();
+    }
+    // An explicit LIKE keeps the caller's wildcards.
+    select({"A"}, {"100%"}, {"sqlike"});
+    build();
+    EXPECT_EQ(runBuilt().size(), 3);
+    EXPECT_TRUE(appl->tableExists("mixed"));
+}
+
+TEST_F(GSQLParamTest, HostileValuesAreWrittenAndDeletedAsTheyAre)
+{
+    addMixed("k1", 1);
+    addMixed("k2", 2);
+    const QStringList hostile = {"A", "it's", "50%_", "x\"; DELETE FROM mixed; --", "' OR 1=1 --"};
+    for (const QString &value : hostile) {
+        par().Mode = "U0000";
+        par().SrcTable = {"mixed"};
+        par().DestField = {"M", "B"};
+        par().FieldVal.AddValue(value);
+        par().FieldVal.AddValue("3");
+        par().CmpField = {"A"};
+        par().CmpFieldVal.AddValue("k1");
+        build();
+        EXPECT_EQ(par().SqlCmd, R"(UPDATE "mixed" SET "M"=?, "B"=? WHERE ("A" LIKE ? ESCAPE '\'))");
+        EXPECT_EQ(appl->exec(par().SqlCmd, par().SqlValues()), 1);
+        const auto rows = appl->selectAll("SELECT M, B FROM mixed WHERE A = 'k1'");
+        EXPECT_EQ(rows.value(0).value(0).toString(), value);
+        EXPECT_EQ(rows.value(0).value(1).toInt(), 3);
+        EXPECT_EQ(rowCount(*appl, "mixed"), 2);
+    }
+
+    par().Mode = "D0000";
+    par().SrcTable = {"mixed"};
+    par().CmpField = {"A"};
+    par().CmpFieldVal.AddValue("' OR 1=1 --");
+    build();
+    EXPECT_EQ(par().SqlCmd, R"(DELETE  FROM "mixed" WHERE ("A" LIKE ? ESCAPE '\'))");
+    EXPECT_EQ(appl->exec(par().SqlCmd, par().SqlValues()), 0);
+    EXPECT_EQ(rowCount(*appl, "mixed"), 2);
+}
+
+TEST_F(GSQLParamTest, InsertConvertsValuesToTheirFields)
+{
+    par().Mode = "I0000";
+    par().SrcTable = {"mixed"};
+    par().DestField = {"A", "B", "F", "D", "L", "M"};
+    for (const QVariant &v : QVariantList{"O'Neil  ", "42", "1,5", "2001.05.17", "ja", ""})
+        par().FieldVal.AddValue(v);
+    build();
+    EXPECT_EQ(par().SqlCmd, R"(INSERT INTO "mixed" ("A","B","F","D","L","M") VALUES (?,?,?,?,?,?))");
+    EXPECT_EQ(par().SqlValues(), (QVariantList{"O'Neil", qint64(42), 1.5, "2001-05-17", qint64(1), QVariant()}));
+    appl->exec(par().SqlCmd, par().SqlValues());
+    const auto rows = appl->selectAll("SELECT A, B, F, D, L, M FROM mixed");
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0][0].toString(), "O'Neil");
+    EXPECT_EQ(rows[0][1].toInt(), 42);
+    EXPECT_DOUBLE_EQ(rows[0][2].toDouble(), 1.5);
+    EXPECT_EQ(rows[0][3].toString(), "2001-05-17");
+
+    // A text longer than its field, or a fraction for a whole number, is refused.
+    par().Mode = "I0000";
+    par().SrcTable = {"mixed"};
+    par().DestField = {"A"};
+    par().FieldVal.AddValue(QString(21, 'x'));
+    EXPECT_EQ(buildError(), "Value 'xxxxxxxxxxxxxxxxxxxxx' is longer than 20 characters for field A");
+    par().Mode = "I0000";
+    par().SrcTable = {"mixed"};
+    par().DestField = {"A", "B"};
+    par().FieldVal.AddValue("k");
+    par().FieldVal.AddValue("2,5");
+    EXPECT_EQ(buildError(), "Value '2,5' is not a whole number for field B");
+    par().Mode = "I0000";
+    par().SrcTable = {"mixed"};
+    par().DestField = {"A", "B"};
+    par().FieldVal.AddValue("k");
+    EXPECT_EQ(buildError(), "No value for field 'B'");
+}
+
+TEST_F(GSQLParamTest, MemoAndThroughModes)
+{
+    par().Mode = "Memo";
+    for (const char *piece : {"SELECT", " ", "* FROM mixed"})
+        par().FieldVal.AddValue(QString::fromUtf8(piece));
+    build();
+    EXPECT_EQ(par().SqlCmd, "SELECT * FROM mixed");
+    EXPECT_TRUE(par().HasStatementFor(kQuery));
+    EXPECT_FALSE(par().HasStatementFor(kTable));
+
+    par().Mode = "DURCH";
+    par().SqlCmd = "DELETE FROM mixed WHERE A = 'x'";
+    build(kTable);
+    EXPECT_EQ(par().SqlCmd, "DELETE FROM mixed WHERE A = 'x'");
+    EXPECT_EQ(par().SqlChannel(), kTable);
+
+    // Through keeps the bound values only while the text is the one built.
+    select({"A"}, {"x"});
+    build();
+    par().Mode = "DURCH";
+    build();
+    EXPECT_EQ(par().SqlValues(), QVariantList{"x"});
+    par().SqlCmd += " ORDER BY A";
+    EXPECT_TRUE(par().SqlValues().isEmpty());
+
+    par().Mode = "whatever";
+    build();
+    EXPECT_TRUE(par().SqlCmd.isEmpty());
+}
+
+TEST_F(GSQLParamTest, TableChannelsBuildKeyValues)
+{
+    struct Case {
+        const char *name;
+        QVariantList values;
+        QVariantList key;
+    };
+    const Case cases[] = {
+        {"all", {"a", "", "2001.05.17", "1"}, {"a", qint64(0), QDate(2001, 5, 17), true}},
+        {"numbers", {"b", " 12 ", QDate(2002, 1, 2), "false"}, {"b", qint64(12), QDate(2002, 1, 2), false}},
+        {"short: the key ends before a missing date", {"c"}, {"c", qint64(0)}},
+        {"empty date", {"d", "1", ""}, {"d", qint64(1), QVariant()}},
+    };
+    for (const Case &c : cases) {
+        par().Mode = "S0000";
+        par().CmpField = {"S", "N", "D", "L"};
+        for (const QVariant &v : c.values)
+            par().CmpFieldVal.AddValue(v);
+        build(kTable);
+        QVariantList key;
+        for (int i = 0; i < drw->ValComp.Count(); ++i)
+            key.append(drw->ValComp.GetValue(i));
+        EXPECT_EQ(key, c.key) << c.name;
+        EXPECT_TRUE(par().SqlCmd.isEmpty()) << c.name;
+    }
+    par().Mode = "D0000";
+    par().CmpField = {"S", "N"};
+    par().CmpFieldVal.AddValue("a");
+    par().CmpFieldVal.AddValue("zwölf");
+    EXPECT_EQ(buildError(kTable), "Value 'zwölf' is not a number for field N");
+}
+
+TEST_F(GSQLParamTest, LocateTextsAndTableKey)
+{
+    par().Mode = "L0000";
+    par().CmpField = {"S", "N"};
+    par().CmpFieldVal.AddValue("a");
+    par().CmpFieldVal.AddValue("5");
+    build(kTable);
+    EXPECT_EQ(par().SearchFld, "S;N");
+    EXPECT_EQ(par().SearchVal, "'a','5'");
+    EXPECT_EQ(par().SqlCmd, "'a','5'");
+    EXPECT_FALSE(par().HasStatementFor(kTable));
+
+    par().SetTableKey(drw->DBTabList, kTable);
+    EXPECT_EQ(par().SrcTable, QStringList{"keyed"});
+    EXPECT_EQ(par().CmpField, (QStringList{"S", "N", "D", "L"}));
+    par().ClearSqlParam();
+    EXPECT_TRUE(par().SrcTable.isEmpty());
+    EXPECT_EQ(par().SqlCmd, "'a','5'") << "clearing keeps the statement";
+}
+
+TEST(SelectStatementTest, FirstWordDecides)
+{
+    EXPECT_TRUE(IsSelectStatement("SELECT 1"));
+    EXPECT_TRUE(IsSelectStatement("  select * from t"));
+    EXPECT_TRUE(IsSelectStatement("(SELECT 1)"));
+    EXPECT_TRUE(IsSelectStatement("WITH x AS (SELECT 1) SELECT * FROM x"));
+    EXPECT_FALSE(IsSelectStatement("INSERT INTO t SELECT * FROM u"));
+    EXPECT_FALSE(IsSelectStatement("DELETE FROM t"));
+    EXPECT_FALSE(IsSelectStatement(""));
+}
+
+}  // namespace
