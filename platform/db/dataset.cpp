@@ -167,12 +167,7 @@ QVariant DataSet::value(int field) const
         return fromStorage(f, d->editValues.at(field));
     if (!d->hasRow)
         throw DbError(QStringLiteral("No current record (field %1)").arg(f.name));
-    const size_t i = size_t(field);
-    if (!d->cached[i]) {
-        d->cache[i] = fromRaw(f, d->row.raw(field), d->row.data(field));
-        d->cached[i] = 1;
-    }
-    return d->cache[i];
+    return fromRaw(f, d->row.raw(field), d->row.data(field));
 }
 
 QVariant DataSet::value(const QString &field) const

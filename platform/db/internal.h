@@ -112,17 +112,13 @@ struct DataSet::Private {
     bool eof = false;
     mutable int recNo = 0;
     mutable bool recNoKnown = true;
-    mutable std::vector<QVariant> cache;
-    mutable std::vector<char> cached;
     QVariantList editValues;  // storage values of the row being edited
     std::vector<char> modified;
     RowBuffer original;  // the row as read when edit() began
 
-    void rowChanged()
-    {
-        cache.assign(size_t(fields.size()), QVariant());
-        cached.assign(size_t(fields.size()), 0);
-    }
+    // Values are converted when asked for, not kept: a walk that reads each
+    // value once pays for no cache.
+    void rowChanged() {}
 };
 
 struct DataSetAccess {

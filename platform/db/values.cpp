@@ -480,19 +480,22 @@ void RowBuffer::capture(sqlite3_stmt *stmt, int columns, int rotate)
     m_bytes.clear();
     for (int i = 0; i < columns; ++i) {
         RawValue &v = m_cols[size_t((i + columns - rotate) % columns)];
-        v.type = sqlite3_column_type(stmt, i);
+        // One call that takes the connection's mutex a column; the value is
+        // read at once by the one thread that steps the statement.
+        sqlite3_value *value = sqlite3_column_value(stmt, i);
+        v.type = sqlite3_value_type(value);
         switch (v.type) {
         case SQLITE_INTEGER:
-            v.i = sqlite3_column_int64(stmt, i);
+            v.i = sqlite3_value_int64(value);
             break;
         case SQLITE_FLOAT:
-            v.d = sqlite3_column_double(stmt, i);
+            v.d = sqlite3_value_double(value);
             break;
         case SQLITE_TEXT:
         case SQLITE_BLOB: {
-            const void *p = v.type == SQLITE_TEXT ? static_cast<const void *>(sqlite3_column_text(stmt, i))
-                                                  : sqlite3_column_blob(stmt, i);
-            v.length = sqlite3_column_bytes(stmt, i);
+            const void *p = v.type == SQLITE_TEXT ? static_cast<const void *>(sqlite3_value_text(value))
+                                                  : sqlite3_value_blob(value);
+            v.length = sqlite3_value_bytes(value);
             v.offset = m_bytes.size();
             if (v.length > 0)
                 m_bytes.append(static_cast<const char *>(p), size_t(v.length));
