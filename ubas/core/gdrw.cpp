@@ -319,6 +319,7 @@ void GDRW::createObjects(int channel)
             ch.textFile = std::make_unique<GTextDatei>();
     } else {
         if (!ch.database || ch.databaseAlias.compare(desc.AliasName, Qt::CaseInsensitive) != 0) {
+            DBTabList.Desc(channel)->DetachRecordCounter();
             if (ch.dataSource)
                 ch.dataSource->SetDataSet(nullptr);
             ch.query.reset();

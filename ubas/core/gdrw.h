@@ -128,7 +128,8 @@ public:
     void DBSSearch(GSearch &search, int &errorFlag = G_DB_ERROR);
 
     // The named field of the current record (by descriptor number when the
-    // name fails); Null becomes one blank.
+    // name fails); Null, and so empty text, becomes one blank. A text-file
+    // channel gives the record's value of that column, empty when it has none.
     QVariant GetFieldValue(int channel, const QString &fieldName, int number);
     // Sets a field of the record being edited or inserted; an empty name
     // with a number >= 0 selects by descriptor number. A text-file channel

@@ -63,17 +63,17 @@ QStringList memoLines(const QString &text)
     return lines;
 }
 
-}  // namespace
-
 // The data set's field for a name, else for the descriptor at number; -1
 // when neither names a field of the data set.
-static int fieldFor(const DataSet &ds, const GDBTableProperty *desc, const QString &name, int number)
+int fieldFor(const DataSet &ds, const GDBTableProperty *desc, const QString &name, int number)
 {
     int i = name.isEmpty() ? -1 : ds.fieldIndex(name);
     if (i < 0 && desc && number >= 0 && number < desc->FieldDesc.size())
         i = ds.fieldIndex(desc->FieldDesc.at(number).FieldName);
     return i;
 }
+
+}  // namespace
 
 QVariant GDRW::GetFieldValue(int channel, const QString &fieldName, int number)
 {

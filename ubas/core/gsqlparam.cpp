@@ -305,7 +305,7 @@ void GSQLParam::BuildSql(const GDBTabList &list, int channel, Connection *catalo
     }
     if (kind == atQuery) {
         if (Mode == kSelect || Mode == kInsert || Mode == kUpdate || Mode == kDelete)
-            buildQuery(list, channel, catalogue);
+            buildQuery(channel, catalogue);
     } else if (kind == atTable) {
         if (Mode == kSelect || Mode == kDelete)
             buildKeyValues(list, channel);
@@ -314,7 +314,7 @@ void GSQLParam::BuildSql(const GDBTabList &list, int channel, Connection *catalo
     }
 }
 
-void GSQLParam::buildQuery(const GDBTabList &, int channel, Connection *catalogue)
+void GSQLParam::buildQuery(int channel, Connection *catalogue)
 {
     if (!catalogue)
         throw GDatabaseError(QStringLiteral("Channel %1 has no database for the statement").arg(channel));

@@ -66,7 +66,7 @@ public:
     void MarkStatementRun() { m_pending = false; }
 
 private:
-    void buildQuery(const GDBTabList &list, int channel, platform::db::Connection *catalogue);
+    void buildQuery(int channel, platform::db::Connection *catalogue);
     void buildKeyValues(const GDBTabList &list, int channel);
     void buildLocateTexts();
     void setStatement(const QString &text, const QVariantList &values, int channel);

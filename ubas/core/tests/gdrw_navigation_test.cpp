@@ -242,6 +242,34 @@ TEST_F(GDRWNavigationTest, StatFiveRunsNothingButClearsTheBuilder)
     EXPECT_TRUE(drw->SqlPar.CmpField.isEmpty());
 }
 
+TEST_F(GDRWNavigationTest, DataSourceTellsAfterEachOperation)
+{
+    GSearch s = run(seAct00, 1, 1, 0);
+    GDataSource *source = drw->ChannelDataSource(s.Kanal);
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(source->DataSet(), drw->ChannelTable(s.Kanal));
+    int changes = 0;
+    QObject::connect(source, &GDataSource::changed, [&changes] { ++changes; });
+    s.Dir = 2;
+    s.Stat = 1;
+    drw->DBSSearch(s);
+    s.Stat = 1;
+    drw->DBSSearch(s);
+    EXPECT_EQ(changes, 2);
+}
+
+TEST_F(GDRWNavigationTest, ChannelOutsideTheListIsRecorded)
+{
+    GSearch s;
+    s.Kanal = 46;
+    s.Typ = 1;
+    s.Msg = 1;
+    s.Stat = 1;
+    drw->DBSSearch(s);
+    EXPECT_EQ(G_DB_ERROR, 1);
+    EXPECT_EQ(G_DB_ERRTEXT, "Channel:46 Table:\r\nChannel 46 does not exist");
+}
+
 TEST_F(GDRWNavigationTest, PrepareReadsDescriptorsOnly)
 {
     GSearch s;

@@ -88,15 +88,19 @@ TEST_F(GDRWWriteTest, InsertEditDeleteWithStamps)
 
 TEST_F(GDRWWriteTest, CancelLosesThePendingRow)
 {
-    const int ch = run(seAct00, 1, 1, 0).Kanal;
-    op(seAct00, 3);
-    setRow(ch, "T9", "x", 1, "cancelled");
-    op(seAct00, 8);
-    EXPECT_EQ(rowCount(*appl, "gtab000"), 1);
-    op(seAct00, 7);
-    drw->SetFieldValue(ch, "funktion", -1, "not kept");
-    op(seAct00, 8);
-    EXPECT_EQ(row(*appl, "T1", "a").value(0).toString(), "old");
+    for (GSource src : {seAct00, seSysTab}) {
+        Connection &db = src == seAct00 ? *appl : *sys;
+        const int ch = run(src, 1, 1, 0).Kanal;
+        op(src, 3);
+        setRow(ch, "T9", "x", 1, "cancelled");
+        op(src, 8);
+        EXPECT_EQ(rowCount(db, "gtab000"), 1) << ch;
+        op(src, 7);
+        drw->SetFieldValue(ch, "funktion", -1, "not kept");
+        op(src, 8);
+        EXPECT_EQ(row(db, "T1", "a").value(0).toString(), "old") << ch;
+        EXPECT_EQ(G_DB_ERROR, 0) << G_DB_ERRTEXT.toStdString();
+    }
 }
 
 TEST_F(GDRWWriteTest, FailuresAreRecordedWithChannelAndTable)
