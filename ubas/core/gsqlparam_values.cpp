@@ -170,7 +170,7 @@ std::optional<QVariant> parseMoment(FieldType type, const QVariant &value)
         return QVariant(value.toTime());
     default:
         if (isNumberType(value)) {
-            // A day number counted as the original engine did, from 30.12.1899.
+            // A day number: days since 30.12.1899, as the suite counted dates.
             const double serial = value.toDouble();
             const qint64 days = static_cast<qint64>(serial);
             const int msecs = static_cast<int>((serial - static_cast<double>(days)) * 86400000.0);

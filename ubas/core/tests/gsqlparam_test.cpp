@@ -121,7 +121,7 @@ TEST_F(GSQLParamTest, NumericAndDateCompareValues)
         {"D", "2001.05.17", "2001-05-17"},
         {"D", "17.05.2001", "2001-05-17"},
         {"D", QDate(2001, 5, 17), "2001-05-17"},
-        {"D", 36000, "1998-07-24"},  // a day number as the original engine counted
+        {"D", 36000, "1998-07-24"},  // a day number, counted from 30.12.1899
     };
     for (const Case &c : cases) {
         select({c.field}, {c.value});
