@@ -1,6 +1,7 @@
 #include "filesystem.h"
 #include "internal.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <map>
@@ -195,11 +196,16 @@ int Connection::Private::run(const QString &sql, const QVariantList &params)
                 bindValue(raw, i + 1, params.at(i));
         }
         first = false;
-        int step;
-        while ((step = sqlite3_step(raw)) == SQLITE_ROW) {
-        }
-        if (step != SQLITE_DONE)
-            throwSqlite(db, step);
+        // Each statement on its own gets the retry after a busy failure, so
+        // statements of a script that ran already do not run twice.
+        write([&] {
+            sqlite3_reset(raw);
+            int step;
+            while ((step = sqlite3_step(raw)) == SQLITE_ROW) {
+            }
+            if (step != SQLITE_DONE)
+                throwSqlite(db, step);
+        });
         if (!readOnly) {
             changes = sqlite3_changes(db);
             ++writes;
@@ -210,7 +216,7 @@ int Connection::Private::run(const QString &sql, const QVariantList &params)
 
 int Connection::exec(const QString &sql, const QVariantList &params)
 {
-    return d->write([&] { return d->run(sql, params); });
+    return d->run(sql, params);
 }
 
 QList<QVariantList> Connection::selectAll(const QString &sql, const QVariantList &params)
@@ -231,6 +237,31 @@ QList<QVariantList> Connection::selectAll(const QString &sql, const QVariantList
     return rows;
 }
 
+void Connection::Private::armIdle()
+{
+    idleArmed = true;
+    if (!QCoreApplication::instance())
+        return;  // no event loop to come back
+    if (!idleTimer) {
+        idleTimer = std::make_unique<QTimer>();
+        idleTimer->callOnTimeout([this] { idleTick(); });
+    }
+    stepsAtTick = steps;
+    idleTimer->start(idleMs);
+}
+
+void Connection::Private::idleTick()
+{
+    if (steps != stepsAtTick) {
+        stepsAtTick = steps;
+        return;  // still walking
+    }
+    idleTimer->stop();
+    idleArmed = false;
+    if (depth == 0)
+        parkAll();
+}
+
 bool Connection::Private::parkAll()
 {
     bool any = false;
@@ -244,7 +275,7 @@ void Connection::begin()
     if (d->depth == 0) {
         // IMMEDIATE takes the write lock now, so the transaction cannot fail
         // later on a snapshot that another process has outdated.
-        d->write([&] { d->run(QStringLiteral("BEGIN IMMEDIATE"), {}); });
+        d->run(QStringLiteral("BEGIN IMMEDIATE"), {});
         d->rollbackOnly = false;
     }
     ++d->depth;

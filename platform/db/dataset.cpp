@@ -128,7 +128,7 @@ bool DataSet::eof() const
 
 bool DataSet::isEmpty() const
 {
-    return !d->hasRow && d->state != State::Insert;
+    return !d->hasRow;
 }
 
 int DataSet::recNo() const

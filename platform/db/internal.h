@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <QTimer>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,27 @@ struct Connection::Private {
     bool rollbackOnly = false;
     quint64 writes = 0;
     std::vector<ParkableCursor *> cursors;
+
+    // Idle release: a statement left running keeps a read snapshot open, so
+    // other users' changes stay unseen by every channel on the file, the WAL
+    // cannot be checkpointed and, with a rollback journal, other writers are
+    // locked out. When no cursor stepped for idleMs, the running statements
+    // are let go (the cursors seek again by key). Needs an event loop; a
+    // program without one keeps its statements until they end.
+    int idleMs = 250;
+    quint64 steps = 0;
+    quint64 stepsAtTick = 0;
+    bool idleArmed = false;
+    std::unique_ptr<QTimer> idleTimer;
+    // A cursor got a row from a running statement.
+    void stepped()
+    {
+        ++steps;
+        if (!idleArmed)
+            armIdle();
+    }
+    void armIdle();
+    void idleTick();
 
     std::shared_ptr<const TableInfo> info(const QString &name);
     void add(ParkableCursor *cursor) { cursors.push_back(cursor); }

@@ -140,6 +140,7 @@ struct QueryCursor::Cursor final : ParkableCursor {
             return false;
         }
         ++stepped;
+        cp->stepped();
         if (target)
             target->capture(stmt->get(), columns, rotate);
         return true;

@@ -239,6 +239,7 @@ struct TableCursor::Cursor final : ParkableCursor {
             const int rc = sqlite3_step(running->get());
             if (rc == SQLITE_ROW) {
                 target.capture(running->get(), columns);
+                cp->stepped();
                 return true;
             }
             Statement *done = running;
