@@ -5,7 +5,25 @@
 #include "guiservice.h"
 #include "ubasini.h"
 
+#include <QThread>
 #include <QWidget>
+
+#include <stdexcept>
+
+namespace {
+
+void handleNow(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &caught) {
+        HandleException(caught);
+    } catch (...) {
+        HandleException(std::runtime_error("Unknown exception"));
+    }
+}
+
+}  // namespace
 
 GApplication::GApplication(int &argc, char **argv) : QApplication(argc, argv) {}
 
@@ -13,19 +31,19 @@ bool GApplication::notify(QObject *receiver, QEvent *event)
 {
     try {
         return QApplication::notify(receiver, event);
-    } catch (const GAbort &) {
-    } catch (const std::exception &error) {
-        ShowException(error);
+    } catch (...) {
+        deliver(std::current_exception());
     }
     return false;
 }
 
-void ShowException(const std::exception &error)
+void GApplication::deliver(std::exception_ptr error)
 {
-    if (dynamic_cast<const GAbort *>(&error))
+    if (QThread::currentThread() == thread()) {
+        handleNow(error);
         return;
-    const auto *own = dynamic_cast<const GError *>(&error);
-    ShowMessage(own ? own->message() : QString::fromUtf8(error.what()));
+    }
+    QMetaObject::invokeMethod(this, [error] { handleNow(error); }, Qt::QueuedConnection);
 }
 
 int RunProgram(int argc, char **argv, const QString &name,

@@ -2,7 +2,10 @@
 // The application object of every Voxa program and the program block that
 // starts a main window.
 
+#include "gexceptionhandler.h"
+
 #include <QApplication>
+#include <exception>
 #include <functional>
 #include <memory>
 
@@ -13,12 +16,14 @@ class GApplication : public QApplication {
 public:
     GApplication(int &argc, char **argv);
     // Exceptions never cross Qt's event dispatch: they end here and go to the
-    // exception handler in force (the silent abort shows nothing).
+    // exception handler in force (HandleException; the silent abort shows
+    // nothing). One caught in another thread's event loop is handed to the
+    // user-interface thread, where the handlers live.
     bool notify(QObject *receiver, QEvent *event) override;
-};
 
-// Shows an exception's text the way the framework's default handler does.
-void ShowException(const std::exception &error);
+private:
+    void deliver(std::exception_ptr error);
+};
 
 // The program block: sets the application up, installs the desktop UI
 // service, creates the main window (whose creation runs the start-up), shows
