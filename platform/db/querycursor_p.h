@@ -1,0 +1,114 @@
+#pragma once
+// Internal: the query cursor's running statement and what makes its rows
+// editable.
+
+#include "internal.h"
+
+namespace platform::db {
+
+QString columnText(const char *text);  // empty for NULL
+
+struct QueryCursor::Cursor final : ParkableCursor {
+    std::shared_ptr<Connection> connection;
+    Connection::Private *cp = nullptr;
+    DataSet::Private *d = nullptr;
+    QString sql;
+    QVariantList params;
+
+    std::unique_ptr<Statement> stmt;
+    int columns = 0;       // result columns, with the added rowid
+    int rotate = 0;        // 1 when the added rowid leads the statement's columns
+    int stepped = 0;       // rows the statement gave since it last started
+    bool done = false;     // the statement reached its end (or must start again)
+    int current = 0;       // the current row, in the numbering of the running statement
+    std::vector<int> deleted;  // rows of this run deleted through the cursor
+    qint64 count = -1;
+    bool registered = false;
+    RowBuffer scratch;
+
+    // Editing.
+    bool isEditable = false;
+    QString refusal;
+    std::shared_ptr<const TableInfo> base;
+    QList<int> origin;       // per result column: field of the base table, -1
+    QList<int> keyColumns;   // result columns of the key (or the rowid column)
+    bool keyIsRowid = false;
+
+    ~Cursor() override
+    {
+        if (registered)
+            cp->remove(this);
+    }
+
+    bool park() override
+    {
+        if (!stmt || done || stepped == 0)
+            return false;
+        restartLater();
+        return true;
+    }
+
+    void restartLater()
+    {
+        stmt->reset();
+        done = true;
+    }
+
+    int deletedBefore(int row) const
+    {
+        return int(std::count_if(deleted.begin(), deleted.end(), [row](int r) { return r < row; }));
+    }
+
+    void restart()
+    {
+        // Rows deleted meanwhile are gone from a new run: renumber.
+        current -= deletedBefore(current);
+        deleted.clear();
+        stmt->reset();
+        stepped = 0;
+        done = false;
+    }
+
+    bool stepOnce(RowBuffer *target)
+    {
+        if (done)
+            return false;
+        if (!stmt->step()) {
+            done = true;
+            stmt->reset();  // lets go of the read snapshot
+            return false;
+        }
+        ++stepped;
+        cp->stepped();
+        if (target)
+            target->capture(stmt->get(), columns, rotate);
+        return true;
+    }
+
+    // Positions on row `target` of the current numbering; false (row kept)
+    // when there is no such row.
+    bool moveTo(int target)
+    {
+        if (target < 1)
+            return false;
+        if (done || stepped >= target) {
+            target -= deletedBefore(target);
+            restart();
+        }
+        while (stepped < target - 1)
+            if (!stepOnce(nullptr))
+                return false;
+        if (!stepOnce(&scratch))
+            return false;
+        std::swap(d->row, scratch);
+        current = target;
+        return true;
+    }
+
+    // Prepares the select and works out whether its rows can be changed
+    // (queryedit.cpp).
+    void analyse(const QString &text);
+    QString where(const QList<int> &checkColumns) const;
+};
+
+}  // namespace platform::db

@@ -1,0 +1,332 @@
+// Editable rows of a query: a select over one table whose result holds the
+// table's key (or gets the rowid added). A post or delete finds the row by
+// its key and changes it only when it still holds the values it was read
+// with.
+
+#include "querycursor_p.h"
+
+namespace platform::db {
+
+namespace {
+
+// The upper-case words of an SQL text outside literals, quoted names and comments.
+QStringList sqlWords(const QString &sql)
+{
+    QStringList words;
+    QString word;
+    const qsizetype n = sql.size();
+    auto flush = [&] {
+        if (!word.isEmpty())
+            words.append(word.toUpper());
+        word.clear();
+    };
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar ch = sql.at(i);
+        if (ch == QLatin1Char('\'') || ch == QLatin1Char('"') || ch == QLatin1Char('`') || ch == QLatin1Char('[')) {
+            flush();
+            const QChar close = ch == QLatin1Char('[') ? QLatin1Char(']') : ch;
+            for (++i; i < n; ++i) {
+                if (sql.at(i) == close) {
+                    if (close != QLatin1Char(']') && i + 1 < n && sql.at(i + 1) == close)
+                        ++i;  // doubled inside
+                    else
+                        break;
+                }
+            }
+        } else if (ch == QLatin1Char('-') && i + 1 < n && sql.at(i + 1) == QLatin1Char('-')) {
+            flush();
+            while (i < n && sql.at(i) != QLatin1Char('\n'))
+                ++i;
+        } else if (ch == QLatin1Char('/') && i + 1 < n && sql.at(i + 1) == QLatin1Char('*')) {
+            flush();
+            const qsizetype end = sql.indexOf(QLatin1String("*/"), i + 2);
+            i = end < 0 ? n : end + 1;
+        } else if (ch.isLetterOrNumber() || ch == QLatin1Char('_')) {
+            word.append(ch);
+        } else {
+            flush();
+        }
+    }
+    flush();
+    return words;
+}
+
+
+}  // namespace
+
+void QueryCursor::Cursor::analyse(const QString &text)
+{
+    QSet<QString> readTables;
+    {
+        ReadRecorder preparing;  // only while the statement is prepared
+        stmt = std::make_unique<Statement>(cp->db, text);
+        readTables = preparing.tables;
+    }
+    columns = stmt->columnCount();
+    if (columns == 0) {
+        stmt.reset();
+        throw DbError(QStringLiteral("Not a select statement (use execute): %1").arg(text));
+    }
+
+    d->fields.clear();
+    d->indexText.clear();
+    origin.clear();
+    keyColumns.clear();
+    keyIsRowid = false;
+    base.reset();
+    QString baseName;
+    bool sameTable = true;
+    for (int i = 0; i < columns; ++i) {
+        sqlite3_stmt *s = stmt->get();
+        const QString table = columnText(sqlite3_column_table_name(s, i));
+        const QString originName = columnText(sqlite3_column_origin_name(s, i));
+        FieldDef f = parseDeclaredType(columnText(sqlite3_column_name(s, i)), columnText(sqlite3_column_decltype(s, i)));
+        bool indexText = false;
+        int field = -1;
+        if (!table.isEmpty()) {
+            const auto info = cp->info(table);
+            field = info->def.fieldIndex(originName);
+            if (field >= 0) {
+                const FieldDef &source = info->def.fields.at(field);
+                f.type = source.type;
+                f.size = source.size;
+                f.required = source.required;
+                indexText = info->indexText.at(field);
+            }
+            if (baseName.isEmpty()) {
+                baseName = info->def.name;
+                base = info;
+            }
+            if (baseName != info->def.name)
+                sameTable = false;
+        }
+        if (table.isEmpty() || field < 0)
+            sameTable = false;
+        origin.append(sameTable ? field : -1);
+        d->fields.append(f);
+        d->indexText.append(indexText);
+    }
+
+    const QStringList words = sqlWords(text);
+    isEditable = false;
+    auto refuse = [&](const QString &why) {
+        refusal = why;
+        base.reset();
+        origin.fill(-1);
+    };
+    if (!base || !sameTable)
+        return refuse(QStringLiteral("its columns do not all come from one table"));
+    if (readTables.size() > 1)
+        return refuse(QStringLiteral("it reads more than one table"));
+    for (const char *word : {"DISTINCT", "GROUP", "UNION", "INTERSECT", "EXCEPT"})
+        if (words.contains(QLatin1String(word)))
+            return refuse(QStringLiteral("it uses %1").arg(QLatin1String(word)));
+
+    if (base->def.hasPrimaryKey() && !(base->hasRowid() && base->rowidAliasField < 0)) {
+        for (const QString &field : base->def.indexes.first().fields) {
+            const int column = int(origin.indexOf(base->def.fieldIndex(field)));
+            if (column < 0)
+                break;
+            keyColumns.append(column);
+        }
+        if (keyColumns.size() != base->def.indexes.first().fields.size())
+            keyColumns.clear();
+    }
+    if (keyColumns.isEmpty() && base->hasRowid() && words.value(0) == QLatin1String("SELECT")) {
+        // The rowid goes in front, so that a "*" stays as written; the
+        // cursor keeps it as a hidden last column.
+        const QString body = text.trimmed();
+        const qsizetype select = body.indexOf(QLatin1String("SELECT"), 0, Qt::CaseInsensitive);
+        std::unique_ptr<Statement> withRowid;
+        try {
+            withRowid = std::make_unique<Statement>(
+                cp->db, QStringLiteral("SELECT %1 AS \"voxa rowid\", ").arg(base->rowidName) + body.mid(select + 6));
+        } catch (const DbError &) {
+            withRowid.reset();
+        }
+        if (withRowid && withRowid->columnCount() == columns + 1 &&
+            columnText(sqlite3_column_table_name(withRowid->get(), 0)).compare(base->def.name, Qt::CaseInsensitive) ==
+                0) {
+            stmt = std::move(withRowid);
+            columns += 1;
+            rotate = 1;
+            keyIsRowid = true;
+        }
+    }
+    if (keyColumns.isEmpty() && !keyIsRowid)
+        return refuse(QStringLiteral("it does not hold the key of table %1").arg(base->def.name));
+    isEditable = true;
+}
+
+
+// "<identity> AND <each read column> IS ?" for the row as read.
+QString QueryCursor::Cursor::where(const QList<int> &checkColumns) const
+{
+    QStringList parts;
+    if (keyIsRowid) {
+        parts.append(base->rowidName + QStringLiteral(" = ?"));
+    } else {
+        for (int column : keyColumns)
+            parts.append(quoteName(base->def.fields.at(origin.at(column)).name) + QStringLiteral(" = ?"));
+    }
+    for (int column : checkColumns)
+        parts.append(quoteName(base->def.fields.at(origin.at(column)).name) + QStringLiteral(" IS ?"));
+    return parts.join(QStringLiteral(" AND "));
+}
+
+namespace {
+
+// The result columns to check, one per base field.
+QList<int> checkColumnsOf(const QList<int> &origin)
+{
+    QList<int> columns;
+    QList<int> seen;
+    for (int i = 0; i < origin.size(); ++i) {
+        if (origin.at(i) >= 0 && !seen.contains(origin.at(i))) {
+            seen.append(origin.at(i));
+            columns.append(i);
+        }
+    }
+    return columns;
+}
+
+}  // namespace
+
+bool QueryCursor::editable() const
+{
+    return isOpen() && c->isEditable;
+}
+
+void QueryCursor::checkEditable() const
+{
+    if (!c->isEditable)
+        throw DbError(QStringLiteral("The query result cannot be changed: %1").arg(c->refusal));
+}
+
+void QueryCursor::writeRow(bool inserting)
+{
+    const TableInfo &info = *c->base;
+    const TableDef &def = info.def;
+    const int visible = int(d->fields.size());
+    QVariantList fieldValues(def.fields.size());  // for messages
+    for (int i = 0; i < visible; ++i)
+        if (c->origin.at(i) >= 0)
+            fieldValues[c->origin.at(i)] = d->editValues.at(i);
+
+    QStringList readList;
+    for (int i = 0; i < visible; ++i)
+        readList.append(quoteName(def.fields.at(c->origin.at(i)).name));
+    if (c->keyIsRowid)
+        readList.append(info.rowidName);
+    const QString reread = QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                               .arg(readList.join(QStringLiteral(", ")), quoteName(def.name), c->where({}));
+
+    QVariantList identity;  // of the row as written
+    if (inserting) {
+        QStringList names, marks;
+        QVariantList bound;
+        QList<int> given;
+        for (int i = 0; i < visible; ++i) {
+            const int field = c->origin.at(i);
+            if (!d->modified[size_t(i)] || given.contains(field))
+                continue;
+            given.append(field);
+            names.append(quoteName(def.fields.at(field).name));
+            marks.append(QStringLiteral("?"));
+            bound.append(d->editValues.at(i));
+        }
+        for (int field = 0; field < def.fields.size(); ++field) {
+            if (info.indexText.at(field) && !given.contains(field)) {
+                names.append(quoteName(def.fields.at(field).name));
+                marks.append(QStringLiteral("?"));
+                bound.append(QString(QLatin1String("")));
+            }
+        }
+        const QString sql = names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteName(def.name))
+                                            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                                  .arg(quoteName(def.name), names.join(QStringLiteral(", ")),
+                                                       marks.join(QStringLiteral(", ")));
+        Statement stmt(c->cp->db, sql);
+        stmt.bindAll(bound);
+        runRowWrite(*c->cp, stmt, info, fieldValues);
+        const qint64 rowid = sqlite3_last_insert_rowid(c->cp->db);
+        if (c->keyIsRowid || (c->keyColumns.size() == 1 && c->origin.at(c->keyColumns.first()) == info.rowidAliasField &&
+                              d->editValues.at(c->keyColumns.first()).isNull()))
+            identity.append(rowid);
+        else
+            for (int column : std::as_const(c->keyColumns))
+                identity.append(d->editValues.at(column));
+        c->count = -1;
+    } else {
+        QStringList sets;
+        QVariantList bound;
+        for (int i = 0; i < visible; ++i) {
+            if (!d->modified[size_t(i)])
+                continue;
+            sets.append(quoteName(def.fields.at(c->origin.at(i)).name) + QStringLiteral(" = ?"));
+            bound.append(d->editValues.at(i));
+        }
+        if (sets.isEmpty())
+            return;
+        const QList<int> checks = checkColumnsOf(c->origin);
+        Statement stmt(c->cp->db, QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                                      .arg(quoteName(def.name), sets.join(QStringLiteral(", ")), c->where(checks)));
+        if (c->keyIsRowid)
+            bound.append(d->original.storage(c->columns - 1));
+        else
+            for (int column : std::as_const(c->keyColumns))
+                bound.append(d->original.storage(column));
+        for (int column : checks)
+            bound.append(d->original.storage(column));
+        stmt.bindAll(bound);
+        if (runRowWrite(*c->cp, stmt, info, fieldValues) == 0)
+            throw DbError(QStringLiteral("The row was changed or deleted by another user (table %1)").arg(def.name));
+        if (c->keyIsRowid)
+            identity.append(d->original.storage(c->columns - 1));
+        else
+            for (int column : std::as_const(c->keyColumns))
+                identity.append(d->editValues.at(column));
+    }
+    Statement read(c->cp->db, reread);
+    read.bindAll(identity);
+    if (!read.step())
+        throw DbError(QStringLiteral("Table %1: the written row cannot be read back").arg(def.name));
+    d->row.capture(read.get(), c->columns);
+    d->hasRow = true;
+}
+
+void QueryCursor::deleteRow()
+{
+    const TableInfo &info = *c->base;
+    const QList<int> checks = checkColumnsOf(c->origin);
+    Statement stmt(c->cp->db,
+                   QStringLiteral("DELETE FROM %1 WHERE %2").arg(quoteName(info.def.name), c->where(checks)));
+    QVariantList bound;
+    if (c->keyIsRowid)
+        bound.append(d->row.storage(c->columns - 1));
+    else
+        for (int column : std::as_const(c->keyColumns))
+            bound.append(d->row.storage(column));
+    for (int column : checks)
+        bound.append(d->row.storage(column));
+    stmt.bindAll(bound);
+    if (runRowWrite(*c->cp, stmt, info, {}) == 0)
+        throw DbError(QStringLiteral("The row was changed or deleted by another user (table %1)").arg(info.def.name));
+    c->deleted.push_back(c->current);
+    if (c->count > 0)
+        --c->count;
+    const int gone = c->current;
+    if (fetchNext()) {
+        d->bof = d->eof = false;
+        return;
+    }
+    if (c->moveTo(gone - 1)) {
+        d->bof = false;
+        d->eof = true;
+        return;
+    }
+    d->hasRow = false;
+    d->bof = d->eof = true;
+}
+
+}  // namespace platform::db
