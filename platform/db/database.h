@@ -9,7 +9,8 @@
 //   (DateTime), BOOLEAN, TEXT (Memo), BLOB, FMTMEMO, GRAPHIC, AUTOINC
 //   (INTEGER PRIMARY KEY of a rowid table), BYTES(n).
 // - Index 0 is the primary key (when the table has one); secondary indexes are
-//   named <table>_ix1, <table>_ix2, ... and numbered by those names.
+//   named <table>_ix1, <table>_ix2, ... and numbered by those names. Index
+//   fields are walked in ascending order.
 // - A keyed table is a WITHOUT ROWID table; a table without key a rowid table.
 // - Empty text is stored as NULL and read back as empty, except in columns of
 //   an index, where it is stored as '' so key order and seeks see it; trailing
@@ -19,6 +20,12 @@
 // - Values always go into statements as bound parameters; table and field
 //   names are checked against the catalogue and quoted.
 // - A table name ending in ".db" names the same table without it.
+// - A connection and the cursors on it are used from one thread at a time.
+// - A cursor that stopped walking lets go of its running statement after a
+//   quarter of a second (when the thread runs an event loop), so that it
+//   holds no read snapshot or lock that would hide other users' changes or
+//   keep them from writing; its next step seeks again by key (a query cursor
+//   runs its select again up to its row).
 
 #include "fieldtype.h"
 

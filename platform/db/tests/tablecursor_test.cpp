@@ -529,3 +529,26 @@ TEST_F(DbTest, AutoIncFieldsAreNumberedOnInsert)
     EXPECT_EQ(cursor.value("id").toLongLong(), 2);
     EXPECT_EQ(walk(cursor, "text"), QStringList({"one", "two"}));
 }
+
+TEST_F(TableCursorTest, ChangingTheIndexKeepsTheRow)
+{
+    db->exec("CREATE INDEX codes_ix1 ON codes (funktion)");
+    db->invalidateCatalogue();
+    fillCodes();
+    TableCursor cursor(db, "codes");
+    cursor.open();
+    ASSERT_TRUE(cursor.findKey({"B", "a", 3}));
+    cursor.setIndex(1);
+    EXPECT_EQ(cursor.index(), 1);
+    EXPECT_EQ(cursor.value("funktion").toString(), "b-a-3");
+    cursor.next();
+    EXPECT_EQ(cursor.value("funktion").toString(), "b-x-1");
+    cursor.prior();
+    cursor.prior();
+    EXPECT_EQ(cursor.value("funktion").toString(), "a-y-2");
+    EXPECT_EQ(cursor.recNo(), 3);
+    ASSERT_TRUE(cursor.findKey({"a-x-7"}));
+    cursor.setIndex(0);
+    cursor.next();
+    EXPECT_EQ(cursor.value("funktion").toString(), "a-y-1");
+}
