@@ -107,7 +107,9 @@ public:
     void createTable(const TableDef &def);
     void dropTable(const QString &name);
 
-    // Statements with bound parameters; returns the number of rows changed.
+    // Statements with bound parameters; returns the number of rows changed
+    // (by the last statement when the text holds several, which run in turn;
+    // the parameters bind to the first).
     int exec(const QString &sql, const QVariantList &params = {});
     // Runs a select and returns all rows (small results only).
     QList<QVariantList> selectAll(const QString &sql, const QVariantList &params = {});
