@@ -7,8 +7,6 @@ namespace platform::db {
 
 namespace {
 
-enum class Op : quint8 { All, Greater, GreaterEq, Less, LessEq, IsNull, IsNotNull };
-
 bool takesParam(WalkOp op)
 {
     return op == WalkOp::Greater || op == WalkOp::GreaterEq || op == WalkOp::Less || op == WalkOp::LessEq;
