@@ -1,0 +1,377 @@
+#include "gdschangedata.h"
+
+#include "gdrw.h"
+#include "gerrors.h"
+#include "guiservice.h"
+#include "ubasfkt.h"
+#include "ubasini.h"
+
+#include "platform/db/database.h"
+
+#include <algorithm>
+
+using platform::db::DataSet;
+using platform::db::DbError;
+
+namespace {
+
+const GDBFieldDsc *describedField(const GDBTableProperty *desc, const QString &name)
+{
+    if (!desc)
+        return nullptr;
+    if (const GDBFieldDsc *exact = desc->Field(name))
+        return exact;
+    for (const GDBFieldDsc &f : desc->FieldDesc) {
+        if (f.FieldName.compare(name, Qt::CaseInsensitive) == 0)
+            return &f;
+    }
+    return nullptr;
+}
+
+qsizetype indexOfName(const QStringList &names, const QString &name)
+{
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (names.at(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+bool isBlank(const QVariant &value)
+{
+    return !value.isValid() || value.isNull() || value.toString().trimmed().isEmpty();
+}
+
+QString withoutTrailingBlanks(const QString &text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1) == QLatin1Char(' '))
+        --end;
+    return text.left(end);
+}
+
+bool editing(const GDRW &drw, int channel)
+{
+    const platform::db::TableCursor *table = drw.ChannelTable(channel);
+    return table && (table->state() == DataSet::State::Edit || table->state() == DataSet::State::Insert);
+}
+
+}  // namespace
+
+GDSChangeData::GDSChangeData() = default;
+
+void GDSChangeData::Clear()
+{
+    SrcFldNames.clear();
+    DstFldNames.clear();
+    FldNames.clear();
+    FldValues.Clear();
+    SrcKanal = seNo;
+    DstKanal = seNo;
+    DstTabName.clear();
+    DstAliasName.clear();
+    SqlText.clear();
+    ErrorState = 0;
+}
+
+void GDSChangeData::OpenDestination()
+{
+    if (DstKanal == seNo || !m_drw)
+        return;
+    Search.Src = DstKanal;
+    Search.Separator = DstSeparator;
+    m_drw->OpenChannelAs(Owner, DstAliasName, DstTabName, QString(), Search,
+                         DstObject == troFile ? atFile : atTable);
+}
+
+bool GDSChangeData::ExecuteChange()
+{
+    m_flag = 0;
+    ErrorState = 0;
+    Found = false;
+    Search.SetSearch(DstKanal, 0, 1, 3, 1, 0);
+    if (!m_drw || !m_drw->Active())
+        return fail(QStringLiteral("The data reader/writer is not active"));
+    const int k = Search.Kanal;
+    const bool toFile = DstObject == troFile;
+
+    Row row = outgoingRow();
+    if (!row.refusal.isEmpty())
+        return fail(row.refusal);
+    // A text file only appends; there is no row to select.
+    if (!toFile && !selectRow(row, k))
+        return false;
+    const int writeMode = Found ? 7 : 3;
+
+    if (!toFile) {
+        const QString textBefore = G_DB_ERRTEXT;
+        run(writeMode, 1, 0);
+        if (!editing(*m_drw, k)) {
+            if (G_DB_ERRTEXT != textBefore)
+                return failed();
+            return fail(writeMode == 7 ? QStringLiteral("The row cannot be edited")
+                                       : QStringLiteral("No row can be inserted"));
+        }
+    }
+    m_drw->ClearFileRecord(k);
+    const bool allSet = setValues(row, k, writeMode);
+    if (SrcKanal != seNo && m_msgBar) {
+        GValues shown;
+        for (const QVariant &value : row.collected)
+            shown.AddValue(value);
+        m_msgBar->SetFieldValues(shown);
+    }
+
+    if (!allSet) {
+        // No partial row: the pending insert or edit goes away.
+        if (!toFile)
+            run(8, 1, 1);
+        return failed();
+    }
+    if (toFile) {
+        Search.Separator = DstSeparator;
+        run(3, 1, 1);
+    } else {
+        m_drw->StampRecord(writeMode == 3 ? 1 : 2, k);
+        run(5, 1, 1);
+        // A refused post (key violation, locked database) leaves the row
+        // pending; it must not be posted by whatever moves the cursor next.
+        if (m_flag)
+            run(8, 1, 1);
+    }
+    ErrorState = m_flag;
+    return m_flag ? failed() : true;
+}
+
+// The values the destination row gets, in the order they are set: the value
+// list, or the source row (by name pairs or by position) with the new key
+// values laid over it.
+GDSChangeData::Row GDSChangeData::outgoingRow()
+{
+    Row row;
+    if (SrcKanal == seNo) {
+        for (qsizetype i = 0; i < FldNames.size(); ++i) {
+            if (i >= FldValues.Count()) {
+                row.refusal = QStringLiteral("No value for the field %1").arg(FldNames.at(i));
+                return row;
+            }
+            row.fields.append({FldNames.at(i), FldValues.GetValue(int(i))});
+        }
+        return row;
+    }
+    addSourceValues(row, SourceChannel(SrcKanal));
+    if (row.refusal.isEmpty())
+        applyNewKeyValues(row, Search.Kanal);
+    return row;
+}
+
+void GDSChangeData::addSourceValues(Row &row, int srcChannel)
+{
+    if (!SrcFldNames.isEmpty()) {
+        const qsizetype n = std::min(SrcFldNames.size(), DstFldNames.size());
+        for (qsizetype i = 0; i < n; ++i) {
+            try {
+                row.fields.append({DstFldNames.at(i), m_drw->GetFieldValue(srcChannel, SrcFldNames.at(i), -1)});
+            } catch (const DbError &e) {
+                row.refusal = e.message();
+                return;
+            } catch (const GAbort &) {
+                throw;
+            } catch (const GError &e) {
+                row.refusal = e.message();
+                return;
+            }
+        }
+        return;
+    }
+    const GDBTableProperty *src = m_drw->DBTabList.Desc(srcChannel);
+    const GDBTableProperty *dst = m_drw->DBTabList.Desc(Search.Kanal);
+    const qsizetype srcCount = src ? src->FieldDesc.size() : 0;
+    const qsizetype dstCount = dst ? dst->FieldDesc.size() : 0;
+    if (srcCount < dstCount) {
+        const QString reason = QStringLiteral("Copying by position needs %1 source fields; the source has %2")
+                                   .arg(dstCount)
+                                   .arg(srcCount);
+        fail(reason);
+        throw GDatabaseError(reason);
+    }
+    for (qsizetype i = 0; i < dstCount; ++i) {
+        const QVariant value = m_drw->GetFieldValue(srcChannel, src->FieldDesc.at(i).FieldName, int(i));
+        row.fields.append({dst->FieldDesc.at(i).FieldName, value});
+        if (!FldNames.isEmpty())
+            row.collected.append(value);
+    }
+}
+
+// New key values: a text key field takes the new value merged over its
+// copied content by the edit marks, sized to the field; other key fields
+// keep the copied value.
+void GDSChangeData::applyNewKeyValues(Row &row, int dstChannel)
+{
+    const GDBTableProperty *dst = m_drw->DBTabList.Desc(dstChannel);
+    for (qsizetype i = 0; i < FldNames.size() && i < FldValues.Count(); ++i) {
+        const QString &name = FldNames.at(i);
+        const GDBFieldDsc *field = describedField(dst, name);
+        if (field && FieldSemType(field->DataType) != gfseString)
+            continue;
+        qsizetype at = -1;
+        for (qsizetype j = 0; j < row.fields.size() && at < 0; ++j) {
+            if (row.fields.at(j).name.compare(name, Qt::CaseInsensitive) == 0)
+                at = j;
+        }
+        const QString old = at >= 0 ? row.fields.at(at).value.toString() : QString();
+        const QString pattern = FldValues.GetValue(int(i)).toString();
+        // A text file's fields have no real size; its values are not padded.
+        const int size = field && DstObject != troFile ? field->Size : 0;
+        const QString content = ApplyShiftMarks(size, pattern, MergeMaskLiterals(pattern, old));
+        if (at >= 0)
+            row.fields[at].value = content;
+        else
+            row.fields.append({name, content});
+        row.collected.append(content);
+    }
+}
+
+// Finds the destination row by the key the written row will have. A copy
+// whose key fields are all blank has no key to find it by: it would land on
+// the row with the empty key, so it is refused.
+bool GDSChangeData::selectRow(const Row &row, int channel)
+{
+    const GDBTableProperty *dst = m_drw->DBTabList.Desc(channel);
+    GSQLParam &par = m_drw->SqlPar;
+    par.ClearSqlParam();
+    par.Mode = QStringLiteral("S0000");
+    par.SrcTable.append(DstTabName);
+    if (dst) {
+        for (const GDBFieldDsc &f : dst->FieldDesc) {
+            for (const Assignment &a : row.fields) {
+                if (a.name.compare(f.FieldName, Qt::CaseInsensitive) == 0) {
+                    par.DestField.append(f.FieldName);
+                    par.FieldVal.AddValue(a.value);
+                    break;
+                }
+            }
+        }
+    }
+    m_drw->SetKeyFromValues(channel);
+    if (SrcKanal != seNo && par.CmpFieldVal.Count() > 0) {
+        bool anyKey = false;
+        for (int i = 0; i < par.CmpFieldVal.Count() && !anyKey; ++i)
+            anyKey = !isBlank(par.CmpFieldVal.GetValue(i));
+        if (!anyKey) {
+            par.ClearSqlParam();
+            return fail(QStringLiteral("The row has no key values (%1); nothing was written")
+                            .arg(par.CmpField.join(QLatin1Char(','))));
+        }
+    }
+    // Msg 1: a select that fails (a key value that fits no key field) must
+    // stop the write, not turn it into an insert.
+    Search.SetSearch(DstKanal, 0, 1, 3, 1, 1);
+    Search.RecordFound = false;
+    m_drw->DBSSearch(Search, m_flag);
+    ErrorState = m_flag;
+    Found = Search.RecordFound;
+    return m_flag ? failed() : true;
+}
+
+bool GDSChangeData::setValues(const Row &row, int channel, int writeMode)
+{
+    QString firstFailure;
+    QStringList lines;
+    for (const Assignment &a : row.fields) {
+        const bool set = m_drw->SetFieldValue(channel, a.name, -1, a.value);
+        if (!set && firstFailure.isEmpty())
+            firstFailure = QStringLiteral("The field %1 cannot be set to '%2'").arg(a.name, a.value.toString());
+        lines.append(a.name + QLatin1Char('=') + a.value.toString() + QStringLiteral("--") + BoolToText(set ? 1 : 0));
+    }
+    if (SrcKanal == seNo && G_DBG_APLOPTION) {
+        ShowMessage(QStringLiteral("Kanal:%1\nSchreibmodus:%2\n").arg(channel).arg(writeMode)
+                    + lines.join(QLatin1Char('\n')));
+    }
+    if (firstFailure.isEmpty())
+        return true;
+    fail(firstFailure);
+    return false;
+}
+
+bool GDSChangeData::UpdateBySql()
+{
+    m_flag = 0;
+    ErrorState = 0;
+    SqlText.clear();
+    Search.SetSearch(DstKanal, 0, 1, 1, 0, 0);
+    if (!m_drw || !m_drw->Active())
+        return fail(QStringLiteral("The data reader/writer is not active"));
+    const int k = Search.Kanal;
+    try {
+        m_drw->DefineChannel(Owner, Search, DstAliasName, DstTabName, QStringLiteral("none"), atQuery);
+    } catch (const DbError &e) {
+        return fail(e.message());
+    } catch (const GAbort &) {
+        throw;
+    } catch (const GError &e) {
+        return fail(e.message());
+    }
+
+    const GDBTableProperty *desc = m_drw->DBTabList.Desc(k);
+    GSQLParam &par = m_drw->SqlPar;
+    par.ClearSqlParam();
+    par.Mode = QStringLiteral("U0000");
+    par.SrcTable.append(DstTabName);
+    for (const GDBFieldDsc &f : desc->FieldDesc) {
+        const qsizetype i = indexOfName(FldNames, f.FieldName);
+        if (i < 0)
+            continue;
+        if (i >= FldValues.Count()) {
+            par.ClearSqlParam();
+            return fail(QStringLiteral("No value for the field %1").arg(f.FieldName));
+        }
+        par.DestField.append(f.FieldName);
+        par.FieldVal.AddValue(FldValues.GetValue(int(i)));
+    }
+    m_drw->SetKeyFromValues(k);
+    // Every key field compares with "=": a row is changed only by its own key.
+    if (par.CmpField.isEmpty()) {
+        par.ClearSqlParam();
+        return fail(QStringLiteral("The table %1 has no key to update one row by").arg(DstTabName));
+    }
+    for (int i = 0; i < par.CmpField.size(); ++i) {
+        const QString &key = par.CmpField.at(i);
+        if (indexOfName(par.DestField, key) < 0) {
+            par.ClearSqlParam();
+            return fail(QStringLiteral("No value for the key field %1").arg(key));
+        }
+        if (GetFieldSemType(m_drw->DBTabList, k, key) == gfseString)
+            par.CmpFieldVal.PutValue(i, withoutTrailingBlanks(par.CmpFieldVal.GetValue(i).toString()));
+        par.CmpOp.append(QStringLiteral("sqequal"));
+    }
+
+    // Msg 1, so that a refused statement reaches ErrorState.
+    Search.SetSearch(DstKanal, 0, 2, 1, 1, 1);
+    m_drw->DBSSearch(Search, m_flag);
+    SqlText = par.SqlCmd;
+    if (platform::db::QueryCursor *query = m_drw->ChannelQuery(k))
+        query->setSql(QString());
+    ErrorState = m_flag;
+    return m_flag ? failed() : true;
+}
+
+void GDSChangeData::run(int typ, int dir, int msg)
+{
+    Search.SetSearch(DstKanal, 0, typ, dir, 1, msg);
+    m_drw->DBSSearch(Search, m_flag);
+}
+
+bool GDSChangeData::fail(const QString &reason)
+{
+    G_DB_ERRTEXT = QStringLiteral("Channel:%1 Table:%2\r\n%3").arg(SourceChannel(DstKanal)).arg(DstTabName, reason);
+    return failed();
+}
+
+bool GDSChangeData::failed()
+{
+    m_flag = 1;
+    ErrorState = 1;
+    G_DB_ERROR = 1;
+    return false;
+}
