@@ -1,0 +1,429 @@
+#include "gdsreadvonbis.h"
+
+#include "gdrw.h"
+#include "gerrors.h"
+#include "guiservice.h"
+#include "ubasfkt.h"
+#include "ubasini.h"
+
+#include "platform/db/database.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+const QString kSelectMode = QStringLiteral("S0000");
+const QString kNoDriver = QStringLiteral("none");
+const QString kBlank = QStringLiteral(" ");
+
+constexpr int kNumberWidth = 15;
+constexpr qint64 kLargestPiece = 999'999'999'999'999;  // fifteen nines
+constexpr qint64 kNegativeSpan = 100'000'000'000'000;  // 10^14
+
+// Fifteen characters that order like the numbers they stand for: 0 and up
+// as fifteen digits with leading zeros; a negative number as "-" and the
+// fourteen-digit complement of its size, so -10 sorts below -5 and every
+// negative number below 0. Numbers too large for the width keep their
+// order against all others but compare equal among themselves.
+QString numberPiece(qint64 n)
+{
+    if (n >= 0)
+        return QString::number(std::min(n, kLargestPiece)).rightJustified(kNumberWidth, QLatin1Char('0'));
+    const qint64 size = n <= -kNegativeSpan ? kNegativeSpan : -n;
+    return QLatin1Char('-')
+        + QString::number(kNegativeSpan - size).rightJustified(kNumberWidth - 1, QLatin1Char('0'));
+}
+
+qint64 nearestInteger(double d)
+{
+    if (std::isnan(d))
+        return 0;
+    // Halves round to even, as the suite's rounding always has.
+    const double r = std::nearbyint(d);
+    if (r >= 9.2e18)
+        return std::numeric_limits<qint64>::max();
+    if (r <= -9.2e18)
+        return std::numeric_limits<qint64>::min();
+    return qint64(r);
+}
+
+// A row's number: empty or blank counts as 0.
+qint64 rowInteger(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return nearestInteger(value.toDouble());
+    case QMetaType::QString: {
+        const QString text = value.toString().trimmed();
+        bool ok = false;
+        const qint64 n = text.toLongLong(&ok);
+        if (ok)
+            return n;
+        const double d = text.toDouble(&ok);
+        return ok ? nearestInteger(d) : 0;
+    }
+    default:
+        return value.toLongLong();
+    }
+}
+
+// A mark's number: the trimmed text must be a whole number.
+qint64 markInteger(const QVariant &value)
+{
+    const QString text = value.toString().trimmed();
+    bool ok = false;
+    const qint64 n = text.toLongLong(&ok);
+    if (!ok)
+        throw GConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+    return n;
+}
+
+bool takesPart(GFieldSemType sem)
+{
+    return sem == gfseString || sem == gfseNumeric;
+}
+
+// A text mark as the table stores it: cut to the field size, no trailing
+// blanks (stored text never has them, so a padded mark would seek past it).
+QString storedText(const QVariant &value, int size)
+{
+    QString text = value.toString();
+    if (size > 0 && text.size() > size)
+        text.truncate(size);
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1) == QLatin1Char(' '))
+        --end;
+    text.truncate(end);
+    return text;
+}
+
+bool hasRow(const platform::db::DataSet *ds)
+{
+    return ds && ds->isOpen() && !ds->isEmpty();
+}
+
+}  // namespace
+
+struct GDSReadVonBis::KeyField {
+    QString name;
+    int size = 0;
+    GFieldSemType sem = gfseString;
+};
+
+struct GDSReadVonBis::Keys {
+    QString current;
+    QString from;
+    QString to;
+};
+
+GDSReadVonBis::GDSReadVonBis(QObject *owner) : QObject(owner) {}
+
+GDSReadVonBis::~GDSReadVonBis()
+{
+    if (!m_drw)
+        return;
+    Search.Stat = 5;
+    try {
+        m_drw->DBSSearch(Search);
+    } catch (...) {
+        // A destructor must not throw; Stat 5 runs nothing anyway.
+    }
+}
+
+void GDSReadVonBis::SetDRW(GDRW *drw)
+{
+    m_drw = drw;
+    m_mrk.SetDRW(drw);
+}
+
+void GDSReadVonBis::ReadNextInRange()
+{
+    Ende = 5;
+    if (!m_drw)
+        return;
+    if (Source == troFile)
+        readFile();
+    else if (Source == troTable)
+        readRange();
+}
+
+void GDSReadVonBis::readRange()
+{
+    GDRW &drw = *m_drw;
+    const bool firstRead = RecNo == 0;
+    if (firstRead)
+        prepareRange();
+    const int k = Search.Kanal;
+    const GDBTableProperty *desc = drw.DBTabList.Desc(k);
+    const GAccessType kind = desc ? desc->AccessType : AccessKind;
+
+    // Marks that are no whole numbers raise before anything is read.
+    Keys keys = boundKeys();
+
+    // The prepared query already stands on its first row. The mode is set
+    // only for a search that runs, so none is left behind in the builder.
+    int failed = 0;
+    const GTextDatei *file = drw.ChannelTextFile(k);
+    const int linesBefore = file ? file->RecCount() : 0;
+    if (kind != atQuery || !firstRead) {
+        drw.SqlPar.Mode = kSelectMode;
+        drw.DBSSearch(Search, failed);
+        if (failed)
+            G_DB_ERROR = 1;
+    }
+    if (firstRead && GetRecCount)
+        RecCount = kind == atQuery && desc ? int(desc->RecordCount()) : 20;
+    ++RecNo;
+    m_msg.clear();
+
+    bool end = false;
+    if (failed) {
+        // A failed step would stand on the same row again and again.
+        end = true;
+    } else if (kind == atQuery) {
+        end = !hasRow(drw.ChannelQuery(k)) || Search.Stat == 5;
+    } else if (kind == atTable) {
+        end = tableAtEnd(firstRead);
+    } else {
+        file = drw.ChannelTextFile(k);
+        end = !file || file->RecCount() <= linesBefore;
+    }
+    Search.Dir = 2;
+    if (end || m_mrk.MFld.isEmpty()) {
+        if (G_DBG_APLOPTION)
+            ShowMessage(QStringLiteral("Endekz:%1").arg(5));
+        return;
+    }
+
+    keys.current = currentKey();
+    const bool below = keys.current < keys.from;
+    const bool above = keys.current > keys.to;
+    if (G_DBG_APLOPTION) {
+        showDebug(keys);
+        if (below)
+            ShowMessage(QStringLiteral("Aktuell kleiner als von"));
+        if (above)
+            ShowMessage(QStringLiteral("Aktuell grösser als bis"));
+        ShowMessage(QStringLiteral("Endekz:%1").arg(below || above ? 5 : 0));
+    }
+    if (!below && !above)
+        Ende = 0;
+}
+
+// Stat 5 of the first read may only mean that the walk stands on the first
+// row of the table (first sets the beginning flag); that row is read.
+bool GDSReadVonBis::tableAtEnd(bool firstRead)
+{
+    const platform::db::TableCursor *table = m_drw->ChannelTable(Search.Kanal);
+    if (!hasRow(table))
+        return true;
+    if (!firstRead)
+        return Search.Stat == 5;
+    if (table->eof())
+        return true;
+    if (Search.Stat == 5)
+        Search.Stat = 1;
+    return false;
+}
+
+void GDSReadVonBis::prepareRange()
+{
+    if (AccessKind == atQuery)
+        prepareQuery();
+    else
+        prepareTable();
+}
+
+// The query selects the range's rows by the from values and operators, in
+// the order of the key fields, so the first row outside the range ends it.
+void GDSReadVonBis::prepareQuery()
+{
+    GDRW &drw = *m_drw;
+    GSQLParam &par = drw.SqlPar;
+    // Only prepared (descriptors read): the opening below runs the statement
+    // built here for this channel, never one left from another operation.
+    par.ClearSqlParam();
+    Search.SetSearch(KanalSource, 0, 0, 0, -1, 1);
+    drw.DefineChannel(Sender, Search, AliasName, TableName, kNoDriver, AccessKind);
+    const int k = Search.Kanal;
+
+    par.ClearSqlParam();
+    par.SrcTable = {TableName};
+    const GMRKVonBis &mrk = m_mrk;
+    for (int i = 0; i < mrk.MFld.size(); ++i) {
+        const QString &name = mrk.MFld.at(i);
+        const GFieldSemType sem = RangeKeyClass(drw, k, name);
+        par.CmpField.append(name);
+        if (mrk.MVon.Count() > 0 && i < mrk.MVon.Count()) {
+            const QVariant from = mrk.MVon.GetValue(i);
+            par.CmpFieldVal.AddValue(sem == gfseString ? QVariant(storedText(from, drw.GetFieldSize(k, name)))
+                                                       : from);
+        }
+        if (mrk.Comp.Count() > 0 && i < mrk.Comp.Count())
+            par.CmpOp.append(mrk.Comp.GetValue(i).toString());
+        if (takesPart(sem))
+            par.Sort.append(name);
+    }
+    if (const GDBTableProperty *desc = drw.DBTabList.Desc(k)) {
+        for (const GDBFieldDsc &field : desc->FieldDesc)
+            par.DestField.append(field.FieldName);
+    }
+    if (par.DestField.isEmpty())
+        par.DestField.append(QStringLiteral("*"));
+    par.Mode = kSelectMode;
+    Search.SetSearch(KanalSource, 0, 0, 2, 0, 1);
+    int failed = 0;
+    drw.DBSSearch(Search, failed);
+    if (failed)
+        G_DB_ERROR = 1;
+    Search.SetSearch(KanalSource, 0, 1, 2, 1, 1);
+}
+
+// The table is opened on the marks' index; the first read finds the first
+// row at or after the from values.
+void GDSReadVonBis::prepareTable()
+{
+    GDRW &drw = *m_drw;
+    GSQLParam &par = drw.SqlPar;
+    par.ClearSqlParam();
+    Search.SetSearch(KanalSource, 0, 0, 0, 0, 1);
+    if (AccessKind == atFile)
+        Search.Separator = Separator;
+    drw.DefineChannel(Sender, Search, AliasName, TableName, kNoDriver, AccessKind);
+    const int k = Search.Kanal;
+    if (AccessKind == atFile) {
+        Search.SetSearch(KanalSource, 0, 1, 2, 1, 1);
+        return;
+    }
+
+    const GDBTableProperty *desc = drw.DBTabList.Desc(k);
+    platform::db::TableCursor *table = drw.ChannelTable(k);
+    if (table && table->isOpen() && m_mrk.Vz > 0 && desc && m_mrk.Vz < desc->IndexDesc.size())
+        table->setIndex(m_mrk.Vz);
+
+    // The seek takes the leading key fields that the range compares; a date
+    // or other field ends it, the range test sorts out the rest.
+    par.ClearSqlParam();
+    par.SrcTable = {TableName};
+    const GMRKVonBis &mrk = m_mrk;
+    for (int i = 0; i < mrk.MFld.size(); ++i) {
+        const QString &name = mrk.MFld.at(i);
+        const GFieldSemType sem = RangeKeyClass(drw, k, name);
+        if (!takesPart(sem))
+            break;
+        par.CmpField.append(name);
+        if (i >= mrk.MVon.Count())
+            continue;
+        const QVariant from = mrk.MVon.GetValue(i);
+        if (sem == gfseString) {
+            par.CmpFieldVal.AddValue(storedText(from, drw.GetFieldSize(k, name)));
+        } else {
+            bool ok = false;
+            const qint64 n = from.toString().trimmed().toLongLong(&ok);
+            par.CmpFieldVal.AddValue(ok ? QVariant(n) : from);
+        }
+    }
+    Search.SetSearch(KanalSource, 0, 1, par.CmpField.isEmpty() ? 1 : 4, 1, 1);
+}
+
+GDSReadVonBis::Keys GDSReadVonBis::boundKeys() const
+{
+    const GDRW &drw = *m_drw;
+    const int k = Search.Kanal;
+    const GMRKVonBis &mrk = m_mrk;
+    Keys keys;
+    for (int i = 0; i < mrk.MFld.size(); ++i) {
+        const QString &name = mrk.MFld.at(i);
+        const GFieldSemType sem = RangeKeyClass(drw, k, name);
+        if (!takesPart(sem))
+            continue;
+        const QVariant from = mrk.MVon.GetValue(i);
+        const QVariant to = mrk.MBis.GetValue(i);
+        if (sem == gfseString) {
+            const int size = drw.GetFieldSize(k, name);
+            keys.from += PadStr(from.toString(), kBlank, size);
+            keys.to += PadStr(to.toString(), kBlank, size);
+        } else {
+            keys.from += numberPiece(markInteger(from));
+            keys.to += numberPiece(markInteger(to));
+        }
+    }
+    return keys;
+}
+
+// The current row's key; its pieces also make up Msg.
+QString GDSReadVonBis::currentKey()
+{
+    GDRW &drw = *m_drw;
+    const int k = Search.Kanal;
+    QString key;
+    for (const QString &name : std::as_const(m_mrk.MFld)) {
+        const GFieldSemType sem = RangeKeyClass(drw, k, name);
+        if (!takesPart(sem))
+            continue;
+        const QVariant row = drw.GetFieldValue(k, name, -1);
+        if (sem == gfseString) {
+            const QString piece = PadStr(row.toString(), kBlank, drw.GetFieldSize(k, name));
+            key += piece;
+            m_msg += piece;
+        } else {
+            const qint64 n = rowInteger(row);
+            key += numberPiece(n);
+            m_msg += QString::number(n);
+        }
+    }
+    return key;
+}
+
+void GDSReadVonBis::showDebug(const Keys &keys) const
+{
+    ShowMessage(QStringLiteral("Rvb.GetRecDb - Kanal:%1 Count:%2 xRecAct:%3\nxCVon:%4\nxCBis:%5")
+                    .arg(Search.Kanal)
+                    .arg(RecCount)
+                    .arg(keys.current, keys.from, keys.to));
+}
+
+// Every record of the file, regardless of the marks. The last line of a
+// file comes with the end flag; it is delivered unless it is empty.
+void GDSReadVonBis::readFile()
+{
+    GDRW &drw = *m_drw;
+    if (RecNo == 0) {
+        Search.SetSearch(KanalSource, 0, 0, 1, 0, 1);
+        Search.Separator = Separator;
+        drw.DefineChannel(Sender, Search, AliasName, TableName, kNoDriver, AccessKind);
+        Search.SetSearch(KanalSource, 0, 1, 2, 1, 1);
+    }
+    const int k = Search.Kanal;
+    const GDBTableProperty *desc = drw.DBTabList.Desc(k);
+    const GAccessType kind = desc ? desc->AccessType : AccessKind;
+    const GTextDatei *file = drw.ChannelTextFile(k);
+    const int linesBefore = file ? file->RecCount() : 0;
+
+    drw.SqlPar.Mode = kSelectMode;
+    int failed = 0;
+    drw.DBSSearch(Search, failed);
+    if (failed)
+        G_DB_ERROR = 1;
+
+    bool delivered = false;
+    if (kind == atFile) {
+        file = drw.ChannelTextFile(k);
+        delivered = !failed && file && file->RecCount() > linesBefore
+                    && !(Search.Stat == 5 && file->RecLine().isEmpty());
+    } else {
+        const platform::db::DataSet *ds = kind == atQuery
+                                              ? static_cast<const platform::db::DataSet *>(drw.ChannelQuery(k))
+                                              : drw.ChannelTable(k);
+        delivered = !failed && hasRow(ds) && Search.Stat != 5;
+    }
+    m_msg.clear();
+    if (!delivered)
+        return;
+    for (const QString &name : std::as_const(m_mrk.MFld))
+        m_msg += drw.GetFieldValue(k, name, -1).toString();
+    ++RecNo;
+    Ende = 0;
+}

@@ -1,0 +1,81 @@
+#pragma once
+// The range reader: reads the rows of a channel one at a time and reports
+// the end as soon as a row's key leaves the range of its marks; a delimited
+// text file is read record by record, all of it.
+//
+// The range is tested on one composed key text per row: text key fields cut
+// and blank-filled to their size, numbers as fifteen characters that order
+// like the numbers, so one ordinal comparison tests every field at once.
+
+#include "gmrkvonbis.h"
+#include "gsearch.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class GDRW;
+
+// What a transfer reads or writes.
+enum GDSTransferObject { troFile, troTable, troMemo, troClip };
+
+class GDSReadVonBis : public QObject {
+    Q_OBJECT
+public:
+    explicit GDSReadVonBis(QObject *owner = nullptr);
+    // Runs the search once with Stat 5, which only clears the reader/writer's
+    // statement builder.
+    ~GDSReadVonBis() override;
+
+    // Setting it sets the marks' reader/writer too. Not owned.
+    GDRW *DRW() const { return m_drw; }
+    void SetDRW(GDRW *drw);
+
+    // The reader's own marks; SetMrk copies the given marks into them.
+    GMRKVonBis &Mrk() { return m_mrk; }
+    const GMRKVonBis &Mrk() const { return m_mrk; }
+    void SetMrk(const GMRKVonBis &marks) { m_mrk.Assign(&marks); }
+
+    GSource KanalSource = seNo;
+    GSource KanalDestin = seNo;  // kept for the caller
+    QString TableName;
+    QString AliasName;
+    GDSTransferObject Source = troFile;
+    QString Separator;  // of a source text file
+    GAccessType AccessKind = atQuery;
+    GSearch Search;
+    QObject *Sender = nullptr;  // the owner window handed to the reader/writer
+
+    int Ende = 0;       // 5: no current row; 0: a row was read
+    int RecCount = 0;   // filled at the first read when GetRecCount is set
+    int RecNo = 0;      // reads so far; 0 starts the range anew at the next read
+    bool GetRecCount = false;
+
+    // The key text of the current row.
+    const QString &Msg() const { return m_msg; }
+
+    // Reads the next row; Ende tells whether there is one. Throws
+    // GConvertError for a numeric key whose from or to value is no whole
+    // number and GIndexError for marks with fewer values than key fields;
+    // a failed opening of the channel reaches the caller. Ende is 5 whenever
+    // no row was delivered, also when an error is thrown.
+    void ReadNextInRange();
+
+private:
+    struct KeyField;
+    struct Keys;
+
+    void readRange();
+    void prepareRange();
+    void prepareQuery();
+    void prepareTable();
+    bool tableAtEnd(bool firstRead);
+    Keys boundKeys() const;
+    QString currentKey();
+    void showDebug(const Keys &keys) const;
+    void readFile();
+
+    QPointer<GDRW> m_drw;
+    GMRKVonBis m_mrk;
+    QString m_msg;
+};
