@@ -5,6 +5,11 @@ function(voxa_add_test)
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest voxa_testmain)
   set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  # Tests may lay out an installation from the medium and the data files.
+  target_compile_definitions(${T_NAME} PRIVATE
+    VOXA_MEDIUM_DIR="${CMAKE_BINARY_DIR}/medium"
+    VOXA_DATA_DIR="${PROJECT_SOURCE_DIR}/data")
+  add_dependencies(${T_NAME} medium)
   add_test(NAME ${T_NAME} COMMAND ${T_NAME})
   set_tests_properties(${T_NAME} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VOXA_BIN_DIR=${CMAKE_BINARY_DIR}/bin;VOXA_ALIASES=${CMAKE_BINARY_DIR}/tests/no-such-aliases.conf"

@@ -1,46 +1,57 @@
 // The table editor's main window starts up on an installation tree.
 
+#include "gdrw.h"
 #include "guiservice.h"
-#include "tempdir.h"
+#include "testinstallation.h"
 #include "tgtabwrk.h"
 #include "ubasini.h"
 
-#include <QDir>
 #include <gtest/gtest.h>
 
 namespace {
 
 class TabwrkWindow : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        QDir(root.path()).mkpath(QStringLiteral("bin"));
-        saved = QDir::currentPath();
-        QDir::setCurrent(root.file(QStringLiteral("bin")));
-        testUi()->clear();
-    }
-    void TearDown() override { QDir::setCurrent(saved); }
-
-    TestDir root;
-    QString saved;
+    void SetUp() override { testUi()->clear(); }
 };
 
-TEST_F(TabwrkWindow, ReadsItsModuleGroupAndShowsTheClientInItsCaption)
+TEST_F(TabwrkWindow, StartsOnTheInstallationAndOpensItsAliases)
 {
-    root.write(QStringLiteral("lib/genere.ggg"), "$G_MANDANT Demo-Firma\n$G_DB_ACT vxadaten\n");
-    root.write(QStringLiteral("lib/gen001.ggg"), "$G_DB_ACT qkuRtuiqq\n$DB_HLP_SQL sql.htm\n");
+    TestInstallation installation;
+    installation.write(QStringLiteral("lib/genere.ggg"),
+                       "$G_MANDANT Demo-Firma\n$G_DB_SYS qkuRtuiqq\n$G_DB_APPL vxadaten\n"
+                       "$G_DB_ACT vxadaten\n");
+    installation.write(QStringLiteral("lib/gen001.ggg"), "$G_DB_ACT qkuRtuiqq\n$DB_HLP_SQL sql.htm\n");
     TGTabwrk window;
-    EXPECT_TRUE(testUi()->messageTexts().isEmpty());
+    EXPECT_EQ(testUi()->messageTexts(), QStringList());
     EXPECT_EQ(G_DB_ACT, "qkuRtuiqq");
     EXPECT_EQ(DB_HLP_SQL, "sql.htm");
     EXPECT_TRUE(window.windowTitle().contains("Demo-Firma"));
+    ASSERT_TRUE(window.DRW()->Active());
+    EXPECT_EQ(window.DRW()->GetMsgText(QStringLiteral("M000000001")).isEmpty(), false);
+}
+
+TEST_F(TabwrkWindow, TheDemoConfigurationStartsWithoutMessages)
+{
+    TestInstallation installation;
+    TGTabwrk window;
+    EXPECT_EQ(testUi()->messageTexts(), QStringList());
+    EXPECT_EQ(G_DB_SYS, "qkuRtuiqq");
+    EXPECT_TRUE(window.DRW()->Active());
 }
 
 TEST_F(TabwrkWindow, MissingConfigurationAsksToEnd)
 {
-    TGTabwrk window;
-    EXPECT_TRUE(SysIniTerminateRequested());
-    EXPECT_EQ(testUi()->messageTexts().size(), 2);
+    TestDir empty;
+    QDir(empty.path()).mkpath(QStringLiteral("bin"));
+    const QString saved = QDir::currentPath();
+    QDir::setCurrent(empty.file(QStringLiteral("bin")));
+    {
+        TGTabwrk window;
+        EXPECT_TRUE(SysIniTerminateRequested());
+        EXPECT_EQ(testUi()->messageTexts().size(), 2);
+    }
+    QDir::setCurrent(saved);
 }
 
 }  // namespace
