@@ -11,8 +11,6 @@
 using platform::db::DataSet;
 using platform::db::DbError;
 
-QString G_LOGCAV_NAME;
-QString G_LOGCOMP_NAME;
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "gparams.h"
 #include "gsearch.h"
 #include "gsectiontree.h"
+#include "ubasini.h"
 
 #include <QByteArray>
 #include <QString>
@@ -26,12 +27,6 @@ class QObject;
 namespace platform::db {
 class DataSet;
 }
-
-// The application and component of change-log records: the window that
-// writes sets them first (its module code; its class and method joined by
-// a point). Framework values, kept here until the start-up's values hold them.
-extern QString G_LOGCAV_NAME;
-extern QString G_LOGCOMP_NAME;
 
 // What the store needs of a message bar beyond what the writers need: a
 // warning line when a write or delete fails. The message bar implements it

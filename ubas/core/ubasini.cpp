@@ -65,6 +65,8 @@ QString G_DATE_SEP = QStringLiteral(".");
 QString G_TIME_SEP = QStringLiteral(":");
 GRect G_WORK_AREA;
 int AbortCode = 0;
+QString G_LOGCAV_NAME;
+QString G_LOGCOMP_NAME;
 
 namespace {
 

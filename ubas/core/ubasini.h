@@ -71,6 +71,11 @@ extern QString G_TIME_SEP;
 extern GRect G_WORK_AREA;
 extern int AbortCode;
 
+// Application and component of change-log records, set by the window before
+// it writes.
+extern QString G_LOGCAV_NAME;
+extern QString G_LOGCOMP_NAME;
+
 // The start-up variant: the job program's older build keeps the system's
 // date and time separators.
 enum class GStartupSeparators { Framework, System };
