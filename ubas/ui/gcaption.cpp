@@ -1,0 +1,112 @@
+#include "gcaption.h"
+
+#include "gdrw.h"
+#include "gerrors.h"
+#include "guiservice.h"
+#include "ubasfkt.h"
+
+#include <QEvent>
+#include <QWidget>
+
+#include <stdexcept>
+#include <utility>
+
+int PortFixed = 0;
+
+namespace {
+
+constexpr int kCaptionWidth = 300;
+const QString kShownClientless = QStringLiteral("Voxa");
+
+QString messageText(GDRW *drw, const QString &code)
+{
+    return drw ? drw->GetMsgText(code) : QString();
+}
+
+// Overwrites the characters from column on with the block.
+void writeBlock(QString &caption, int column, const QString &block)
+{
+    if (!block.isEmpty())
+        caption = OverwriteStr(column, column + int(block.size()) - 1, block, caption);
+}
+
+// The number as the caption shows it; a text that is no number stays as it is.
+QString shownPort(const QString &port)
+{
+    try {
+        return FormatNumberMask(QStringLiteral("######"), port);
+    } catch (const GConvertError &) {
+        return port.trimmed();
+    }
+}
+
+}  // namespace
+
+GWindowPort::GWindowPort(QWidget *window, platform::os::PortClaim claim)
+    : QObject(window), m_claim(std::move(claim))
+{
+    window->installEventFilter(this);
+}
+
+GWindowPort *GWindowPort::Of(const QWidget *window)
+{
+    return window ? window->findChild<GWindowPort *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+bool GWindowPort::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::WindowTitleChange && watched == parent())
+        SetCaption(static_cast<QWidget *>(watched)->windowTitle());
+    return QObject::eventFilter(watched, event);
+}
+
+void GWindowPort::SetCaption(const QString &caption)
+{
+    // Runs inside Qt's event dispatch, where nothing may be thrown; a caption
+    // that cannot be written only leaves the file's older text.
+    try {
+        m_claim.setCaption(caption);
+    } catch (const std::exception &) {
+    }
+}
+
+QString WindowCaptionText(GDRW *drw, const QString &moduleCode, const QString &client, const QString &user,
+                          const QString &host, const QString &port, const QString &caption)
+{
+    QString text = PadStr(caption, QStringLiteral(" "), kCaptionWidth);
+    writeBlock(text, 1, messageText(drw, QStringLiteral("U0001") + moduleCode));
+    if (client != kShownClientless)
+        writeBlock(text, 101, messageText(drw, QStringLiteral("U0001MANDANT")) + QStringLiteral(": ") + client);
+    writeBlock(text, 121, messageText(drw, QStringLiteral("U0001USER")) + QStringLiteral(": ") + user);
+    writeBlock(text, 161, messageText(drw, QStringLiteral("U0001HOSTNAME")) + QStringLiteral(": ") + host);
+    writeBlock(text, 181, QStringLiteral("Port: ") + shownPort(port));
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1) == QLatin1Char(' '))
+        --end;
+    return text.left(end) + SpaceStr(6);
+}
+
+void BuildWindowCaption(QWidget *window, GDRW *drw, const QString &moduleCode, const QString &client,
+                        const QString &user, const QString &host, const QString &port, QString &caption)
+{
+    QString shown = port;
+    GWindowPort *hold = nullptr;
+    if (PortFixed != 1) {
+        hold = GWindowPort::Of(window);
+        if (!hold && window) {
+            try {
+                hold = new GWindowPort(window, platform::os::PortClaim());
+            } catch (const std::runtime_error &error) {
+                ShowMessage(QStringLiteral("No instance number could be claimed; the window keeps port %1.\r\n%2")
+                                .arg(port, QString::fromLocal8Bit(error.what())));
+            }
+        }
+        if (hold) {
+            G_PORT = FormatNumberMask(QStringLiteral("&&&&"), QString::number(hold->Number()));
+            shown = G_PORT;
+        }
+    }
+    caption = WindowCaptionText(drw, moduleCode, client, user, host, shown, caption);
+    if (hold)
+        hold->SetCaption(caption);
+}

@@ -1,0 +1,161 @@
+#include "gimagelist.h"
+
+#include "gdrw.h"
+#include "gdsreadtab.h"
+#include "guiservice.h"
+#include "ubasfkt.h"
+#include "ubasini.h"
+
+#include "platform/os/paths.h"
+
+#include <QImage>
+#include <QImageReader>
+#include <QLabel>
+
+#include <cstdlib>
+#include <optional>
+
+namespace {
+
+const QString kSharedGroup = QStringLiteral("000000");
+
+// A failed step of one picture, told as the message box tells it.
+struct PictureFailure {
+    QString step;
+    QString reason;
+};
+
+// The image of a file nearest to 16 x 16 (an icon file may hold several).
+std::optional<QImage> readNearestImage(const QString &path, QString *reason)
+{
+    QImageReader reader(platform::os::nativePath(path));
+    reader.setDecideFormatFromContent(true);
+    std::optional<QImage> best;
+    int bestDistance = 0;
+    do {
+        QImage image = reader.read();
+        if (image.isNull())
+            break;
+        const int distance = std::abs(image.width() - GImageList::kImageSize)
+                             + std::abs(image.height() - GImageList::kImageSize);
+        if (!best || distance < bestDistance) {
+            best = std::move(image);
+            bestDistance = distance;
+        }
+    } while (reader.jumpToNextImage());
+    if (!best)
+        *reason = reader.errorString();
+    return best;
+}
+
+QImage toImageSize(const QImage &image)
+{
+    if (image.width() == GImageList::kImageSize && image.height() == GImageList::kImageSize)
+        return image;
+    return image.scaled(GImageList::kImageSize, GImageList::kImageSize, Qt::IgnoreAspectRatio,
+                        Qt::SmoothTransformation);
+}
+
+QString trimmedColumns(const QString &text, int from, int to)
+{
+    return CopyFromTo(text, from, to).trimmed();
+}
+
+}  // namespace
+
+GImageList::GImageList(QObject *owner) : QObject(owner) {}
+
+GImageList::~GImageList() = default;
+
+void GImageList::Clear()
+{
+    m_images.clear();
+    m_names.Clear();
+}
+
+void GImageList::LoadImages(const QString &group)
+{
+    LoadImageGroup(kSharedGroup);
+    // The shared group is not loaded twice: its names would only repeat.
+    if (group != kSharedGroup)
+        LoadImageGroup(group);
+}
+
+void GImageList::LoadImageGroup(const QString &group)
+{
+    GDSReadTab reader;
+    reader.SetDRW(m_drw);
+    reader.SetTab(QStringLiteral("PG050"));
+    reader.SetArgument(group + QLatin1Char('-'));
+    reader.SetLfdNr(0);
+    bool first = true;
+    for (reader.ReadCodeTable(seSysTab, 1); reader.SrcMsg() == smsgOk; reader.ReadCodeTable(seSysTab, 1)) {
+        if (first && !reader.Argument().startsWith(group))
+            return;
+        first = false;
+        const QString &value = reader.TabVal();
+        const QString path = G_PATH_ICO + trimmedColumns(value, 1, 40);
+        loadPicture(trimmedColumns(reader.Argument(), 8, 40), path, trimmedColumns(value, 42, 44));
+    }
+}
+
+void GImageList::loadPicture(const QString &name, const QString &path, const QString &type)
+{
+    const QString kind = type.toUpper();
+    std::optional<PictureFailure> failure;
+    if (kind == QLatin1String("ICO") || kind == QLatin1String("BMP")) {
+        QString reason;
+        const std::optional<QImage> image = readNearestImage(path, &reason);
+        if (!image) {
+            failure = PictureFailure{QStringLiteral("Load Picture"), reason};
+        } else {
+            // An icon keeps its transparency; a picture becomes an opaque
+            // bitmap without mask.
+            const bool icon = kind == QLatin1String("ICO");
+            const QImage sized = toImageSize(*image).convertToFormat(
+                icon ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+            const QPixmap pixmap = QPixmap::fromImage(sized);
+            if (pixmap.isNull())
+                failure = PictureFailure{icon ? QStringLiteral("Add Icon to ImageList")
+                                              : QStringLiteral("Add Picture to ImageList"),
+                                         QStringLiteral("the image could not be converted")};
+            else
+                m_images.append(pixmap);
+        }
+    }
+    if (failure) {
+        ShowMessage(QStringLiteral("Error while ") + failure->step + QStringLiteral("\r\n") + path
+                    + QStringLiteral("\r\n") + failure->reason);
+        return;
+    }
+    // Another type adds no image; its name stands for the image added last.
+    m_names.AddParam(name, path, Count() - 1);
+}
+
+int GImageList::IndexOfPicture(const QString &name) const
+{
+    for (int i = 0; i < m_names.Count(); ++i) {
+        const GParam *entry = m_names.Items(i);
+        if (entry->Name == name)
+            return entry->Value.toInt();
+    }
+    return -1;
+}
+
+bool GImageList::GetBitmap(const QString &name, QPixmap &bitmap) const
+{
+    const int index = IndexOfPicture(name);
+    if (index < 0 || index >= Count())
+        return false;
+    bitmap = m_images.at(index);
+    return true;
+}
+
+bool GImageList::DrawNamedImage(const QString &name, QLabel *image) const
+{
+    QPixmap bitmap;
+    if (!image || !GetBitmap(name, bitmap))
+        return false;
+    image->setPixmap(bitmap);
+    return true;
+}

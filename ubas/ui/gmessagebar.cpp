@@ -1,0 +1,170 @@
+#include "gmessagebar.h"
+
+#include "gdrw.h"
+#include "geditcontrols.h"
+#include "gformatsettings.h"
+#include "gwindowstyle.h"
+
+#include "platform/os/clock.h"
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+
+#include <optional>
+
+namespace {
+
+const QString kClockMarker = QStringLiteral("CLOCK");
+constexpr GColor kWhite = 0xFFFFFF;
+
+// The panel colour of a kind; none for a kind the bar does not know, which
+// leaves the colours as they are.
+std::optional<GColor> kindColour(GMSGStatus kind)
+{
+    switch (kind) {
+    case msNone:
+        return kWhite;
+    case msNachricht:
+    case msInfo:
+        return MessageInfoColour;
+    case msWarnung:
+        return MessageWarningColour;
+    }
+    return std::nullopt;
+}
+
+void pumpMessages()
+{
+    QCoreApplication::processEvents();
+}
+
+}  // namespace
+
+GMessageBar::GMessageBar(QWidget *owner) : QFrame(owner)
+{
+    setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    setFixedHeight(kHeight);
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(1, 1, 1, 1);
+    layout->setSpacing(0);
+    m_status = makePanel(Qt::AlignLeft | Qt::AlignVCenter);
+    m_status->setFixedWidth(kStatusWidth);
+    m_message = makePanel(Qt::AlignLeft | Qt::AlignVCenter);
+    m_clock = makePanel(Qt::AlignHCenter | Qt::AlignVCenter);
+    m_clock->setFixedWidth(kClockWidth);
+    layout->addWidget(m_status);
+    layout->addWidget(m_message, 1);
+    layout->addWidget(m_clock);
+
+    m_msgTxt.Caption = QStringLiteral("Status");
+    m_msgTxt.Text = QStringLiteral("Message");
+    m_msgTxt.InfoText = kClockMarker;
+    m_mpColor = GCLWHITE;
+    m_status->setText(m_msgTxt.Caption);
+    m_message->setText(m_msgTxt.Text);
+    m_clock->setText(ClockText());
+    colourPanels(m_mpColor);
+}
+
+GMessageBar::~GMessageBar() = default;
+
+QLabel *GMessageBar::makePanel(Qt::Alignment alignment)
+{
+    auto *panel = new QLabel(this);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    panel->setAlignment(alignment);
+    panel->setAutoFillBackground(true);
+    return panel;
+}
+
+void GMessageBar::colourPanels(GColor color)
+{
+    for (QLabel *panel : {m_status, m_message, m_clock})
+        SetPaletteColor(panel, QPalette::Window, color);
+}
+
+void GMessageBar::SetDRW(GDRW *drw)
+{
+    m_drw = drw;
+    m_msgTxt.SetDRW(drw);
+}
+
+void GMessageBar::ShowMessageInBar(const QString &text, int number, GMSGStatus kind)
+{
+    m_msgTxt.Group = QStringLiteral("M0000");
+    m_msgTxt.Action = msaSimple;
+    m_msgTxt.Status = kind;
+    m_msgTxt.Number = number;
+    m_msgTxt.Text = text;
+    DisplayMessage();
+}
+
+void GMessageBar::DisplayMessage()
+{
+    // A reader/writer that has gone since it was set is not asked.
+    m_msgTxt.SetDRW(m_drw);
+    m_msgTxt.GetMessageTexts();
+    const QString &text = m_msgTxt.Text;
+    if (text.contains(QLatin1String("\r\n")) || text.size() > kHintLength) {
+        m_message->setToolTip(text);
+        m_showHint = true;
+    }
+    Refresh();
+    m_msgTxt.Number = 0;
+    m_msgTxt.Text.clear();
+    m_msgTxt.Caption.clear();
+    pumpMessages();
+}
+
+void GMessageBar::Refresh()
+{
+    m_status->setText(m_msgTxt.Caption);
+    if (const std::optional<GColor> colour = kindColour(m_msgTxt.Status))
+        colourPanels(*colour);
+    m_message->setText(m_msgTxt.Text);
+    if (m_msgTxt.InfoText == kClockMarker)
+        m_msgTxt.InfoText = ClockText();
+    m_clock->setText(m_msgTxt.InfoText);
+    pumpMessages();
+}
+
+void GMessageBar::UpdateClock()
+{
+    m_msgTxt.InfoText = ClockText();
+    m_clock->setText(m_msgTxt.InfoText);
+}
+
+void GMessageBar::ShowDate()
+{
+    SetTodayValues();
+    const QDate today = platform::os::today();
+    const QLocale locale = QLocale::system();
+    m_msgTxt.Status = msNone;
+    m_msgTxt.Caption = QLatin1Char(' ') + locale.dayName(today.dayOfWeek(), QLocale::LongFormat);
+    m_msgTxt.Text = QStringLiteral(" %1. %2, %3")
+                        .arg(QString::number(today.day()), locale.monthName(today.month(), QLocale::LongFormat),
+                             QString::number(today.year()));
+    m_msgTxt.InfoText = kClockMarker;
+    Refresh();
+}
+
+void GMessageBar::ResetBar()
+{
+    m_mpColor = GCLMSGBARBG;
+    ShowDate();
+}
+
+QString GMessageBar::ClockText()
+{
+    const QTime time = platform::os::now().time();
+    const QChar separator = formatSettings().timeSeparator;
+    auto two = [](int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); };
+    return two(time.hour()) + separator + two(time.minute()) + separator + two(time.second());
+}
+
+void GMessageBar::SetFieldValues(const GValues &values)
+{
+    m_msgTxt.FieldValues.AssignValues(&values);
+}

@@ -1,0 +1,142 @@
+#include "gwindowstyle.h"
+
+#include "gdrw.h"
+#include "gdsadmparam.h"
+#include "gdsreadtab.h"
+#include "gerrors.h"
+#include "guiservice.h"
+
+#include <QWidget>
+
+#include <array>
+
+GColor GCLLISTBG = 0xC0E9FA;
+GColor PanelColour = 0x66D361;
+GColor MessageInfoColour = 0x6FECF7;
+GColor MessageWarningColour = 0x0059FF;
+
+namespace {
+
+struct SchemeKey {
+    const char *key;
+    GColor *value;
+};
+
+// In the order the scheme sets them. The key GCLHLPTXTBG sets the colour
+// that the name GCLHLPTEXTBG reads.
+const std::array<SchemeKey, 15> kSchemeKeys = {{
+    {"GCLDEFAULT", &GCLDEFAULT},
+    {"GCLFRAME", &GCLFRAME},
+    {"GCLWORKBG", &GCLWORKBG},
+    {"GCLLISTBG", &GCLLISTBG},
+    {"GCLSELECTEDROW", &GCLSELECTEDROW},
+    {"GCLFONTINPUTACTIVE", &GCLFONTINPUTACTIVE},
+    {"GCLFONTINPUTINACTIVE", &GCLFONTINPUTINACTIVE},
+    {"GCLFONTINFO", &GCLFONTINFO},
+    {"GCLFONTHEADLINES", &GCLFONTHEADLINES},
+    {"GCLFONTDESCRIPTOR", &GCLFONTDESCRIPTOR},
+    {"GCLFONTSOFTKEY", &GCLFONTSOFTKEY},
+    {"GCLHEADLINEBG", &GCLHEADLINEBG},
+    {"GCLHLPTXTBG", &GCLHLPTEXTBG},
+    {"GCLHLPFLDBG", &GCLHLPFLDBG},
+    {"GCLMSGBARBG", &GCLMSGBARBG},
+}};
+
+const QString kSchemeMaster = QStringLiteral("FORMSTYLE");
+const QString kSchemeSection = QStringLiteral("APPLCOL");
+const QString kGeneralUsage = QStringLiteral("000000");
+
+QString trimmedRight(const QString &text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1).isSpace())
+        --end;
+    return text.left(end);
+}
+
+// The value of the table's "PTB00" row in the system code table; empty
+// when it has none.
+QString tableDescription(QObject *owner, GDRW *drw, const QString &table, bool *found)
+{
+    GDSReadTab reader(owner);
+    reader.SetDRW(drw);
+    reader.SetTab(QStringLiteral("PTB00"));
+    reader.SetArgument(table.toUpper());
+    reader.SetLfdNr(0);
+    reader.ReadCodeTable(seSysTab, 0);
+    *found = reader.SrcMsg() == smsgOk;
+    return *found ? reader.TabVal() : QString();
+}
+
+}  // namespace
+
+void LoadColourScheme(QWidget *form, GDRW *drw, const QString &usage)
+{
+    GDSAdmParam store(form);
+    store.SetDRW(drw);
+    if (!store.LoadParams(form, usage, kSchemeMaster, kSchemeSection)
+        && !store.LoadParams(form, kGeneralUsage, kSchemeMaster, kSchemeSection))
+        return;
+    for (const SchemeKey &scheme : kSchemeKeys) {
+        const QString key = QLatin1String(scheme.key);
+        QString text;
+        if (!store.GetParam(kSchemeSection, key, text))
+            continue;
+        try {
+            *scheme.value = StrToColor(text);
+        } catch (const GConvertError &) {
+            // One bad entry must not stop the window: the colour keeps its
+            // value and the others are still read.
+            ShowMessage(QStringLiteral("Colour scheme %1/%2: the value \"%3\" of key %4 is no colour; "
+                                       "the colour is left as it was.")
+                            .arg(kSchemeMaster, kSchemeSection, text, key));
+        }
+    }
+}
+
+GFont &FontFromParams(GFont &font, GDSAdmParam &store, const QString &section)
+{
+    QString value;
+    if (store.GetParam(section, QStringLiteral("FONTNAME"), value))
+        font.setFamily(value);
+    if (store.GetParam(section, QStringLiteral("FONTSIZE"), value)) {
+        bool ok = false;
+        const int size = value.trimmed().toInt(&ok);
+        // A negative size is a height in pixels, as the sets have it.
+        if (ok && size > 0)
+            font.setPointSize(size);
+        else if (ok && size < 0)
+            font.setPixelSize(-size);
+    }
+    if (store.GetParam(section, QStringLiteral("FONTSTYLE"), value)) {
+        const GFontStyles styles = StrToFontStyles(value);
+        font.setBold(styles.testFlag(GFontStyle::Bold));
+        font.setItalic(styles.testFlag(GFontStyle::Italic));
+        font.setUnderline(styles.testFlag(GFontStyle::Underline));
+        font.setStrikeOut(styles.testFlag(GFontStyle::StrikeOut));
+    }
+    if (store.GetParam(section, QStringLiteral("FONTCOLOR"), value)) {
+        try {
+            font.Color = StrToColor(value);
+        } catch (const GConvertError &) {
+            ShowMessage(QStringLiteral("Font of section %1: the value \"%2\" of key FONTCOLOR is no colour; "
+                                       "the colour is left as it was.")
+                            .arg(section, value));
+        }
+    }
+    return font;
+}
+
+QString TableAlias(QObject *owner, GDRW *drw, const QString &table)
+{
+    bool found = false;
+    const QString value = tableDescription(owner, drw, table, &found);
+    return trimmedRight(CopyFromTo(value, 1, 20));
+}
+
+QString TableDefinitionName(QObject *owner, GDRW *drw, const QString &table)
+{
+    bool found = false;
+    const QString value = tableDescription(owner, drw, table, &found);
+    return found ? trimmedRight(CopyFromTo(value, 22, 41)) : table;
+}

@@ -1,0 +1,208 @@
+// The message bar over a real message table: each kind's caption and colour,
+// numbered messages with placeholders, the hint of long messages, the date
+// and the clock from a fixed clock, and the services that report into it.
+
+#include "gmessagebar.h"
+
+#include "gdsadmparam.h"
+#include "lookinstallation.h"
+
+#include "platform/os/clock.h"
+
+#include <QLabel>
+#include <QLocale>
+
+namespace {
+
+using looktest::LookInstallation;
+using platform::os::FixedClock;
+
+const QDateTime kMorning(QDate(2024, 5, 17), QTime(9, 5, 7));
+
+class MessageBarTest : public LookInstallation {
+protected:
+    void SetUp() override
+    {
+        LookInstallation::SetUp();
+        clock = std::make_unique<FixedClock>(kMorning);
+        bar = std::make_unique<GMessageBar>();
+        bar->SetDRW(drw.get());
+    }
+    void TearDown() override
+    {
+        bar.reset();
+        clock.reset();
+        LookInstallation::TearDown();
+    }
+
+    // The background every panel shows; invalid when they differ.
+    QColor panelColour() const
+    {
+        const QColor first = bar->StatusPanel()->palette().color(QPalette::Window);
+        for (const QLabel *panel : {bar->MessagePanel(), bar->ClockPanel()}) {
+            if (panel->palette().color(QPalette::Window) != first)
+                return QColor();
+        }
+        return first;
+    }
+
+    std::unique_ptr<FixedClock> clock;
+    std::unique_ptr<GMessageBar> bar;
+};
+
+TEST_F(MessageBarTest, NewBarShowsItsPlaceholdersInWhiteAndTheTime)
+{
+    EXPECT_EQ(bar->StatusPanel()->text(), "Status");
+    EXPECT_EQ(bar->MessagePanel()->text(), "Message");
+    EXPECT_EQ(bar->ClockPanel()->text(), "09:05:07");
+    EXPECT_EQ(bar->MSGTxt().InfoText, "CLOCK");
+    EXPECT_TRUE(bar->MsgReturn().isEmpty());
+    EXPECT_EQ(bar->MPColor(), GCLWHITE);
+    EXPECT_EQ(panelColour(), QColor(255, 255, 255));
+    EXPECT_EQ(bar->height(), GMessageBar::kHeight);
+    EXPECT_EQ(bar->StatusPanel()->width(), GMessageBar::kStatusWidth);
+    EXPECT_EQ(bar->ClockPanel()->width(), GMessageBar::kClockWidth);
+}
+
+struct KindCase {
+    GMSGStatus kind;
+    const char *caption;  // the English captions of the medium's message table
+    QColor colour;
+};
+
+TEST_F(MessageBarTest, EachKindShowsItsCaptionAndColour)
+{
+    const KindCase cases[] = {
+        {msNone, "Message", QColor(255, 255, 255)},
+        {msNachricht, "Message", QColor(0xF7, 0xEC, 0x6F)},  // $6FECF7
+        {msInfo, "Information", QColor(0xF7, 0xEC, 0x6F)},
+        {msWarnung, "Warning", QColor(0xFF, 0x59, 0x00)},  // $0059FF
+    };
+    for (const KindCase &c : cases) {
+        SCOPED_TRACE(int(c.kind));
+        bar->ShowMessageInBar("Rows copied", 0, c.kind);
+        EXPECT_EQ(bar->StatusPanel()->text(), c.caption);
+        EXPECT_EQ(bar->MessagePanel()->text(), "Rows copied");
+        EXPECT_EQ(panelColour(), c.colour);
+        // Shown, then let go: the next message starts from nothing.
+        EXPECT_EQ(bar->MSGTxt().Number, 0);
+        EXPECT_TRUE(bar->MSGTxt().Text.isEmpty());
+        EXPECT_TRUE(bar->MSGTxt().Caption.isEmpty());
+    }
+}
+
+TEST_F(MessageBarTest, WarningColourGoesBackToWhiteWithTheNextPlainMessage)
+{
+    bar->ShowMessageInBar("Disk almost full", 0, msWarnung);
+    ASSERT_EQ(panelColour(), QColor(0xFF, 0x59, 0x00));
+    bar->ShowMessageInBar("Done", 0, msNone);
+    EXPECT_EQ(panelColour(), QColor(255, 255, 255));
+}
+
+TEST_F(MessageBarTest, KindColoursFollowTheirFrameworkValues)
+{
+    MessageWarningColour = 0x00FF00;
+    bar->ShowMessageInBar("Careful", 0, msWarnung);
+    EXPECT_EQ(panelColour(), QColor(0, 255, 0));
+}
+
+TEST_F(MessageBarTest, NumberedMessageIsLookedUpAndItsPlaceholdersFilled)
+{
+    addMessage("M0000", "00017", "Table #0 has #1 rows");
+    bar->MSGTxt().Values.AddValue(QStringLiteral("gtab000"));
+    bar->MSGTxt().Values.AddValue(42);
+    bar->ShowMessageInBar(QString(), 17, msInfo);
+    EXPECT_EQ(bar->MessagePanel()->text(), "Table gtab000 has 42 rows");
+    EXPECT_EQ(bar->StatusPanel()->text(), "Information");
+
+    bar->ShowMessageInBar(QString(), 18, msInfo);
+    EXPECT_EQ(bar->MessagePanel()->text(), "M0000/00018/01");
+}
+
+TEST_F(MessageBarTest, OtherGroupsGoThroughMSGTxtAndDisplayMessage)
+{
+    addMessage("U0001", "SAVED", "Saved");
+    bar->MSGTxt().Group = "U0001";
+    bar->MSGTxt().Number = 0;
+    bar->MSGTxt().Text = "typed directly";
+    bar->MSGTxt().Status = msInfo;
+    bar->DisplayMessage();
+    EXPECT_EQ(bar->MessagePanel()->text(), "typed directly");
+}
+
+TEST_F(MessageBarTest, LongOrMultiLineMessagesBecomeTheHint)
+{
+    const QString exactly75(75, QLatin1Char('x'));
+    bar->ShowMessageInBar(exactly75, 0, msNone);
+    EXPECT_FALSE(bar->ShowHint());
+    EXPECT_TRUE(bar->MessagePanel()->toolTip().isEmpty());
+
+    const QString long76(76, QLatin1Char('y'));
+    bar->ShowMessageInBar(long76, 0, msNone);
+    EXPECT_TRUE(bar->ShowHint());
+    EXPECT_EQ(bar->MessagePanel()->toolTip(), long76);
+
+    // A later shorter message leaves the hint in place.
+    bar->ShowMessageInBar("short", 0, msNone);
+    EXPECT_EQ(bar->MessagePanel()->toolTip(), long76);
+
+    bar->ShowMessageInBar("one\r\ntwo", 0, msNone);
+    EXPECT_EQ(bar->MessagePanel()->toolTip(), "one\r\ntwo");
+}
+
+TEST_F(MessageBarTest, DateAndClockShowTheFixedClocksMoment)
+{
+    bar->ResetBar();
+    const QLocale locale = QLocale::system();
+    EXPECT_EQ(bar->StatusPanel()->text(), QLatin1Char(' ') + locale.dayName(5, QLocale::LongFormat));
+    EXPECT_EQ(bar->MessagePanel()->text(),
+              QStringLiteral(" 17. %1, 2024").arg(locale.monthName(5, QLocale::LongFormat)));
+    EXPECT_EQ(bar->ClockPanel()->text(), "09:05:07");
+    EXPECT_EQ(G_DATE_TDY_DAY, 17);
+    EXPECT_EQ(G_DATE_TDY_DAYWEEK, 6);  // a Friday, counted from Sunday 1
+    EXPECT_EQ(panelColour(), QColor(255, 255, 255));
+
+    // Messages leave the clock panel alone; only UpdateClock and ShowDate move it.
+    platform::os::setFixedNow(QDateTime(QDate(2024, 5, 17), QTime(9, 6, 0)));
+    bar->ShowMessageInBar("Working", 0, msInfo);
+    EXPECT_EQ(bar->ClockPanel()->text(), "09:05:07");
+    bar->UpdateClock();
+    EXPECT_EQ(bar->ClockPanel()->text(), "09:06:00");
+    platform::os::setFixedNow(QDateTime(QDate(2024, 5, 18), QTime(0, 0, 1)));
+    bar->ShowDate();
+    EXPECT_EQ(bar->ClockPanel()->text(), "00:00:01");
+    EXPECT_EQ(bar->MessagePanel()->text(),
+              QStringLiteral(" 18. %1, 2024").arg(locale.monthName(5, QLocale::LongFormat)));
+}
+
+TEST_F(MessageBarTest, ResetBarTakesTheSchemesBarColour)
+{
+    GCLMSGBARBG = 0x123456;
+    bar->ResetBar();
+    EXPECT_EQ(bar->MPColor(), GColor(0x123456));
+}
+
+TEST_F(MessageBarTest, ParameterStoreReportsAFailedWriteIntoTheBar)
+{
+    GDSAdmParam store;
+    store.SetMsgBar(bar.get());  // a store without reader/writer cannot write
+    store.Verwend = "001001";
+    store.Master = "FORMSTYLE";
+    EXPECT_FALSE(store.WriteParamRecord(0));
+    EXPECT_FALSE(bar->MessagePanel()->text().isEmpty());
+    EXPECT_EQ(bar->StatusPanel()->text(), "Warning");
+    EXPECT_EQ(panelColour(), QColor(0xFF, 0x59, 0x00));
+}
+
+TEST_F(MessageBarTest, WritersHandTheirKeyValuesToTheCurrentMessage)
+{
+    GValues values;
+    values.AddValue(QStringLiteral("PG050"));
+    values.AddValue(7);
+    GMessageSink &sink = *bar;
+    sink.SetFieldValues(values);
+    ASSERT_EQ(bar->MSGTxt().FieldValues.Count(), 2);
+    EXPECT_EQ(bar->MSGTxt().FieldValues.GetValue(1).toInt(), 7);
+}
+
+}  // namespace
