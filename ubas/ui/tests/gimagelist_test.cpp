@@ -4,6 +4,7 @@
 #include "gimagelist.h"
 
 #include "lookinstallation.h"
+#include "testinstallation.h"
 
 #include <QImage>
 #include <QLabel>
@@ -164,6 +165,33 @@ TEST_F(ImageListTest, CommentInTheValueIsNotPartOfTheFileName)
     list->LoadImageGroup("001001");
     EXPECT_EQ(list->IndexOfPicture("NOTE"), 0);
     EXPECT_TRUE(testUi()->messageTexts().isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// As a program runs it: the start-up on an installation laid out from the
+// medium, the reader/writer on its aliases, the pictures the medium ships.
+TEST(ImageListOnTheMedium, EveryPictureOfTheMediumLoads)
+{
+    looktest::SavedFrameworkValues saved;
+    TestInstallation installation;
+    testUi()->clear();
+    SysIniStart(nullptr, "001001");  // the calendar's own tables are not on the medium yet
+    GDRW drw;
+    drw.SetIniNames();
+    drw.SetActive(true);
+    ASSERT_EQ(testUi()->messageTexts(), QStringList());
+
+    GImageList list;
+    list.SetDRW(&drw);
+    list.LoadImages("006000");
+    list.LoadImageGroup("002000");
+    EXPECT_EQ(testUi()->messageTexts(), QStringList());
+    EXPECT_EQ(list.Count(), 22);
+    EXPECT_EQ(list.Names().Count(), 22);
+    drw.SetActive(false);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "gdsadmparam.h"
 #include "lookinstallation.h"
+#include "testinstallation.h"
 
 #include <QWidget>
 
@@ -200,6 +201,32 @@ TEST_F(WindowStyleTest, TableDescriptionGivesAliasAndDefinitionName)
     EXPECT_EQ(TableDefinitionName(&form, drw.get(), "orders"), "orders");
     // Another table whose name begins the same is not the table's row.
     EXPECT_EQ(TableAlias(&form, drw.get(), "KUNDE"), "");
+}
+
+}  // namespace
+
+namespace {
+
+// The scheme the medium ships reads without a message on an installation
+// laid out from it.
+TEST(ColourSchemeOnTheMedium, LoadsWithoutAMessage)
+{
+    looktest::SavedFrameworkValues savedValues;
+    looktest::SavedColours savedColours;
+    TestInstallation installation;
+    testUi()->clear();
+    SysIniStart(nullptr, "001001");
+    GDRW drw;
+    drw.SetIniNames();
+    drw.SetActive(true);
+    ASSERT_EQ(testUi()->messageTexts(), QStringList());
+
+    GCLFRAME = 0x010203;
+    QWidget form;
+    LoadColourScheme(&form, &drw, "001001");
+    EXPECT_EQ(testUi()->messageTexts(), QStringList());
+    EXPECT_NE(GCLFRAME, GColor(0x010203));  // the general scheme holds GCLFRAME
+    drw.SetActive(false);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 // values and colours it touches are put back afterwards.
 
 #include "gdrw.h"
+#include "gformatsettings.h"
 #include "guiservice.h"
 #include "gwindowstyle.h"
 #include "ubasfkt.h"
@@ -123,6 +124,65 @@ private:
     std::vector<GColor> m_values;
 };
 
+// Every framework value the start-up sets, put back at the end of a scope,
+// so a test that runs the start-up leaves the next test the values it found.
+class SavedFrameworkValues {
+public:
+    SavedFrameworkValues()
+        : m_tabAct00(G_TAB_ACT00), m_softCount(G_SOFT_COUNT), m_softColBtn(G_SOFT_COLBTN),
+          m_softLevelIni(G_SOFT_LEVEL_INI), m_dbgAplOption(G_DBG_APLOPTION), m_dbgPrgOption(G_DBG_PRGOPTION),
+          m_driveTyp(G_DRIVE_TYP), m_logWrite(G_LOG_WRITE), m_workArea(G_WORK_AREA), m_abortCode(AbortCode),
+          m_formats(formatSettings())
+    {
+        for (const QString *value : texts())
+            m_texts.append(*value);
+    }
+    ~SavedFrameworkValues()
+    {
+        int i = 0;
+        for (QString *value : texts())
+            *value = m_texts.value(i++);
+        G_TAB_ACT00 = m_tabAct00;
+        G_SOFT_COUNT = m_softCount;
+        G_SOFT_COLBTN = m_softColBtn;
+        G_SOFT_LEVEL_INI = m_softLevelIni;
+        G_DBG_APLOPTION = m_dbgAplOption;
+        G_DBG_PRGOPTION = m_dbgPrgOption;
+        G_DRIVE_TYP = m_driveTyp;
+        G_LOG_WRITE = m_logWrite;
+        G_WORK_AREA = m_workArea;
+        AbortCode = m_abortCode;
+        formatSettings() = m_formats;
+    }
+    SavedFrameworkValues(const SavedFrameworkValues &) = delete;
+    SavedFrameworkValues &operator=(const SavedFrameworkValues &) = delete;
+
+private:
+    static QList<QString *> texts()
+    {
+        return {
+            &G_PATH_LOCAL, &G_PATH_WORK, &G_PATH_APPL, &G_PATH_ICO, &G_LANGUAGE, &G_INI_APPL, &G_MSG_ALLG,
+            &G_MSG_SPEZ, &G_DB_SYS, &G_DB_APPL, &G_DB_ACT, &G_TAB_SYS, &G_TAB_APPL, &G_TAB_ACT, &G_INI_SYS,
+            &G_DOC_SYS, &G_DOC_ACT, &G_HLP_SYS, &G_HLP_ACT, &G_HLP_TB003, &G_ERR_SYS, &G_MANDANT, &G_GEN_USER,
+            &G_NUM_NK, &DB_HLP_SQL, &HOL_NAT, &HOL_NATSTATE, &HOL_INT, &HOL_INTSTATE, &G_USERNAME, &G_USERGRP,
+            &G_HOST_NAME, &G_HOST_ADDR, &G_PORT, &G_VERWEND_GEN, &G_SOFT_STRG, &G_SOFT_SHIFT, &G_DATE_SEP,
+            &G_TIME_SEP, &G_LOGCAV_NAME, &G_LOGCOMP_NAME};
+    }
+
+    QStringList m_texts;
+    QStringList m_tabAct00;
+    int m_softCount;
+    int m_softColBtn;
+    int m_softLevelIni;
+    bool m_dbgAplOption;
+    bool m_dbgPrgOption;
+    int m_driveTyp;
+    bool m_logWrite;
+    GRect m_workArea;
+    int m_abortCode;
+    GFormatSettings m_formats;
+};
+
 class LookInstallation : public ::testing::Test {
 protected:
     void SetUp() override
@@ -148,8 +208,7 @@ protected:
         seed(*sys, QStringLiteral("gtab000"), dataDir() + QStringLiteral("/system/gtab000.rows"));
         copyPictures();
 
-        m_saved = {G_DB_SYS, G_DB_APPL, G_DB_ACT, G_MSG_ALLG, G_INI_SYS, G_ERR_SYS, G_TAB_SYS, G_TAB_APPL,
-                   G_DOC_SYS, G_HLP_TB003, G_TAB_ACT, G_LANGUAGE, G_PORT, G_USERGRP, G_PATH_ICO};
+        m_savedValues = std::make_unique<SavedFrameworkValues>();
         G_DB_SYS = QStringLiteral("VXSYS");
         G_DB_APPL = QStringLiteral("VXAPPL");
         G_DB_ACT = QStringLiteral("VXAPPL");
@@ -176,11 +235,7 @@ protected:
         appl.reset();
         Connection::closeUnused();
         m_savedColours.reset();
-        int i = 0;
-        for (QString *value : {&G_DB_SYS, &G_DB_APPL, &G_DB_ACT, &G_MSG_ALLG, &G_INI_SYS, &G_ERR_SYS, &G_TAB_SYS,
-                               &G_TAB_APPL, &G_DOC_SYS, &G_HLP_TB003, &G_TAB_ACT, &G_LANGUAGE, &G_PORT,
-                               &G_USERGRP, &G_PATH_ICO})
-            *value = m_saved.value(i++);
+        m_savedValues.reset();
         restoreEnv("VOXA_ALIASES", m_savedEnv.value(0));
         restoreEnv("VOXA_RUNTIME_DIR", m_savedEnv.value(1));
         platform::os::reloadRegistry();
@@ -235,7 +290,7 @@ private:
             qunsetenv(name);
     }
 
-    QStringList m_saved;
+    std::unique_ptr<SavedFrameworkValues> m_savedValues;
     QList<std::optional<QByteArray>> m_savedEnv;
     std::unique_ptr<SavedColours> m_savedColours;
 };
