@@ -16,7 +16,8 @@ int PortFixed = 0;
 namespace {
 
 constexpr int kCaptionWidth = 300;
-const QString kShownClientless = QStringLiteral("Voxa");
+// The suite's own name as client: the caption shows no client then.
+const QString kSuiteClient = QStringLiteral("Voxa");
 
 QString messageText(GDRW *drw, const QString &code)
 {
@@ -75,7 +76,7 @@ QString WindowCaptionText(GDRW *drw, const QString &moduleCode, const QString &c
 {
     QString text = PadStr(caption, QStringLiteral(" "), kCaptionWidth);
     writeBlock(text, 1, messageText(drw, QStringLiteral("U0001") + moduleCode));
-    if (client != kShownClientless)
+    if (client != kSuiteClient)
         writeBlock(text, 101, messageText(drw, QStringLiteral("U0001MANDANT")) + QStringLiteral(": ") + client);
     writeBlock(text, 121, messageText(drw, QStringLiteral("U0001USER")) + QStringLiteral(": ") + user);
     writeBlock(text, 161, messageText(drw, QStringLiteral("U0001HOSTNAME")) + QStringLiteral(": ") + host);
