@@ -1,89 +1,16 @@
 #include "gdsreadvonbis.h"
 
 #include "gdrw.h"
-#include "gerrors.h"
+#include "gdsreadvonbis_keys.h"
 #include "guiservice.h"
-#include "ubasfkt.h"
 #include "ubasini.h"
 
 #include "platform/db/database.h"
-
-#include <cmath>
-#include <limits>
 
 namespace {
 
 const QString kSelectMode = QStringLiteral("S0000");
 const QString kNoDriver = QStringLiteral("none");
-const QString kBlank = QStringLiteral(" ");
-
-constexpr int kNumberWidth = 15;
-constexpr qint64 kLargestPiece = 999'999'999'999'999;  // fifteen nines
-constexpr qint64 kNegativeSpan = 100'000'000'000'000;  // 10^14
-
-// Fifteen characters that order like the numbers they stand for: 0 and up
-// as fifteen digits with leading zeros; a negative number as "-" and the
-// fourteen-digit complement of its size, so -10 sorts below -5 and every
-// negative number below 0. Numbers too large for the width keep their
-// order against all others but compare equal among themselves.
-QString numberPiece(qint64 n)
-{
-    if (n >= 0)
-        return QString::number(std::min(n, kLargestPiece)).rightJustified(kNumberWidth, QLatin1Char('0'));
-    const qint64 size = n <= -kNegativeSpan ? kNegativeSpan : -n;
-    return QLatin1Char('-')
-        + QString::number(kNegativeSpan - size).rightJustified(kNumberWidth - 1, QLatin1Char('0'));
-}
-
-qint64 nearestInteger(double d)
-{
-    if (std::isnan(d))
-        return 0;
-    // Halves round to even, as the suite's rounding always has.
-    const double r = std::nearbyint(d);
-    if (r >= 9.2e18)
-        return std::numeric_limits<qint64>::max();
-    if (r <= -9.2e18)
-        return std::numeric_limits<qint64>::min();
-    return qint64(r);
-}
-
-// A row's number: empty or blank counts as 0.
-qint64 rowInteger(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return nearestInteger(value.toDouble());
-    case QMetaType::QString: {
-        const QString text = value.toString().trimmed();
-        bool ok = false;
-        const qint64 n = text.toLongLong(&ok);
-        if (ok)
-            return n;
-        const double d = text.toDouble(&ok);
-        return ok ? nearestInteger(d) : 0;
-    }
-    default:
-        return value.toLongLong();
-    }
-}
-
-// A mark's number: the trimmed text must be a whole number.
-qint64 markInteger(const QVariant &value)
-{
-    const QString text = value.toString().trimmed();
-    bool ok = false;
-    const qint64 n = text.toLongLong(&ok);
-    if (!ok)
-        throw GConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
-    return n;
-}
-
-bool takesPart(GFieldSemType sem)
-{
-    return sem == gfseString || sem == gfseNumeric;
-}
 
 // A text mark as the table stores it: cut to the field size, no trailing
 // blanks (stored text never has them, so a padded mark would seek past it).
@@ -106,19 +33,7 @@ bool hasRow(const platform::db::DataSet *ds)
 
 }  // namespace
 
-struct GDSReadVonBis::KeyField {
-    QString name;
-    int size = 0;
-    GFieldSemType sem = gfseString;
-};
-
-struct GDSReadVonBis::Keys {
-    QString current;
-    QString from;
-    QString to;
-};
-
-GDSReadVonBis::GDSReadVonBis(QObject *owner) : QObject(owner) {}
+GDSReadVonBis::GDSReadVonBis(QObject *owner) : QObject(owner), m_keys(std::make_unique<RangeKeys>()) {}
 
 GDSReadVonBis::~GDSReadVonBis()
 {
@@ -130,6 +45,16 @@ GDSReadVonBis::~GDSReadVonBis()
     } catch (...) {
         // A destructor must not throw; Stat 5 runs nothing anyway.
     }
+}
+
+const QString &GDSReadVonBis::Msg() const
+{
+    // Made when asked: most callers never read it.
+    if (m_msgStale) {
+        m_msg = m_keys->rowMsg();
+        m_msgStale = false;
+    }
+    return m_msg;
 }
 
 void GDSReadVonBis::SetDRW(GDRW *drw)
@@ -160,12 +85,13 @@ void GDSReadVonBis::readRange()
     const GAccessType kind = desc ? desc->AccessType : AccessKind;
 
     // Marks that are no whole numbers raise before anything is read.
-    Keys keys = boundKeys();
+    RangeKeys &keys = *m_keys;
+    keys.update(drw, k, m_mrk);
 
     // The prepared query already stands on its first row. The mode is set
     // only for a search that runs, so none is left behind in the builder.
     int failed = 0;
-    const GTextDatei *file = drw.ChannelTextFile(k);
+    const GTextDatei *file = kind == atFile ? drw.ChannelTextFile(k) : nullptr;
     const int linesBefore = file ? file->RecCount() : 0;
     if (kind != atQuery || !firstRead) {
         drw.SqlPar.Mode = kSelectMode;
@@ -176,7 +102,8 @@ void GDSReadVonBis::readRange()
     if (firstRead && GetRecCount)
         RecCount = kind == atQuery && desc ? int(desc->RecordCount()) : 20;
     ++RecNo;
-    m_msg.clear();
+    m_msg.resize(0);
+    m_msgStale = false;
 
     bool end = false;
     if (failed) {
@@ -197,11 +124,17 @@ void GDSReadVonBis::readRange()
         return;
     }
 
-    keys.current = currentKey();
-    const bool below = keys.current < keys.from;
-    const bool above = keys.current > keys.to;
+    const platform::db::DataSet *ds = nullptr;
+    if (kind == atQuery)
+        ds = drw.ChannelQuery(k);
+    else if (kind == atTable)
+        ds = drw.ChannelTable(k);
+    keys.readRow(drw, k, ds);
+    m_msgStale = true;
+    const bool below = keys.compareRow(RangeKeys::Key::From) < 0;
+    const bool above = keys.compareRow(RangeKeys::Key::To) > 0;
     if (G_DBG_APLOPTION) {
-        showDebug(keys);
+        showDebug();
         if (below)
             ShowMessage(QStringLiteral("Aktuell kleiner als von"));
         if (above)
@@ -230,6 +163,7 @@ bool GDSReadVonBis::tableAtEnd(bool firstRead)
 
 void GDSReadVonBis::prepareRange()
 {
+    m_keys->invalidate();
     if (AccessKind == atQuery)
         prepareQuery();
     else
@@ -263,7 +197,7 @@ void GDSReadVonBis::prepareQuery()
         }
         if (mrk.Comp.Count() > 0 && i < mrk.Comp.Count())
             par.CmpOp.append(mrk.Comp.GetValue(i).toString());
-        if (takesPart(sem))
+        if (RangeKeys::takesPart(sem))
             par.Sort.append(name);
     }
     if (const GDBTableProperty *desc = drw.DBTabList.Desc(k)) {
@@ -311,7 +245,7 @@ void GDSReadVonBis::prepareTable()
     for (int i = 0; i < mrk.MFld.size(); ++i) {
         const QString &name = mrk.MFld.at(i);
         const GFieldSemType sem = RangeKeyClass(drw, k, name);
-        if (!takesPart(sem))
+        if (!RangeKeys::takesPart(sem))
             break;
         par.CmpField.append(name);
         if (i >= mrk.MVon.Count())
@@ -328,61 +262,14 @@ void GDSReadVonBis::prepareTable()
     Search.SetSearch(KanalSource, 0, 1, par.CmpField.isEmpty() ? 1 : 4, 1, 1);
 }
 
-GDSReadVonBis::Keys GDSReadVonBis::boundKeys() const
+void GDSReadVonBis::showDebug() const
 {
-    const GDRW &drw = *m_drw;
-    const int k = Search.Kanal;
-    const GMRKVonBis &mrk = m_mrk;
-    Keys keys;
-    for (int i = 0; i < mrk.MFld.size(); ++i) {
-        const QString &name = mrk.MFld.at(i);
-        const GFieldSemType sem = RangeKeyClass(drw, k, name);
-        if (!takesPart(sem))
-            continue;
-        const QVariant from = mrk.MVon.GetValue(i);
-        const QVariant to = mrk.MBis.GetValue(i);
-        if (sem == gfseString) {
-            const int size = drw.GetFieldSize(k, name);
-            keys.from += PadStr(from.toString(), kBlank, size);
-            keys.to += PadStr(to.toString(), kBlank, size);
-        } else {
-            keys.from += numberPiece(markInteger(from));
-            keys.to += numberPiece(markInteger(to));
-        }
-    }
-    return keys;
-}
-
-// The current row's key; its pieces also make up Msg.
-QString GDSReadVonBis::currentKey()
-{
-    GDRW &drw = *m_drw;
-    const int k = Search.Kanal;
-    QString key;
-    for (const QString &name : std::as_const(m_mrk.MFld)) {
-        const GFieldSemType sem = RangeKeyClass(drw, k, name);
-        if (!takesPart(sem))
-            continue;
-        const QVariant row = drw.GetFieldValue(k, name, -1);
-        if (sem == gfseString) {
-            const QString piece = PadStr(row.toString(), kBlank, drw.GetFieldSize(k, name));
-            key += piece;
-            m_msg += piece;
-        } else {
-            const qint64 n = rowInteger(row);
-            key += numberPiece(n);
-            m_msg += QString::number(n);
-        }
-    }
-    return key;
-}
-
-void GDSReadVonBis::showDebug(const Keys &keys) const
-{
+    const RangeKeys &keys = *m_keys;
     ShowMessage(QStringLiteral("Rvb.GetRecDb - Kanal:%1 Count:%2 xRecAct:%3\nxCVon:%4\nxCBis:%5")
                     .arg(Search.Kanal)
                     .arg(RecCount)
-                    .arg(keys.current, keys.from, keys.to));
+                    .arg(keys.composed(RangeKeys::Key::Row), keys.composed(RangeKeys::Key::From),
+                         keys.composed(RangeKeys::Key::To)));
 }
 
 // Every record of the file, regardless of the marks. The last line of a
@@ -420,6 +307,7 @@ void GDSReadVonBis::readFile()
         delivered = !failed && hasRow(ds) && Search.Stat != 5;
     }
     m_msg.clear();
+    m_msgStale = false;
     if (!delivered)
         return;
     for (const QString &name : std::as_const(m_mrk.MFld))

@@ -14,7 +14,10 @@
 #include <QPointer>
 #include <QString>
 
+#include <memory>
+
 class GDRW;
+class RangeKeys;
 
 // What a transfer reads or writes.
 enum GDSTransferObject { troFile, troTable, troMemo, troClip };
@@ -52,7 +55,7 @@ public:
     bool GetRecCount = false;
 
     // The key text of the current row.
-    const QString &Msg() const { return m_msg; }
+    const QString &Msg() const;
 
     // Reads the next row; Ende tells whether there is one. Throws
     // GConvertError for a numeric key whose from or to value is no whole
@@ -62,20 +65,18 @@ public:
     void ReadNextInRange();
 
 private:
-    struct KeyField;
-    struct Keys;
 
     void readRange();
     void prepareRange();
     void prepareQuery();
     void prepareTable();
     bool tableAtEnd(bool firstRead);
-    Keys boundKeys() const;
-    QString currentKey();
-    void showDebug(const Keys &keys) const;
+    void showDebug() const;
     void readFile();
 
     QPointer<GDRW> m_drw;
     GMRKVonBis m_mrk;
-    QString m_msg;
+    std::unique_ptr<RangeKeys> m_keys;
+    mutable QString m_msg;
+    mutable bool m_msgStale = false;
 };

@@ -28,6 +28,15 @@ struct RangeInputLayout {
     friend bool operator==(const RangeInputLayout &, const RangeInputLayout &) = default;
 };
 
+// A value list of the marks: a GValues whose values can also be read in
+// place, so a reader can check them for changes on every row without
+// copying them.
+class MarkValues : public GValues {
+public:
+    // Throws GIndexError outside the list, as GetValue does.
+    const QVariant &ValueAt(int index) const { return item(index).value(); }
+};
+
 // The class in which a range compares a key field of the channel: the
 // field's semantic class, except that an automatic number counts as a
 // number (its values are integers; compared as text it would match none).
@@ -48,8 +57,8 @@ public:
     void SetDRW(GDRW *drw) { m_drw = drw; }
 
     QObject *Sender = nullptr;  // the component that uses the marks
-    GValues MVon;               // from values, one per key field
-    GValues MBis;               // to values, one per key field
+    MarkValues MVon;            // from values, one per key field
+    MarkValues MBis;            // to values, one per key field
     QStringList MFld;           // the key field names, in index order
     GValues ValNew;             // new key values of copies, one per field or none
     GValues Comp;               // operator words per field ("sqequal", ...) or none

@@ -185,6 +185,8 @@ TEST_F(GDSReadVonBisTest, TableRangesReadExactlyTheRowsBetweenTheMarks)
         {"negative to positive in numeric order", "rng_num", {"N"}, {-10}, {5}, numbers(-10, 5)},
         {"negative numbers only", "rng_num", {"N"}, {"-20"}, {" -15 "}, numbers(-20, -15)},
         {"below every number", "rng_num", {"N"}, {-1000}, {-900}, {}},
+        {"marks wider than fifteen digits", "rng_num", {"N"}, {"-1000000000000000"}, {"10000000000000000"},
+         numbers(-20, 20)},
         {"text key", "rng_txt", {"K"}, {"b"}, {"d"}, {"b", "bb", "c", "d"}},
         {"a date field takes no part", "rng_date", {"A", "D"}, {"X", ""}, {"X", ""}, {"X2020", "X2021"}},
         {"a leading date field: the walk starts at the first row", "rng_dfirst", {"D", "A"}, {"", "a"},
@@ -306,6 +308,12 @@ TEST_F(GDSReadVonBisTest, ChangedFromValuesMoveOnlyTheLowerBound)
     r->ReadNextInRange();
     EXPECT_EQ(r->Ende, 5) << "the walk goes on at 2, which now lies below the range";
     EXPECT_EQ(r->Msg(), "2");
+
+    auto lowered = reader("rng_num", atTable, {"N"}, {1}, {5});
+    lowered->ReadNextInRange();
+    lowered->Mrk().MBis.PutValue(0, QStringLiteral("1"));
+    lowered->ReadNextInRange();
+    EXPECT_EQ(lowered->Ende, 5) << "a lowered to value ends the range";
 }
 
 TEST_F(GDSReadVonBisTest, TheReaderKeepsACopyOfTheMarks)

@@ -1,0 +1,285 @@
+#include "gdsreadvonbis_keys.h"
+
+#include "gdrw.h"
+#include "gerrors.h"
+#include "gmrkvonbis.h"
+
+#include "platform/db/database.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+constexpr int kNumberWidth = 15;
+constexpr qint64 kLargestPiece = 999'999'999'999'999;  // fifteen nines
+constexpr qint64 kNegativeSpan = 100'000'000'000'000;  // 10^14
+
+// Appends fifteen characters that order like the numbers they stand for:
+// 0 and up as fifteen digits with leading zeros; a negative number as "-"
+// and the fourteen-digit complement of its size, so -10 sorts below -5 and
+// every negative number below 0. Numbers too large for the width keep
+// their order against all others but compare equal among themselves.
+void appendNumberPiece(QString &out, qint64 n)
+{
+    char digits[kNumberWidth];
+    int first = 0;
+    if (n < 0) {
+        digits[0] = '-';
+        first = 1;
+        n = kNegativeSpan - (n <= -kNegativeSpan ? kNegativeSpan : -n);
+    } else if (n > kLargestPiece) {
+        n = kLargestPiece;
+    }
+    char number[24];
+    const int written = int(std::to_chars(number, number + sizeof number, n).ptr - number);
+    const int zeros = kNumberWidth - first - written;
+    if (zeros > 0)
+        std::memset(digits + first, '0', size_t(zeros));
+    std::memcpy(digits + kNumberWidth - written, number, size_t(written));
+    out.append(QLatin1StringView(digits, kNumberWidth));
+}
+
+void appendNumber(QString &out, qint64 n)
+{
+    char number[24];
+    const auto end = std::to_chars(number, number + sizeof number, n).ptr;
+    out.append(QLatin1StringView(number, end - number));
+}
+
+// Appends the text cut to size and filled with blanks up to it.
+void appendPadded(QString &out, const QString &text, int size)
+{
+    if (size <= 0)
+        return;
+    const QStringView cut = QStringView(text).left(size);
+    out.append(cut);
+    if (cut.size() < size)
+        out.resize(out.size() + (size - cut.size()), QLatin1Char(' '));
+}
+
+qint64 nearestInteger(double d)
+{
+    if (std::isnan(d))
+        return 0;
+    // Halves round to even, as the suite's rounding always has.
+    const double r = std::nearbyint(d);
+    if (r >= 9.2e18)
+        return std::numeric_limits<qint64>::max();
+    if (r <= -9.2e18)
+        return std::numeric_limits<qint64>::min();
+    return qint64(r);
+}
+
+// A row's number: empty or blank counts as 0.
+qint64 rowInteger(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return nearestInteger(value.toDouble());
+    case QMetaType::QString: {
+        const QString text = value.toString().trimmed();
+        bool ok = false;
+        const qint64 n = text.toLongLong(&ok);
+        if (ok)
+            return n;
+        const double d = text.toDouble(&ok);
+        return ok ? nearestInteger(d) : 0;
+    }
+    case QMetaType::LongLong:
+        return *static_cast<const qint64 *>(value.constData());
+    default:
+        return value.toLongLong();
+    }
+}
+
+// A mark's number: the trimmed text must be a whole number.
+qint64 markInteger(const QVariant &value)
+{
+    const QString text = value.toString().trimmed();
+    bool ok = false;
+    const qint64 n = text.toLongLong(&ok);
+    if (!ok)
+        throw GConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+    return n;
+}
+
+// The comparison of the marks with the values the bounds were made from,
+// run for every row: texts and numbers without the general variant compare.
+bool sameValue(const QVariant &a, const QVariant &b)
+{
+    if (a.typeId() != b.typeId())
+        return false;
+    switch (a.typeId()) {
+    case QMetaType::QString:
+        return *static_cast<const QString *>(a.constData()) == *static_cast<const QString *>(b.constData());
+    case QMetaType::Int:
+        return *static_cast<const int *>(a.constData()) == *static_cast<const int *>(b.constData());
+    case QMetaType::LongLong:
+        return *static_cast<const qint64 *>(a.constData()) == *static_cast<const qint64 *>(b.constData());
+    default:
+        return a == b;
+    }
+}
+
+// The text of a row value, without a copy when it holds one.
+QString textOf(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::QString)
+        return *static_cast<const QString *>(value.constData());
+    return value.toString();
+}
+
+// The order of a number's piece: numbers beyond the width compare equal.
+qint64 orderOf(qint64 n)
+{
+    return std::clamp(n, -kNegativeSpan, kLargestPiece);
+}
+
+// The text cut and blank-filled to size, compared with a piece of that size,
+// without making the filled text.
+int comparePadded(const QString &text, const QString &piece, int size)
+{
+    if (size <= 0)
+        return 0;
+    const QStringView cut = QStringView(text).left(size);
+    const int c = cut.compare(QStringView(piece).left(cut.size()));
+    if (c != 0)
+        return c;
+    for (qsizetype i = cut.size(); i < size; ++i) {
+        const QChar p = piece.at(i);
+        if (p != QLatin1Char(' '))
+            return p > QLatin1Char(' ') ? -1 : 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+void RangeKeys::update(const GDRW &drw, int channel, const GMRKVonBis &marks)
+{
+    if (m_channel != channel || m_names != marks.MFld) {
+        m_fields.clear();
+        for (int i = 0; i < marks.MFld.size(); ++i) {
+            const QString &name = marks.MFld.at(i);
+            const GFieldSemType sem = RangeKeyClass(drw, channel, name);
+            if (!takesPart(sem))
+                continue;
+            Field f;
+            f.name = name;
+            f.mark = i;
+            f.numeric = sem == gfseNumeric;
+            f.size = drw.GetFieldSize(channel, name);
+            m_fields.push_back(f);
+        }
+        m_names = marks.MFld;
+        m_channel = channel;
+        m_bounds.clear();
+    }
+    if (boundsUnchanged(marks))
+        return;
+    // Made aside, so marks that do not fit leave the keys as they were.
+    std::vector<Field> fields = m_fields;
+    QVariantList bounds;
+    for (Field &f : fields) {
+        const QVariant &low = marks.MVon.ValueAt(f.mark);
+        const QVariant &high = marks.MBis.ValueAt(f.mark);
+        if (f.numeric) {
+            f.fromNumber = markInteger(low);
+            f.toNumber = markInteger(high);
+        } else {
+            f.fromText.resize(0);
+            f.toText.resize(0);
+            appendPadded(f.fromText, low.toString(), f.size);
+            appendPadded(f.toText, high.toString(), f.size);
+        }
+        bounds << low << high;
+    }
+    m_fields = std::move(fields);
+    m_bounds = bounds;
+}
+
+void RangeKeys::readRow(GDRW &drw, int channel, const platform::db::DataSet *ds)
+{
+    for (Field &f : m_fields) {
+        const QVariant row = ds ? ds->value(placeIn(*ds, f)) : drw.GetFieldValue(channel, f.name, -1);
+        if (f.numeric)
+            f.rowNumber = rowInteger(row);
+        else
+            f.rowText = textOf(row);
+    }
+}
+
+int RangeKeys::compareRow(Key bound) const
+{
+    const bool to = bound == Key::To;
+    for (const Field &f : m_fields) {
+        int c = 0;
+        if (f.numeric) {
+            const qint64 a = orderOf(f.rowNumber);
+            const qint64 b = orderOf(to ? f.toNumber : f.fromNumber);
+            c = (a > b) - (a < b);
+        } else {
+            c = comparePadded(f.rowText, to ? f.toText : f.fromText, f.size);
+        }
+        if (c != 0)
+            return c;
+    }
+    return 0;
+}
+
+QString RangeKeys::composed(Key key) const
+{
+    QString text;
+    for (const Field &f : m_fields) {
+        if (f.numeric)
+            appendNumberPiece(text, key == Key::Row ? f.rowNumber : key == Key::From ? f.fromNumber : f.toNumber);
+        else
+            appendPadded(text, key == Key::Row ? f.rowText : key == Key::From ? f.fromText : f.toText, f.size);
+    }
+    return text;
+}
+
+QString RangeKeys::rowMsg() const
+{
+    QString msg;
+    for (const Field &f : m_fields) {
+        if (f.numeric)
+            appendNumber(msg, f.rowNumber);
+        else
+            appendPadded(msg, f.rowText, f.size);
+    }
+    return msg;
+}
+
+// The field's place, found again when the data set's fields changed; throws
+// DbError "Unknown field" when it has no such field.
+int RangeKeys::placeIn(const platform::db::DataSet &ds, Field &f)
+{
+    const QList<platform::db::FieldDef> &fields = ds.fields();
+    if (f.place < 0 || f.place >= fields.size() || fields.at(f.place).name != f.name) {
+        f.place = ds.fieldIndex(f.name);
+        if (f.place < 0)
+            throw platform::db::DbError(QStringLiteral("Unknown field: %1").arg(f.name));
+    }
+    return f.place;
+}
+
+// Run for every row, so it compares in place, without copies.
+bool RangeKeys::boundsUnchanged(const GMRKVonBis &marks) const
+{
+    if (m_bounds.size() != 2 * qsizetype(m_fields.size()))
+        return false;
+    for (size_t i = 0; i < m_fields.size(); ++i) {
+        const int mark = m_fields[i].mark;
+        if (mark >= marks.MVon.Count() || mark >= marks.MBis.Count()
+            || !sameValue(m_bounds.at(2 * i), marks.MVon.ValueAt(mark))
+            || !sameValue(m_bounds.at(2 * i + 1), marks.MBis.ValueAt(mark)))
+            return false;
+    }
+    return true;
+}

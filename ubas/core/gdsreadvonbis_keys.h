@@ -1,0 +1,77 @@
+#pragma once
+// The keys of a range as the range reader tests them. A range compares one
+// composed key text per row: each text key field cut and blank-filled to
+// its size, each number as fifteen characters that order like the numbers
+// (0 and up with leading zeros; a negative number as "-" and the
+// fourteen-digit complement of its size). Every piece has the width of its
+// field, so comparing field by field orders exactly as comparing the
+// composed texts; the reader does that and composes the texts only to show
+// them.
+
+#include "gtypes.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <vector>
+
+class GDRW;
+class GMRKVonBis;
+
+namespace platform::db {
+class DataSet;
+}
+
+class RangeKeys {
+public:
+    enum class Key { Row, From, To };
+
+    // Whether a key field of this class is part of the range key; dates,
+    // memos, Booleans and pictures are not.
+    static bool takesPart(GFieldSemType sem) { return sem == gfseString || sem == gfseNumeric; }
+
+    // Forgets the key fields, so the next update looks them up again.
+    void invalidate() { m_channel = -1; }
+
+    // The key fields' classes and sizes on the channel (again only when the
+    // channel or the field list changed) and the bounds (again only when a
+    // from or to value changed). Throws GConvertError for a number mark
+    // that is no whole number, GIndexError for a missing mark.
+    void update(const GDRW &drw, int channel, const GMRKVonBis &marks);
+
+    // Takes the key values of the current row: a table or query row from
+    // its data set, a text-file record (ds null) by name.
+    void readRow(GDRW &drw, int channel, const platform::db::DataSet *ds);
+
+    // Below 0, 0 or above 0: the row against the from or the to key.
+    int compareRow(Key bound) const;
+
+    // The composed key text.
+    QString composed(Key key) const;
+    // The row's key text: text pieces as composed, numbers without leading
+    // zeros.
+    QString rowMsg() const;
+
+private:
+    struct Field {
+        QString name;
+        int mark = 0;    // place in the marks' lists
+        bool numeric = false;
+        int size = 0;
+        int place = -1;  // in the data set's fields
+        QString fromText;
+        QString toText;
+        QString rowText;
+        qint64 fromNumber = 0;
+        qint64 toNumber = 0;
+        qint64 rowNumber = 0;
+    };
+
+    static int placeIn(const platform::db::DataSet &ds, Field &f);
+    bool boundsUnchanged(const GMRKVonBis &marks) const;
+
+    int m_channel = -1;
+    QStringList m_names;
+    std::vector<Field> m_fields;
+    QVariantList m_bounds;  // from and to value of each field, as taken
+};
