@@ -3,9 +3,10 @@
 // the end as soon as a row's key leaves the range of its marks; a delimited
 // text file is read record by record, all of it.
 //
-// The range is tested on one composed key text per row: text key fields cut
-// and blank-filled to their size, numbers as fifteen characters that order
-// like the numbers, so one ordinal comparison tests every field at once.
+// The range is tested as on one composed key text per row: text key fields
+// cut and blank-filled to their size, numbers as fifteen characters that
+// order like the numbers (gdsreadvonbis_keys.h), so text and numbers of any
+// width compare in one ordinal order.
 
 #include "gmrkvonbis.h"
 #include "gsearch.h"
