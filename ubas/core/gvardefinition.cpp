@@ -106,6 +106,7 @@ const FrameworkValue kFrameworkValues[] = {
     {"G_USERGRP", [] { return QVariant(G_USERGRP); }},
     {"G_HOST_NAME", [] { return QVariant(G_HOST_NAME); }},
     {"G_PORT", [] { return QVariant(G_PORT); }},
+    {"G_DBG_PARAM", [] { return QVariant(G_DBG_PARAM); }},
     {"G_LOGCAV_NAME", [] { return QVariant(G_LOGCAV_NAME); }},
     {"G_LOGCOMP_NAME", [] { return QVariant(G_LOGCOMP_NAME); }},
 };

@@ -67,6 +67,7 @@ GRect G_WORK_AREA;
 int AbortCode = 0;
 QString G_LOGCAV_NAME;
 QString G_LOGCOMP_NAME;
+QString G_DBG_PARAM;
 
 namespace {
 

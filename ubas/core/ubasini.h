@@ -75,6 +75,8 @@ extern int AbortCode;
 // it writes.
 extern QString G_LOGCAV_NAME;
 extern QString G_LOGCOMP_NAME;
+// A debug parameter text, offered through the variable service.
+extern QString G_DBG_PARAM;
 
 // The start-up variant: the job program's older build keeps the system's
 // date and time separators.
