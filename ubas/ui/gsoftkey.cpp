@@ -1,0 +1,539 @@
+#include "gsoftkey.h"
+
+#include "gdsreadtab.h"
+#include "gerrors.h"
+#include "gimagelist.h"
+#include "gsoftkeyhelp.h"
+#include "guiservice.h"
+#include "ubasini.h"
+
+#include "platform/db/database.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QPixmap>
+#include <QToolButton>
+
+namespace {
+
+// The form property that names the bar previewing the form's keys: the bar
+// created last takes them over.
+const char *const kPreviewBar = "voxaSoftkeyPreview";
+
+const QString kSetTable = QStringLiteral("S0000");
+const QString kOneBlank = QStringLiteral(" ");
+
+constexpr Qt::KeyboardModifiers kLayerModifiers = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
+
+void pumpMessages()
+{
+    QCoreApplication::processEvents();
+}
+
+QFont keyFont(bool bold)
+{
+    QFont font(QStringLiteral("Arial Narrow"));
+    font.setPointSize(8);
+    font.setBold(bold);
+    return font;
+}
+
+QString labelText(int n)
+{
+    return n <= 9 ? QStringLiteral("F  ") + QString::number(n) : QStringLiteral("F") + QString::number(n);
+}
+
+// The navigation keys and their numbers, whatever the modifiers.
+int navigationNumber(int key)
+{
+    switch (key) {
+    case Qt::Key_End: return GSoftkeyModel::kCmdEnd;
+    case Qt::Key_Up: return GSoftkeyModel::kCmdUp;
+    case Qt::Key_Down: return GSoftkeyModel::kCmdDown;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return GSoftkeyModel::kCmdEnter;
+    case Qt::Key_Escape: return GSoftkeyModel::kCmdEsc;
+    default: return 0;
+    }
+}
+
+void setColour(QWidget *widget, QPalette::ColorRole role, GColor colour)
+{
+    const QColor c = ColorToQColor(colour);
+    if (!c.isValid())
+        return;
+    QPalette palette = widget->palette();
+    palette.setColor(role, c);
+    widget->setPalette(palette);
+}
+
+}  // namespace
+
+GSoftkey::GSoftkey(QWidget *owner)
+    : QFrame(owner), m_form(owner), m_codeTable(std::make_unique<GDSReadTab>())
+{
+    setFixedHeight(kStartHeight);
+    m_model.ResetKeyTexts(m_countButton);
+    createKeys();
+    if (m_form) {
+        m_form->setProperty(kPreviewBar, QVariant::fromValue(static_cast<QObject *>(this)));
+        qApp->installEventFilter(this);
+    }
+    alignToOwner();
+}
+
+GSoftkey::~GSoftkey()
+{
+    if (qApp)
+        qApp->removeEventFilter(this);
+    if (m_form && qvariant_cast<QObject *>(m_form->property(kPreviewBar)) == this)
+        m_form->setProperty(kPreviewBar, QVariant());
+}
+
+void GSoftkey::SetDRW(GDRW *drw)
+{
+    m_drw = drw;
+    m_codeTable->SetDRW(drw);
+}
+
+void GSoftkey::SetMBWidth(int width)
+{
+    m_mbWidth = width;
+    ArrangeKeys();
+}
+
+void GSoftkey::SetCountButton(int count)
+{
+    count = std::clamp(count, 0, int(kMaxButtons));
+    if (count == m_countButton)
+        return;
+    m_countButton = count;
+    createKeys();
+    showLevel();
+    applyKeyMode();
+    ArrangeKeys();
+}
+
+void GSoftkey::SetColumnButton(int columns)
+{
+    m_columnButton = columns;
+    ArrangeKeys();
+}
+
+void GSoftkey::SetSKeyMode(const QString &mode)
+{
+    m_model.SetSKeyMode(mode);
+    applyKeyMode();
+}
+
+void GSoftkey::SetBtnFontColor(GColor color)
+{
+    m_btnFontColor = color;
+    applyKeyColours();
+}
+
+void GSoftkey::SetLblFontColor(GColor color)
+{
+    m_lblFontColor = color;
+    applyKeyColours();
+}
+
+void GSoftkey::SetLblBgColor(GColor color)
+{
+    m_lblBgColor = color;
+    applyKeyColours();
+}
+
+QToolButton *GSoftkey::Key(int n) const
+{
+    return m_keys.value(n - 1);
+}
+
+QLabel *GSoftkey::KeyLabel(int n) const
+{
+    return m_labels.value(n - 1);
+}
+
+// ---- Sets, levels and enable string -----------------------------------------
+
+void GSoftkey::SetSoftkeys(const QString &name)
+{
+    GSoftkeyLayer &ctrl = m_model.Ctrl();
+    GSoftkeyLayer &shift = m_model.Shift();
+    ctrl.Arg = G_SOFT_STRG;
+    shift.Arg = G_SOFT_SHIFT;
+    if (name != m_model.SoftAct()) {
+        m_model.SetLevel(0);
+        for (GSoftkeyLayer *layer : {&ctrl, &shift}) {
+            layer->ApplCmd = GSoftkeyModel::LayerVocabulary();
+            loadSoftkeySet(layer->Arg, layer->Cmd);
+            layer->Act = layer->Arg;
+        }
+        QString words;
+        const int levels = loadSoftkeySet(name, words);
+        m_model.SetSet(words, levels);
+        loadSoftkeyCaptions();
+    }
+    m_model.TakeLevelTexts(G_SOFT_COUNT);
+    QPointer<GSoftkey> self(this);
+    showLevel();
+    if (!self)
+        return;
+    m_model.SetSoftAct(name);
+    applyKeyMode();
+    ArrangeKeys();
+    alignToOwner();
+}
+
+void GSoftkey::NextLevel()
+{
+    m_model.StepLevel();
+    SetSoftkeys(m_model.SoftAct());
+}
+
+int GSoftkey::CommandNumber(int level, int key)
+{
+    const int number = m_model.CommandIndex(level, key);
+    if (!m_model.ModeCovers(number)) {
+        ShowMessage(QStringLiteral("keymode:") + m_model.SKeyMode() + QStringLiteral("-\r\nPosition:")
+                    + QString::number(number));
+        return number;
+    }
+    return m_model.ModeDisables(number) ? 0 : number;
+}
+
+int GSoftkey::loadSoftkeySet(const QString &name, QString &words)
+{
+    words.clear();
+    // An empty name would read the records of every set.
+    if (name.isEmpty())
+        return 0;
+    GDSReadTab &reader = *m_codeTable;
+    reader.SetTab(kSetTable);
+    reader.SetArgument(name);
+    reader.SetLfdNr(0);
+    int count = 0;
+    for (reader.ReadCodeTable(seSysTab, 0); reader.SrcMsg() == smsgOk; reader.ReadCodeTable(seSysTab, 0)) {
+        GSoftkeyModel::AppendLevelRecord(words, reader.TabVal());
+        ++count;
+    }
+    return count;
+}
+
+void GSoftkey::loadSoftkeyCaptions()
+{
+    m_model.ClearWordTexts();
+    const QString &words = m_model.SoftCmd();
+    const int count = std::max(0, G_SOFT_COUNT) * m_model.LevelCount();
+    for (int i = 0; i < count; ++i) {
+        const QString word = words.mid(qsizetype(i) * GSoftkeyModel::kWordWidth, GSoftkeyModel::kWordWidth);
+        m_model.AddWordText(word, wordText(word));
+    }
+}
+
+// The message text of a word as the set holds it (not put into capitals,
+// leading blanks kept); one blank when there is none. The tables keep no
+// trailing blanks, so "DUMP  " is stored, and looked up, as "DUMP".
+QString GSoftkey::wordText(const QString &word)
+{
+    if (!m_drw || !m_drw->Active())
+        return kOneBlank;
+    GSearch search;
+    search.SetSearch(seSysMsg, 0, 1, 1, 0, 0);
+    GSQLParam &sql = m_drw->SqlPar;
+    sql.ClearSqlParam();
+    sql.Mode = kSetTable;
+    sql.DestField.append(QStringLiteral("*"));
+    sql.SetTableKey(m_drw->DBTabList, search.Kanal);
+    sql.CmpFieldVal.AddValue(kSetTable);
+    qsizetype length = word.size();
+    while (length > 0 && word.at(length - 1) == QLatin1Char(' '))
+        --length;
+    sql.CmpFieldVal.AddValue(word.left(length));
+    sql.CmpFieldVal.AddValue(G_LANGUAGE);
+    try {
+        m_drw->DBSSearch(search, G_DB_ERROR);
+        return m_drw->GetFieldValue(search.Kanal, QStringLiteral("info"), 3).toString();
+    } catch (const GAbort &) {
+        throw;
+    } catch (const GError &) {
+    } catch (const platform::db::DbError &) {
+    }
+    return kOneBlank;
+}
+
+void GSoftkey::showLevel()
+{
+    QPointer<GSoftkey> self(this);
+    for (int i = 0; i < m_keys.size(); ++i) {
+        QToolButton *key = m_keys.at(i);
+        key->setText(m_model.SKeyCaption().value(i, QStringLiteral("FKey_") + QString::number(i + 1)));
+        const bool showHint = m_model.SKeyShowHint().value(i) == QLatin1String("true");
+        key->setToolTip(showHint ? m_model.SKeyHint().value(i) : QString());
+        if (m_imgList) {
+            key->setIcon(QIcon());
+            pumpMessages();
+            if (!self)
+                return;
+            QPixmap glyph;
+            if (m_imgList && m_imgList->GetBitmap(m_model.PictureName(i, G_SOFT_COUNT), glyph)) {
+                key->setIcon(QIcon(glyph));
+                pumpMessages();
+                if (!self)
+                    return;
+            }
+        }
+        pumpMessages();
+        if (!self)
+            return;
+    }
+}
+
+void GSoftkey::applyKeyMode()
+{
+    for (int i = 0; i < m_keys.size(); ++i) {
+        if (const std::optional<bool> enabled = m_model.KeyEnabled(i + 1))
+            m_keys.at(i)->setEnabled(*enabled);
+    }
+}
+
+// ---- Keys and clicks --------------------------------------------------------
+
+void GSoftkey::FormKeyDown(const QKeyEvent &event)
+{
+    QPointer<GSoftkey> self(this);
+    if (m_onKeyPress) {
+        const int code = VirtualKeyCode(event.key(), event.modifiers()) & 0xFF;
+        if (m_keyCharOnly ? (code >= 48 && code <= 90) : code >= 32)
+            raiseKeyPress(code);
+        if (!self)
+            return;
+    }
+    if (functionKey(event) || !self)
+        return;
+    const int number = navigationNumber(event.key());
+    if (number != 0)
+        raiseSoftKey(number);
+}
+
+// F1..F12: the key's command on the current level, or the Ctrl or Shift
+// layer's; Alt+F1 asks for help. True when the key was a function key.
+bool GSoftkey::functionKey(const QKeyEvent &event)
+{
+    const int key = event.key();
+    if (key < Qt::Key_F1 || key > Qt::Key_F12)
+        return false;
+    if (!m_onSoftKeyPress)
+        return true;
+    const int n = key - Qt::Key_F1 + 1;
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & kLayerModifiers;
+    if (modifiers == Qt::AltModifier) {
+        if (n == 1)
+            StartSoftkeyHelp(SoftkeyHelpRequest());
+        return true;
+    }
+    // A command while another runs would never fire: skip its number too,
+    // so no enable-string message shows for it.
+    if (Busy())
+        return true;
+    if (modifiers == Qt::NoModifier)
+        raiseSoftKey(CommandNumber(m_model.Level(), n));
+    else if (modifiers == Qt::ControlModifier)
+        raiseSoftKey(m_model.CtrlNumber(n));
+    else if (modifiers == Qt::ShiftModifier)
+        raiseSoftKey(m_model.ShiftNumber(n));
+    return true;
+}
+
+void GSoftkey::KeyClick(int key)
+{
+    if (key < 1 || key > m_keys.size() || !m_onSoftKeyPress || Busy())
+        return;
+    raiseSoftKey(CommandNumber(m_model.Level(), key));
+}
+
+void GSoftkey::raiseSoftKey(int number)
+{
+    if (!m_onSoftKeyPress)
+        return;
+    // The busy guard: while a command runs only Esc gets through.
+    if (Busy() && number != GSoftkeyModel::kCmdEsc)
+        return;
+    struct BusyScope {
+        QPointer<GSoftkey> bar;
+        explicit BusyScope(GSoftkey *b) : bar(b) { ++bar->m_busy; }
+        ~BusyScope()
+        {
+            if (bar)
+                --bar->m_busy;
+        }
+    } scope(this);
+    // A copy: the handler may replace itself or end the bar.
+    const GEventSoftkey handler = m_onSoftKeyPress;
+    handler(this, number);
+}
+
+void GSoftkey::raiseKeyPress(int code)
+{
+    const GEventKeyPress handler = m_onKeyPress;
+    handler(this, code);
+}
+
+// The form's keys come here first, from whichever of its widgets they are
+// sent to. The bar raises its events, then hands the key on to its receiver
+// as Qt would (so the focused control still gets it), and ends Qt's own
+// round of the event: otherwise every parent that the event climbs to would
+// be previewed again.
+bool GSoftkey::previewKey(QObject *watched, QKeyEvent *event)
+{
+    if (!m_form || !watched->isWidgetType() || m_delivering.contains(event))
+        return false;
+    auto *widget = static_cast<QWidget *>(watched);
+    if (widget != m_form && !m_form->isAncestorOf(widget))
+        return false;
+    if (qvariant_cast<QObject *>(m_form->property(kPreviewBar)) != this)
+        return false;
+
+    QPointer<GSoftkey> self(this);
+    QPointer<QWidget> receiver(widget);
+    FormKeyDown(*event);
+    if (!self)
+        return false;  // nothing left to preview it twice
+    if (receiver) {
+        m_delivering.append(event);
+        struct Delivering {
+            QPointer<GSoftkey> bar;
+            QEvent *event;
+            ~Delivering()
+            {
+                if (bar)
+                    bar->m_delivering.removeOne(event);
+            }
+        } delivering{self, event};
+        QCoreApplication::instance()->notify(receiver, event);
+    }
+    event->accept();
+    return true;
+}
+
+bool GSoftkey::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        return previewKey(watched, static_cast<QKeyEvent *>(event));
+    case QEvent::Resize:
+        if (watched == parentWidget())
+            alignToOwner();
+        return false;
+    default:
+        return false;
+    }
+}
+
+// ---- Keys and layout --------------------------------------------------------
+
+void GSoftkey::createKeys()
+{
+    // Keys of an earlier count go with the next event loop round; their
+    // names are freed now, so the new keys are the ones found by name.
+    for (QToolButton *key : std::as_const(m_keys)) {
+        key->hide();
+        key->setObjectName(QString());
+        key->deleteLater();
+    }
+    for (QLabel *label : std::as_const(m_labels)) {
+        label->hide();
+        label->setObjectName(QString());
+        label->deleteLater();
+    }
+    m_keys.clear();
+    m_labels.clear();
+
+    for (int n = 1; n <= m_countButton; ++n) {
+        const int left = (n - 1) * (kSoftkeyLabelWidth + m_mbWidth);
+        auto *label = new QLabel(labelText(n), this);
+        label->setObjectName(QStringLiteral("FLabel_") + QString::number(n));
+        label->setFont(keyFont(false));
+        label->setAutoFillBackground(true);
+        label->setGeometry(left, 0, kSoftkeyLabelWidth, kSoftkeyHeight);
+        m_labels.append(label);
+
+        auto *key = new QToolButton(this);
+        key->setObjectName(QStringLiteral("FKey_") + QString::number(n));
+        key->setText(m_model.SKeyCaption().value(n - 1, key->objectName()));
+        key->setFont(keyFont(true));
+        key->setFocusPolicy(Qt::NoFocus);
+        key->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        key->setIconSize(QSize(GImageList::kImageSize, GImageList::kImageSize));
+        key->setGeometry(left + kSoftkeyLabelWidth, 0, m_mbWidth, kSoftkeyHeight);
+        connect(key, &QToolButton::clicked, this, [this, n] { KeyClick(n); });
+        m_keys.append(key);
+        label->show();
+        key->show();
+    }
+    applyKeyColours();
+}
+
+void GSoftkey::applyKeyColours()
+{
+    for (QToolButton *key : std::as_const(m_keys))
+        setColour(key, QPalette::ButtonText, m_btnFontColor);
+    for (QLabel *label : std::as_const(m_labels)) {
+        setColour(label, QPalette::WindowText, m_lblFontColor);
+        setColour(label, QPalette::Window, m_lblBgColor);
+    }
+}
+
+void GSoftkey::ArrangeKeys()
+{
+    const GSoftkeyGeometry g = ArrangeSoftkeys(width(), m_mbWidth, m_countButton, m_columnButton, int(m_keys.size()));
+    for (int i = 0; i < m_keys.size(); ++i) {
+        const bool placed = i < g.Keys.size();
+        if (placed) {
+            m_labels.at(i)->setGeometry(g.Labels.at(i));
+            m_keys.at(i)->setGeometry(g.Keys.at(i));
+        }
+        m_labels.at(i)->setVisible(placed);
+        m_keys.at(i)->setVisible(placed);
+    }
+    if (height() != g.Height || minimumHeight() != g.Height) {
+        setFixedHeight(g.Height);
+        alignToOwner();
+    }
+}
+
+// A form that lays out its children itself places the bar; otherwise the bar
+// keeps to the form's bottom edge over its whole width.
+bool GSoftkey::managedByLayout() const
+{
+    return parentWidget() && parentWidget()->layout();
+}
+
+void GSoftkey::alignToOwner()
+{
+    QWidget *owner = parentWidget();
+    if (!owner || managedByLayout())
+        return;
+    const int h = ArrangeSoftkeys(owner->width(), m_mbWidth, m_countButton, m_columnButton, int(m_keys.size())).Height;
+    const QRect wanted(0, owner->height() - h, owner->width(), h);
+    if (geometry() != wanted) {
+        setFixedHeight(h);
+        setGeometry(wanted);
+    }
+}
+
+void GSoftkey::resizeEvent(QResizeEvent *event)
+{
+    QFrame::resizeEvent(event);
+    ArrangeKeys();
+}
+
+void GSoftkey::showEvent(QShowEvent *event)
+{
+    QFrame::showEvent(event);
+    alignToOwner();
+    ArrangeKeys();
+}
