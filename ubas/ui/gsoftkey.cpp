@@ -3,7 +3,6 @@
 #include "gdsreadtab.h"
 #include "gerrors.h"
 #include "gimagelist.h"
-#include "gsoftkeyhelp.h"
 #include "guiservice.h"
 #include "ubasini.h"
 
@@ -11,7 +10,6 @@
 
 #include <QApplication>
 #include <QIcon>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QPixmap>
@@ -19,14 +17,8 @@
 
 namespace {
 
-// The form property that names the bar previewing the form's keys: the bar
-// created last takes them over.
-const char *const kPreviewBar = "voxaSoftkeyPreview";
-
 const QString kSetTable = QStringLiteral("S0000");
 const QString kOneBlank = QStringLiteral(" ");
-
-constexpr Qt::KeyboardModifiers kLayerModifiers = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
 
 void pumpMessages()
 {
@@ -44,20 +36,6 @@ QFont keyFont(bool bold)
 QString labelText(int n)
 {
     return n <= 9 ? QStringLiteral("F  ") + QString::number(n) : QStringLiteral("F") + QString::number(n);
-}
-
-// The navigation keys and their numbers, whatever the modifiers.
-int navigationNumber(int key)
-{
-    switch (key) {
-    case Qt::Key_End: return GSoftkeyModel::kCmdEnd;
-    case Qt::Key_Up: return GSoftkeyModel::kCmdUp;
-    case Qt::Key_Down: return GSoftkeyModel::kCmdDown;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return GSoftkeyModel::kCmdEnter;
-    case Qt::Key_Escape: return GSoftkeyModel::kCmdEsc;
-    default: return 0;
-    }
 }
 
 void setColour(QWidget *widget, QPalette::ColorRole role, GColor colour)
@@ -79,7 +57,7 @@ GSoftkey::GSoftkey(QWidget *owner)
     m_model.ResetKeyTexts(m_countButton);
     createKeys();
     if (m_form) {
-        m_form->setProperty(kPreviewBar, QVariant::fromValue(static_cast<QObject *>(this)));
+        m_form->setProperty(kPreviewProperty, QVariant::fromValue(static_cast<QObject *>(this)));
         qApp->installEventFilter(this);
     }
     alignToOwner();
@@ -89,8 +67,8 @@ GSoftkey::~GSoftkey()
 {
     if (qApp)
         qApp->removeEventFilter(this);
-    if (m_form && qvariant_cast<QObject *>(m_form->property(kPreviewBar)) == this)
-        m_form->setProperty(kPreviewBar, QVariant());
+    if (m_form && qvariant_cast<QObject *>(m_form->property(kPreviewProperty)) == this)
+        m_form->setProperty(kPreviewProperty, QVariant());
 }
 
 void GSoftkey::SetDRW(GDRW *drw)
@@ -300,139 +278,6 @@ void GSoftkey::applyKeyMode()
     }
 }
 
-// ---- Keys and clicks --------------------------------------------------------
-
-void GSoftkey::FormKeyDown(const QKeyEvent &event)
-{
-    QPointer<GSoftkey> self(this);
-    if (m_onKeyPress) {
-        const int code = VirtualKeyCode(event.key(), event.modifiers()) & 0xFF;
-        if (m_keyCharOnly ? (code >= 48 && code <= 90) : code >= 32)
-            raiseKeyPress(code);
-        if (!self)
-            return;
-    }
-    if (functionKey(event) || !self)
-        return;
-    const int number = navigationNumber(event.key());
-    if (number != 0)
-        raiseSoftKey(number);
-}
-
-// F1..F12: the key's command on the current level, or the Ctrl or Shift
-// layer's; Alt+F1 asks for help. True when the key was a function key.
-bool GSoftkey::functionKey(const QKeyEvent &event)
-{
-    const int key = event.key();
-    if (key < Qt::Key_F1 || key > Qt::Key_F12)
-        return false;
-    if (!m_onSoftKeyPress)
-        return true;
-    const int n = key - Qt::Key_F1 + 1;
-    const Qt::KeyboardModifiers modifiers = event.modifiers() & kLayerModifiers;
-    if (modifiers == Qt::AltModifier) {
-        if (n == 1)
-            StartSoftkeyHelp(SoftkeyHelpRequest());
-        return true;
-    }
-    // A command while another runs would never fire: skip its number too,
-    // so no enable-string message shows for it.
-    if (Busy())
-        return true;
-    if (modifiers == Qt::NoModifier)
-        raiseSoftKey(CommandNumber(m_model.Level(), n));
-    else if (modifiers == Qt::ControlModifier)
-        raiseSoftKey(m_model.CtrlNumber(n));
-    else if (modifiers == Qt::ShiftModifier)
-        raiseSoftKey(m_model.ShiftNumber(n));
-    return true;
-}
-
-void GSoftkey::KeyClick(int key)
-{
-    if (key < 1 || key > m_keys.size() || !m_onSoftKeyPress || Busy())
-        return;
-    raiseSoftKey(CommandNumber(m_model.Level(), key));
-}
-
-void GSoftkey::raiseSoftKey(int number)
-{
-    if (!m_onSoftKeyPress)
-        return;
-    // The busy guard: while a command runs only Esc gets through.
-    if (Busy() && number != GSoftkeyModel::kCmdEsc)
-        return;
-    struct BusyScope {
-        QPointer<GSoftkey> bar;
-        explicit BusyScope(GSoftkey *b) : bar(b) { ++bar->m_busy; }
-        ~BusyScope()
-        {
-            if (bar)
-                --bar->m_busy;
-        }
-    } scope(this);
-    // A copy: the handler may replace itself or end the bar.
-    const GEventSoftkey handler = m_onSoftKeyPress;
-    handler(this, number);
-}
-
-void GSoftkey::raiseKeyPress(int code)
-{
-    const GEventKeyPress handler = m_onKeyPress;
-    handler(this, code);
-}
-
-// The form's keys come here first, from whichever of its widgets they are
-// sent to. The bar raises its events, then hands the key on to its receiver
-// as Qt would (so the focused control still gets it), and ends Qt's own
-// round of the event: otherwise every parent that the event climbs to would
-// be previewed again.
-bool GSoftkey::previewKey(QObject *watched, QKeyEvent *event)
-{
-    if (!m_form || !watched->isWidgetType() || m_delivering.contains(event))
-        return false;
-    auto *widget = static_cast<QWidget *>(watched);
-    if (widget != m_form && !m_form->isAncestorOf(widget))
-        return false;
-    if (qvariant_cast<QObject *>(m_form->property(kPreviewBar)) != this)
-        return false;
-
-    QPointer<GSoftkey> self(this);
-    QPointer<QWidget> receiver(widget);
-    FormKeyDown(*event);
-    if (!self)
-        return false;  // nothing left to preview it twice
-    if (receiver) {
-        m_delivering.append(event);
-        struct Delivering {
-            QPointer<GSoftkey> bar;
-            QEvent *event;
-            ~Delivering()
-            {
-                if (bar)
-                    bar->m_delivering.removeOne(event);
-            }
-        } delivering{self, event};
-        QCoreApplication::instance()->notify(receiver, event);
-    }
-    event->accept();
-    return true;
-}
-
-bool GSoftkey::eventFilter(QObject *watched, QEvent *event)
-{
-    switch (event->type()) {
-    case QEvent::KeyPress:
-        return previewKey(watched, static_cast<QKeyEvent *>(event));
-    case QEvent::Resize:
-        if (watched == parentWidget())
-            alignToOwner();
-        return false;
-    default:
-        return false;
-    }
-}
-
 // ---- Keys and layout --------------------------------------------------------
 
 void GSoftkey::createKeys()
@@ -469,7 +314,7 @@ void GSoftkey::createKeys()
         key->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         key->setIconSize(QSize(GImageList::kImageSize, GImageList::kImageSize));
         key->setGeometry(left + kSoftkeyLabelWidth, 0, m_mbWidth, kSoftkeyHeight);
-        connect(key, &QToolButton::clicked, this, [this, n] { KeyClick(n); });
+        connect(key, &QToolButton::clicked, this, [this, n] { guarded([&] { KeyClick(n); }); });
         m_keys.append(key);
         label->show();
         key->show();

@@ -12,6 +12,7 @@
 // no other command: only Esc gets through, so long work can be cancelled.
 
 #include "gdrw.h"
+#include "gimagelist.h"
 #include "gsoftkeymodel.h"
 #include "ubasfkt.h"
 
@@ -25,7 +26,6 @@
 #include <memory>
 
 class GDSReadTab;
-class GImageList;
 class QKeyEvent;
 class QLabel;
 class QToolButton;
@@ -45,8 +45,9 @@ public:
     static constexpr int kDefaultMBWidth = 60;
     static constexpr int kStartHeight = 40;
 
-    // The owner is the form whose keys the bar takes over; a bar that was
-    // there before on the same form gives them up. Without an owner the bar
+    // The owner is the form (or a widget of it) whose keys the bar takes
+    // over: the keys of every widget in the owner's window. A bar that was
+    // there before on the same owner gives them up. Without an owner the bar
     // previews no keys.
     explicit GSoftkey(QWidget *owner = nullptr);
     ~GSoftkey() override;
@@ -155,6 +156,7 @@ private:
     void raiseKeyPress(int code);
     bool functionKey(const QKeyEvent &event);
     bool previewKey(QObject *watched, QKeyEvent *event);
+    static bool guarded(const std::function<void()> &work);
 
     int loadSoftkeySet(const QString &name, QString &words);
     void loadSoftkeyCaptions();
@@ -166,6 +168,10 @@ private:
     void applyKeyColours();
     bool managedByLayout() const;
     void alignToOwner();
+
+    // The form property that names the bar previewing the form's keys: the
+    // bar created last takes them over.
+    static constexpr const char *kPreviewProperty = "voxaSoftkeyPreview";
 
     QPointer<QWidget> m_form;
     QPointer<GDRW> m_drw;

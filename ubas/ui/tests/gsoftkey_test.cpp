@@ -5,6 +5,8 @@
 
 #include "gsoftkey.h"
 
+#include "gerrors.h"
+#include "gexceptionhandler.h"
 #include "gimagelist.h"
 #include "gsoftkeyhelp.h"
 #include "lookinstallation.h"
@@ -206,6 +208,17 @@ TEST_F(SoftkeyWindowTest, EveryWayIntoTheWindowRaisesTheCommandOnce)
     elsewhere.show();
     QTest::keyClick(foreign, Qt::Key_F5);
     EXPECT_EQ(numbers, (Numbers{5, 6, 7, 997}));
+
+    // A bar owned by a panel of a window previews the keys of the whole window.
+    QWidget outer;
+    auto *panel = new QWidget(&outer);
+    auto *side = new QLineEdit(&outer);
+    auto *panelBar = new GSoftkey(panel);
+    Numbers fromPanel;
+    panelBar->SetOnSoftKeyPress([&](GSoftkey *, int number) { fromPanel.push_back(number); });
+    outer.show();
+    QTest::keyClick(side, Qt::Key_Escape);
+    EXPECT_EQ(fromPanel, Numbers{999});
 }
 
 TEST_F(SoftkeyWindowTest, CaptionsHintsAndLevels)
@@ -314,6 +327,24 @@ TEST_F(SoftkeyWindowTest, OnlyEscGetsThroughWhileACommandRuns)
     EXPECT_EQ(press(Qt::Key_F6), Numbers{6});
     QTest::mouseClick(bar->Key(7), Qt::LeftButton);
     EXPECT_EQ(numbers, (Numbers{6, 7}));
+}
+
+TEST_F(SoftkeyWindowTest, AFailingCommandGoesToTheExceptionHandler)
+{
+    QStringList caught;
+    GExceptionHandlerGuard guard([&](const std::exception &e) { caught << QString::fromUtf8(e.what()); });
+    bar->SetOnSoftKeyPress([&](GSoftkey *, int number) {
+        numbers.push_back(number);
+        if (number == 998 || number == 3)
+            throw GError(QStringLiteral("command %1 failed").arg(number));
+    });
+    QSignalSpy returns(edit, &QLineEdit::returnPressed);
+    press(Qt::Key_Return);
+    EXPECT_EQ(returns.count(), 0);  // the failed command ended the key
+    QTest::mouseClick(bar->Key(3), Qt::LeftButton);
+    EXPECT_EQ(caught, (QStringList{"command 998 failed", "command 3 failed"}));
+    EXPECT_FALSE(bar->Busy());
+    EXPECT_EQ(press(Qt::Key_F6), Numbers{6});
 }
 
 TEST_F(SoftkeyWindowTest, RawKeyCodes)
