@@ -8,7 +8,8 @@ function(voxa_add_test)
   # Tests may lay out an installation from the medium and the data files.
   target_compile_definitions(${T_NAME} PRIVATE
     VOXA_MEDIUM_DIR="${CMAKE_BINARY_DIR}/medium"
-    VOXA_DATA_DIR="${PROJECT_SOURCE_DIR}/data")
+    VOXA_DATA_DIR="${PROJECT_SOURCE_DIR}/data"
+    VOXA_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
   add_dependencies(${T_NAME} medium)
   add_test(NAME ${T_NAME} COMMAND ${T_NAME})
   set_tests_properties(${T_NAME} PROPERTIES
