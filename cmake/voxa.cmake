@@ -25,6 +25,11 @@ function(voxa_add_bench)
   endif()
   add_executable(${B_NAME} EXCLUDE_FROM_ALL ${B_SOURCES})
   target_link_libraries(${B_NAME} PRIVATE ${B_LIBS} benchmark::benchmark)
+  target_include_directories(${B_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/testsupport)
+  target_compile_definitions(${B_NAME} PRIVATE
+    VOXA_MEDIUM_DIR="${CMAKE_BINARY_DIR}/medium"
+    VOXA_DATA_DIR="${PROJECT_SOURCE_DIR}/data")
+  add_dependencies(${B_NAME} medium)
   set_target_properties(${B_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
   add_dependencies(benchmarks ${B_NAME})
 endfunction()

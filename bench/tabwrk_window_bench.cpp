@@ -1,0 +1,84 @@
+// Creating and showing the table editor's main window on the demo data,
+// against a bare Qt main window with twelve buttons and a status bar.
+
+#include "testinstallation.h"
+#include "tgtabwrk.h"
+
+#include "guiservice.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QStatusBar>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+std::unique_ptr<QMainWindow> bareWindow()
+{
+    auto window = std::make_unique<QMainWindow>();
+    auto *central = new QWidget(window.get());
+    auto *grid = new QGridLayout(central);
+    for (int i = 0; i < 12; ++i)
+        grid->addWidget(new QPushButton(QStringLiteral("F%1").arg(i + 1), central), i / 6, i % 6);
+    window->setCentralWidget(central);
+    window->statusBar()->showMessage(QStringLiteral("Ready"));
+    window->resize(1240, 800);
+    return window;
+}
+
+void BM_BareMainWindow(benchmark::State &state)
+{
+    for (auto _ : state) {
+        auto window = bareWindow();
+        window->show();
+        QCoreApplication::processEvents();
+    }
+}
+
+void BM_TabwrkMainWindow(benchmark::State &state)
+{
+    TestInstallation installation;
+    for (auto _ : state) {
+        auto window = std::make_unique<TGTabwrk>();
+        window->show();
+        QCoreApplication::processEvents();
+    }
+}
+
+BENCHMARK(BM_BareMainWindow)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_TabwrkMainWindow)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// Keeps each benchmark's time per iteration for the ratio line.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs)
+            (run.benchmark_name().find("Tabwrk") != std::string::npos ? ours : baseline) =
+                run.GetAdjustedRealTime();
+    }
+    double ours = 0;
+    double baseline = 0;
+};
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    GUiService::install(std::make_unique<GTestUi>());
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (reporter.baseline > 0)
+        std::printf("ratio table editor window / bare window: %.2f (limit 3.0)\n",
+                    reporter.ours / reporter.baseline);
+    return 0;
+}
