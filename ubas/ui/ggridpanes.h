@@ -1,0 +1,57 @@
+#pragma once
+// The fixed rows and columns of a grid: they stay in place while the other
+// cells scroll beneath them. Three views over the grid's own model and
+// selection lie over the grid's cells: one for the fixed columns (it scrolls
+// up and down with the grid), one for the fixed rows (it scrolls sideways)
+// and one for the corner where both meet.
+
+#include <QObject>
+#include <QPointer>
+#include <QTableView>
+
+#include <functional>
+
+class GFixedPanes : public QObject {
+    Q_OBJECT
+public:
+    // The panes belong to the view (Qt children) and follow its size.
+    explicit GFixedPanes(QTableView *view);
+
+    int Rows() const { return m_rows; }
+    int Cols() const { return m_cols; }
+    void SetFixed(int rows, int cols);
+
+    // Takes over the view's model, selection, delegate, look and section
+    // sizes; the grid calls it after it changed any of them.
+    void Sync();
+
+    // Runs the view's own scrolling to a cell, then keeps the fixed cells
+    // where they are: a fixed cell scrolls nothing in its fixed direction,
+    // and any other cell is moved out from under the fixed cells.
+    void ScrollTo(const QModelIndex &index, const std::function<void()> &scroll);
+
+    QTableView *ColumnPane() const { return m_columnPane; }
+    QTableView *RowPane() const { return m_rowPane; }
+    QTableView *CornerPane() const { return m_cornerPane; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QTableView *makePane();
+    void syncPane(QTableView *pane);
+    void updateGeometry();
+    int fixedWidth() const;
+    int fixedHeight() const;
+    void connectModel();
+
+    QTableView *m_view;
+    QTableView *m_columnPane;
+    QTableView *m_rowPane;
+    QTableView *m_cornerPane;
+    QPointer<QAbstractItemModel> m_model;
+    QList<QMetaObject::Connection> m_modelWatch;
+    int m_rows = 0;
+    int m_cols = 0;
+    bool m_syncing = false;
+};

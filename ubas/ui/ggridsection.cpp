@@ -1,0 +1,134 @@
+#include "ggridsection.h"
+
+#include "gdrw.h"
+#include "gdsadmparam.h"
+#include "gerrors.h"
+#include "guiservice.h"
+#include "ubasdt01.h"
+
+#include <cmath>
+
+namespace {
+
+void reportBadValue(const QString &section, const QString &key, const QString &value, const QString &kind)
+{
+    // One bad entry must not stop the window: the setting keeps its value
+    // and the other keys are still read.
+    ShowMessage(QStringLiteral("Grid section %1: the value \"%2\" of key %3 is no %4; the setting is left as it was.")
+                    .arg(section, value, key, kind));
+}
+
+class SectionReader {
+public:
+    SectionReader(GDSAdmParam &store, const QString &section) : m_store(store), m_section(section) {}
+
+    std::optional<QString> text(const QString &key) const
+    {
+        QString value;
+        if (!m_store.GetParam(m_section, key, value))
+            return std::nullopt;
+        return value;
+    }
+
+    std::optional<int> integer(const QString &key) const
+    {
+        const std::optional<QString> value = text(key);
+        if (!value)
+            return std::nullopt;
+        bool ok = false;
+        const int number = value->trimmed().toInt(&ok);
+        if (ok)
+            return number;
+        reportBadValue(m_section, key, *value, QStringLiteral("whole number"));
+        return std::nullopt;
+    }
+
+    std::optional<GColor> colour(const QString &key) const
+    {
+        const std::optional<QString> value = text(key);
+        if (!value)
+            return std::nullopt;
+        try {
+            return StrToColor(*value);
+        } catch (const GConvertError &) {
+            reportBadValue(m_section, key, *value, QStringLiteral("colour"));
+        }
+        return std::nullopt;
+    }
+
+    std::optional<bool> truth(const QString &key) const
+    {
+        const std::optional<QString> value = text(key);
+        if (!value)
+            return std::nullopt;
+        const std::optional<bool> result = VariantTextToBool(*value);
+        if (!result)
+            reportBadValue(m_section, key, *value, QStringLiteral("truth value"));
+        return result;
+    }
+
+private:
+    GDSAdmParam &m_store;
+    QString m_section;
+};
+
+}  // namespace
+
+GGridSection GGridSection::Read(GDSAdmParam &store, const QString &section)
+{
+    const SectionReader in(store, section);
+    GGridSection s;
+    s.FixedCols = in.integer(QStringLiteral("FIXEDCOLS"));
+    s.FixedRows = in.integer(QStringLiteral("FIXEDROW"));
+    s.FixedColor = in.colour(QStringLiteral("FIXEDCOLOR"));
+    if (const std::optional<QString> begin = in.text(QStringLiteral("BEGINCOL")))
+        s.BeginCol = StrToBeginColParam(*begin);
+    s.RowHeight = in.integer(QStringLiteral("ROWHEIGHT"));
+    s.ColWidth = in.integer(QStringLiteral("COLWIDTH"));
+    s.ColCount = in.integer(QStringLiteral("COLCOUNT"));
+    s.RowCount = in.integer(QStringLiteral("ROWCOUNT"));
+    s.BgColor = in.colour(QStringLiteral("BGCOLOR"));
+    s.AutoDisplayMemo = in.truth(QStringLiteral("AUTODISPLAYMEMO"));
+    s.AutoDisplayImage = in.truth(QStringLiteral("AUTODISPLAYIMAGE"));
+    s.Options = in.text(QStringLiteral("OPTIONS"));
+    s.ReadOnly = in.truth(QStringLiteral("READONLY"));
+    if (const std::optional<QString> ctl3d = in.text(QStringLiteral("CTL3D")))
+        s.Ctl3D = StrToBoolean(*ctl3d);
+    return s;
+}
+
+GFont &TitleFontFromParams(GFont &font, GDSAdmParam &store, const QString &section)
+{
+    // The font keys read from a list of their own under the plain names, so
+    // that the one font reader of the framework reads them.
+    GParams titleKeys;
+    titleKeys.Slave = section;
+    for (const char *key : {"FONTNAME", "FONTSIZE", "FONTSTYLE", "FONTCOLOR"}) {
+        QString value;
+        if (store.GetParam(section, QStringLiteral("TITLE_") + QLatin1String(key), value))
+            titleKeys.AddParam(QLatin1String(key), QString(), value);
+    }
+    GDSAdmParam lender(store.Owner());
+    lender.SetPaL(&titleKeys);
+    return FontFromParams(font, lender, section);
+}
+
+int GridCharsWidth(int n, const QFont &font)
+{
+    const int size = font.pointSize() > 0 ? font.pointSize() : std::max(font.pixelSize(), 0);
+    return int(std::lround((size + 0.49) * n));
+}
+
+std::optional<bool> VariantTextToBool(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+        return false;
+    bool ok = false;
+    const double number = t.toDouble(&ok);
+    if (ok)
+        return number != 0.0;
+    return std::nullopt;
+}
