@@ -3,9 +3,16 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QPointer>
+#include <QThread>
+#include <algorithm>
+#include <atomic>
 #include <map>
 #include <mutex>
+#include <optional>
+#include <sys/stat.h>
 
 namespace platform::db {
 
@@ -14,6 +21,22 @@ namespace {
 constexpr int defaultBusyTimeoutMs = 5000;
 
 thread_local ReadRecorder *currentRecorder = nullptr;
+
+// The file a path names now: a file replaced or deleted and made anew under
+// the same name is another file.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool operator==(const FileIdentity &) const = default;
+};
+
+FileIdentity identityOf(const QString &path)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return {};
+    return {info.st_dev, info.st_ino};
+}
 
 // ATTACH would let SQL reach any file; extensions would run foreign code.
 int authorize(void *, int action, const char *arg1, const char *arg2, const char *, const char *)
@@ -35,15 +58,120 @@ int authorize(void *, int action, const char *arg1, const char *arg2, const char
     }
 }
 
+// Opening a connection costs its settings, the WAL set-up and, on first
+// use, the catalogue; closing the last one on a file checkpoints the WAL.
+// So the cache keeps a connection open for a while after its last user let
+// go (closeUnused, or idleCloseMs without a user, closes it). Users share a
+// handle of their own, whose end marks the connection idle.
+struct CacheEntry {
+    std::shared_ptr<Connection> kept;
+    std::weak_ptr<Connection> users;
+    qint64 idleSince = -1;  // steady clock ms; -1 while in use
+    FileIdentity file;
+};
+
+std::atomic<bool> cacheGone{false};
+
 struct ConnectionCache {
     std::mutex mutex;
-    std::map<QString, std::weak_ptr<Connection>> open;
+    std::map<QString, CacheEntry> open;
+    QElapsedTimer clock;
+    int idleCloseMs = 5000;
+    QPointer<QTimer> sweeper;  // on the application's thread, parented to it
+
+    ConnectionCache() { clock.start(); }
+    ~ConnectionCache() { cacheGone = true; }
+
+    // Takes out the connections idle since the limit or before (all idle
+    // ones without limit); the caller lets them go outside the lock.
+    std::vector<std::shared_ptr<Connection>> takeIdle(std::optional<qint64> limit)
+    {
+        std::vector<std::shared_ptr<Connection>> closing;
+        for (auto it = open.begin(); it != open.end();) {
+            const CacheEntry &e = it->second;
+            if (e.users.expired() && e.idleSince >= 0 && (!limit || e.idleSince <= *limit)) {
+                closing.push_back(e.kept);
+                it = open.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        return closing;
+    }
+    bool anyIdle() const
+    {
+        return std::any_of(open.begin(), open.end(), [](const auto &entry) { return entry.second.idleSince >= 0; });
+    }
 };
 
 ConnectionCache &cache()
 {
     static ConnectionCache c;
     return c;
+}
+
+void sweepIdle();
+
+// Runs on the application's thread: checks again when the oldest idle
+// connection reaches the limit.
+void armSweeper()
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app || cacheGone)
+        return;
+    auto &c = cache();
+    if (!c.sweeper) {
+        c.sweeper = new QTimer(app);
+        c.sweeper->setSingleShot(true);
+        QObject::connect(c.sweeper, &QTimer::timeout, sweepIdle);
+    }
+    if (!c.sweeper->isActive() || c.sweeper->remainingTime() > c.idleCloseMs)
+        c.sweeper->start(c.idleCloseMs);
+}
+
+void sweepIdle()
+{
+    auto &c = cache();
+    std::vector<std::shared_ptr<Connection>> closing;
+    bool more = false;
+    {
+        std::lock_guard lock(c.mutex);
+        closing = c.takeIdle(c.clock.elapsed() - c.idleCloseMs);
+        more = c.anyIdle();
+    }
+    closing.clear();
+    if (more)
+        armSweeper();
+}
+
+// The last user of a connection let go: it stays open, without transaction,
+// until it is used again or closed as idle.
+void released(const std::shared_ptr<Connection> &connection)
+{
+    if (cacheGone)
+        return;
+    auto &c = cache();
+    {
+        std::lock_guard lock(c.mutex);
+        auto it = c.open.find(connection->filePath());
+        if (it == c.open.end() || it->second.kept != connection || !it->second.users.expired())
+            return;  // closed meanwhile, or in use again
+        ConnectionAccess::of(*connection).suspend();
+        it->second.idleSince = c.clock.elapsed();
+    }
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app)
+        return;
+    if (QThread::currentThread() == app->thread())
+        armSweeper();
+    else
+        QMetaObject::invokeMethod(app, armSweeper, Qt::QueuedConnection);
+}
+
+// A handle for the users of a connection; it keeps the connection alive.
+std::shared_ptr<Connection> userHandle(const std::shared_ptr<Connection> &connection)
+{
+    return std::shared_ptr<Connection>(connection.get(), [connection](Connection *) { released(connection); });
 }
 
 // The canonical path of an existing file, or of a new file in an existing
@@ -104,10 +232,22 @@ std::shared_ptr<Connection> Connection::open(const QString &nativeFile, bool cre
         throw DbError(QStringLiteral("Database file does not exist: %1").arg(nativeFile));
 
     auto &c = cache();
+    std::vector<std::shared_ptr<Connection>> closing;  // closed after the lock is released
     std::lock_guard lock(c.mutex);
+    closing = c.takeIdle(c.clock.elapsed() - c.idleCloseMs);
     if (auto it = c.open.find(path); it != c.open.end()) {
-        if (auto existing = it->second.lock())
+        CacheEntry &entry = it->second;
+        if (auto existing = entry.users.lock())
             return existing;
+        if (entry.file == identityOf(path)) {
+            std::shared_ptr<Connection> handle = userHandle(entry.kept);
+            entry.users = handle;
+            entry.idleSince = -1;
+            ConnectionAccess::of(*entry.kept).resume();
+            return handle;
+        }
+        closing.push_back(entry.kept);  // the file is not the one it opened
+        c.open.erase(it);
     }
 
     sqlite3 *db = nullptr;
@@ -129,15 +269,58 @@ std::shared_ptr<Connection> Connection::open(const QString &nativeFile, bool cre
         throw;
     }
     std::shared_ptr<Connection> connection(new Connection(std::move(d)));
-    c.open[path] = connection;
-    return connection;
+    CacheEntry &entry = c.open[path];
+    entry.kept = connection;
+    entry.file = identityOf(path);
+    std::shared_ptr<Connection> handle = userHandle(connection);
+    entry.users = handle;
+    return handle;
 }
 
 void Connection::closeUnused()
 {
     auto &c = cache();
+    std::vector<std::shared_ptr<Connection>> closing;
+    {
+        std::lock_guard lock(c.mutex);
+        closing = c.takeIdle(std::nullopt);
+    }
+}
+
+void setIdleCloseTime(int milliseconds)
+{
+    auto &c = cache();
     std::lock_guard lock(c.mutex);
-    std::erase_if(c.open, [](const auto &entry) { return entry.second.expired(); });
+    c.idleCloseMs = milliseconds;
+}
+
+QVariant Connection::Private::schemaVersion()
+{
+    try {
+        Statement version(db, QStringLiteral("PRAGMA schema_version"));
+        return version.step() ? version.column(0) : QVariant();
+    } catch (const DbError &) {
+        return {};  // unknown: the catalogue is read anew
+    }
+}
+
+void Connection::Private::suspend()
+{
+    if (depth > 0)
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    depth = 0;
+    rollbackOnly = false;
+    idleSchema = schemaVersion();
+}
+
+// Another program may have changed the schema while the connection was idle,
+// and the busy timeout starts as for a new connection.
+void Connection::Private::resume()
+{
+    sqlite3_busy_timeout(db, defaultBusyTimeoutMs);
+    const QVariant version = schemaVersion();
+    if (!version.isValid() || version != idleSchema)
+        catalogue.clear();
 }
 
 Connection::Connection(std::unique_ptr<Private> p) : d(std::move(p)) {}

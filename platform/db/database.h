@@ -85,11 +85,14 @@ public:
     // missing only when create is true). WAL journal on local file systems,
     // rollback journal on network ones; busy timeout; ATTACH and extension
     // loading refused; double-quoted string literals off; LIKE case-sensitive.
+    // After its last user lets go the connection stays open for a few
+    // seconds, so that the next user finds it ready.
     static std::shared_ptr<Connection> open(const QString &nativeFile, bool create = false);
     // The connection of an alias of the registry; throws DbError
     // "Unknown alias: <name>" when the registry has none.
     static std::shared_ptr<Connection> openAlias(const QString &alias);
-    // Closes every cached connection not in use (tests).
+    // Closes every cached connection not in use now (tests, and before a
+    // database file is replaced or removed).
     static void closeUnused();
 
     ~Connection();

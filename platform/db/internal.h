@@ -64,6 +64,12 @@ struct Connection::Private {
     void armIdle();
     void idleTick();
 
+    // The cache keeps a connection open after its last user let go.
+    QVariant idleSchema;  // the schema version when it went idle
+    QVariant schemaVersion();
+    void suspend();  // the last user let go: no transaction stays open
+    void resume();   // a new first user
+
     std::shared_ptr<const TableInfo> info(const QString &name);
     void add(ParkableCursor *cursor) { cursors.push_back(cursor); }
     void remove(ParkableCursor *cursor) { std::erase(cursors, cursor); }
@@ -87,6 +93,9 @@ struct Connection::Private {
 struct ConnectionAccess {
     static Connection::Private &of(Connection &c) { return *c.d; }
 };
+
+// How long a connection without users stays open (5000 ms unless changed).
+void setIdleCloseTime(int milliseconds);
 
 // One row as read from a statement: values by storage class, text and blob
 // bytes in one buffer that keeps its capacity from row to row.
