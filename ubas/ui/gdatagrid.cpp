@@ -213,7 +213,7 @@ GDataGrid::GDataGrid(QWidget *parent)
     verticalHeader()->setMinimumSectionSize(1);
     setModel(m_cells);
     setItemDelegate(new FixedCellDelegate(m_cells, this));
-    m_panes = new GFixedPanes(this);
+    m_panes = new GFixedPanes(this, [this](QTableView *pane) { return new FixedCellDelegate(m_cells, pane); });
     m_cells->setColCount(kDefaultColCount);
     m_cells->setRowCount(kDefaultRowCount);
     SetDefaultColWidth(kDefaultColWidth);

@@ -5,15 +5,15 @@
 #include <QHeaderView>
 #include <QScrollBar>
 
-GFixedPanes::GFixedPanes(QTableView *view) : QObject(view), m_view(view)
+GFixedPanes::GFixedPanes(QTableView *view, const DelegateFactory &makeDelegate) : QObject(view), m_view(view)
 {
     // Scrolling by pixels lets a cell be moved out from under the fixed
     // cells exactly; item steps would leave it half covered.
     m_view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_rowPane = makePane();
-    m_columnPane = makePane();
-    m_cornerPane = makePane();
+    m_rowPane = makePane(makeDelegate);
+    m_columnPane = makePane(makeDelegate);
+    m_cornerPane = makePane(makeDelegate);
 
     QScrollBar *viewV = m_view->verticalScrollBar();
     QScrollBar *viewH = m_view->horizontalScrollBar();
@@ -47,9 +47,11 @@ GFixedPanes::GFixedPanes(QTableView *view) : QObject(view), m_view(view)
     m_view->viewport()->installEventFilter(this);
 }
 
-QTableView *GFixedPanes::makePane()
+QTableView *GFixedPanes::makePane(const DelegateFactory &makeDelegate)
 {
     auto *pane = new QTableView(m_view);
+    if (makeDelegate)
+        pane->setItemDelegate(makeDelegate(pane));
     pane->setFocusPolicy(Qt::NoFocus);
     pane->setFrameShape(QFrame::NoFrame);
     pane->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -106,7 +108,6 @@ void GFixedPanes::Sync()
 
 void GFixedPanes::syncPane(QTableView *pane)
 {
-    pane->setItemDelegate(m_view->itemDelegate());
     pane->setEditTriggers(m_view->editTriggers());
     pane->setSelectionBehavior(m_view->selectionBehavior());
     pane->setSelectionMode(m_view->selectionMode());

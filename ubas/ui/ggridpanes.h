@@ -14,14 +14,19 @@
 class GFixedPanes : public QObject {
     Q_OBJECT
 public:
+    // Makes a pane's delegate: each view needs its own, since a delegate
+    // reports its editors to every view it serves.
+    using DelegateFactory = std::function<QAbstractItemDelegate *(QTableView *pane)>;
+
     // The panes belong to the view (Qt children) and follow its size.
-    explicit GFixedPanes(QTableView *view);
+    // Without a factory the panes draw with the standard delegate.
+    explicit GFixedPanes(QTableView *view, const DelegateFactory &makeDelegate = {});
 
     int Rows() const { return m_rows; }
     int Cols() const { return m_cols; }
     void SetFixed(int rows, int cols);
 
-    // Takes over the view's model, selection, delegate, look and section
+    // Takes over the view's model, selection, look and section
     // sizes; the grid calls it after it changed any of them.
     void Sync();
 
@@ -38,7 +43,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QTableView *makePane();
+    QTableView *makePane(const DelegateFactory &makeDelegate);
     void syncPane(QTableView *pane);
     void updateGeometry();
     int fixedWidth() const;
