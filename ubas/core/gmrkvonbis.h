@@ -3,6 +3,7 @@
 // channel, with new key values for copies and compare operators per field.
 // The range reader and the range dialog work from them.
 
+#include "gdrw.h"
 #include "gsearch.h"
 #include "gtypes.h"
 #include "gvalues.h"
