@@ -333,9 +333,15 @@ void Connection::dropTable(const QString &name)
     invalidateCatalogue();
 }
 
+void Connection::Private::forgetSchema()
+{
+    catalogue.clear();
+    statements->clear();
+}
+
 void Connection::invalidateCatalogue()
 {
-    d->catalogue.clear();
+    d->forgetSchema();
 }
 
 }  // namespace platform::db

@@ -261,6 +261,7 @@ std::shared_ptr<Connection> Connection::open(const QString &nativeFile, bool cre
     auto d = std::make_unique<Private>();
     d->path = path;
     d->db = db;
+    d->statements = std::make_shared<StatementCache>(db);
     try {
         configure(db, path);
     } catch (...) {
@@ -297,7 +298,7 @@ void setIdleCloseTime(int milliseconds)
 QVariant Connection::Private::schemaVersion()
 {
     try {
-        Statement version(db, QStringLiteral("PRAGMA schema_version"));
+        Statement version = prepare(QStringLiteral("PRAGMA schema_version"));
         return version.step() ? version.column(0) : QVariant();
     } catch (const DbError &) {
         return {};  // unknown: the catalogue is read anew
@@ -320,7 +321,7 @@ void Connection::Private::resume()
     sqlite3_busy_timeout(db, defaultBusyTimeoutMs);
     const QVariant version = schemaVersion();
     if (!version.isValid() || version != idleSchema)
-        catalogue.clear();
+        forgetSchema();
 }
 
 Connection::Connection(std::unique_ptr<Private> p) : d(std::move(p)) {}
@@ -329,6 +330,7 @@ Connection::~Connection()
 {
     if (d->depth > 0)
         sqlite3_exec(d->db, "ROLLBACK", nullptr, nullptr, nullptr);
+    d->statements.reset();
     // close_v2 waits for statements that cursors still hold.
     sqlite3_close_v2(d->db);
 }
@@ -404,7 +406,7 @@ int Connection::exec(const QString &sql, const QVariantList &params)
 
 QList<QVariantList> Connection::selectAll(const QString &sql, const QVariantList &params)
 {
-    Statement stmt(d->db, sql);
+    Statement stmt = d->prepare(sql);
     stmt.bindAll(params);
     QList<QVariantList> rows;
     const int n = stmt.columnCount();

@@ -127,7 +127,8 @@ public:
     // when it changed since their last step.
     quint64 writeCount() const;
     void noteWrite();
-    // Forgets cached definitions (after schema changes by SQL).
+    // Forgets cached definitions and prepared statements (after schema
+    // changes by SQL).
     void invalidateCatalogue();
 
     sqlite3 *handle() const;

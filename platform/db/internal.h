@@ -37,6 +37,7 @@ public:
 struct Connection::Private {
     QString path;
     sqlite3 *db = nullptr;
+    std::shared_ptr<StatementCache> statements;
     QHash<QString, std::shared_ptr<const TableInfo>> catalogue;  // key: lower-case base name
     int depth = 0;
     bool rollbackOnly = false;
@@ -69,6 +70,11 @@ struct Connection::Private {
     QVariant schemaVersion();
     void suspend();  // the last user let go: no transaction stays open
     void resume();   // a new first user
+
+    // A prepared statement of the text, kept for the next user when it is
+    // let go.
+    Statement prepare(const QString &sql) { return statements->take(sql); }
+    void forgetSchema();  // the catalogue and the kept statements
 
     std::shared_ptr<const TableInfo> info(const QString &name);
     void add(ParkableCursor *cursor) { cursors.push_back(cursor); }

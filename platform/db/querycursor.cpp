@@ -102,8 +102,8 @@ qint64 QueryCursor::recordCount()
 {
     if (c->count >= 0)
         return c->count;
-    Statement counter(c->cp->db,
-                      QStringLiteral("SELECT count(*) FROM (\n%1\n)").arg(withoutTrailingSemicolons(c->sql)));
+    Statement counter =
+        c->cp->prepare(QStringLiteral("SELECT count(*) FROM (\n%1\n)").arg(withoutTrailingSemicolons(c->sql)));
     counter.bindAll(c->params);
     counter.step();
     c->count = sqlite3_column_int64(counter.get(), 0);

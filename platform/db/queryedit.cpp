@@ -56,12 +56,8 @@ QStringList sqlWords(const QString &sql)
 
 void QueryCursor::Cursor::analyse(const QString &text)
 {
-    QSet<QString> readTables;
-    {
-        ReadRecorder preparing;  // only while the statement is prepared
-        stmt = std::make_unique<Statement>(cp->db, text);
-        readTables = preparing.tables;
-    }
+    stmt = std::make_unique<Statement>(cp->prepare(text));
+    const QSet<QString> readTables = stmt->reads();
     columns = stmt->columnCount();
     if (columns == 0) {
         stmt.reset();
@@ -139,8 +135,8 @@ void QueryCursor::Cursor::analyse(const QString &text)
         const qsizetype select = body.indexOf(QLatin1String("SELECT"), 0, Qt::CaseInsensitive);
         std::unique_ptr<Statement> withRowid;
         try {
-            withRowid = std::make_unique<Statement>(
-                cp->db, QStringLiteral("SELECT %1 AS \"voxa rowid\", ").arg(base->rowidName) + body.mid(select + 6));
+            const QString sql = QStringLiteral("SELECT %1 AS \"voxa rowid\", ").arg(base->rowidName) + body.mid(select + 6);
+            withRowid = std::make_unique<Statement>(cp->prepare(sql));
         } catch (const DbError &) {
             withRowid.reset();
         }

@@ -1,5 +1,7 @@
 #include "statement.h"
 
+#include "internal.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
@@ -114,10 +116,22 @@ Statement::Statement(sqlite3 *db, const QString &sql) : m_db(db)
 
 Statement::~Statement()
 {
-    sqlite3_finalize(m_stmt);
+    release();
 }
 
-Statement::Statement(Statement &&other) noexcept : m_db(other.m_db), m_stmt(other.m_stmt)
+void Statement::release()
+{
+    if (!m_stmt)
+        return;
+    if (const std::shared_ptr<StatementCache> home = m_home.lock())
+        home->give(*this);
+    sqlite3_finalize(m_stmt);  // nothing when the cache took it
+    m_stmt = nullptr;
+}
+
+Statement::Statement(Statement &&other) noexcept
+    : m_db(other.m_db), m_stmt(other.m_stmt), m_sql(std::move(other.m_sql)), m_home(std::move(other.m_home)),
+      m_generation(other.m_generation), m_reads(std::move(other.m_reads))
 {
     other.m_stmt = nullptr;
 }
@@ -125,12 +139,75 @@ Statement::Statement(Statement &&other) noexcept : m_db(other.m_db), m_stmt(othe
 Statement &Statement::operator=(Statement &&other) noexcept
 {
     if (this != &other) {
-        sqlite3_finalize(m_stmt);
+        release();
         m_db = other.m_db;
         m_stmt = other.m_stmt;
+        m_sql = std::move(other.m_sql);
+        m_home = std::move(other.m_home);
+        m_generation = other.m_generation;
+        m_reads = std::move(other.m_reads);
         other.m_stmt = nullptr;
     }
     return *this;
+}
+
+StatementCache::~StatementCache()
+{
+    clear();
+}
+
+Statement StatementCache::take(const QString &sql)
+{
+    const QByteArray key = sql.toUtf8();
+    Statement stmt;
+    if (auto it = m_kept.find(key); it != m_kept.end()) {
+        stmt.m_db = m_db;
+        stmt.m_stmt = it->stmt;
+        stmt.m_reads = it->reads;
+        m_kept.erase(it);
+    } else {
+        ReadRecorder preparing;
+        stmt = Statement(m_db, sql);
+        stmt.m_reads = preparing.tables;
+    }
+    stmt.m_sql = key;
+    stmt.m_home = weak_from_this();
+    stmt.m_generation = m_generation;
+    return stmt;
+}
+
+// Keeps a statement that comes back, unless it was prepared before the
+// last schema change.
+void StatementCache::give(Statement &stmt)
+{
+    if (stmt.m_generation != m_generation)
+        return;
+    sqlite3_reset(stmt.m_stmt);
+    sqlite3_clear_bindings(stmt.m_stmt);
+    if (m_kept.size() >= kLimit)
+        evictOldest();
+    m_kept.insert(stmt.m_sql, Kept{stmt.m_stmt, stmt.m_reads, ++m_uses});
+    stmt.m_stmt = nullptr;
+}
+
+void StatementCache::evictOldest()
+{
+    auto oldest = m_kept.begin();
+    for (auto it = m_kept.begin(); it != m_kept.end(); ++it)
+        if (it->lastUse < oldest->lastUse)
+            oldest = it;
+    if (oldest != m_kept.end()) {
+        sqlite3_finalize(oldest->stmt);
+        m_kept.erase(oldest);
+    }
+}
+
+void StatementCache::clear()
+{
+    for (const Kept &kept : std::as_const(m_kept))
+        sqlite3_finalize(kept.stmt);
+    m_kept.clear();
+    ++m_generation;
 }
 
 void Statement::bindAll(const QVariantList &values)

@@ -157,7 +157,7 @@ void TableCursor::findNearest(const QVariantList &values)
 
 qint64 TableCursor::recordCount()
 {
-    Statement stmt(c->cp->db, QStringLiteral("SELECT count(*) FROM ") + quoteName(c->info->def.name));
+    Statement stmt = c->cp->prepare(QStringLiteral("SELECT count(*) FROM ") + quoteName(c->info->def.name));
     stmt.step();
     return stmt.column(0).toLongLong();
 }

@@ -97,7 +97,7 @@ Statement &TableCursor::Cursor::segmentStatement(const WalkSegment &s, bool asce
             sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
         if (!count)
             sql += QStringLiteral(" ORDER BY ") + (ascending ? orderAsc : orderDesc);
-        slot = std::make_shared<Statement>(cp->db, sql);
+        slot = std::make_shared<Statement>(cp->prepare(sql));
     }
     Statement &stmt = *slot;
     stmt.reset();

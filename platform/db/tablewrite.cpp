@@ -32,7 +32,7 @@ Statement &TableCursor::Cursor::writeStatement(const QString &sql)
 {
     std::shared_ptr<Statement> &slot = writes[sql];
     if (!slot)
-        slot = std::make_shared<Statement>(cp->db, sql);
+        slot = std::make_shared<Statement>(cp->prepare(sql));
     slot->reset();
     return *slot;
 }
