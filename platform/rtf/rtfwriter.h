@@ -1,0 +1,16 @@
+#pragma once
+// A QTextDocument as rich text (RTF), with the formats the reader takes:
+// each paragraph with its alignment, each run of text in a group of its
+// font, size, styles and colour. Text is 7-bit: Windows-1252 characters as
+// "\'hh", others as "\u" with "?" as fallback. Reading the result back gives
+// the same text and formats.
+
+#include <QByteArray>
+
+class QTextDocument;
+
+namespace platform::rtf {
+
+QByteArray writeRtf(const QTextDocument &document);
+
+}  // namespace platform::rtf
