@@ -206,41 +206,58 @@ void GSoftkey::loadSoftkeyCaptions()
     m_model.ClearWordTexts();
     const QString &words = m_model.SoftCmd();
     const int count = std::max(0, G_SOFT_COUNT) * m_model.LevelCount();
+    const QHash<QString, QString> texts = wordTexts();
     for (int i = 0; i < count; ++i) {
         const QString word = words.mid(qsizetype(i) * GSoftkeyModel::kWordWidth, GSoftkeyModel::kWordWidth);
-        m_model.AddWordText(word, wordText(word));
+        // The tables keep no trailing blanks, so "DUMP  " is stored, and
+        // looked up, as "DUMP"; leading blanks stay.
+        qsizetype length = word.size();
+        while (length > 0 && word.at(length - 1) == QLatin1Char(' '))
+            --length;
+        m_model.AddWordText(word, texts.value(word.left(length), kOneBlank));
     }
 }
 
-// The message text of a word as the set holds it (not put into capitals,
-// leading blanks kept); one blank when there is none. The tables keep no
-// trailing blanks, so "DUMP  " is stored, and looked up, as "DUMP".
-QString GSoftkey::wordText(const QString &word)
+// The message texts of all words of the set table in the language, by word
+// exactly as stored (not put into capitals), read in one pass instead of one
+// search a word; one blank for a word without text. None when they cannot
+// be read.
+QHash<QString, QString> GSoftkey::wordTexts()
 {
+    QHash<QString, QString> texts;
     if (!m_drw || !m_drw->Active())
-        return kOneBlank;
+        return texts;
     GSearch search;
-    search.SetSearch(seSysMsg, 0, 1, 1, 0, 0);
+    search.SetSearch(seSysMsg, 0, 1, 4, 0, 0);  // opens on the first row
     GSQLParam &sql = m_drw->SqlPar;
     sql.ClearSqlParam();
     sql.Mode = kSetTable;
     sql.DestField.append(QStringLiteral("*"));
     sql.SetTableKey(m_drw->DBTabList, search.Kanal);
+    // The key is group, word and language: every word of the group.
+    const QString wordField = sql.CmpField.value(1);
+    if (wordField.isEmpty())
+        return texts;
+    sql.CmpField.removeAt(1);
     sql.CmpFieldVal.AddValue(kSetTable);
-    qsizetype length = word.size();
-    while (length > 0 && word.at(length - 1) == QLatin1Char(' '))
-        --length;
-    sql.CmpFieldVal.AddValue(word.left(length));
     sql.CmpFieldVal.AddValue(G_LANGUAGE);
     try {
         m_drw->DBSSearch(search, G_DB_ERROR);
-        return m_drw->GetFieldValue(search.Kanal, QStringLiteral("info"), 3).toString();
+        const platform::db::QueryCursor *query = m_drw->ChannelQuery(search.Kanal);
+        for (bool row = query && query->isOpen() && !query->isEmpty(); row; row = search.Stat != 5) {
+            const QString word = query->value(wordField).toString();
+            if (!texts.contains(word))
+                texts.insert(word, m_drw->GetFieldValue(search.Kanal, QStringLiteral("info"), 3).toString());
+            search.SetSearch(seSysMsg, 0, 1, 2, 1, 0);
+            m_drw->DBSSearch(search, G_DB_ERROR);
+        }
+        return texts;
     } catch (const GAbort &) {
         throw;
     } catch (const GError &) {
     } catch (const platform::db::DbError &) {
     }
-    return kOneBlank;
+    return {};
 }
 
 void GSoftkey::showLevel()

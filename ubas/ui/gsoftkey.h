@@ -17,6 +17,7 @@
 #include "ubasfkt.h"
 
 #include <QFrame>
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -160,7 +161,7 @@ private:
 
     int loadSoftkeySet(const QString &name, QString &words);
     void loadSoftkeyCaptions();
-    QString wordText(const QString &word);
+    QHash<QString, QString> wordTexts();
     void showLevel();
     void applyKeyMode();
 

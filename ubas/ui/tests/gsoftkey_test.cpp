@@ -254,6 +254,32 @@ TEST_F(SoftkeyWindowTest, CaptionsHintsAndLevels)
     EXPECT_EQ(bar->Key(5)->toolTip(), QString::fromUtf8("Zeile einfügen"));
 }
 
+TEST_F(SoftkeyWindowTest, WordTextsMatchTheStoredWordExactly)
+{
+    const struct {
+        const char *word;
+        const char *language;
+        const char *group;
+        const char *text;  // null: no text
+    } rows[] = {
+        {"ABC_D", "01", "S0000", "Exact"}, {"ABCXD", "01", "S0000", "Other"},  {"ABXYZ", "01", "S0000", "Wild"},
+        {"lower", "01", "S0000", "Small"}, {" LEAD", "01", "S0000", "Leading"}, {"ONLYDE", "00", "S0000", "Nur"},
+        {"OTHER", "01", "M0000", "Group"}, {"EMPTY", "01", "S0000", nullptr},
+    };
+    for (const auto &row : rows)
+        sys->exec(QStringLiteral("INSERT INTO gmsg000 (msg_group, msg_key, msg_lang, info) VALUES (?, ?, ?, ?)"),
+                  {row.group, row.word, row.language, row.text ? QVariant(row.text) : QVariant()});
+    const QString words = QStringLiteral("ABC_D AB%   lower LOWER  LEAD ONLYDEOTHER EMPTY HILFE -----,ABCXD ------");
+    sys->exec(QStringLiteral("INSERT INTO gtab000 (tab, tab_arg, lfdnr, funktion) VALUES ('S0000', 'TEST01', 1, ?)"),
+              {words});
+    bar->SetSoftkeys(QStringLiteral("TEST01"));
+    // Wildcards match only themselves, case counts, leading blanks stay;
+    // other languages and groups, and rows without text, give one blank.
+    EXPECT_EQ(bar->Model().WordTexts(), (QStringList{"Exact", " ", "Small", " ", "Leading", " ", " ", " ",
+                                                     "Help%H Help for the input", " ", "Other", " "}));
+    EXPECT_EQ(captions().value(0), QStringLiteral("Exact"));
+}
+
 TEST_F(SoftkeyWindowTest, SwitchingCommandsOffAndOn)
 {
     // Commands 2..12 off, as the table editor does without a table.
