@@ -17,6 +17,7 @@
 #include "platform/rtf/rtfreader.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFontComboBox>
 #include <QFontDatabase>
@@ -247,6 +248,11 @@ TEST_F(TxtControlTest, SetupTakesPicturesHintsFormatsAndTheDefaultFormat)
     for (int i = 0; i < kButtonNames.size(); ++i)
         EXPECT_EQ(button(kButtonNames.at(i))->toolTip(), QStringLiteral("Hint %1").arg(i + 4));
     EXPECT_EQ(toolbar->ColFont()->toolTip(), "Hint 13");
+
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QDir().mkpath(QStringLiteral(VOXA_SCREENSHOT_DIR));
+    EXPECT_TRUE(toolbar->grab().save(QStringLiteral(VOXA_SCREENSHOT_DIR) + QStringLiteral("/gtxtcontrol.png")));
 
     // The user's group has rows, so its set is the one read.
     EXPECT_EQ(formatNames(), QStringList({"Quote"}));
