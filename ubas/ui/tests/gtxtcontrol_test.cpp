@@ -290,8 +290,9 @@ TEST_F(TxtControlTest, WithoutFormatSetOnlyTheDefaultsShow)
     EXPECT_EQ(toolbar->FNTcbxFormat()->placeholderText(), "Standard");
     EXPECT_EQ(toolbar->TxtFormat().family(), initialFamily);
     EXPECT_EQ(toolbar->FNTcbxSize()->currentText(), QString::number(toolbar->TxtFormat().pointSize()));
-    // No hints in the message table: the lookups give their keys.
-    EXPECT_EQ(toolbar->FNTcbxFormat()->toolTip(), "H0001/00001/" + G_LANGUAGE);
+    // The hints come from the medium's message table.
+    EXPECT_EQ(toolbar->FNTcbxFormat()->toolTip(), drw->GetMsgText(QStringLiteral("H000100001")));
+    EXPECT_NE(toolbar->FNTcbxFormat()->toolTip(), "H0001/00001/" + G_LANGUAGE);
 }
 
 TEST_F(TxtControlTest, FailingFormatReadIsShownAndSetUpGoesOn)
