@@ -38,12 +38,20 @@ QString labelText(int n)
     return n <= 9 ? QStringLiteral("F  ") + QString::number(n) : QStringLiteral("F") + QString::number(n);
 }
 
+// Every colour setter applies all three colours to every key and label; a
+// widget that has the colour set already is left alone, as setting its
+// palette again would only make it new.
 void setColour(QWidget *widget, QPalette::ColorRole role, GColor colour)
 {
     const QColor c = ColorToQColor(colour);
     if (!c.isValid())
         return;
     QPalette palette = widget->palette();
+    bool set = true;
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        set = set && palette.isBrushSet(group, role) && palette.color(group, role) == c;
+    if (set)
+        return;
     palette.setColor(role, c);
     widget->setPalette(palette);
 }

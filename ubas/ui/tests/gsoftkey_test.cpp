@@ -280,6 +280,35 @@ TEST_F(SoftkeyWindowTest, WordTextsMatchTheStoredWordExactly)
     EXPECT_EQ(captions().value(0), QStringLiteral("Exact"));
 }
 
+TEST_F(SoftkeyWindowTest, KeyAndLabelColoursInEveryColourGroup)
+{
+    struct Colours {
+        GColor keyText, labelText, labelBack;
+    };
+    // The defaults, other colours, the defaults again; then new keys.
+    const Colours cases[] = {{0x000000, 0xFFFFFF, 0x800000}, {0xFF0000, 0x00FF00, 0x123456},
+                             {0x000000, 0xFFFFFF, 0x800000}, {0x0000FF, 0x000000, 0xFFFFFF}};
+    int count = 0;
+    for (const Colours &c : cases) {
+        bar->SetLblBgColor(c.labelBack);
+        bar->SetLblFontColor(c.labelText);
+        bar->SetBtnFontColor(c.keyText);
+        if (++count == 4)
+            bar->SetCountButton(8);
+        ASSERT_GT(bar->CountButton(), 0);
+        for (int n = 1; n <= bar->CountButton(); ++n) {
+            for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+                EXPECT_EQ(bar->Key(n)->palette().color(group, QPalette::ButtonText), ColorToQColor(c.keyText))
+                    << "key " << n << " case " << count;
+                EXPECT_EQ(bar->KeyLabel(n)->palette().color(group, QPalette::WindowText), ColorToQColor(c.labelText))
+                    << "label " << n << " case " << count;
+                EXPECT_EQ(bar->KeyLabel(n)->palette().color(group, QPalette::Window), ColorToQColor(c.labelBack))
+                    << "label " << n << " case " << count;
+            }
+        }
+    }
+}
+
 TEST_F(SoftkeyWindowTest, SwitchingCommandsOffAndOn)
 {
     // Commands 2..12 off, as the table editor does without a table.
