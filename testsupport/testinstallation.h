@@ -5,13 +5,13 @@
 // alias registry of its own whose drive X: is the tree's root.
 
 #include "tempdir.h"
-
-#include "platform/db/database.h"
-#include "platform/os/registryfile.h"
+#include "testdatabases.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+
+#include <memory>
 
 class TestInstallation {
 public:
@@ -28,18 +28,13 @@ public:
                                    "vxadaten=%1/daten/appl.sqlite\n")
                         .arg(m_dir.path())
                         .toUtf8());
-        m_savedAliases = qgetenv("VOXA_ALIASES");
-        qputenv("VOXA_ALIASES", m_dir.file(QStringLiteral("aliases.conf")).toUtf8());
-        platform::os::reloadRegistry();
+        m_registry = std::make_unique<AliasRegistryScope>(m_dir.file(QStringLiteral("aliases.conf")));
         m_savedDir = QDir::currentPath();
         QDir::setCurrent(m_dir.file(QStringLiteral("bin")));
     }
     ~TestInstallation()
     {
         QDir::setCurrent(m_savedDir);
-        qputenv("VOXA_ALIASES", m_savedAliases);
-        platform::db::Connection::closeUnused();
-        platform::os::reloadRegistry();
     }
     TestInstallation(const TestInstallation &) = delete;
     TestInstallation &operator=(const TestInstallation &) = delete;
@@ -64,6 +59,6 @@ private:
     }
 
     TestDir m_dir;
+    std::unique_ptr<AliasRegistryScope> m_registry;
     QString m_savedDir;
-    QByteArray m_savedAliases;
 };

@@ -1,15 +1,12 @@
 #pragma once
-// A data reader/writer over real SQLite files: a temporary directory with an
-// alias registry, a system and an application database holding the default
-// tables, and the framework values that name them.
+// A data reader/writer over real SQLite files: the shared two-database
+// fixture, its databases holding the default tables in the shapes below.
 
+#include "frameworkdatabasetest.h"
 #include "gdrw.h"
-#include "guiservice.h"
 #include "ubasini.h"
 
 #include "platform/db/database.h"
-#include "platform/os/registryfile.h"
-#include "tempdir.h"
 
 #include <gtest/gtest.h>
 
@@ -87,19 +84,12 @@ inline TableDef keyValueTable(const QString &name = QStringLiteral("keyed"))
     return t;
 }
 
-class DrwTest : public ::testing::Test {
+class DrwTest : public FrameworkDatabaseTest {
 protected:
     void SetUp() override
     {
-        m_savedAliases = qgetenv("VOXA_ALIASES");
+        FrameworkDatabaseTest::SetUp();
         QDir().mkpath(dir.file("files"));
-        const QByteArray registry = "[aliases]\nVXSYS=" + dir.file("sys.sqlite").toUtf8()
-                                    + "\nVXAPPL=" + dir.file("appl.sqlite").toUtf8() + "\n";
-        qputenv("VOXA_ALIASES", dir.write("aliases.conf", registry).toUtf8());
-        platform::os::reloadRegistry();
-
-        sys = Connection::open(dir.file("sys.sqlite"), true);
-        appl = Connection::open(dir.file("appl.sqlite"), true);
         sys->setBusyTimeout(200);
         appl->setBusyTimeout(200);
         sys->createTable(messageTable());
@@ -113,47 +103,13 @@ protected:
         appl->createTable(mixedTable());
         appl->createTable(keyValueTable());
 
-        saveNames();
-        G_DB_SYS = QStringLiteral("VXSYS");
-        G_DB_APPL = QStringLiteral("VXAPPL");
-        G_DB_ACT = QStringLiteral("VXAPPL");
-        for (QString *name : configuredTables())
-            name->clear();
+        clearDefaultTables();
         G_TAB_ACT00 = QStringList(11);
         G_LANGUAGE = QStringLiteral("00");
         G_PORT = QStringLiteral("0007");
         G_USERNAME = QStringLiteral("anna");
         G_DB_ERROR = 0;
         G_DB_ERRTEXT.clear();
-        testUi()->clear();
-    }
-
-    void TearDown() override
-    {
-        if (drw)
-            drw->SetActive(false);
-        drw.reset();
-        sys.reset();
-        appl.reset();
-        Connection::closeUnused();
-        restoreNames();
-        if (m_savedAliases.isNull())
-            qunsetenv("VOXA_ALIASES");
-        else
-            qputenv("VOXA_ALIASES", m_savedAliases);
-        platform::os::reloadRegistry();
-        testUi()->clear();
-    }
-
-    // A reader/writer made as a main window makes it.
-    GDRW &activate()
-    {
-        if (drw)
-            drw->SetActive(false);
-        drw = std::make_unique<GDRW>();
-        drw->SetIniNames();
-        drw->SetActive(true);
-        return *drw;
     }
 
     void addCode(Connection &db, const QString &table, const QString &tab, const QString &arg, int nr,
@@ -176,42 +132,6 @@ protected:
         drw->DBSSearch(s);
         return s;
     }
-
-    TestDir dir;
-    std::shared_ptr<Connection> sys;
-    std::shared_ptr<Connection> appl;
-    std::unique_ptr<GDRW> drw;
-
-private:
-    static QList<QString *> configuredTables()
-    {
-        return {&G_MSG_ALLG, &G_INI_SYS, &G_ERR_SYS, &G_TAB_SYS, &G_TAB_APPL, &G_DOC_SYS, &G_HLP_TB003, &G_TAB_ACT};
-    }
-    void saveNames()
-    {
-        m_saved.clear();
-        for (QString *name : configuredTables())
-            m_saved.append(*name);
-        m_saved << G_DB_SYS << G_DB_APPL << G_DB_ACT << G_LANGUAGE << G_PORT << G_USERNAME;
-        m_savedTabAct00 = G_TAB_ACT00;
-    }
-    void restoreNames()
-    {
-        int i = 0;
-        for (QString *name : configuredTables())
-            *name = m_saved.value(i++);
-        G_DB_SYS = m_saved.value(i++);
-        G_DB_APPL = m_saved.value(i++);
-        G_DB_ACT = m_saved.value(i++);
-        G_LANGUAGE = m_saved.value(i++);
-        G_PORT = m_saved.value(i++);
-        G_USERNAME = m_saved.value(i++);
-        G_TAB_ACT00 = m_savedTabAct00;
-    }
-
-    QByteArray m_savedAliases;
-    QStringList m_saved;
-    QStringList m_savedTabAct00;
 };
 
 }  // namespace drwtest

@@ -5,13 +5,12 @@
 #include "gdsadmparam.h"
 
 #include "gdrw_fixture.h"
+#include "recordingwarningbar.h"
 #include "ubasfkt.h"
 
 #include "platform/os/clock.h"
 
 #include <QFile>
-#include <QFileInfo>
-#include <sqlite3.h>
 
 namespace {
 
@@ -19,11 +18,6 @@ using namespace drwtest;
 
 const QDateTime kNow(QDate(2024, 5, 17), QTime(14, 30, 5, 127));
 const QString kStamp = QStringLiteral("2024.05.17 14:30");
-
-QString dataFile(const QString &name)
-{
-    return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../../../data/") + name;
-}
 
 QString readText(const QString &path)
 {
@@ -33,53 +27,9 @@ QString readText(const QString &path)
     return QString::fromUtf8(file.readAll());
 }
 
-// Runs the statements of a schema file, one at a time.
-void runSchema(Connection &db, const QString &path)
-{
-    QStringList lines;
-    for (const QString &line : readText(path).split(QLatin1Char('\n'))) {
-        if (!line.trimmed().startsWith(QLatin1String("--")))
-            lines.append(line);
-    }
-    for (const QString &statement : lines.join(QLatin1Char('\n')).split(QLatin1Char(';'))) {
-        if (!statement.trimmed().isEmpty())
-            db.exec(statement);
-    }
-    db.invalidateCatalogue();
-}
-
-// A writer of another connection that holds the database's write lock.
-class WriteLock {
-public:
-    explicit WriteLock(const QString &file)
-    {
-        sqlite3_open_v2(file.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
-        sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    }
-    ~WriteLock()
-    {
-        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close(m_db);
-    }
-    WriteLock(const WriteLock &) = delete;
-    WriteLock &operator=(const WriteLock &) = delete;
-
-private:
-    sqlite3 *m_db = nullptr;
-};
-
-class FakeBar : public GMessageSink, public GMessageWarningSink {
+class FakeBar : public GMessageSink, public RecordingWarningBar {
 public:
     void SetFieldValues(const GValues &) override {}
-    void ShowMessageInBar(const QString &text, int number, GMSGStatus kind) override
-    {
-        texts.append(text);
-        numbers.append(number);
-        kinds.append(kind);
-    }
-    QStringList texts;
-    QList<int> numbers;
-    QList<GMSGStatus> kinds;
 };
 
 class AdmParamTest : public DrwTest {
@@ -87,8 +37,6 @@ protected:
     void SetUp() override
     {
         DrwTest::SetUp();
-        m_saved = {G_USERGRP, G_LOGCAV_NAME, G_LOGCOMP_NAME, G_DATE_SEP, G_TIME_SEP};
-        m_savedLogWrite = G_LOG_WRITE;
         G_USERGRP = "SALES";
         G_LOGCAV_NAME = "001001";
         G_LOGCOMP_NAME = "TGTabwrk.WriteParams";
@@ -96,9 +44,9 @@ protected:
         G_TIME_SEP = ":";
         G_LOG_WRITE = true;
         sys->dropTable("gadm000");
-        runSchema(*sys, dataFile("system/gadm000.sql"));
+        testdata::createMediumTables(*sys, "system", {"gadm000"});
         appl->dropTable("glog001");
-        runSchema(*appl, dataFile("appl/glog001.sql"));
+        testdata::createMediumTables(*appl, "appl", {"glog001"});
         clock = std::make_unique<platform::os::FixedClock>(kNow);
         activate();
         store = newStore();
@@ -108,12 +56,6 @@ protected:
     {
         store.reset();
         clock.reset();
-        G_USERGRP = m_saved.value(0);
-        G_LOGCAV_NAME = m_saved.value(1);
-        G_LOGCOMP_NAME = m_saved.value(2);
-        G_DATE_SEP = m_saved.value(3);
-        G_TIME_SEP = m_saved.value(4);
-        G_LOG_WRITE = m_savedLogWrite;
         DrwTest::TearDown();
     }
 
@@ -191,9 +133,6 @@ protected:
     std::unique_ptr<platform::os::FixedClock> clock;
     std::unique_ptr<GDSAdmParam> store;
 
-private:
-    QStringList m_saved;
-    bool m_savedLogWrite = true;
 };
 
 // ---- Reading rows ---------------------------------------------------------------
@@ -622,7 +561,7 @@ TEST_F(AdmParamTest, FailedWriteIsReportedAndLogsNothing)
     store->Master = "M";
     store->Slave = "S";
     {
-        WriteLock lock(dir.file("sys.sqlite"));
+        DatabaseWriteLock lock(dir.file("sys.sqlite"));
         EXPECT_FALSE(store->WriteParamRecord(0));
     }
     EXPECT_TRUE(keys().isEmpty());
@@ -656,7 +595,7 @@ TEST_F(AdmParamTest, WriteWithoutReaderWriterOrListFails)
 
 TEST_F(AdmParamTest, AliasAndTableRedirectTheWrite)
 {
-    QString schema = readText(dataFile("system/gadm000.sql"));
+    QString schema = readText(testdata::dataDir() + "/system/gadm000.sql");
     appl->exec(schema.section("CREATE", 1).prepend("CREATE").replace("\"gadm000\"", "\"gadm001\""));
     appl->invalidateCatalogue();
     GParams list;
@@ -751,7 +690,7 @@ TEST_F(AdmParamTest, FailedDeleteIsReportedAndEndsTheLoop)
     FakeBar bar;
     store->SetMsgBar(&bar);
     {
-        WriteLock lock(dir.file("sys.sqlite"));
+        DatabaseWriteLock lock(dir.file("sys.sqlite"));
         EXPECT_FALSE(store->DeleteParamRecords("SALES", "U", "M"));
     }
     EXPECT_EQ(keys().size(), 2);
@@ -761,35 +700,10 @@ TEST_F(AdmParamTest, FailedDeleteIsReportedAndEndsTheLoop)
 
 // ---- The medium's seed rows -------------------------------------------------------
 
-QString unescaped(const QString &raw)
-{
-    QString value;
-    for (qsizetype i = 0; i < raw.size(); ++i) {
-        if (raw.at(i) != QLatin1Char('\\') || i + 1 == raw.size()) {
-            value += raw.at(i);
-            continue;
-        }
-        const QChar c = raw.at(++i);
-        value += c == QLatin1Char('t') ? QChar('\t') : c == QLatin1Char('n') ? QChar('\n')
-               : c == QLatin1Char('r') ? QChar('\r') : c;
-    }
-    return value;
-}
-
 TEST_F(AdmParamTest, MediumColourSchemeIsTheAdminDefaultOfEveryModule)
 {
-    const QStringList lines = readText(dataFile("system/gadm000.rows")).split('\n', Qt::SkipEmptyParts);
-    ASSERT_GE(lines.size(), 2);
-    const QStringList fields = lines.first().split('\t');
-    QStringList marks;
-    for (int i = 0; i < fields.size(); ++i)
-        marks.append("?");
-    for (const QString &line : lines.mid(1)) {
-        QVariantList values;
-        for (const QString &raw : line.split('\t'))
-            values.append(unescaped(raw));
-        sys->exec("INSERT INTO gadm000 (" + fields.join(',') + ") VALUES (" + marks.join(',') + ")", values);
-    }
+    testdata::seedMediumTable(*sys, "system", "gadm000");
+    ASSERT_GE(rowCount(*sys, "gadm000"), 1);
 
     ASSERT_TRUE(store->LoadParams(nullptr, "001001", "FORMSTYLE", "APPLCOL") ||
                 store->LoadParams(nullptr, "000000", "FORMSTYLE", "APPLCOL"));

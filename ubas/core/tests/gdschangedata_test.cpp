@@ -7,7 +7,6 @@
 #include "platform/os/clock.h"
 
 #include <QFile>
-#include <sqlite3.h>
 
 namespace {
 
@@ -29,26 +28,6 @@ public:
     QVariantList last;
 };
 
-// Holds a write lock on a database file from another connection.
-class WriteLock {
-public:
-    explicit WriteLock(const QString &file)
-    {
-        sqlite3_open_v2(file.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
-        sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    }
-    ~WriteLock()
-    {
-        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close(m_db);
-    }
-    WriteLock(const WriteLock &) = delete;
-    WriteLock &operator=(const WriteLock &) = delete;
-
-private:
-    sqlite3 *m_db = nullptr;
-};
-
 TableDef table(const QString &name, const QList<FieldDef> &fields, const QStringList &key)
 {
     TableDef t;
@@ -64,14 +43,12 @@ protected:
     void SetUp() override
     {
         DrwTest::SetUp();
-        m_savedDebug = G_DBG_APLOPTION;
         platform::os::setFixedNow(kFirstDay);
     }
 
     void TearDown() override
     {
         platform::os::setFixedNow(std::nullopt);
-        G_DBG_APLOPTION = m_savedDebug;
         DrwTest::TearDown();
     }
 
@@ -149,9 +126,6 @@ protected:
 
     GDSChangeData writer;
     RecordingSink sink;
-
-private:
-    bool m_savedDebug = false;
 };
 
 // ---- Value-list writes ----------------------------------------------------
@@ -254,7 +228,7 @@ TEST_F(GDSChangeDataTest, LockedDatabaseOnPostIsReported)
     valueListWriter("gtab000");
     drw->ChannelDatabase(SourceChannel(seAct05))->setBusyTimeout(50);
     {
-        WriteLock lock(dir.file("appl.sqlite"));
+        DatabaseWriteLock lock(dir.file("appl.sqlite"));
         expectReportedFailure(writeCode("AB", "x", 1, "locked out"), writer, "locked");
     }
     EXPECT_EQ(rowCount(*appl, "gtab000"), 0);

@@ -5,11 +5,8 @@
 
 #include "platform/os/clock.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <functional>
 #include <memory>
-#include <sqlite3.h>
 
 namespace {
 
@@ -18,61 +15,16 @@ using namespace drwtest;
 const QDateTime kNow(QDate(2024, 5, 17), QTime(14, 30, 5, 127));
 const QString kTime = QStringLiteral("2024.05.17 14:30:05:12");
 
-// The log table as the installation medium defines it.
-QString logSchemaFile()
-{
-    return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../../../data/appl/glog001.sql");
-}
-
-// Runs the statements of a schema file, one at a time.
-void runSchema(Connection &db, const QString &path)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    QStringList lines;
-    for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
-        if (!line.trimmed().startsWith(QLatin1String("--")))
-            lines.append(line);
-    }
-    for (const QString &statement : lines.join(QLatin1Char('\n')).split(QLatin1Char(';'))) {
-        if (!statement.trimmed().isEmpty())
-            db.exec(statement);
-    }
-    db.invalidateCatalogue();
-}
-
-class WriteLock {
-public:
-    explicit WriteLock(const QString &file)
-    {
-        sqlite3_open_v2(file.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
-        sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    }
-    ~WriteLock()
-    {
-        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close(m_db);
-    }
-    WriteLock(const WriteLock &) = delete;
-    WriteLock &operator=(const WriteLock &) = delete;
-
-private:
-    sqlite3 *m_db = nullptr;
-};
-
 class GDSLogTest : public DrwTest {
 protected:
     void SetUp() override
     {
         DrwTest::SetUp();
-        m_savedLogWrite = G_LOG_WRITE;
-        m_savedDateSep = G_DATE_SEP;
-        m_savedTimeSep = G_TIME_SEP;
         G_LOG_WRITE = true;
         G_DATE_SEP = ".";
         G_TIME_SEP = ":";
         appl->dropTable("glog001");
-        runSchema(*appl, logSchemaFile());
+        testdata::createMediumTables(*appl, "appl", {"glog001"});
         clock = std::make_unique<platform::os::FixedClock>(kNow);
         activate();
         log.SetDRW(drw.get());
@@ -81,9 +33,6 @@ protected:
     void TearDown() override
     {
         clock.reset();
-        G_LOG_WRITE = m_savedLogWrite;
-        G_DATE_SEP = m_savedDateSep;
-        G_TIME_SEP = m_savedTimeSep;
         G_ERR_SYS.clear();
         DrwTest::TearDown();
     }
@@ -104,11 +53,6 @@ protected:
 
     std::unique_ptr<platform::os::FixedClock> clock;
     GDSLog log;
-
-private:
-    bool m_savedLogWrite = true;
-    QString m_savedDateSep;
-    QString m_savedTimeSep;
 };
 
 TEST_F(GDSLogTest, WritesOneRecordForEachEvent)
@@ -204,7 +148,7 @@ TEST_F(GDSLogTest, FailedWriteIsReportedAndTouchesNoOtherRow)
 
     struct Failure {
         const char *what;
-        std::function<std::unique_ptr<WriteLock>()> arrange;
+        std::function<std::unique_ptr<DatabaseWriteLock>()> arrange;
         QString comp;
         const char *shown;
     };
@@ -213,7 +157,7 @@ TEST_F(GDSLogTest, FailedWriteIsReportedAndTouchesNoOtherRow)
         {"database locked",
          [this] {
              drw->ChannelDatabase(SourceChannel(seSysErr))->setBusyTimeout(50);
-             return std::make_unique<WriteLock>(dir.file("appl.sqlite"));
+             return std::make_unique<DatabaseWriteLock>(dir.file("appl.sqlite"));
          },
          "C.M", "locked"},
         {"log table missing",

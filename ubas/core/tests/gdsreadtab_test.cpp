@@ -5,6 +5,7 @@
 
 #include "gdsreadtab.h"
 
+#include "frameworkdatabasetest.h"
 #include "gdrw.h"
 #include "guiservice.h"
 #include "ubasdt01.h"
@@ -12,14 +13,8 @@
 
 #include "platform/db/database.h"
 #include "platform/os/clock.h"
-#include "platform/os/registryfile.h"
-#include "tempdir.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 using platform::db::Connection;
 
@@ -41,97 +36,33 @@ namespace {
 const QDateTime kFirst(QDate(2024, 3, 5), QTime(9, 30, 15));
 const QDateTime kLater(QDate(2024, 3, 6), QTime(17, 5, 0));
 
-QString dataDir()
-{
-    return QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral("../../../data"));
-}
-
-// Runs the statements of one schema text of the medium.
-void runSchema(Connection &db, const QString &path)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    QByteArray statement;
-    for (const QByteArray &line : file.readAll().split('\n')) {
-        statement += line + '\n';
-        if (sqlite3_complete(statement.constData())) {
-            db.exec(QString::fromUtf8(statement));
-            statement.clear();
-        }
-    }
-    db.invalidateCatalogue();
-}
-
-void runSchemas(Connection &db, const QString &folder)
-{
-    const QDir dir(QDir(dataDir()).filePath(folder));
-    const QStringList files = dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
-    ASSERT_FALSE(files.isEmpty()) << dir.path().toStdString();
-    for (const QString &name : files)
-        runSchema(db, dir.filePath(name));
-}
-
-class ReadTabTest : public ::testing::Test {
+class ReadTabTest : public FrameworkDatabaseTest {
 protected:
     void SetUp() override
     {
-        m_savedAliases = qgetenv("VOXA_ALIASES");
-        const QByteArray registry = "[aliases]\nVXSYS=" + dir.file("sys.sqlite").toUtf8()
-                                    + "\nVXAPPL=" + dir.file("appl.sqlite").toUtf8() + "\n";
-        qputenv("VOXA_ALIASES", dir.write("aliases.conf", registry).toUtf8());
-        platform::os::reloadRegistry();
-
-        sys = Connection::open(dir.file("sys.sqlite"), true);
-        appl = Connection::open(dir.file("appl.sqlite"), true);
-        runSchemas(*sys, QStringLiteral("system"));
-        runSchemas(*appl, QStringLiteral("appl"));
-
-        m_saved = {G_DB_SYS, G_DB_APPL, G_DB_ACT, G_TAB_SYS, G_TAB_APPL, G_PORT, G_USERNAME};
-        G_DB_SYS = QStringLiteral("VXSYS");
-        G_DB_APPL = QStringLiteral("VXAPPL");
-        G_DB_ACT = QStringLiteral("VXAPPL");
+        FrameworkDatabaseTest::SetUp();
+        testdata::createMediumTables(*sys, QStringLiteral("system"));
+        testdata::createMediumTables(*appl, QStringLiteral("appl"));
         G_TAB_SYS = QStringLiteral("gtab000");
         G_TAB_APPL = QStringLiteral("atab000");
         G_PORT = QStringLiteral("0007");
         G_USERNAME = QStringLiteral("anna");
         G_DB_ERROR = 0;
         G_DB_ERRTEXT.clear();
-        testUi()->clear();
         activate();
     }
 
     void TearDown() override
     {
         tab.reset();
-        if (drw)
-            drw->SetActive(false);
-        drw.reset();
-        sys.reset();
-        appl.reset();
-        Connection::closeUnused();
-        G_DB_SYS = m_saved.value(0);
-        G_DB_APPL = m_saved.value(1);
-        G_DB_ACT = m_saved.value(2);
-        G_TAB_SYS = m_saved.value(3);
-        G_TAB_APPL = m_saved.value(4);
-        G_PORT = m_saved.value(5);
-        G_USERNAME = m_saved.value(6);
-        if (m_savedAliases.isNull())
-            qunsetenv("VOXA_ALIASES");
-        else
-            qputenv("VOXA_ALIASES", m_savedAliases);
-        platform::os::reloadRegistry();
-        testUi()->clear();
+        FrameworkDatabaseTest::TearDown();
     }
 
+    // A reader/writer made anew, with the code-table reader on it.
     void activate()
     {
         tab.reset();
-        if (drw)
-            drw->SetActive(false);
-        drw = std::make_unique<GDRW>();
-        drw->SetIniNames();
-        drw->SetActive(true);
+        FrameworkDatabaseTest::activate();
         tab = std::make_unique<GDSReadTab>();
         tab->SetDRW(drw.get());
     }
@@ -203,15 +134,7 @@ protected:
         return DateTimeToStrFmt(3, G_DATE_SEP, G_TIME_SEP, moment);
     }
 
-    TestDir dir;
-    std::shared_ptr<Connection> sys;
-    std::shared_ptr<Connection> appl;
-    std::unique_ptr<GDRW> drw;
     std::unique_ptr<GDSReadTab> tab;
-
-private:
-    QByteArray m_savedAliases;
-    QStringList m_saved;
 };
 
 // ---------------------------------------------------------------------------

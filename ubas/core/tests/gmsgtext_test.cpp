@@ -2,145 +2,38 @@
 // medium's schema and seeded from its rows file, a reader/writer activated on
 // it as a main window activates its own.
 
+#include "frameworkdatabasetest.h"
 #include "gdrw.h"
 #include "gmsgtext.h"
 #include "guiservice.h"
+#include "rowsfile.h"
 #include "ubasini.h"
 
-#include "platform/db/database.h"
-#include "platform/os/registryfile.h"
-#include "tempdir.h"
-
 #include <QDate>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QSet>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using platform::db::Connection;
-
-QString dataDir()
+// The medium's message rows.
+RowsFile seedRows()
 {
-    return QFileInfo(QString::fromUtf8(__FILE__)).dir().absoluteFilePath(QStringLiteral("../../../data"));
+    return RowsFile::read(testdata::dataDir() + QStringLiteral("/system/gmsg000.rows"));
 }
 
-QString readFile(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(file.readAll());
-}
-
-// Runs the statements of a schema file ("--" comment lines, ";" between statements).
-void runSchema(Connection &db, const QString &path)
-{
-    QStringList lines;
-    for (const QString &line : readFile(path).split(QLatin1Char('\n'))) {
-        if (!line.trimmed().startsWith(QLatin1String("--")))
-            lines.append(line);
-    }
-    for (const QString &statement : lines.join(QLatin1Char('\n')).split(QLatin1Char(';'))) {
-        if (!statement.trimmed().isEmpty())
-            db.exec(statement);
-    }
-    db.invalidateCatalogue();
-}
-
-QString unescape(const QString &raw)
-{
-    QString value;
-    for (qsizetype i = 0; i < raw.size(); ++i) {
-        if (raw.at(i) != QLatin1Char('\\') || i + 1 == raw.size()) {
-            value += raw.at(i);
-            continue;
-        }
-        const QChar c = raw.at(++i);
-        value += c == QLatin1Char('t') ? QChar('\t') : c == QLatin1Char('n') ? QChar('\n')
-               : c == QLatin1Char('r') ? QChar('\r') : c;
-    }
-    return value;
-}
-
-// The rows of a seed file: field names first, values separated by tabs.
-QList<QStringList> readRows(const QString &path, QStringList *fields)
-{
-    QList<QStringList> rows;
-    bool header = true;
-    for (const QString &line : readFile(path).split(QLatin1Char('\n'))) {
-        if (line.isEmpty())
-            continue;
-        QStringList values;
-        for (const QString &raw : line.split(QLatin1Char('\t')))
-            values.append(unescape(raw));
-        if (header)
-            *fields = values;
-        else
-            rows.append(values);
-        header = false;
-    }
-    return rows;
-}
-
-QString seedFile()
-{
-    return dataDir() + QStringLiteral("/system/gmsg000.rows");
-}
-
-class GMSGTextTest : public ::testing::Test {
+class GMSGTextTest : public FrameworkDatabaseTest {
 protected:
     void SetUp() override
     {
-        m_savedAliases = qgetenv("VOXA_ALIASES");
-        const QByteArray registry = "[aliases]\nVXSYS=" + dir.file("sys.sqlite").toUtf8() + "\nVXAPPL="
-                                    + dir.file("appl.sqlite").toUtf8() + "\n";
-        qputenv("VOXA_ALIASES", dir.write("aliases.conf", registry).toUtf8());
-        platform::os::reloadRegistry();
-
-        sys = Connection::open(dir.file("sys.sqlite"), true);
-        appl = Connection::open(dir.file("appl.sqlite"), true);
-        for (const QFileInfo &schema : QDir(dataDir() + "/system").entryInfoList({"*.sql"}))
-            runSchema(*sys, schema.filePath());
-        for (const QFileInfo &schema : QDir(dataDir() + "/appl").entryInfoList({"*.sql"}))
-            runSchema(*appl, schema.filePath());
+        FrameworkDatabaseTest::SetUp();
+        testdata::createMediumTables(*sys, QStringLiteral("system"));
+        testdata::createMediumTables(*appl, QStringLiteral("appl"));
         seed();
-
-        m_saved = {G_DB_SYS, G_DB_APPL, G_DB_ACT, G_MSG_ALLG, G_LANGUAGE};
-        G_DB_SYS = QStringLiteral("VXSYS");
-        G_DB_APPL = QStringLiteral("VXAPPL");
-        G_DB_ACT = QStringLiteral("VXAPPL");
         G_MSG_ALLG = QStringLiteral("gmsg000");
         G_LANGUAGE = QStringLiteral("00");
-        testUi()->clear();
-
-        drw = std::make_unique<GDRW>();
-        drw->SetIniNames();
-        drw->SetActive(true);
+        activate();
         msg.SetDRW(drw.get());
-    }
-
-    void TearDown() override
-    {
-        drw->SetActive(false);
-        drw.reset();
-        sys.reset();
-        appl.reset();
-        Connection::closeUnused();
-        G_DB_SYS = m_saved.value(0);
-        G_DB_APPL = m_saved.value(1);
-        G_DB_ACT = m_saved.value(2);
-        G_MSG_ALLG = m_saved.value(3);
-        G_LANGUAGE = m_saved.value(4);
-        if (m_savedAliases.isNull())
-            qunsetenv("VOXA_ALIASES");
-        else
-            qputenv("VOXA_ALIASES", m_savedAliases);
-        platform::os::reloadRegistry();
-        testUi()->clear();
     }
 
     void addMessage(const QString &group, const QString &key, const QString &lang, const QString &info)
@@ -152,19 +45,7 @@ protected:
     // The medium's own rows, then the messages these tests raise.
     void seed()
     {
-        QStringList fields;
-        const QList<QStringList> rows = readRows(seedFile(), &fields);
-        for (const QStringList &row : rows) {
-            QStringList marks;
-            for (qsizetype i = 0; i < fields.size(); ++i)
-                marks.append(QStringLiteral("?"));
-            QVariantList values;
-            for (const QString &value : row)
-                values.append(value);
-            sys->exec(QStringLiteral("INSERT INTO gmsg000 (%1) VALUES (%2)")
-                          .arg(fields.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
-                      values);
-        }
+        testdata::seedMediumTable(*sys, QStringLiteral("system"), QStringLiteral("gmsg000"));
         addMessage("M0000", "90007", "00", "Satz gespeichert");
         addMessage("M0000", "90007", "01", "Record saved");
         addMessage("U0001", "90012", "00", "Kunde");
@@ -173,15 +54,7 @@ protected:
         addMessage("M0000", "90020", "01", "File #0 has #1 lines");
     }
 
-    TestDir dir;
-    std::shared_ptr<Connection> sys;
-    std::shared_ptr<Connection> appl;
-    std::unique_ptr<GDRW> drw;
     GMSGText msg;
-
-private:
-    QByteArray m_savedAliases;
-    QStringList m_saved;
 };
 
 TEST_F(GMSGTextTest, NumberedMessageIsLookedUpByGroupKeyAndLanguage)
@@ -363,8 +236,11 @@ TEST(GMSGTextRecord, StartsEmpty)
 // Every message of the medium's seed exists in both languages, once each.
 TEST(GMSGSeedRows, EveryMessageInGermanAndEnglish)
 {
-    QStringList fields;
-    const QList<QStringList> rows = readRows(seedFile(), &fields);
+    const RowsFile file = seedRows();
+    const QStringList &fields = file.fields();
+    QList<QStringList> rows;
+    for (const RowsFile::Row &row : file.rows())
+        rows.append(row.values);
     ASSERT_FALSE(rows.isEmpty());
     ASSERT_EQ(fields.mid(0, 4), QStringList({"msg_group", "msg_key", "msg_lang", "info"}));
     QSet<QString> seen;

@@ -14,11 +14,11 @@
 
 #include "platform/db/database.h"
 #include "platform/os/clock.h"
+#include "recordingwarningbar.h"
+#include "savedframeworkvalues.h"
 #include "testinstallation.h"
 
 #include <gtest/gtest.h>
-
-#include <array>
 
 using platform::db::Connection;
 
@@ -60,58 +60,6 @@ struct Definition {
         put(83, key);
         return r;
     }
-};
-
-class FakeWarningBar : public GMessageWarningSink {
-public:
-    void ShowMessageInBar(const QString &text, int number, GMSGStatus kind) override
-    {
-        texts.append(text);
-        numbers.append(number);
-        kinds.append(kind);
-    }
-    QStringList texts;
-    QList<int> numbers;
-    QList<GMSGStatus> kinds;
-};
-
-// Framework values that the tests change, restored afterwards.
-class SavedFrameworkValues {
-public:
-    SavedFrameworkValues()
-        : m_texts{&G_DB_SYS, &G_DB_APPL, &G_DB_ACT, &G_TAB_SYS, &G_TAB_APPL, &G_MSG_ALLG, &G_PORT, &G_USERNAME,
-                  &G_PATH_WORK, &G_PATH_LOCAL, &G_LANGUAGE, &G_MANDANT, &G_LOGCAV_NAME, &G_HOST_NAME}
-    {
-        for (QString *text : m_texts)
-            m_textValues.append(*text);
-        m_tabAct00 = G_TAB_ACT00;
-        m_softCount = G_SOFT_COUNT;
-        m_aplOption = G_DBG_APLOPTION;
-        m_prgOption = G_DBG_PRGOPTION;
-        m_date = {G_DATE_TDY_YEAR, G_DATE_TDY_MONTH, G_DATE_TDY_DAY, G_DATE_TDY_DAYWEEK};
-    }
-    ~SavedFrameworkValues()
-    {
-        for (int i = 0; i < m_texts.size(); ++i)
-            *m_texts.at(i) = m_textValues.at(i);
-        G_TAB_ACT00 = m_tabAct00;
-        G_SOFT_COUNT = m_softCount;
-        G_DBG_APLOPTION = m_aplOption;
-        G_DBG_PRGOPTION = m_prgOption;
-        G_DATE_TDY_YEAR = m_date[0];
-        G_DATE_TDY_MONTH = m_date[1];
-        G_DATE_TDY_DAY = m_date[2];
-        G_DATE_TDY_DAYWEEK = m_date[3];
-    }
-
-private:
-    QList<QString *> m_texts;
-    QStringList m_textValues;
-    QStringList m_tabAct00;
-    int m_softCount = 0;
-    bool m_aplOption = false;
-    bool m_prgOption = false;
-    std::array<int, 4> m_date{};
 };
 
 class VarDefinitionTest : public ::testing::Test {
@@ -187,7 +135,7 @@ protected:
     std::shared_ptr<Connection> sys;
     std::shared_ptr<Connection> appl;
     std::unique_ptr<GDRW> drw;
-    FakeWarningBar bar;
+    RecordingWarningBar bar;
     std::unique_ptr<GVARDefinition> var;
 };
 

@@ -3,15 +3,14 @@
 #include "gerrors.h"
 #include "gformatsettings.h"
 #include "tempdir.h"
+#include "testdatabases.h"
 #include "ubasdt01.h"
 
 #include "platform/os/clock.h"
-#include "platform/os/registryfile.h"
 #include "platform/os/system.h"
 
 #include <cerrno>
 #include <gtest/gtest.h>
-#include <optional>
 
 namespace {
 
@@ -329,30 +328,20 @@ TEST(GeneralUserCode, MalformedSettingMeansNoGeneralUser)
 TEST(GeneralUserCode, IsGeneralUserReadsTheInstallationSetting)
 {
     TestDir dir;
-    const std::optional<QByteArray> saved = qEnvironmentVariableIsSet("VOXA_ALIASES")
-        ? std::optional<QByteArray>(qgetenv("VOXA_ALIASES"))
-        : std::nullopt;
     const QString withCode = dir.write(
         QStringLiteral("with.conf"),
         "[settings]\ngeneral-user-code=" + HashGeneralUserCode(QStringLiteral("87654321")).toLatin1()
             + "\n");
     const QString without = dir.write(QStringLiteral("without.conf"), "[settings]\nother=1\n");
 
-    qputenv("VOXA_ALIASES", withCode.toLocal8Bit());
-    platform::os::reloadRegistry();
-    EXPECT_TRUE(IsGeneralUser(QStringLiteral("87654321")));
-    EXPECT_FALSE(IsGeneralUser(QStringLiteral("12345678")));
-    EXPECT_FALSE(IsGeneralUser(QString()));
-
-    qputenv("VOXA_ALIASES", without.toLocal8Bit());
-    platform::os::reloadRegistry();
+    {
+        const AliasRegistryScope registry(withCode);
+        EXPECT_TRUE(IsGeneralUser(QStringLiteral("87654321")));
+        EXPECT_FALSE(IsGeneralUser(QStringLiteral("12345678")));
+        EXPECT_FALSE(IsGeneralUser(QString()));
+    }
+    const AliasRegistryScope registry(without);
     EXPECT_FALSE(IsGeneralUser(QStringLiteral("87654321")));
-
-    if (saved)
-        qputenv("VOXA_ALIASES", *saved);
-    else
-        qunsetenv("VOXA_ALIASES");
-    platform::os::reloadRegistry();
 }
 
 // ---- Look record --------------------------------------------------------------

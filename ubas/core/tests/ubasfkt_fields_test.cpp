@@ -5,6 +5,7 @@
 
 #include "gerrors.h"
 #include "tempdir.h"
+#include "testdatabases.h"
 #include "ubasfkt_testing.h"
 
 #include "platform/db/database.h"
@@ -116,30 +117,6 @@ TEST(UbasFktEditMarks, ShiftCutsAndPadsToTheLength)
     EXPECT_EQ(ApplyShiftMarks(0, QStringLiteral("abc<"), QStringLiteral("abc")), "abc");
 }
 
-// Points the process's alias registry at a file of the test's own.
-class AliasRegistryGuard {
-public:
-    explicit AliasRegistryGuard(const QString &file) : m_saved(qgetenv("VOXA_ALIASES"))
-    {
-        qputenv("VOXA_ALIASES", file.toUtf8());
-        platform::os::reloadRegistry();
-    }
-    ~AliasRegistryGuard()
-    {
-        platform::db::Connection::closeUnused();
-        if (m_saved.isNull())
-            qunsetenv("VOXA_ALIASES");
-        else
-            qputenv("VOXA_ALIASES", m_saved);
-        platform::os::reloadRegistry();
-    }
-    AliasRegistryGuard(const AliasRegistryGuard &) = delete;
-    AliasRegistryGuard &operator=(const AliasRegistryGuard &) = delete;
-
-private:
-    QByteArray m_saved;
-};
-
 // The alias list needs the database layer; skipped while it is not usable.
 TEST(UbasFktAliasTables, ListsTheAliasTablesSorted)
 {
@@ -149,7 +126,7 @@ TEST(UbasFktAliasTables, ListsTheAliasTablesSorted)
     registry.aliases.insert(QStringLiteral("APPL"), dbFile);
     const QString registryFile = dir.file(QStringLiteral("aliases.conf"));
     registry.save(registryFile);
-    AliasRegistryGuard guard(registryFile);
+    AliasRegistryScope registryScope(registryFile);
 
     try {
         auto connection = platform::db::Connection::open(dbFile, true);
