@@ -8,6 +8,8 @@
 // integer); "walk-pointers" also shows the walk against a baseline that only
 // touches the engine's column pointers. Prints "ratio <name>: ours/baseline".
 
+#include "benchsupport.h"
+
 #include "platform/db/database.h"
 
 #include <QTemporaryDir>
@@ -15,30 +17,14 @@
 #include <sqlite3.h>
 
 #include <cstdio>
-#include <fstream>
-#include <map>
-#include <random>
-#include <string>
 
 using namespace platform::db;
+using namespace benchsupport;
 
 namespace {
 
-constexpr int tabs = 100;
-constexpr int argsPerTab = 100;
-constexpr int numbersPerArg = 100;  // 100 * 100 * 100 rows
 constexpr int findCalls = 100000;
 constexpr int rangeTabs = 10;  // 10 tabs of 10,000 rows: 100,000 rows
-
-QString tabName(int t)
-{
-    return QStringLiteral("T%1").arg(t, 3, 10, QLatin1Char('0'));
-}
-
-QString argName(int a)
-{
-    return QStringLiteral("argument-%1").arg(a, 5, 10, QLatin1Char('0'));
-}
 
 struct Fixture {
     QTemporaryDir dir;
@@ -48,53 +34,8 @@ struct Fixture {
     Fixture()
     {
         db = Connection::open(dir.filePath(QStringLiteral("bench.sqlite")), true);
-        TableDef t;
-        t.name = QStringLiteral("codes");
-        auto add = [&](const char *name, FieldType type, int size) {
-            FieldDef f;
-            f.name = QLatin1String(name);
-            f.type = type;
-            f.size = size;
-            t.fields.append(f);
-        };
-        add("tab", FieldType::String, 5);
-        add("tab_arg", FieldType::String, 40);
-        add("lfdnr", FieldType::Integer, 0);
-        add("funktion", FieldType::String, 240);
-        IndexDef key;
-        key.name = QStringLiteral("primary");
-        key.primary = key.unique = true;
-        key.fields = QStringList{QStringLiteral("tab"), QStringLiteral("tab_arg"), QStringLiteral("lfdnr")};
-        t.indexes.append(key);
-        db->createTable(t);
-
-        sqlite3 *h = db->handle();
-        sqlite3_stmt *insert = nullptr;
-        sqlite3_prepare_v2(h, "INSERT INTO codes VALUES (?, ?, ?, ?)", -1, &insert, nullptr);
-        db->begin();
-        for (int tb = 0; tb < tabs; ++tb) {
-            const QByteArray tab = tabName(tb).toUtf8();
-            for (int a = 0; a < argsPerTab; ++a) {
-                const QByteArray arg = argName(a).toUtf8();
-                for (int n = 1; n <= numbersPerArg; ++n) {
-                    const QByteArray text =
-                        QStringLiteral("Function text of %1 %2 number %3").arg(tabName(tb), argName(a)).arg(n).toUtf8();
-                    sqlite3_bind_text(insert, 1, tab.constData(), int(tab.size()), SQLITE_STATIC);
-                    sqlite3_bind_text(insert, 2, arg.constData(), int(arg.size()), SQLITE_STATIC);
-                    sqlite3_bind_int(insert, 3, n);
-                    sqlite3_bind_text(insert, 4, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-                    sqlite3_step(insert);
-                    sqlite3_reset(insert);
-                }
-            }
-        }
-        db->commit();
-        sqlite3_finalize(insert);
-
-        std::mt19937 random(20240229);
-        std::uniform_int_distribution<int> tab(0, tabs - 1), arg(0, argsPerTab - 1), number(1, numbersPerArg);
-        for (int i = 0; i < findCalls; ++i)
-            keys.push_back({tabName(tab(random)), argName(arg(random)), number(random)});
+        buildCodeTable(*db);
+        keys = randomCodeKeys(findCalls);
     }
 };
 
@@ -104,19 +45,6 @@ Fixture &fixture()
     return f;
 }
 
-// A raw statement on the layer's own connection.
-struct Raw {
-    sqlite3_stmt *stmt = nullptr;
-    explicit Raw(const char *sql) { sqlite3_prepare_v2(fixture().db->handle(), sql, -1, &stmt, nullptr); }
-    ~Raw() { sqlite3_finalize(stmt); }
-    QString text(int i) const
-    {
-        // One call into the engine a column, as the layer itself reads.
-        sqlite3_value *v = sqlite3_column_value(stmt, i);
-        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
-    }
-};
-
 void readRow(const DataSet &cursor)
 {
     for (int i = 0; i < 4; ++i) {
@@ -125,16 +53,15 @@ void readRow(const DataSet &cursor)
     }
 }
 
-void readRow(const Raw &raw)
+// Every row in key order; the number of rows read.
+qint64 walkRows(TableCursor &cursor)
 {
-    QString tab = raw.text(0);
-    QString arg = raw.text(1);
-    qint64 n = sqlite3_column_int64(raw.stmt, 2);
-    QString text = raw.text(3);
-    benchmark::DoNotOptimize(tab);
-    benchmark::DoNotOptimize(arg);
-    benchmark::DoNotOptimize(n);
-    benchmark::DoNotOptimize(text);
+    qint64 rows = 0;
+    for (cursor.first(); !cursor.eof(); cursor.next()) {
+        readRow(cursor);
+        ++rows;
+    }
+    return rows;
 }
 
 void walkOurs(benchmark::State &state)
@@ -142,41 +69,31 @@ void walkOurs(benchmark::State &state)
     TableCursor cursor(fixture().db, QStringLiteral("codes"));
     cursor.open();
     for (auto _ : state) {
-        qint64 rows = 0;
-        for (cursor.first(); !cursor.eof(); cursor.next()) {
-            readRow(cursor);
-            ++rows;
-        }
-        if (rows != qint64(tabs) * argsPerTab * numbersPerArg)
+        if (walkRows(cursor) != codeRowCount)
             state.SkipWithError("wrong row count");
     }
 }
 
 void walkRaw(benchmark::State &state)
 {
-    Raw raw("SELECT tab, tab_arg, lfdnr, funktion FROM codes ORDER BY tab, tab_arg, lfdnr");
-    for (auto _ : state) {
-        while (sqlite3_step(raw.stmt) == SQLITE_ROW)
-            readRow(raw);
-        sqlite3_reset(raw.stmt);
-    }
+    walkCodesRaw(state, *fixture().db);
 }
 
 void walkRawPointers(benchmark::State &state)
 {
-    Raw raw("SELECT tab, tab_arg, lfdnr, funktion FROM codes ORDER BY tab, tab_arg, lfdnr");
+    RawStatement raw(*fixture().db, "SELECT tab, tab_arg, lfdnr, funktion FROM codes ORDER BY tab, tab_arg, lfdnr");
     for (auto _ : state) {
-        while (sqlite3_step(raw.stmt) == SQLITE_ROW) {
-            const unsigned char *tab = sqlite3_column_text(raw.stmt, 0);
-            const unsigned char *arg = sqlite3_column_text(raw.stmt, 1);
-            qint64 n = sqlite3_column_int64(raw.stmt, 2);
-            const unsigned char *text = sqlite3_column_text(raw.stmt, 3);
+        while (sqlite3_step(raw.get()) == SQLITE_ROW) {
+            const unsigned char *tab = sqlite3_column_text(raw.get(), 0);
+            const unsigned char *arg = sqlite3_column_text(raw.get(), 1);
+            qint64 n = sqlite3_column_int64(raw.get(), 2);
+            const unsigned char *text = sqlite3_column_text(raw.get(), 3);
             benchmark::DoNotOptimize(tab);
             benchmark::DoNotOptimize(arg);
             benchmark::DoNotOptimize(n);
             benchmark::DoNotOptimize(text);
         }
-        sqlite3_reset(raw.stmt);
+        sqlite3_reset(raw.get());
     }
 }
 
@@ -197,22 +114,7 @@ void findOurs(benchmark::State &state)
 
 void findRaw(benchmark::State &state)
 {
-    Raw raw("SELECT tab, tab_arg, lfdnr, funktion FROM codes WHERE tab = ? AND tab_arg = ? AND lfdnr = ?");
-    const auto &keys = fixture().keys;
-    for (auto _ : state) {
-        for (const QVariantList &key : keys) {
-            const QByteArray tab = key[0].toString().toUtf8();
-            const QByteArray arg = key[1].toString().toUtf8();
-            sqlite3_bind_text(raw.stmt, 1, tab.constData(), int(tab.size()), SQLITE_TRANSIENT);
-            sqlite3_bind_text(raw.stmt, 2, arg.constData(), int(arg.size()), SQLITE_TRANSIENT);
-            sqlite3_bind_int64(raw.stmt, 3, key[2].toLongLong());
-            if (sqlite3_step(raw.stmt) != SQLITE_ROW)
-                state.SkipWithError("key not found");
-            QString text = raw.text(3);
-            benchmark::DoNotOptimize(text);
-            sqlite3_reset(raw.stmt);
-        }
-    }
+    findCodesRaw(state, *fixture().db, fixture().keys);
 }
 
 const char *rangeSql = "SELECT tab, tab_arg, lfdnr, funktion FROM codes WHERE tab >= ? AND tab < ? "
@@ -229,81 +131,41 @@ void rangeOurs(benchmark::State &state)
             readRow(query);
             ++rows;
         }
-        if (rows != qint64(rangeTabs) * argsPerTab * numbersPerArg)
+        if (rows != qint64(rangeTabs) * codeArgsPerTab * codeNumbersPerArg)
             state.SkipWithError("wrong row count");
     }
 }
 
 void rangeRaw(benchmark::State &state)
 {
-    Raw raw(rangeSql);
+    RawStatement raw(*fixture().db, rangeSql);
     const QByteArray from = tabName(40).toUtf8();
     const QByteArray to = tabName(40 + rangeTabs).toUtf8();
     for (auto _ : state) {
-        sqlite3_bind_text(raw.stmt, 1, from.constData(), int(from.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(raw.stmt, 2, to.constData(), int(to.size()), SQLITE_TRANSIENT);
-        while (sqlite3_step(raw.stmt) == SQLITE_ROW)
-            readRow(raw);
-        sqlite3_reset(raw.stmt);
+        sqlite3_bind_text(raw.get(), 1, from.constData(), int(from.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(raw.get(), 2, to.constData(), int(to.size()), SQLITE_TRANSIENT);
+        while (sqlite3_step(raw.get()) == SQLITE_ROW)
+            readCodeRow(raw);
+        sqlite3_reset(raw.get());
     }
 }
 
-long statusKb(const char *key)
+// One walk of a new cursor, for the peak memory growth.
+qint64 walkOnce()
 {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::string prefix = std::string(key) + ":";
-    while (std::getline(status, line))
-        if (line.rfind(prefix, 0) == 0)
-            return std::stol(line.substr(prefix.size()));
-    return -1;
+    TableCursor cursor(fixture().db, QStringLiteral("codes"));
+    cursor.open();
+    return walkRows(cursor);
 }
-
-// Peak resident memory growth of a whole walk.
-void reportWalkPeakGrowth()
-{
-    {
-        std::ofstream clear("/proc/self/clear_refs");
-        clear << "5";  // resets the peak to the present size
-    }
-    const long start = statusKb("VmRSS");
-    const long resetPeak = statusKb("VmHWM");
-    qint64 rows = 0;
-    {
-        TableCursor cursor(fixture().db, QStringLiteral("codes"));
-        cursor.open();
-        for (cursor.first(); !cursor.eof(); cursor.next()) {
-            readRow(cursor);
-            ++rows;
-        }
-    }
-    const long peak = statusKb("VmHWM");
-    std::printf("db walk peak RSS growth: %.1f MB over %lld rows (start %.1f MB, peak %.1f MB%s; limit 64 MB)\n",
-                double(peak - start) / 1024.0, static_cast<long long>(rows), double(start) / 1024.0,
-                double(peak) / 1024.0, resetPeak > start + 1024 ? ", peak reset unsupported" : "");
-    std::fflush(stdout);
-}
-
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs)
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
-                times[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> times;
-};
 
 }  // namespace
 
 int main(int argc, char **argv)
 {
-    std::printf("building a table of %d rows ...\n", tabs * argsPerTab * numbersPerArg);
+    std::printf("building a table of %lld rows ...\n", static_cast<long long>(codeRowCount));
     std::fflush(stdout);
     fixture();
-    reportWalkPeakGrowth();
+    reportPeakGrowth("db walk", walkOnce);
 
     const struct {
         const char *name;
@@ -324,19 +186,13 @@ int main(int argc, char **argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    auto &t = reporter.times;
-    auto ratio = [&](const char *label, const std::string &ours, const std::string &base, const char *limit) {
-        if (!t.count(ours) || !t.count(base))
-            return;
-        std::printf("ratio %s: %.2f (%s)\n", label, t[ours] / t[base], limit);
-    };
-    ratio("db walk 1,000,000 rows TableCursor/raw select", "walk/ours", "walk/raw", "limit 2.0");
+    reporter.printRatio("db walk 1,000,000 rows TableCursor/raw select", "walk/ours", "walk/raw", "limit 2.0");
     // For information: most of this difference is making the QString values
     // that the layer returns, which a pointer-only loop never does.
-    ratio("db walk 1,000,000 rows TableCursor/raw column pointers", "walk/ours", "walk-pointers/raw",
-          "information: the baseline builds no values");
-    ratio("db findKey 100,000 random keys/raw indexed select", "find/ours", "find/raw", "limit 1.5");
-    ratio("db range 100,000 rows QueryCursor/raw select", "range/ours", "range/raw", "limit 2.0");
+    reporter.printRatio("db walk 1,000,000 rows TableCursor/raw column pointers", "walk/ours", "walk-pointers/raw",
+                        "information: the baseline builds no values");
+    reporter.printRatio("db findKey 100,000 random keys/raw indexed select", "find/ours", "find/raw", "limit 1.5");
+    reporter.printRatio("db range 100,000 rows QueryCursor/raw select", "range/ours", "range/raw", "limit 2.0");
     benchmark::Shutdown();
     return 0;
 }

@@ -12,24 +12,23 @@
 // other load on the machine only ever adds time. Prints "ratio <name>:
 // ours/baseline".
 
+#include "benchdrw.h"
+#include "benchsupport.h"
 #include "gdrw.h"
 #include "gdsreadvonbis.h"
-#include "ubasini.h"
 
 #include "platform/db/database.h"
-#include "platform/os/registryfile.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <algorithm>
 #include <cstdio>
-#include <map>
+#include <memory>
 
 using namespace platform::db;
+using namespace benchsupport;
 
 namespace {
 
@@ -44,75 +43,35 @@ constexpr GSource source = seVBSource;
 
 const QString fieldNames[3] = {QStringLiteral("tab"), QStringLiteral("nr"), QStringLiteral("funktion")};
 
-QString tabName(int t)
-{
-    return QStringLiteral("T%1").arg(t, 3, 10, QLatin1Char('0'));
-}
-
 struct Fixture {
     QTemporaryDir dir;
+    std::unique_ptr<AliasRegistryScope> registry;
     std::shared_ptr<Connection> db;
     std::unique_ptr<GDRW> drw;
 
     Fixture()
     {
         const QString file = dir.filePath(QStringLiteral("bench.sqlite"));
-        QFile registry(dir.filePath(QStringLiteral("aliases.conf")));
-        registry.open(QIODevice::WriteOnly);
-        registry.write("[aliases]\nBENCH=" + file.toUtf8() + "\n");
-        registry.close();
-        qputenv("VOXA_ALIASES", registry.fileName().toUtf8());
-        platform::os::reloadRegistry();
-
+        registry = benchAliasRegistry(dir.path(), QStringLiteral("BENCH"), file);
         db = Connection::open(file, true);
-        TableDef t;
-        t.name = QStringLiteral("ranges");
-        auto add = [&](const QString &name, FieldType type, int size) {
-            FieldDef f;
-            f.name = name;
-            f.type = type;
-            f.size = size;
-            t.fields.append(f);
-        };
-        add(fieldNames[0], FieldType::String, 5);
-        add(fieldNames[1], FieldType::Integer, 0);
-        add(fieldNames[2], FieldType::String, 60);
-        IndexDef key;
-        key.name = QStringLiteral("primary");
-        key.primary = key.unique = true;
-        key.fields = QStringList{fieldNames[0], fieldNames[1]};
-        t.indexes.append(key);
-        db->createTable(t);
-
-        sqlite3 *h = db->handle();
-        sqlite3_stmt *insert = nullptr;
-        sqlite3_prepare_v2(h, "INSERT INTO ranges VALUES (?, ?, ?)", -1, &insert, nullptr);
-        db->begin();
-        for (int tb = 0; tb < tabs; ++tb) {
-            const QByteArray tab = tabName(tb).toUtf8();
-            for (int n = firstNumber; n < firstNumber + numbersPerTab; ++n) {
-                const QByteArray text = QStringLiteral("Function text of %1 number %2").arg(tabName(tb)).arg(n).toUtf8();
-                sqlite3_bind_text(insert, 1, tab.constData(), int(tab.size()), SQLITE_STATIC);
-                sqlite3_bind_int(insert, 2, n);
-                sqlite3_bind_text(insert, 3, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-                sqlite3_step(insert);
-                sqlite3_reset(insert);
+        db->createTable(keyedTable(QStringLiteral("ranges"),
+                                   {{fieldNames[0], FieldType::String, 5},
+                                    {fieldNames[1], FieldType::Integer, 0},
+                                    {fieldNames[2], FieldType::String, 60}},
+                                   2));
+        {
+            BulkInsert insert(*db, "INSERT INTO ranges VALUES (?, ?, ?)");
+            for (int tb = 0; tb < tabs; ++tb) {
+                const QByteArray tab = tabName(tb).toUtf8();
+                for (int n = firstNumber; n < firstNumber + numbersPerTab; ++n) {
+                    insert.bindText(1, tab);
+                    insert.bindInt(2, n);
+                    insert.bindText(3, QStringLiteral("Function text of %1 number %2").arg(tabName(tb)).arg(n).toUtf8());
+                    insert.insert();
+                }
             }
         }
-        db->commit();
-        sqlite3_finalize(insert);
-
-        // Only the benchmark's channel is used; the default channels stay
-        // unprepared.
-        for (QString *name : {&G_MSG_ALLG, &G_INI_SYS, &G_ERR_SYS, &G_TAB_SYS, &G_TAB_APPL, &G_DOC_SYS,
-                              &G_HLP_TB003, &G_TAB_ACT})
-            name->clear();
-        G_DB_SYS = G_DB_APPL = G_DB_ACT = QStringLiteral("BENCH");
-        drw = std::make_unique<GDRW>();
-        drw->SetIniNames();
-        drw->MsgSys = drw->IniSys = drw->ErrSys = drw->TabSys = drw->TabAppl = drw->DocSys = drw->HlpTb03 =
-            drw->TabAct = QString();
-        drw->SetActive(true);
+        drw = activeBenchDrw(QStringLiteral("BENCH"));
     }
 };
 
@@ -172,17 +131,12 @@ void rangeOurs(benchmark::State &state)
 
 void rangeRaw(benchmark::State &state)
 {
-    sqlite3_stmt *stmt = nullptr;
-    sqlite3_prepare_v2(fixture().db->handle(),
-                       "SELECT tab, nr, funktion FROM ranges WHERE (tab, nr) >= (?, ?) AND (tab, nr) <= (?, ?) "
-                       "ORDER BY tab, nr",
-                       -1, &stmt, nullptr);
+    RawStatement raw(*fixture().db,
+                     "SELECT tab, nr, funktion FROM ranges WHERE (tab, nr) >= (?, ?) AND (tab, nr) <= (?, ?) "
+                     "ORDER BY tab, nr");
+    sqlite3_stmt *stmt = raw.get();
     const QByteArray from = tabName(firstTab).toUtf8();
     const QByteArray to = tabName(firstTab + rangeTabs - 1).toUtf8();
-    auto text = [stmt](int i) {
-        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, i)),
-                                 sqlite3_column_bytes(stmt, i));
-    };
     for (auto _ : state) {
         sqlite3_bind_text(stmt, 1, from.constData(), int(from.size()), SQLITE_STATIC);
         sqlite3_bind_int(stmt, 2, firstNumber);
@@ -190,9 +144,9 @@ void rangeRaw(benchmark::State &state)
         sqlite3_bind_int(stmt, 4, firstNumber + numbersPerTab - 1);
         qint64 rows = 0;
         while (sqlite3_step(stmt) == SQLITE_ROW) {
-            QString tab = text(0);
+            QString tab = raw.text(0);
             qint64 n = sqlite3_column_int64(stmt, 1);
-            QString funktion = text(2);
+            QString funktion = raw.text(2);
             benchmark::DoNotOptimize(tab);
             benchmark::DoNotOptimize(n);
             benchmark::DoNotOptimize(funktion);
@@ -202,28 +156,7 @@ void rangeRaw(benchmark::State &state)
         if (rows != rangeRows)
             state.SkipWithError("wrong row count");
     }
-    sqlite3_finalize(stmt);
 }
-
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        std::vector<Run> shown;
-        for (const Run &run : runs)
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                shown.push_back(run);
-        ConsoleReporter::ReportRuns(shown);
-        for (const Run &run : runs)
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration) {
-                const double t = run.GetAdjustedRealTime();
-                auto [it, fresh] = times.emplace(run.run_name.function_name, t);
-                if (!fresh)
-                    it->second = std::min(it->second, t);
-            }
-    }
-    std::map<std::string, double> times;
-};
 
 }  // namespace
 
@@ -250,17 +183,12 @@ int main(int argc, char **argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    auto &t = reporter.times;
-    auto ratio = [&](const char *label, const std::string &ours, const std::string &base, const char *limit) {
-        if (!t.count(ours) || !t.count(base))
-            return;
-        std::printf("ratio %s: %.2f (%s)\n", label, t[ours] / t[base], limit);
-    };
-    ratio("range reader 100,000 of 1,000,000 rows ReadNextInRange/raw range select", "range/reader", "range/raw",
-          "limit 2.0");
-    ratio("range reader with the caller reading the three fields/raw range select", "range/reader+fields",
-          "range/raw", "for information");
-    ratio("range reader over a query channel/raw range select", "range/query", "range/raw", "for information");
+    reporter.printRatio("range reader 100,000 of 1,000,000 rows ReadNextInRange/raw range select", "range/reader",
+                        "range/raw", "limit 2.0");
+    reporter.printRatio("range reader with the caller reading the three fields/raw range select",
+                        "range/reader+fields", "range/raw", "for information");
+    reporter.printRatio("range reader over a query channel/raw range select", "range/query", "range/raw",
+                        "for information");
     fixture().drw->SetActive(false);
     benchmark::Shutdown();
     return 0;

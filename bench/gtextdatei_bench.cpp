@@ -1,14 +1,13 @@
 // Writing and reading back 1,000,000 records through GTextDatei, against
 // plain buffered line writing and reading of the same lines.
 
+#include "benchsupport.h"
 #include "gtextdatei.h"
 
 #include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-
-#include <cstdio>
 
 namespace {
 
@@ -80,28 +79,14 @@ void BM_GTextDatei(benchmark::State &state)
 BENCHMARK(BM_PlainLines)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_GTextDatei)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs)
-            (run.benchmark_name().find("GTextDatei") != std::string::npos ? ours : baseline) =
-                run.GetAdjustedRealTime();
-    }
-    double ours = 0;
-    double baseline = 0;
-};
-
 }  // namespace
 
 int main(int argc, char **argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    benchsupport::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (reporter.baseline > 0)
-        std::printf("ratio text file 1,000,000 records write+read / plain lines: %.2f (limit 2.0)\n",
-                    reporter.ours / reporter.baseline);
+    reporter.printRatio("text file 1,000,000 records write+read / plain lines", "BM_GTextDatei", "BM_PlainLines",
+                        "limit 2.0");
     return 0;
 }
