@@ -156,6 +156,8 @@ extern GColor GCLFONTSOFTKEY;
 extern GColor GCLHEADLINEBG;
 extern GColor GCLBTNSHADOW;
 
+// The framework colour of a name (any case); nullptr when none has that name.
+GColor *FrameworkColour(const QString &name);
 // The colour of a parameter word: empty gives 0, a framework colour name (any
 // case) its current value, else a whole number (decimal, or hexadecimal after
 // "$"); anything else throws GConvertError.

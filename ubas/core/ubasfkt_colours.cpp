@@ -135,15 +135,22 @@ std::optional<GColor> parseColorNumber(const QString &text)
 
 }  // namespace
 
+GColor *FrameworkColour(const QString &name)
+{
+    for (const NamedColor &named : kNamedColors) {
+        if (name.compare(QLatin1String(named.name), Qt::CaseInsensitive) == 0)
+            return named.value;
+    }
+    return nullptr;
+}
+
 GColor StrToColor(const QString &text)
 {
     const QString word = text.trimmed();
     if (word.isEmpty())
         return 0;
-    for (const NamedColor &named : kNamedColors) {
-        if (word.compare(QLatin1String(named.name), Qt::CaseInsensitive) == 0)
-            return *named.value;
-    }
+    if (const GColor *named = FrameworkColour(word))
+        return *named;
     if (const std::optional<GColor> number = parseColorNumber(word))
         return *number;
     throw GConvertError(QStringLiteral("\"%1\" is not a valid colour").arg(text));

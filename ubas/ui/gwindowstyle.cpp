@@ -17,30 +17,36 @@ GColor MessageWarningColour = 0x0059FF;
 
 namespace {
 
-struct SchemeKey {
-    const char *key;
-    GColor *value;
-};
-
-// In the order the scheme sets them. The key GCLHLPTXTBG sets the colour
-// that the name GCLHLPTEXTBG reads.
-const std::array<SchemeKey, 15> kSchemeKeys = {{
-    {"GCLDEFAULT", &GCLDEFAULT},
-    {"GCLFRAME", &GCLFRAME},
-    {"GCLWORKBG", &GCLWORKBG},
-    {"GCLLISTBG", &GCLLISTBG},
-    {"GCLSELECTEDROW", &GCLSELECTEDROW},
-    {"GCLFONTINPUTACTIVE", &GCLFONTINPUTACTIVE},
-    {"GCLFONTINPUTINACTIVE", &GCLFONTINPUTINACTIVE},
-    {"GCLFONTINFO", &GCLFONTINFO},
-    {"GCLFONTHEADLINES", &GCLFONTHEADLINES},
-    {"GCLFONTDESCRIPTOR", &GCLFONTDESCRIPTOR},
-    {"GCLFONTSOFTKEY", &GCLFONTSOFTKEY},
-    {"GCLHEADLINEBG", &GCLHEADLINEBG},
-    {"GCLHLPTXTBG", &GCLHLPTEXTBG},
-    {"GCLHLPFLDBG", &GCLHLPFLDBG},
-    {"GCLMSGBARBG", &GCLMSGBARBG},
+// In the order the scheme sets them; each key sets the framework colour of
+// its name, but for the two below.
+const std::array<const char *, 15> kSchemeKeys = {{
+    "GCLDEFAULT",
+    "GCLFRAME",
+    "GCLWORKBG",
+    "GCLLISTBG",
+    "GCLSELECTEDROW",
+    "GCLFONTINPUTACTIVE",
+    "GCLFONTINPUTINACTIVE",
+    "GCLFONTINFO",
+    "GCLFONTHEADLINES",
+    "GCLFONTDESCRIPTOR",
+    "GCLFONTSOFTKEY",
+    "GCLHEADLINEBG",
+    "GCLHLPTXTBG",
+    "GCLHLPFLDBG",
+    "GCLMSGBARBG",
 }};
+
+GColor *schemeColour(const QString &key)
+{
+    // The list colour has no name for StrToColor.
+    if (key == QLatin1String("GCLLISTBG"))
+        return &GCLLISTBG;
+    // The key GCLHLPTXTBG sets the colour that the name GCLHLPTEXTBG reads.
+    if (key == QLatin1String("GCLHLPTXTBG"))
+        return &GCLHLPTEXTBG;
+    return FrameworkColour(key);
+}
 
 const QString kSchemeMaster = QStringLiteral("FORMSTYLE");
 const QString kSchemeSection = QStringLiteral("APPLCOL");
@@ -77,13 +83,13 @@ void LoadColourScheme(QWidget *form, GDRW *drw, const QString &usage)
     if (!store.LoadParams(form, usage, kSchemeMaster, kSchemeSection)
         && !store.LoadParams(form, kGeneralUsage, kSchemeMaster, kSchemeSection))
         return;
-    for (const SchemeKey &scheme : kSchemeKeys) {
-        const QString key = QLatin1String(scheme.key);
+    for (const char *name : kSchemeKeys) {
+        const QString key = QLatin1String(name);
         QString text;
         if (!store.GetParam(kSchemeSection, key, text))
             continue;
         try {
-            *scheme.value = StrToColor(text);
+            *schemeColour(key) = StrToColor(text);
         } catch (const GConvertError &) {
             // One bad entry must not stop the window: the colour keeps its
             // value and the others are still read.

@@ -47,6 +47,15 @@ TEST(UbasFktColours, ANameReadsTheColoursCurrentValue)
     GCLWORKBG = saved;
 }
 
+// The colour scheme sets colours through the same names.
+TEST(UbasFktColours, FrameworkColourIsTheVariableOfItsName)
+{
+    EXPECT_EQ(FrameworkColour(QStringLiteral("GCLWORKBG")), &GCLWORKBG);
+    EXPECT_EQ(FrameworkColour(QStringLiteral("gclHlpTextBg")), &GCLHLPTEXTBG);
+    for (const char *unknown : {"", " GCLRED", "GCLHLPTXTBG", "GCLLISTBG", "red"})
+        EXPECT_EQ(FrameworkColour(QLatin1String(unknown)), nullptr) << unknown;
+}
+
 TEST(UbasFktColours, OtherTextsThrowNamingTheText)
 {
     for (const char *bad : {"red", "GCLRED2", "12abc", "$", "-", "$G1", "1.5", "4294967296",
