@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 namespace platform::db {
 
@@ -162,70 +163,51 @@ QVariant booleanValue(const FieldDef &f, const QVariant &v)
     return QVariant(n);
 }
 
-QVariant dateValue(const FieldDef &f, const QVariant &v)
+// The stored text of a date, time or moment field. typed takes the value
+// from the Qt date and time types it accepts; any other value is parsed from
+// its text, where empty text is NULL. What gives no valid value is an error
+// naming the kind of value.
+template <typename T>
+QVariant temporalValue(const FieldDef &f, const QVariant &v, const QString &kind, const QString &format,
+                       std::optional<T> (*typed)(const QVariant &), T (*parse)(const QString &))
 {
-    QDate date;
-    switch (v.metaType().id()) {
-    case QMetaType::QDate:
-        date = v.toDate();
-        break;
-    case QMetaType::QDateTime:
-        date = v.toDateTime().date();
-        break;
-    default: {
+    std::optional<T> value = typed(v);
+    if (!value) {
         const QString text = v.toString().trimmed();
         if (text.isEmpty())
             return {};
-        date = parseDate(text);
+        value = parse(text);
     }
-    }
-    if (!date.isValid())
-        invalid(f, QStringLiteral("date"), v);
-    return QVariant(date.toString(dateFormat));
+    if (!value->isValid())
+        invalid(f, kind, v);
+    return QVariant(value->toString(format));
 }
 
-QVariant timeValue(const FieldDef &f, const QVariant &v)
+std::optional<QDate> typedDate(const QVariant &v)
 {
-    QTime time;
-    switch (v.metaType().id()) {
-    case QMetaType::QTime:
-        time = v.toTime();
-        break;
-    case QMetaType::QDateTime:
-        time = v.toDateTime().time();
-        break;
-    default: {
-        const QString text = v.toString().trimmed();
-        if (text.isEmpty())
-            return {};
-        time = parseTime(text);
-    }
-    }
-    if (!time.isValid())
-        invalid(f, QStringLiteral("time"), v);
-    return QVariant(time.toString(timeFormat));
+    if (v.metaType().id() == QMetaType::QDate)
+        return v.toDate();
+    if (v.metaType().id() == QMetaType::QDateTime)
+        return v.toDateTime().date();
+    return std::nullopt;
 }
 
-QVariant dateTimeValue(const FieldDef &f, const QVariant &v)
+std::optional<QTime> typedTime(const QVariant &v)
 {
-    QDateTime moment;
-    switch (v.metaType().id()) {
-    case QMetaType::QDateTime:
-        moment = v.toDateTime();
-        break;
-    case QMetaType::QDate:
-        moment = v.toDate().startOfDay();
-        break;
-    default: {
-        const QString text = v.toString().trimmed();
-        if (text.isEmpty())
-            return {};
-        moment = parseDateTime(text);
-    }
-    }
-    if (!moment.isValid())
-        invalid(f, QStringLiteral("date and time"), v);
-    return QVariant(moment.toString(dateTimeFormat));
+    if (v.metaType().id() == QMetaType::QTime)
+        return v.toTime();
+    if (v.metaType().id() == QMetaType::QDateTime)
+        return v.toDateTime().time();
+    return std::nullopt;
+}
+
+std::optional<QDateTime> typedDateTime(const QVariant &v)
+{
+    if (v.metaType().id() == QMetaType::QDateTime)
+        return v.toDateTime();
+    if (v.metaType().id() == QMetaType::QDate)
+        return v.toDate().startOfDay();
+    return std::nullopt;
 }
 
 QVariant textValue(const FieldDef &f, const QVariant &v, bool indexText, bool search)
@@ -323,11 +305,12 @@ QVariant toStorage(const FieldDef &f, const QVariant &value, bool indexText, boo
     case FieldType::Boolean:
         return booleanValue(f, value);
     case FieldType::Date:
-        return dateValue(f, value);
+        return temporalValue(f, value, QStringLiteral("date"), dateFormat, typedDate, parseDate);
     case FieldType::Time:
-        return timeValue(f, value);
+        return temporalValue(f, value, QStringLiteral("time"), timeFormat, typedTime, parseTime);
     case FieldType::DateTime:
-        return dateTimeValue(f, value);
+        return temporalValue(f, value, QStringLiteral("date and time"), dateTimeFormat, typedDateTime,
+                             parseDateTime);
     case FieldType::Bytes:
     case FieldType::VarBytes:
     case FieldType::Blob:
