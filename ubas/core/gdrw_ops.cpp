@@ -25,6 +25,39 @@ bool editing(const DataSet &ds)
     return ds.state() == DataSet::State::Edit || ds.state() == DataSet::State::Insert;
 }
 
+// Operations 5 to 8, alike on a table and a query: 5 posts the row being
+// edited, 6 commits the channel's transaction, 7 edits the current row, 8
+// drops the edit. Any other operation does nothing.
+void rowOperation(int typ, DataSet &cursor, platform::db::Connection *database)
+{
+    switch (typ) {
+    case 5:
+        if (editing(cursor))
+            cursor.post();
+        break;
+    case 6:
+        if (database && database->inTransaction())
+            database->commit();
+        break;
+    case 7: cursor.edit(); break;
+    case 8:
+        if (editing(cursor))
+            cursor.cancel();
+        break;
+    default: break;
+    }
+}
+
+// The values of a list, in order.
+QVariantList valuesOf(const GValues &values)
+{
+    QVariantList list;
+    list.reserve(values.Count());
+    for (int i = 0; i < values.Count(); ++i)
+        list.append(values.GetValue(i));
+    return list;
+}
+
 QString quotedName(const QString &name)
 {
     QString inner = name;
@@ -223,13 +256,8 @@ void GDRW::recordQuery(GSearch &search, int &errorFlag)
         case 5: query.prior(); break;
         case 6: query.last(); break;
         case 4:
-            if (!SqlPar.CmpField.isEmpty()) {
-                QVariantList values;
-                for (int i = 0; i < SqlPar.CmpFieldVal.Count(); ++i)
-                    values.append(SqlPar.CmpFieldVal.GetValue(i));
-                if (!query.locate(SqlPar.CmpField, values, true))
-                    search.Stat = 6;
-            }
+            if (!SqlPar.CmpField.isEmpty() && !query.locate(SqlPar.CmpField, valuesOf(SqlPar.CmpFieldVal), true))
+                search.Stat = 6;
             break;
         default: break;
         }
@@ -238,19 +266,10 @@ void GDRW::recordQuery(GSearch &search, int &errorFlag)
     case 3: query.insert(); break;
     case 4: query.remove(); break;
     case 5:
-        if (editing(query) && DBTabList.Desc(search.Kanal)->DriverName != QLatin1String("Paradox"))
-            query.post();
+        if (DBTabList.Desc(search.Kanal)->DriverName != QLatin1String("Paradox"))
+            rowOperation(search.Typ, query, ch.database.get());
         break;
-    case 6:
-        if (ch.database && ch.database->inTransaction())
-            ch.database->commit();
-        break;
-    case 7: query.edit(); break;
-    case 8:
-        if (editing(query))
-            query.cancel();
-        break;
-    default: break;
+    default: rowOperation(search.Typ, query, ch.database.get()); break;
     }
 }
 
@@ -315,10 +334,7 @@ void GDRW::recordTable(GSearch &search, int &errorFlag)
         case 4: {
             if (!SqlPar.Mode.isEmpty() && !buildStatement(search, errorFlag))
                 return;
-            QVariantList key;
-            key.reserve(ValComp.Count());
-            for (int i = 0; i < ValComp.Count(); ++i)
-                key.append(ValComp.GetValue(i));
+            const QVariantList key = valuesOf(ValComp);
             if (search.Dir == 3)
                 search.RecordFound = !key.isEmpty() && table.findKey(key);
             else if (!key.isEmpty())
@@ -337,20 +353,7 @@ void GDRW::recordTable(GSearch &search, int &errorFlag)
             SetDBError(search, e.message(), errorFlag);
         }
         break;
-    case 5:
-        if (editing(table))
-            table.post();
-        break;
-    case 6:
-        if (ch.database && ch.database->inTransaction())
-            ch.database->commit();
-        break;
-    case 7: table.edit(); break;
-    case 8:
-        if (editing(table))
-            table.cancel();
-        break;
-    default: break;
+    default: rowOperation(search.Typ, table, ch.database.get()); break;
     }
 }
 
