@@ -9,7 +9,6 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <optional>
 
 namespace platform::db {
 
@@ -163,51 +162,32 @@ QVariant booleanValue(const FieldDef &f, const QVariant &v)
     return QVariant(n);
 }
 
-// The stored text of a date, time or moment field. typed takes the value
-// from the Qt date and time types it accepts; any other value is parsed from
-// its text, where empty text is NULL. What gives no valid value is an error
-// naming the kind of value.
+// The stored text of a date, time or moment field. A value of a Qt date or
+// time type converts as QVariant converts between them (a moment's date or
+// time, a date's first moment; a time is no date); any other value is
+// parsed from its text, where empty text is NULL. What gives no valid value
+// is an error naming the kind of value.
 template <typename T>
 QVariant temporalValue(const FieldDef &f, const QVariant &v, const QString &kind, const QString &format,
-                       std::optional<T> (*typed)(const QVariant &), T (*parse)(const QString &))
+                       T (*parse)(const QString &))
 {
-    std::optional<T> value = typed(v);
-    if (!value) {
+    T value;
+    switch (v.metaType().id()) {
+    case QMetaType::QDate:
+    case QMetaType::QTime:
+    case QMetaType::QDateTime:
+        value = v.value<T>();
+        break;
+    default: {
         const QString text = v.toString().trimmed();
         if (text.isEmpty())
             return {};
         value = parse(text);
     }
-    if (!value->isValid())
+    }
+    if (!value.isValid())
         invalid(f, kind, v);
-    return QVariant(value->toString(format));
-}
-
-std::optional<QDate> typedDate(const QVariant &v)
-{
-    if (v.metaType().id() == QMetaType::QDate)
-        return v.toDate();
-    if (v.metaType().id() == QMetaType::QDateTime)
-        return v.toDateTime().date();
-    return std::nullopt;
-}
-
-std::optional<QTime> typedTime(const QVariant &v)
-{
-    if (v.metaType().id() == QMetaType::QTime)
-        return v.toTime();
-    if (v.metaType().id() == QMetaType::QDateTime)
-        return v.toDateTime().time();
-    return std::nullopt;
-}
-
-std::optional<QDateTime> typedDateTime(const QVariant &v)
-{
-    if (v.metaType().id() == QMetaType::QDateTime)
-        return v.toDateTime();
-    if (v.metaType().id() == QMetaType::QDate)
-        return v.toDate().startOfDay();
-    return std::nullopt;
+    return QVariant(value.toString(format));
 }
 
 QVariant textValue(const FieldDef &f, const QVariant &v, bool indexText, bool search)
@@ -305,12 +285,11 @@ QVariant toStorage(const FieldDef &f, const QVariant &value, bool indexText, boo
     case FieldType::Boolean:
         return booleanValue(f, value);
     case FieldType::Date:
-        return temporalValue(f, value, QStringLiteral("date"), dateFormat, typedDate, parseDate);
+        return temporalValue(f, value, QStringLiteral("date"), dateFormat, parseDate);
     case FieldType::Time:
-        return temporalValue(f, value, QStringLiteral("time"), timeFormat, typedTime, parseTime);
+        return temporalValue(f, value, QStringLiteral("time"), timeFormat, parseTime);
     case FieldType::DateTime:
-        return temporalValue(f, value, QStringLiteral("date and time"), dateTimeFormat, typedDateTime,
-                             parseDateTime);
+        return temporalValue(f, value, QStringLiteral("date and time"), dateTimeFormat, parseDateTime);
     case FieldType::Bytes:
     case FieldType::VarBytes:
     case FieldType::Blob:

@@ -86,6 +86,7 @@ TEST_F(ValuesTest, ConvertedToTheFieldTypeAndReadBack)
         {"d", QString("29.02.2024"), day, QString("2024-02-29")},
         {"t", noon, noon, QString("12:30:15.250")},
         {"t", QString("12:30"), QTime(12, 30), QString("12:30:00.000")},
+        {"t", QDateTime(day, noon), noon, QString("12:30:15.250")},
         {"ts", QDateTime(day, noon), QDateTime(day, noon), QString("2024-02-29 12:30:15.250")},
         {"ts", day, QDateTime(day, QTime(0, 0)), QString("2024-02-29 00:00:00.000")},
         {"ts", QString("29.02.2024 12:30:15"), QDateTime(day, QTime(12, 30, 15)), QString("2024-02-29 12:30:15.000")},
@@ -123,6 +124,10 @@ TEST_F(ValuesTest, RefusedValuesNameFieldAndValue)
         {"d", QString("31.02.2024"), {"d", "31.02.2024"}},
         {"d", QString("2024/01/01"), {"d", "2024/01/01"}},
         {"t", QString("25:00"), {"t", "25:00"}},
+        // A time is no date, nor a date a time.
+        {"d", QTime(12, 30), {"d", "12:30"}},
+        {"t", QDate(2024, 2, 29), {"t", "2024-02-29"}},
+        {"ts", QTime(12, 30), {"ts", "12:30"}},
     };
     cursor->insert();
     for (const Case &c : cases) {
