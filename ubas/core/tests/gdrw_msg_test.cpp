@@ -58,6 +58,7 @@ TEST_F(GDRWMessageTest, BuilderIsEmptyAfterTheLookup)
     EXPECT_EQ(drw->GetMsgText("M000000012"), "Record not found");
     EXPECT_TRUE(drw->SqlPar.Mode.isEmpty());
     EXPECT_TRUE(drw->SqlPar.CmpField.isEmpty());
+    EXPECT_TRUE(drw->SqlPar.CmpOp.isEmpty());
     EXPECT_EQ(drw->SqlPar.CmpFieldVal.Count(), 0);
 }
 
