@@ -25,6 +25,20 @@ bool editing(const DataSet &ds)
     return ds.state() == DataSet::State::Edit || ds.state() == DataSet::State::Insert;
 }
 
+// The moves of operation 1, alike on a table and a query: direction 1 to
+// the first row, 2 the next, 5 the prior, 6 the last. Other directions do
+// nothing.
+void moveRow(int dir, DataSet &cursor)
+{
+    switch (dir) {
+    case 1: cursor.first(); break;
+    case 2: cursor.next(); break;
+    case 5: cursor.prior(); break;
+    case 6: cursor.last(); break;
+    default: break;
+    }
+}
+
 // Operations 5 to 8, alike on a table and a query: 5 posts the row being
 // edited, 6 commits the channel's transaction, 7 edits the current row, 8
 // drops the edit. Any other operation does nothing.
@@ -250,17 +264,10 @@ void GDRW::recordQuery(GSearch &search, int &errorFlag)
     platform::db::QueryCursor &query = *ch.query;
     switch (search.Typ) {
     case 1:
-        switch (search.Dir) {
-        case 1: query.first(); break;
-        case 2: query.next(); break;
-        case 5: query.prior(); break;
-        case 6: query.last(); break;
-        case 4:
-            if (!SqlPar.CmpField.isEmpty() && !query.locate(SqlPar.CmpField, valuesOf(SqlPar.CmpFieldVal), true))
-                search.Stat = 6;
-            break;
-        default: break;
-        }
+        if (search.Dir != 4)
+            moveRow(search.Dir, query);
+        else if (!SqlPar.CmpField.isEmpty() && !query.locate(SqlPar.CmpField, valuesOf(SqlPar.CmpFieldVal), true))
+            search.Stat = 6;
         break;
     case 2: runStatement(search, errorFlag); break;
     case 3: query.insert(); break;
@@ -326,10 +333,6 @@ void GDRW::recordTable(GSearch &search, int &errorFlag)
     switch (search.Typ) {
     case 1:
         switch (search.Dir) {
-        case 1: table.first(); break;
-        case 2: table.next(); break;
-        case 5: table.prior(); break;
-        case 6: table.last(); break;
         case 3:
         case 4: {
             if (!SqlPar.Mode.isEmpty() && !buildStatement(search, errorFlag))
@@ -341,7 +344,7 @@ void GDRW::recordTable(GSearch &search, int &errorFlag)
                 table.findNearest(key);
             break;
         }
-        default: break;
+        default: moveRow(search.Dir, table); break;
         }
         break;
     case 3: table.insert(); break;
