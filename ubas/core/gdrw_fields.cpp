@@ -256,12 +256,7 @@ QString GDRW::GetMsgText(const QString &code)
     SqlPar.Mode = QStringLiteral("S0000");
     SqlPar.DestField.append(QStringLiteral("*"));
     SqlPar.SetTableKey(DBTabList, search.Kanal);
-    // Texts compared by equality find the rows that the builder's escaped
-    // LIKE finds, but the plan of "=" does not depend on the values, so the
-    // prepared statement serves every lookup without being planned anew.
-    for (const QString &field : std::as_const(SqlPar.CmpField))
-        SqlPar.CmpOp.append(GetFieldSemType(DBTabList, search.Kanal, field) == gfseString ? QStringLiteral("sqequal")
-                                                                                         : QStringLiteral("sqgrequ"));
+    SqlPar.SetExactCompare(DBTabList, search.Kanal);
     SqlPar.CmpFieldVal.AddValue(group);
     SqlPar.CmpFieldVal.AddValue(key);
     SqlPar.CmpFieldVal.AddValue(G_LANGUAGE);

@@ -219,6 +219,7 @@ bool GDSAdmParam::openSelection(const QString &userName, const QString &verwend,
         par.CmpField.append(keys.at(i));
         par.CmpFieldVal.AddValue(values[i]);
     }
+    par.SetExactCompare(m_drw->DBTabList, Search.Kanal);
     const GDBTableProperty *desc = m_drw->DBTabList.Desc(Search.Kanal);
     if (desc && desc->CurrentIndex >= 0 && desc->CurrentIndex < desc->IndexDesc.size())
         par.Sort = desc->IndexDesc.at(desc->CurrentIndex).Fields;

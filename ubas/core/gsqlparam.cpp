@@ -258,6 +258,14 @@ void GSQLParam::SetTableKey(const GDBTabList &list, int channel)
         CmpField.append(desc->IndexDesc.first().Fields);
 }
 
+void GSQLParam::SetExactCompare(const GDBTabList &list, int channel)
+{
+    CmpOp.clear();
+    for (const QString &field : std::as_const(CmpField))
+        CmpOp.append(GetFieldSemType(list, channel, field) == gfseString ? QStringLiteral("sqequal")
+                                                                         : QStringLiteral("sqgrequ"));
+}
+
 QVariantList GSQLParam::SqlValues() const
 {
     return SqlCmd == m_builtText ? m_values : QVariantList();

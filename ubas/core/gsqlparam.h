@@ -47,6 +47,11 @@ public:
     void ClearSqlParam();
     // Adds the channel's table to SrcTable and its first index's fields to CmpField.
     void SetTableKey(const GDBTabList &list, int channel);
+    // Sets CmpOp for a lookup of exact values: equality for the channel's
+    // text fields, which finds the rows that the default escaped LIKE finds
+    // with a plan that does not depend on the values (a prepared statement
+    // then serves every lookup), and the default ">=" for the others.
+    void SetExactCompare(const GDBTabList &list, int channel);
     // Builds by Mode for the channel, then clears the lists (also when the
     // build fails). catalogue is the channel's database; statements need it
     // to check names and to learn field types. Throws GDatabaseError for an

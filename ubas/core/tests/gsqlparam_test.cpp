@@ -243,6 +243,33 @@ TEST_F(GSQLParamTest, HostileValuesSelectExactlyWhatTheySay)
     EXPECT_TRUE(appl->tableExists("mixed"));
 }
 
+// An exact compare finds the rows the plain compare finds: text by equality,
+// numbers from the value on as before.
+TEST_F(GSQLParamTest, ExactCompareFindsWhatThePlainCompareFinds)
+{
+    int b = 0;
+    for (const char *value : {"B", "O'Brien", "100%", "100x", "100% more", "a_b", "aXb", "back\\slash", "x"})
+        addMixed(QString::fromUtf8(value), b++ % 4);
+    const struct {
+        const char *a;
+        int b;
+    } cases[] = {{"100%", 0}, {"100%", 2}, {"100%", 3}, {"a_b", 0}, {"x", 0}, {"back\\slash", 3}, {"none", 0}};
+    for (const auto &c : cases) {
+        select({"A", "B"}, {QString::fromUtf8(c.a), c.b});
+        par().Sort = {"B"};
+        build();
+        const QList<QVariantList> plain = runBuilt();
+
+        select({"A", "B"}, {QString::fromUtf8(c.a), c.b});
+        par().Sort = {"B"};
+        par().SetExactCompare(drw->DBTabList, kQuery);
+        EXPECT_EQ(par().CmpOp, (QStringList{"sqequal", "sqgrequ"}));
+        build();
+        EXPECT_EQ(par().SqlCmd, R"(SELECT * FROM "mixed" WHERE ("A" = ?) AND ("B" >= ?) ORDER BY "B")");
+        EXPECT_EQ(runBuilt(), plain) << c.a << " " << c.b;
+    }
+}
+
 TEST_F(GSQLParamTest, HostileValuesAreWrittenAndDeletedAsTheyAre)
 {
     addMixed("k1", 1);
