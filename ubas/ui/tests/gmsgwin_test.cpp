@@ -12,10 +12,12 @@
 #include "gvardefinition.h"
 #include "lookinstallation.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolButton>
 
 #include <functional>
@@ -409,6 +411,41 @@ TEST_F(MsgWinTest, ARunnerCanBeReplacedAndRestored)
     MsgShow(message);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(windowsRun, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The default runner: the window's own modal loop ends with the command
+// given while it runs. A second timer closes the window should the command
+// fail to end the loop, so the test cannot hang.
+TEST_F(MsgWinTest, ShowModalEndsItsLoopWithTheCommand)
+{
+    SetMsgWinRunner(nullptr);
+    message.Action = msaSql;
+    message.SqlText = QStringLiteral("SELECT 3");
+    // Looks until the loop runs: building the window may run the event
+    // loop before the modal loop starts.
+    QTimer press;
+    press.setInterval(10);
+    QObject::connect(&press, &QTimer::timeout, [&press] {
+        if (auto *window = qobject_cast<GMsgWin *>(QApplication::activeModalWidget())) {
+            press.stop();
+            window->Command(GMsgWin::kCmdExecute);
+        }
+    });
+    press.start();
+    QTimer safety;
+    safety.setSingleShot(true);
+    QObject::connect(&safety, &QTimer::timeout, [] {
+        if (QWidget *window = QApplication::activeModalWidget())
+            window->close();
+    });
+    safety.start(5000);
+    EXPECT_EQ(MsgShow(message), 0);
+    EXPECT_EQ(drw->SqlPar.SqlCmd, QStringLiteral("SELECT 3"));
+    EXPECT_EQ(windowsRun, 0);
 }
 
 }  // namespace
