@@ -149,7 +149,12 @@ std::shared_ptr<const TableInfo> loadTable(sqlite3 *db, const QString &requested
         for (const IndexDef &index : std::as_const(def.indexes))
             inIndex = inIndex || index.fields.contains(f.name, Qt::CaseInsensitive);
         info->indexText.append(inIndex && isText(f.type));
+        info->columnNames.append(quoteName(f.name));
     }
+    if (info->hasRowid())
+        info->columnNames.append(info->rowidName);
+    info->quotedName = quoteName(def.name);
+    info->selectList = info->columnNames.join(QStringLiteral(", "));
     return info;
 }
 

@@ -12,6 +12,15 @@
 
 namespace platform::db {
 
+// The order a table cursor walks an index in (tablewalk.cpp).
+struct WalkOrder {
+    QList<int> order;  // columns of the select list
+    QList<bool> nullable;
+    int keyLength = 0;  // fields of the index itself
+    QString asc;
+    QString desc;
+};
+
 // A table of the catalogue with what the cursors need beyond the TableDef.
 struct TableInfo {
     TableDef def;
@@ -20,6 +29,14 @@ struct TableInfo {
     QList<bool> indexText;      // per field: a text column of some index ('' instead of NULL)
     int rowidAliasField = -1;   // the INTEGER PRIMARY KEY column of a rowid table
     bool hasRowid() const { return !rowidName.isEmpty(); }
+
+    // What every cursor on the table writes into its statements, made once.
+    QString quotedName;
+    QStringList columnNames;  // quoted fields, then the rowid when there is one
+    QString selectList;       // the column names joined
+    // By index number, worked out on first use (the connection is used
+    // from one thread at a time).
+    mutable QHash<int, std::shared_ptr<const WalkOrder>> walkOrders;
 };
 
 // Declared type text <-> field type and size.

@@ -31,9 +31,16 @@ void throwSqlite(sqlite3 *db, int rc, const QString &context)
 
 QString quoteName(const QString &name)
 {
-    QString q = name;
-    q.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + q + QLatin1Char('"');
+    QString q;
+    q.reserve(name.size() + 2);
+    q += QLatin1Char('"');
+    for (const QChar c : name) {
+        if (c == QLatin1Char('"'))
+            q += QLatin1Char('"');
+        q += c;
+    }
+    q += QLatin1Char('"');
+    return q;
 }
 
 void bindValue(sqlite3_stmt *stmt, int param, const QVariant &value)

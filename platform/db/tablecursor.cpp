@@ -30,14 +30,9 @@ void TableCursor::open()
     // cursor was made.
     c->info = c->cp->info(c->info->def.name);
     const TableDef &def = c->info->def;
-    c->columns = int(def.fields.size()) + (c->info->hasRowid() ? 1 : 0);
-    QStringList list;
-    for (const FieldDef &f : def.fields)
-        list.append(quoteName(f.name));
-    if (c->info->hasRowid())
-        list.append(c->info->rowidName);
-    c->selectList = list.join(QStringLiteral(", "));
-    c->from = quoteName(def.name);
+    c->columns = int(c->info->columnNames.size());
+    c->selectList = c->info->selectList;
+    c->from = c->info->quotedName;
     c->writes.clear();
     c->setOrder(c->index);
     d->fields = def.fields;

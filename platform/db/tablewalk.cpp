@@ -16,6 +16,23 @@ bool takesParam(WalkOp op)
 
 void TableCursor::Cursor::setOrder(int newIndex)
 {
+    const std::shared_ptr<const WalkOrder> walk = walkOrder(newIndex);
+    index = newIndex;
+    order = walk->order;
+    keyLength = walk->keyLength;
+    orderNullable = walk->nullable;
+    orderAsc = walk->asc;
+    orderDesc = walk->desc;
+    segments.clear();
+    running = nullptr;
+    pending.clear();
+}
+
+// The walk order of an index, kept with the table for the next cursor.
+std::shared_ptr<const WalkOrder> TableCursor::Cursor::walkOrder(int newIndex) const
+{
+    if (auto known = info->walkOrders.value(newIndex))
+        return known;
     const TableDef &def = info->def;
     const IndexDef *idx = nullptr;
     if (newIndex == 0) {
@@ -49,21 +66,19 @@ void TableCursor::Cursor::setOrder(int newIndex)
         for (const QString &field : def.indexes.first().fields)
             add(def.fieldIndex(field));
     }
-    index = newIndex;
-    order = cols;
-    keyLength = idx ? length : 0;
-    orderNullable.clear();
+    auto walk = std::make_shared<WalkOrder>();
+    walk->order = cols;
+    walk->keyLength = idx ? length : 0;
     QStringList asc, desc;
-    for (int column : std::as_const(order)) {
-        orderNullable.append(column < def.fields.size() && !info->notNull.at(column));
+    for (int column : std::as_const(cols)) {
+        walk->nullable.append(column < def.fields.size() && !info->notNull.at(column));
         asc.append(columnName(column));
         desc.append(columnName(column) + QStringLiteral(" DESC"));
     }
-    orderAsc = asc.join(QStringLiteral(", "));
-    orderDesc = desc.join(QStringLiteral(", "));
-    segments.clear();
-    running = nullptr;
-    pending.clear();
+    walk->asc = asc.join(QStringLiteral(", "));
+    walk->desc = desc.join(QStringLiteral(", "));
+    info->walkOrders.insert(newIndex, walk);
+    return walk;
 }
 
 // The statement of a segment for the current seek key; cached by shape.

@@ -86,10 +86,7 @@ struct TableCursor::Cursor final : ParkableCursor {
         pending.clear();
     }
 
-    QString columnName(int column) const
-    {
-        return column < info->def.fields.size() ? quoteName(info->def.fields.at(column).name) : info->rowidName;
-    }
+    const QString &columnName(int column) const { return info->columnNames.at(column); }
 
     bool mustSeek(bool ahead) const
     {
@@ -98,6 +95,7 @@ struct TableCursor::Cursor final : ParkableCursor {
 
     // The walk (tablewalk.cpp).
     void setOrder(int newIndex);
+    std::shared_ptr<const WalkOrder> walkOrder(int newIndex) const;
     // The statement of a segment for the current seek key; cached by shape.
     Statement &segmentStatement(const WalkSegment &s, bool ascending, bool count);
     // The segments after (forward) or before the key, a prefix of the order
