@@ -8,6 +8,9 @@
 
 #include "platform/os/paths.h"
 
+#include <QBuffer>
+#include <QFile>
+#include <QHash>
 #include <QImage>
 #include <QImageReader>
 #include <QLabel>
@@ -26,9 +29,8 @@ struct PictureFailure {
 };
 
 // The image of a file nearest to 16 x 16 (an icon file may hold several).
-std::optional<QImage> readNearestImage(const QString &path, QString *reason)
+std::optional<QImage> readNearestImage(QImageReader &reader, QString *reason)
 {
-    QImageReader reader(platform::os::nativePath(path));
     reader.setDecideFormatFromContent(true);
     std::optional<QImage> best;
     int bestDistance = 0;
@@ -48,12 +50,50 @@ std::optional<QImage> readNearestImage(const QString &path, QString *reason)
     return best;
 }
 
+// Pictures as loaded before, by kind and file content: every window loads
+// the same files, and decoding and scaling them is most of its picture
+// work. Failures are not kept, so each is reported as it happens.
+class LoadedPictures {
+public:
+    std::optional<QImage> find(bool icon, const QByteArray &content) const
+    {
+        const auto it = m_pictures[icon].constFind(content);
+        if (it == m_pictures[icon].constEnd())
+            return std::nullopt;
+        return it.value();
+    }
+    void keep(bool icon, const QByteArray &content, const QImage &image)
+    {
+        QHash<QByteArray, QImage> &kept = m_pictures[icon];
+        if (kept.size() >= kLimit)
+            kept.clear();
+        kept.insert(content, image);
+    }
+
+private:
+    static constexpr int kLimit = 256;
+    QHash<QByteArray, QImage> m_pictures[2];  // pictures, icons
+};
+
+LoadedPictures &loadedPictures()
+{
+    static LoadedPictures pictures;
+    return pictures;
+}
+
 QImage toImageSize(const QImage &image)
 {
     if (image.width() == GImageList::kImageSize && image.height() == GImageList::kImageSize)
         return image;
     return image.scaled(GImageList::kImageSize, GImageList::kImageSize, Qt::IgnoreAspectRatio,
                         Qt::SmoothTransformation);
+}
+
+// An icon keeps its transparency; a picture becomes an opaque bitmap
+// without mask.
+QImage fitted(const QImage &image, bool icon)
+{
+    return toImageSize(image).convertToFormat(icon ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
 }
 
 QString trimmedColumns(const QString &text, int from, int to)
@@ -104,17 +144,31 @@ void GImageList::loadPicture(const QString &name, const QString &path, const QSt
     const QString kind = type.toUpper();
     std::optional<PictureFailure> failure;
     if (kind == QLatin1String("ICO") || kind == QLatin1String("BMP")) {
+        const bool icon = kind == QLatin1String("ICO");
+        const QString native = platform::os::nativePath(path);
+        QFile file(native);
+        const QByteArray content = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        std::optional<QImage> sized = content.isEmpty() ? std::nullopt : loadedPictures().find(icon, content);
         QString reason;
-        const std::optional<QImage> image = readNearestImage(path, &reason);
-        if (!image) {
+        if (!sized && !content.isEmpty()) {
+            QBuffer buffer;
+            buffer.setData(content);
+            QImageReader reader(&buffer);
+            if (const std::optional<QImage> image = readNearestImage(reader, &reason)) {
+                sized = fitted(*image, icon);
+                loadedPictures().keep(icon, content, *sized);
+            }
+        }
+        if (!sized) {
+            // From the file itself, which also gives the reason of a failure.
+            QImageReader reader(native);
+            if (const std::optional<QImage> image = readNearestImage(reader, &reason))
+                sized = fitted(*image, icon);
+        }
+        if (!sized) {
             failure = PictureFailure{QStringLiteral("Load Picture"), reason};
         } else {
-            // An icon keeps its transparency; a picture becomes an opaque
-            // bitmap without mask.
-            const bool icon = kind == QLatin1String("ICO");
-            const QImage sized = toImageSize(*image).convertToFormat(
-                icon ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
-            const QPixmap pixmap = QPixmap::fromImage(sized);
+            const QPixmap pixmap = QPixmap::fromImage(*sized);
             if (pixmap.isNull())
                 failure = PictureFailure{icon ? QStringLiteral("Add Icon to ImageList")
                                               : QStringLiteral("Add Picture to ImageList"),

@@ -159,6 +159,35 @@ TEST_F(ImageListTest, PictureThatCannotBeLoadedIsReportedAndTheNextOneLoads)
     }
 }
 
+TEST_F(ImageListTest, PictureWrittenAnewIsLoadedAnew)
+{
+    addPicture("001001", "SWAP", "swap.bmp", "BMP");
+    for (const QColor &colour : {QColor(200, 0, 0), QColor(0, 200, 0), QColor(200, 0, 0)}) {
+        QImage image(16, 16, QImage::Format_RGB32);
+        image.fill(colour);
+        ASSERT_TRUE(image.save(picturesDir() + "/swap.bmp", "BMP"));
+        GImageList next;
+        next.SetDRW(drw.get());
+        next.LoadImageGroup("001001");
+        ASSERT_EQ(next.Count(), 1);
+        EXPECT_EQ(next.Image(0).toImage().pixelColor(8, 8), colour);
+    }
+}
+
+TEST_F(ImageListTest, OneFileAsIconAndAsPicture)
+{
+    addPicture("001001", "A_ICON", "fett.ico", "ICO");
+    addPicture("001001", "B_PICTURE", "fett.ico", "BMP");
+    for (int round = 1; round <= 2; ++round) {
+        GImageList next;
+        next.SetDRW(drw.get());
+        next.LoadImageGroup("001001");
+        ASSERT_EQ(next.Count(), 2);
+        EXPECT_EQ(next.Image(0).toImage().pixelColor(0, 0).alpha(), 0) << round;
+        EXPECT_FALSE(next.Image(1).hasAlphaChannel()) << round;
+    }
+}
+
 TEST_F(ImageListTest, CommentInTheValueIsNotPartOfTheFileName)
 {
     addCode("PG050", "001001-NOTE", 1, QStringLiteral("fett.ico /* bold */").leftJustified(41, ' ') + "ICO");
