@@ -8,6 +8,7 @@
 #include <QTime>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <limits>
 
 namespace platform::db {
@@ -42,24 +43,27 @@ QString cutTrailingBlanks(const QString &text)
     throw DbError(QStringLiteral("Invalid %1 for field %2: '%3'").arg(what, f.name, value.toString()));
 }
 
-QDate parseDate(const QString &text)
+// The text read by the first of the formats that gives a valid value; an
+// invalid value when none does.
+template <typename T>
+T parseFirst(const QString &text, std::initializer_list<const char *> formats)
 {
-    for (const char *format : {"yyyy-MM-dd", "yyyy.MM.dd", "dd.MM.yyyy"}) {
-        const QDate d = QDate::fromString(text, QLatin1String(format));
-        if (d.isValid())
-            return d;
+    for (const char *format : formats) {
+        const T value = T::fromString(text, QLatin1String(format));
+        if (value.isValid())
+            return value;
     }
     return {};
 }
 
+QDate parseDate(const QString &text)
+{
+    return parseFirst<QDate>(text, {"yyyy-MM-dd", "yyyy.MM.dd", "dd.MM.yyyy"});
+}
+
 QTime parseTime(const QString &text)
 {
-    for (const char *format : {"HH:mm:ss.zzz", "HH:mm:ss", "HH:mm"}) {
-        const QTime t = QTime::fromString(text, QLatin1String(format));
-        if (t.isValid())
-            return t;
-    }
-    return {};
+    return parseFirst<QTime>(text, {"HH:mm:ss.zzz", "HH:mm:ss", "HH:mm"});
 }
 
 QDateTime parseDateTime(const QString &text)
@@ -408,32 +412,44 @@ QVariant fromRaw(const FieldDef &f, const RawValue &raw, const char *data)
     }
 }
 
+namespace {
+
+// The raw form of a storage value: NULL, an integer, a double, else the
+// bytes of a blob or of a text, appended to bytes at the value's offset.
+RawValue rawStorage(const QVariant &value, std::string &bytes)
+{
+    RawValue v;
+    if (isNullValue(value))
+        return v;
+    switch (value.metaType().id()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+        v.type = SQLITE_INTEGER;
+        v.i = value.toLongLong();
+        return v;
+    case QMetaType::Double:
+        v.type = SQLITE_FLOAT;
+        v.d = value.toDouble();
+        return v;
+    default:
+        break;
+    }
+    const bool blob = value.metaType().id() == QMetaType::QByteArray;
+    const QByteArray b = blob ? value.toByteArray() : value.toString().toUtf8();
+    v.type = blob ? SQLITE_BLOB : SQLITE_TEXT;
+    v.offset = bytes.size();
+    v.length = int(b.size());
+    bytes.append(b.constData(), size_t(b.size()));
+    return v;
+}
+
+}  // namespace
+
 QVariant fromStorage(const FieldDef &f, const QVariant &storage)
 {
-    RawValue raw;
-    QByteArray bytes;
-    if (!isNullValue(storage)) {
-        switch (storage.metaType().id()) {
-        case QMetaType::LongLong:
-        case QMetaType::Int:
-            raw.type = SQLITE_INTEGER;
-            raw.i = storage.toLongLong();
-            break;
-        case QMetaType::Double:
-            raw.type = SQLITE_FLOAT;
-            raw.d = storage.toDouble();
-            break;
-        case QMetaType::QByteArray:
-            raw.type = SQLITE_BLOB;
-            bytes = storage.toByteArray();
-            break;
-        default:
-            raw.type = SQLITE_TEXT;
-            bytes = storage.toString().toUtf8();
-        }
-        raw.length = int(bytes.size());
-    }
-    return fromRaw(f, raw, bytes.constData());
+    std::string bytes;
+    const RawValue raw = rawStorage(storage, bytes);
+    return fromRaw(f, raw, bytes.data() + raw.offset);
 }
 
 void RowBuffer::capture(sqlite3_stmt *stmt, int columns, int rotate)
@@ -473,39 +489,8 @@ void RowBuffer::setStorage(const QVariantList &values)
 {
     m_cols.resize(size_t(values.size()));
     m_bytes.clear();
-    for (int i = 0; i < values.size(); ++i) {
-        const QVariant &value = values.at(i);
-        RawValue &v = m_cols[size_t(i)];
-        v = RawValue{};
-        if (isNullValue(value))
-            continue;
-        switch (value.metaType().id()) {
-        case QMetaType::LongLong:
-        case QMetaType::Int:
-            v.type = SQLITE_INTEGER;
-            v.i = value.toLongLong();
-            break;
-        case QMetaType::Double:
-            v.type = SQLITE_FLOAT;
-            v.d = value.toDouble();
-            break;
-        case QMetaType::QByteArray: {
-            const QByteArray b = value.toByteArray();
-            v.type = SQLITE_BLOB;
-            v.offset = m_bytes.size();
-            v.length = int(b.size());
-            m_bytes.append(b.constData(), size_t(b.size()));
-            break;
-        }
-        default: {
-            const QByteArray b = value.toString().toUtf8();
-            v.type = SQLITE_TEXT;
-            v.offset = m_bytes.size();
-            v.length = int(b.size());
-            m_bytes.append(b.constData(), size_t(b.size()));
-        }
-        }
-    }
+    for (int i = 0; i < values.size(); ++i)
+        m_cols[size_t(i)] = rawStorage(values.at(i), m_bytes);
 }
 
 QVariant RowBuffer::storage(int i) const
