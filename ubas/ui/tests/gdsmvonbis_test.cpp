@@ -1,0 +1,298 @@
+// The range dialog over the installation's code table, whose primary index
+// has the composite key tab (text of 5), tab_arg (text of 40), lfdnr
+// (integer): inputs built from the marks, moving with the soft-key
+// commands, values entered and read back, and the component's result.
+
+#include "gdsmvonbis.h"
+
+#include "fieldparamsinstallation.h"
+#include "gdsinputpanel.h"
+#include "gerrors.h"
+#include "ginputreal.h"
+#include "gpinputvirtual.h"
+#include "gsoftkey.h"
+
+#include <cmath>
+#include <functional>
+
+namespace {
+
+using fieldtest::FieldParamsInstallation;
+
+QStringList textsOf(const GValues &values)
+{
+    QStringList out;
+    for (int i = 0; i < values.Count(); ++i)
+        out.append(values.GetValue(i).toString());
+    return out;
+}
+
+const QStringList kKeyFields{"tab", "tab_arg", "lfdnr"};
+
+class VonBisTest : public FieldParamsInstallation {
+protected:
+    void SetUp() override
+    {
+        FieldParamsInstallation::SetUp();
+        m_previous = SetVonBisRunner([this](GVonBis &dialog) {
+            ++runs;
+            seenCaption = dialog.windowTitle();
+            if (answer)
+                answer(dialog);
+        });
+        range = std::make_unique<GDSMVonBis>(&window);
+        range->SetDRW(drw.get());
+        range->SetKanalSource(seAct00);
+    }
+
+    void TearDown() override
+    {
+        SetVonBisRunner(m_previous);
+        range.reset();
+        FieldParamsInstallation::TearDown();
+    }
+
+    // Marks over the code table with these from and to values.
+    void setMarks(const QVariantList &from, const QVariantList &to)
+    {
+        GMRKVonBis marks;
+        marks.SetDRW(drw.get());
+        marks.Search.SetSearch(seAct00, 0, 1, 1, 5, 0);
+        marks.InitMarks(0);
+        for (int i = 0; i < from.size(); ++i) {
+            marks.MVon.PutValue(i, from.at(i));
+            marks.MBis.PutValue(i, to.at(i));
+        }
+        range->SetMrk(marks);
+    }
+
+    // What the user types into the current input, then Enter.
+    static void type(GVonBis &dialog, const QString &text)
+    {
+        dialog.Edit()->setText(text);
+        dialog.Command(GVonBis::kCmdEnter);
+    }
+
+    static QStringList rowTexts(const GVonBis &dialog, int row)
+    {
+        QStringList out;
+        for (int column = 1; column <= dialog.KeyColumns(); ++column)
+            out.append(dialog.Input(row, column)->Caption());
+        return out;
+    }
+
+    std::unique_ptr<GDSMVonBis> range;
+    std::function<void(GVonBis &)> answer;
+    QString seenCaption;
+    int runs = 0;
+
+private:
+    GVonBisRunner m_previous;
+};
+
+TEST_F(VonBisTest, EmptyMarksTakeTheKeyFieldsOfTheSourceChannel)
+{
+    QStringList von, bis, valNew;
+    int rows = 0;
+    answer = [&](GVonBis &dialog) {
+        rows = dialog.RowCount();
+        von = rowTexts(dialog, GVonBis::kRowVon);
+        bis = rowTexts(dialog, GVonBis::kRowBis);
+        valNew = rowTexts(dialog, GVonBis::kRowValNew);
+        EXPECT_EQ(dialog.Input(GVonBis::kRowVon, 0)->Caption(), "VON");
+        EXPECT_EQ(dialog.Input(GVonBis::kRowBis, 0)->Caption(), "BIS");
+        EXPECT_EQ(dialog.Input(GVonBis::kRowValNew, 0)->Caption(), "VALNEW");
+        EXPECT_EQ(dialog.CurrentRow(), 0);
+        EXPECT_EQ(dialog.CurrentColumn(), 1);
+        EXPECT_EQ(dialog.Edit()->InputVirtual(), dialog.Input(0, 1));
+        EXPECT_EQ(dialog.Softkey()->SoftAct(), "VONBI");
+        EXPECT_EQ(dialog.objectName(), "vonbis1");
+        dialog.Command(GVonBis::kCmdCancel);
+    };
+    range->SetVBFunktion(vbfCopy);
+    range->ExecuteRange();
+    ASSERT_EQ(runs, 1);
+    EXPECT_EQ(range->Mrk().MFld, kKeyFields);
+    EXPECT_EQ(rows, 3);
+    // Blanks of text inputs are not kept by the fields; an empty number
+    // input shows 0.
+    EXPECT_EQ(von, (QStringList{"", "", "0"}));
+    EXPECT_EQ(bis, (QStringList{"", "", "999999"}));
+    EXPECT_EQ(valNew, (QStringList{"", "", "0"}));
+    EXPECT_EQ(range->FktReturn(), 0);
+    EXPECT_EQ(range->Search().Kanal, 20);
+    EXPECT_EQ(range->Search().Stat, 5.0);
+    EXPECT_EQ(range->Search().Msg, 0);
+}
+
+TEST_F(VonBisTest, EachFunctionEntersAndReadsBackItsValues)
+{
+    const struct {
+        GDSVBFunction function;
+        bool valNew;
+        QString caption;  // the installation's language is German
+    } cases[] = {
+        {vbfDelete, false, "Bereich löschen"}, {vbfCopy, true, "Bereich kopieren"},  {vbfRenum, true, ""},
+        {vbfMix, true, ""},                   {vbfChange, false, "Bereich ändern"}, {vbfPrint, false, "Bereich drucken"},
+        {vbfDump, false, "Bereich ausgeben"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.function));
+        runs = 0;
+        setMarks({"A", "", 1}, {"Z", "", 5});
+        range->SetVBFunktion(c.function);
+        answer = [&](GVonBis &dialog) {
+            EXPECT_EQ(dialog.ValNewShown(), c.valNew);
+            for (const char *text : {"T1", "a", "3", "T9", "z", "7"})
+                type(dialog, QString::fromLatin1(text));
+            if (c.valNew) {
+                for (const char *text : {"N1", "n", "40"})
+                    type(dialog, QString::fromLatin1(text));
+            }
+            // Back at the first from value after the last row.
+            EXPECT_EQ(dialog.CurrentRow(), 0);
+            EXPECT_EQ(dialog.CurrentColumn(), 1);
+            dialog.Command(GVonBis::kCmdExecute);
+        };
+        range->ExecuteRange();
+        ASSERT_EQ(runs, 1);
+        EXPECT_EQ(seenCaption, c.caption);
+        EXPECT_EQ(range->FktReturn(), 1);
+        EXPECT_EQ(textsOf(range->Mrk().MVon), (QStringList{"T1", "a", "3"}));
+        EXPECT_EQ(textsOf(range->Mrk().MBis), (QStringList{"T9", "z", "7"}));
+        EXPECT_EQ(range->Mrk().MVon.GetValue(2).typeId(), QMetaType::LongLong);
+        EXPECT_EQ(textsOf(range->Mrk().ValNew), (c.valNew ? QStringList{"N1", "n", "40"} : QStringList{}));
+    }
+}
+
+TEST_F(VonBisTest, CancelAndEndKeepTheEditedValuesWithResultZero)
+{
+    for (int command : {GVonBis::kCmdCancel, GVonBis::kCmdEnd}) {
+        SCOPED_TRACE(command);
+        setMarks({"A", "", 1}, {"Z", "", 5});
+        range->SetVBFunktion(vbfDelete);
+        answer = [&](GVonBis &dialog) {
+            type(dialog, "B");
+            dialog.Command(command);
+            EXPECT_TRUE(dialog.Finished());
+            EXPECT_EQ(dialog.Return(), 0);
+        };
+        range->ExecuteRange();
+        EXPECT_EQ(range->FktReturn(), 0);
+        EXPECT_EQ(textsOf(range->Mrk().MVon), (QStringList{"B", "", "1"}));
+        EXPECT_EQ(textsOf(range->Mrk().MBis), (QStringList{"Z", "", "5"}));
+    }
+}
+
+TEST_F(VonBisTest, DefaultNewValuesKeepTheCommonBeginning)
+{
+    setMarks({"ABC12", "X", 4}, {"ABD99", "XYZ", 9});
+    range->SetVBFunktion(vbfCopy);
+    QStringList valNew;
+    answer = [&](GVonBis &dialog) {
+        valNew = rowTexts(dialog, GVonBis::kRowValNew);
+        dialog.Command(GVonBis::kCmdExecute);
+    };
+    range->ExecuteRange();
+    EXPECT_EQ(valNew, (QStringList{"AB,,,", "X,,", "0"}));
+    EXPECT_EQ(textsOf(range->Mrk().ValNew), (QStringList{"AB,,,", "X,,", "0"}));
+}
+
+TEST_F(VonBisTest, UpDownAndEnterMoveAcrossRowsAndWrapAround)
+{
+    setMarks({"A", "b", 1}, {"Z", "y", 5});
+    range->SetVBFunktion(vbfDelete);
+    answer = [&](GVonBis &dialog) {
+        struct Step {
+            int command;
+            int row;
+            int column;
+        };
+        const Step steps[] = {
+            {GVonBis::kCmdUp, 1, 3},   {GVonBis::kCmdDown, 0, 1},  {GVonBis::kCmdDown, 0, 2},
+            {GVonBis::kCmdDown, 0, 3}, {GVonBis::kCmdDown, 1, 1},  {GVonBis::kCmdUp, 0, 3},
+            {GVonBis::kCmdDown, 1, 1}, {GVonBis::kCmdEnter, 1, 2}, {GVonBis::kCmdEnter, 1, 3},
+            {GVonBis::kCmdEnter, 0, 1},
+        };
+        for (const Step &step : steps) {
+            dialog.Command(step.command);
+            EXPECT_EQ(dialog.CurrentRow(), step.row) << step.command;
+            EXPECT_EQ(dialog.CurrentColumn(), step.column) << step.command;
+            EXPECT_EQ(dialog.Edit()->InputVirtual(), dialog.Input(step.row, step.column));
+        }
+        // Up and Down undo the typing; the input keeps its value.
+        dialog.Edit()->setText("Q");
+        dialog.Command(GVonBis::kCmdDown);
+        EXPECT_EQ(dialog.Input(0, 1)->Caption(), "A");
+        dialog.Command(GVonBis::kCmdExecute);
+    };
+    range->ExecuteRange();
+    EXPECT_EQ(textsOf(range->Mrk().MVon), (QStringList{"A", "b", "1"}));
+}
+
+TEST_F(VonBisTest, NumericInputThatIsNoIntegerFailsTheReadBack)
+{
+    setMarks({"A", "", 1}, {"Z", "", 5});
+    range->SetVBFunktion(vbfDelete);
+    answer = [&](GVonBis &dialog) {
+        dialog.SetCurrent(GVonBis::kRowBis, 3);
+        type(dialog, "12x");
+        dialog.Command(GVonBis::kCmdExecute);
+    };
+    EXPECT_THROW(range->ExecuteRange(), GConvertError);
+    EXPECT_EQ(range->FktReturn(), 0);
+}
+
+TEST_F(VonBisTest, ClickOnAnInputMakesItCurrent)
+{
+    setMarks({"A", "", 1}, {"Z", "", 5});
+    answer = [&](GVonBis &dialog) {
+        QWidget *target = dialog.Input(GVonBis::kRowBis, 2);
+        QTest::mouseClick(target, Qt::LeftButton);
+        EXPECT_EQ(dialog.CurrentRow(), GVonBis::kRowBis);
+        EXPECT_EQ(dialog.CurrentColumn(), 2);
+        dialog.Command(GVonBis::kCmdCancel);
+    };
+    range->ExecuteRange();
+    EXPECT_EQ(runs, 1);
+}
+
+TEST_F(VonBisTest, CommandsOfAnotherSetAreIgnored)
+{
+    setMarks({"A", "", 1}, {"Z", "", 5});
+    answer = [&](GVonBis &dialog) {
+        dialog.Softkey()->SetSoftAct(QStringLiteral("OTHER"));
+        dialog.Command(GVonBis::kCmdExecute);
+        EXPECT_FALSE(dialog.Finished());
+        dialog.Softkey()->SetSoftAct(GVonBis::SoftkeySet());
+        dialog.Command(GVonBis::kCmdExecute);
+        EXPECT_TRUE(dialog.Finished());
+    };
+    range->ExecuteRange();
+    EXPECT_EQ(range->FktReturn(), 1);
+}
+
+TEST_F(VonBisTest, HeaderWidthsFollowTheInputLengths)
+{
+    setMarks({"A", "", 1}, {"Z", "", 5});
+    QStringList headLine;
+    double charWidth = 0;
+    answer = [&](GVonBis &dialog) {
+        headLine = dialog.Panel()->HeadLine();
+        charWidth = dialog.font().pointSizeF() + 0.49;
+        dialog.Command(GVonBis::kCmdCancel);
+    };
+    range->ExecuteRange();
+    ASSERT_EQ(headLine.size(), 4);
+    EXPECT_EQ(headLine.at(0), "notused;T0000; ;100;100;100");
+    const int lengths[] = {5, 40, 10};
+    for (int i = 0; i < 3; ++i) {
+        const int w = int(std::lround((lengths[i] + 2) * charWidth));
+        EXPECT_EQ(headLine.at(i + 1), QStringLiteral("notused;TB001;%1;30;%2;%3")
+                                          .arg(kKeyFields.at(i))
+                                          .arg(w)
+                                          .arg(std::min(w, 160)));
+    }
+}
+
+}  // namespace
