@@ -296,3 +296,30 @@ TEST_F(VonBisTest, HeaderWidthsFollowTheInputLengths)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(VonBisTest, TheDialogLiesOverItsOwnerOrIsCentredWhenTheOwnerIsSmall)
+{
+    const struct {
+        QSize owner;
+        bool centred;
+    } cases[] = {{{900, 600}, false}, {{150, 400}, true}, {{900, 80}, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.owner.width() * 10000 + c.owner.height());
+        QWidget owner(&window);
+        owner.setGeometry(QRect(QPoint(10, 20), c.owner));
+        owner.show();
+        GVonBis dialog(&owner);
+        if (c.centred) {
+            EXPECT_EQ(dialog.size(), QSize(800, 300));
+        } else {
+            EXPECT_EQ(dialog.width(), c.owner.width());
+            EXPECT_EQ(dialog.pos(), owner.mapToGlobal(QPoint(0, 0)));
+        }
+    }
+    GVonBis alone;
+    EXPECT_EQ(alone.size(), QSize(800, 300));
+}
+
+}  // namespace
