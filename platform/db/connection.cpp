@@ -72,9 +72,12 @@ struct CacheEntry {
 
 std::atomic<bool> cacheGone{false};
 
+std::shared_ptr<Connection> userHandle(const std::shared_ptr<Connection> &connection);
+
 struct ConnectionCache {
     std::mutex mutex;
-    std::map<QString, CacheEntry> open;
+    std::map<QString, CacheEntry> open;  // by canonical path
+    QHash<QString, QString> spellings;    // paths as given, to their canonical paths
     QElapsedTimer clock;
     int idleCloseMs = 5000;
     QPointer<QTimer> sweeper;  // on the application's thread, parented to it
@@ -97,6 +100,32 @@ struct ConnectionCache {
             }
         }
         return closing;
+    }
+    // The connection of an entry for a new user: the one in use, or the
+    // idle one taken up again while its file is the one it opened; else the
+    // entry goes (null).
+    std::shared_ptr<Connection> takeUp(std::map<QString, CacheEntry>::iterator it, const FileIdentity &file,
+                                       std::vector<std::shared_ptr<Connection>> &closing)
+    {
+        CacheEntry &entry = it->second;
+        if (auto existing = entry.users.lock())
+            return existing;
+        if (entry.file == file) {
+            std::shared_ptr<Connection> handle = userHandle(entry.kept);
+            entry.users = handle;
+            entry.idleSince = -1;
+            ConnectionAccess::of(*entry.kept).resume();
+            return handle;
+        }
+        closing.push_back(entry.kept);  // the file is not the one it opened
+        open.erase(it);
+        return nullptr;
+    }
+    void remember(const QString &spelling, const QString &path)
+    {
+        if (spellings.size() >= 256)
+            spellings.clear();
+        spellings.insert(spelling, path);
     }
     bool anyIdle() const
     {
@@ -227,27 +256,31 @@ std::shared_ptr<Connection> Connection::open(const QString &nativeFile, bool cre
 {
     if (nativeFile.isEmpty())
         throw DbError(QStringLiteral("No database file given"));
+    auto &c = cache();
+    std::vector<std::shared_ptr<Connection>> closing;  // closed after the lock is released
+    {
+        // A spelling given before needs no resolving while the file it
+        // names is the one its connection opened.
+        std::lock_guard lock(c.mutex);
+        closing = c.takeIdle(c.clock.elapsed() - c.idleCloseMs);
+        if (const auto known = c.spellings.constFind(nativeFile); known != c.spellings.constEnd()) {
+            const auto it = c.open.find(known.value());
+            const FileIdentity file = identityOf(nativeFile);
+            if (it != c.open.end() && file.inode != 0 && file == it->second.file) {
+                if (std::shared_ptr<Connection> connection = c.takeUp(it, file, closing))
+                    return connection;
+            }
+        }
+    }
     const QString path = canonicalPath(nativeFile);
     if (path.isEmpty() || (!create && !QFileInfo::exists(path)))
         throw DbError(QStringLiteral("Database file does not exist: %1").arg(nativeFile));
 
-    auto &c = cache();
-    std::vector<std::shared_ptr<Connection>> closing;  // closed after the lock is released
     std::lock_guard lock(c.mutex);
-    closing = c.takeIdle(c.clock.elapsed() - c.idleCloseMs);
+    c.remember(nativeFile, path);
     if (auto it = c.open.find(path); it != c.open.end()) {
-        CacheEntry &entry = it->second;
-        if (auto existing = entry.users.lock())
-            return existing;
-        if (entry.file == identityOf(path)) {
-            std::shared_ptr<Connection> handle = userHandle(entry.kept);
-            entry.users = handle;
-            entry.idleSince = -1;
-            ConnectionAccess::of(*entry.kept).resume();
-            return handle;
-        }
-        closing.push_back(entry.kept);  // the file is not the one it opened
-        c.open.erase(it);
+        if (std::shared_ptr<Connection> connection = c.takeUp(it, identityOf(path), closing))
+            return connection;
     }
 
     sqlite3 *db = nullptr;

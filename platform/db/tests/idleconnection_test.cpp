@@ -138,3 +138,22 @@ TEST_F(IdleConnectionTest, FileReplacedUnderTheSameName)
     EXPECT_TRUE(db->tableExists("new_one"));
     EXPECT_FALSE(db->tableExists("old_one"));
 }
+
+TEST_F(IdleConnectionTest, LinkTurnedToAnotherFileOpensThatFile)
+{
+    db->exec("CREATE TABLE first_file (a INTEGER)");
+    const auto second = Connection::open(dir.file("second.sqlite"), true);
+    second->exec("CREATE TABLE second_file (a INTEGER)");
+    const QString link = dir.file("current.sqlite");
+    ASSERT_TRUE(QFile::link(path(), link));
+    for (int round = 1; round <= 2; ++round) {
+        const auto viaLink = Connection::open(link);
+        EXPECT_EQ(viaLink.get(), db.get()) << round;
+        EXPECT_EQ(viaLink->filePath(), QFileInfo(path()).canonicalFilePath());
+    }
+    ASSERT_TRUE(QFile::remove(link));
+    ASSERT_TRUE(QFile::link(dir.file("second.sqlite"), link));
+    const auto viaLink = Connection::open(link);
+    EXPECT_EQ(viaLink.get(), second.get());
+    EXPECT_TRUE(viaLink->tableExists("second_file"));
+}
