@@ -1,0 +1,339 @@
+// The help viewer on the offscreen platform: list help filled, searched by
+// typed keys and taken over; file and colour help answered by the test UI
+// service; take-over commands and their Return.
+
+#include "ghlpview.h"
+
+#include "gdatagrid.h"
+#include "ghlpfldlist.h"
+#include "guiservice.h"
+#include "gmessagebar.h"
+#include "gsoftkey.h"
+#include "ubasini.h"
+
+#include "platform/db/database.h"
+#include "savedframeworkvalues.h"
+#include "testinstallation.h"
+
+#include <QLabel>
+#include <QTextEdit>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class HelpViewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testUi()->clear();
+        m_before = SetHlpViewRunner([this](GHLPView &view) {
+            ++modalRuns;
+            if (script)
+                script(view);
+        });
+    }
+    void TearDown() override
+    {
+        SetHlpViewRunner(m_before);
+        testUi()->clear();
+    }
+
+    // A list definition with these values and a grid of the given columns.
+    void prepareList(const QStringList &values, int columns)
+    {
+        view.SetHlpList(&list);
+        view.SetHlpType(hlptList);
+        for (const QString &value : values)
+            list.HlpValList.AddValue(value);
+        view.ListGrid()->SetColCount(columns);
+        view.PrepareHelp();
+    }
+
+    QStringList row(int index) const
+    {
+        QStringList cells;
+        for (int col = 0; col < view.ListGrid()->ColCount(); ++col)
+            cells.append(view.ListGrid()->Cells(col, index));
+        return cells;
+    }
+
+    QWidget owner;
+    GHLPFldList list;
+    GHLPView view {&owner};
+    int modalRuns = 0;
+    std::function<void(GHLPView &)> script;
+
+private:
+    GHLPViewRunner m_before;
+};
+
+TEST_F(HelpViewTest, ListWithMorePartsThanColumnsTakesItsFirstEntryAsHeading)
+{
+    prepareList({"Code%%Name%%Town", "A1%%Anna%%Bern", "B2%%Berta%%Chur"}, 2);
+    ASSERT_EQ(view.ListGrid()->ColCount(), 3);
+    EXPECT_EQ(view.ListGrid()->Cells(2, 0), "Town");
+    EXPECT_EQ(view.ListGrid()->RowCount(), 3);
+    EXPECT_EQ(row(1), (QStringList {"A1", "Anna", "Bern"}));
+    EXPECT_EQ(row(2), (QStringList {"B2", "Berta", "Chur"}));
+    EXPECT_TRUE(view.Modal());
+}
+
+TEST_F(HelpViewTest, ListWithMatchingColumnsKeepsEveryEntryAsRow)
+{
+    list.Separator = ";";
+    prepareList({"A1;Anna", "B2;Berta"}, 2);
+    EXPECT_EQ(view.ListGrid()->RowCount(), 3);
+    EXPECT_EQ(row(1), (QStringList {"A1", "Anna"}));
+    EXPECT_EQ(row(2), (QStringList {"B2", "Berta"}));
+}
+
+TEST_F(HelpViewTest, TypedKeysWithinOneSecondBuildOneSearchText)
+{
+    prepareList({"AA%%1", "AB%%2", "BA%%3"}, 2);
+    struct Case {
+        char key;
+        int time;
+        const char *text;
+        int row;
+    } const cases[] = {
+        {'A', 10000, "A", 1},
+        {'B', 10800, "AB", 2},   // within a second: appended
+        {'B', 12000, "B", 3},    // more than a second later: anew
+        {'a', 12100, "B", 3},    // not a key code of the search
+    };
+    for (const Case &c : cases) {
+        view.TypeKey(c.key, c.time);
+        EXPECT_EQ(view.SearchText(), c.text) << c.key << " " << c.time;
+        EXPECT_EQ(view.ListGrid()->Row(), c.row) << c.key << " " << c.time;
+    }
+}
+
+TEST_F(HelpViewTest, EnterTakesTheFirstColumnOfTheCurrentRow)
+{
+    prepareList({"AA%%1", "BB%%2"}, 2);
+    script = [](GHLPView &v) {
+        v.ListGrid()->SetRow(2);
+        v.Command(GHLPView::kCmdEnter);
+    };
+    view.ExecuteHelp();
+    EXPECT_EQ(modalRuns, 1);
+    EXPECT_TRUE(view.Finished());
+    EXPECT_EQ(view.Return(), 1);
+    EXPECT_EQ(view.VA_SelectedValue().toString(), "BB");
+}
+
+TEST_F(HelpViewTest, CancelAndEscCloseWithoutValue)
+{
+    for (int command : {GHLPView::kCmdCancel, GHLPView::kCmdEsc}) {
+        prepareList({"AA%%1"}, 2);
+        view.HLPParams().HlpNr = 5;
+        view.HLPParams().Fach = "F";
+        view.Command(command);
+        EXPECT_TRUE(view.Finished()) << command;
+        EXPECT_EQ(view.Return(), 0) << command;
+        EXPECT_EQ(view.HLPParams().HlpNr, 0) << command;
+        EXPECT_TRUE(view.HLPParams().Fach.isEmpty()) << command;
+        list.HlpValList.Clear();
+    }
+}
+
+TEST_F(HelpViewTest, FileHelpReturnsThePartTheDefinitionAsksFor)
+{
+    struct Case {
+        const char *returnType;
+        const char *expected;
+    } const cases[] = {
+        {"FILEONLY", "report"},
+        {"FILE", "report.lst"},
+        {"", "C:\\x\\report.lst"},
+    };
+    for (const Case &c : cases) {
+        list.Pal().Clear();
+        list.Pal().AddParam("PATH", QString(), "C:\\lists\\");
+        list.Pal().AddParam("EXTENSION", QString(), "*.lst");
+        if (*c.returnType)
+            list.Pal().AddParam("RETURNTYPE", QString(), QString::fromLatin1(c.returnType));
+        view.SetHlpList(&list);
+        view.SetHlpType(hlptFile);
+        testUi()->clear();
+        testUi()->answerFile("C:\\x\\report.lst");
+        view.PrepareHelp();
+        view.ExecuteHelp();
+        EXPECT_EQ(view.Return(), 1) << c.returnType;
+        EXPECT_EQ(view.VA_SelectedValue().toString(), c.expected) << c.returnType;
+        ASSERT_EQ(testUi()->requests().size(), 1);
+        EXPECT_EQ(testUi()->requests().first().directory, "C:\\lists\\");
+        EXPECT_EQ(testUi()->requests().first().filter, "*.lst");
+    }
+    EXPECT_FALSE(view.isVisible());
+    EXPECT_EQ(modalRuns, 0);
+}
+
+TEST_F(HelpViewTest, CancelledFileDialogLeavesMinusOneAndShowsNoViewer)
+{
+    const QString savedWork = G_PATH_WORK;
+    G_PATH_WORK = "C:\\work\\";
+    view.SetHlpList(&list);
+    view.SetHlpType(hlptFile);
+    view.ExecuteHelp();
+    G_PATH_WORK = savedWork;
+    EXPECT_EQ(view.Return(), -1);
+    EXPECT_FALSE(view.isVisible());
+    ASSERT_EQ(testUi()->requests().size(), 1);
+    EXPECT_EQ(testUi()->requests().first().directory, "C:\\work\\");
+    EXPECT_EQ(testUi()->requests().first().filter, "*.*");
+}
+
+TEST_F(HelpViewTest, ColourHelpReturnsEightUpperCaseHexDigits)
+{
+    view.SetHlpType(hlptColor);
+    testUi()->answerColour(0x0000FF);
+    view.ExecuteHelp();
+    EXPECT_EQ(view.Return(), 1);
+    EXPECT_EQ(view.VA_SelectedValue().toString(), "$000000FF");
+    EXPECT_FALSE(view.isVisible());
+}
+
+TEST_F(HelpViewTest, CancelledColourDialogShowsTheViewer)
+{
+    view.SetHlpType(hlptColor);
+    view.ExecuteHelp();
+    EXPECT_EQ(view.Return(), -1);
+    EXPECT_TRUE(view.isVisible());
+    EXPECT_EQ(modalRuns, 0);
+}
+
+TEST_F(HelpViewTest, InformationLineNamesTheListTypeOrTheTableLookup)
+{
+    list.ListType = "LST01";
+    view.SetHlpList(&list);
+    view.SetHlpType(hlptList);
+    EXPECT_EQ(view.InfoLine(), "Listtype: LST01");
+
+    list.Verwend = "000100";
+    list.Master = "ADR";
+    list.Slave = "PLZ";
+    list.DstTable = QStringList {"ZIPS"};
+    list.DstFieldComp = QStringList {"LAND", "ORT"};
+    list.DstFieldVal.AddValue("CH");
+    list.DstFieldVal.AddValue("Bern");
+    view.SetHlpType(hlptTable);
+    EXPECT_EQ(view.InfoLine(),
+              "Verwend: 000100 Master: ADR Slave: PLZ  --- Tables: ZIPS Fields: LAND = CH ; ORT = Bern ; ");
+}
+
+TEST_F(HelpViewTest, ViewerNeverGetsNarrowerThanItsMinimum)
+{
+    view.resize(120, 200);
+    view.show();
+    view.resize(120, 200);
+    EXPECT_GE(view.width(), GHLPView::kMinWidth);
+}
+
+}  // namespace
+
+namespace {
+
+// Documentation help over the documentation table of an installation.
+class HelpViewTextTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        G_DB_SYS = QStringLiteral("qkuRtuiqq");
+        G_DB_APPL = QStringLiteral("vxadaten");
+        G_DB_ACT = QStringLiteral("vxadaten");
+        G_TAB_SYS = QStringLiteral("gtab000");
+        G_DOC_SYS = QStringLiteral("gdoc000");
+        G_LANGUAGE = QStringLiteral("01");
+        G_DB_ERROR = 0;
+        testUi()->clear();
+        sys = platform::db::Connection::open(installation.file(QStringLiteral("daten/System/system.sqlite")));
+        addDocument("HELP", "TABWRK", "MAIN", 100, "Line 1\nLine 2");
+        addDocument("HELP", "TABWRK", "CTX", 200, "{\\rtf1\\ansi {\\b Bold} text}");
+        drw = std::make_unique<GDRW>();
+        drw->SetIniNames();
+        drw->SetActive(true);
+        view = std::make_unique<GHLPView>(&owner);
+        view->SetDRW(drw.get());
+    }
+    void TearDown() override
+    {
+        view.reset();
+        drw->SetActive(false);
+        drw.reset();
+        sys.reset();
+        testUi()->clear();
+    }
+
+    void addDocument(const char *archiv, const char *regal, const char *fach, int number, const char *text)
+    {
+        sys->exec(QStringLiteral("INSERT INTO gdoc000 (archiv, regal, fach, sprache, HLPNR, DOCTEXT) "
+                                 "VALUES (?, ?, ?, '01', ?, ?)"),
+                  {QString::fromLatin1(archiv), QString::fromLatin1(regal), QString::fromLatin1(fach), number,
+                   QString::fromLatin1(text)});
+    }
+
+    SavedFrameworkValues savedValues;
+    TestInstallation installation;
+    std::shared_ptr<platform::db::Connection> sys;
+    std::unique_ptr<GDRW> drw;
+    QWidget owner;
+    std::unique_ptr<GHLPView> view;
+};
+
+struct TextCase {
+    const char *what;
+    GHLPType type;
+    int hlpNr;
+    int conNr;
+    const char *fach;
+    const char *caption;
+    const char *text;
+};
+
+const TextCase kTextCases[] = {
+    {"field help by number", hlptFieldText, 100, 0, "", "Help for the field", "Line 1\nLine 2"},
+    {"context help as rich text", hlptConText, 0, 200, "", "Help for the topic", "Bold text"},
+    {"field help by address", hlptFieldText, 0, 0, "MAIN", "Help for the field", "Line 1\nLine 2"},
+    {"a number without document", hlptFieldText, 999, 0, "", "Help for the field", "NOT FOUND"},
+};
+
+TEST_F(HelpViewTextTest, ShowsTheDocumentationTextNonModally)
+{
+    for (const TextCase &c : kTextCases) {
+        GHLPParams &params = view->HLPParams();
+        params.Source = seSysDoc;
+        params.HlpNr = c.hlpNr;
+        params.ConNr = c.conNr;
+        params.Archiv = "HELP";
+        params.Regal = "TABWRK";
+        params.Fach = QString::fromLatin1(c.fach);
+        view->SetHlpType(c.type);
+        view->PrepareHelp();
+        view->ExecuteHelp();
+        EXPECT_FALSE(view->Modal()) << c.what;
+        EXPECT_TRUE(view->isVisible()) << c.what;
+        EXPECT_TRUE(view->HLPREdit()->isVisible()) << c.what;
+        EXPECT_EQ(view->windowTitle(), c.caption) << c.what;
+        EXPECT_EQ(view->Softkey()->SoftAct(), "HLP01") << c.what;
+        EXPECT_EQ(view->HLPREdit()->toPlainText(), c.text) << c.what;
+        view->Command(GHLPView::kCmdEsc);
+        EXPECT_FALSE(view->isVisible()) << c.what;
+        EXPECT_EQ(view->Return(), 0) << c.what;
+    }
+}
+
+TEST_F(HelpViewTextTest, InformationLineNamesTheDocument)
+{
+    view->HLPParams().HlpNr = 100;
+    view->SetHlpType(hlptFieldText);
+    view->PrepareHelp();
+    EXPECT_EQ(view->InfoLine(), "HlpNr: 100 Archiv: HELP Regal: TABWRK Fach: MAIN");
+    view->Command(GHLPView::kCmdHelp);
+    EXPECT_EQ(view->MessageBar()->MessagePanel()->text(), view->InfoLine());
+}
+
+}  // namespace
