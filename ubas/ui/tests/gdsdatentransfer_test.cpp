@@ -1,0 +1,391 @@
+// The data transfer over real tables of the application database: a range
+// copied with new keys, copied onto rows that exist, changed by SQL, deleted
+// row by row; a failing row and the question whether to go on; text files as
+// source and destination; the batches the range runs in.
+
+#include "gdsdatentransfer.h"
+
+#include "../../core/tests/gdrw_fixture.h"
+#include "gerrors.h"
+#include "gmessagebar.h"
+#include "gmsgproc.h"
+#include "gmsgwin.h"
+
+#include "platform/os/clock.h"
+
+#include <QFile>
+#include <QLabel>
+
+namespace {
+
+using namespace drwtest;
+
+const QString kAlias = QStringLiteral("VXAPPL");
+
+// What the message window was asked to show.
+struct ShownMessage {
+    GMSGAction action;
+    int number;
+    QString text;
+    QString sqlText;
+    QString compName;
+};
+
+// A message bar that keeps the messages of the rows, whether a transaction
+// was open when each was shown, and can fail on a given row.
+class RecordingBar : public GMessageBar {
+public:
+    explicit RecordingBar(Connection &db) : m_db(db) {}
+    void ShowMessageInBar(const QString &text, int number, GMSGStatus kind) override
+    {
+        shown.append(text);
+        inTransaction.append(m_db.inTransaction());
+        if (failAt == shown.size())
+            throw GDatabaseError(QStringLiteral("disk gone"));
+        GMessageBar::ShowMessageInBar(text, number, kind);
+    }
+    QStringList shown;
+    QList<bool> inTransaction;
+    int failAt = 0;
+
+private:
+    Connection &m_db;
+};
+
+class GDSDatenTransferTest : public DrwTest {
+protected:
+    void SetUp() override
+    {
+        DrwTest::SetUp();
+        platform::os::setFixedNow(QDateTime(QDate(2024, 5, 17), QTime(14, 30)));
+        m_savedRunner = SetMsgWinRunner([this](GMsgWin &window) {
+            const GMSGText &m = *window.MsgTxt();
+            messages.append({m.Action, m.Number, m.Text, m.SqlText, m.CompName});
+            window.SetMsgResult(answers.isEmpty() ? 0 : answers.takeFirst());
+        });
+    }
+
+    void TearDown() override
+    {
+        SetMsgWinRunner(m_savedRunner);
+        transfer.reset();
+        bar.reset();
+        platform::os::setFixedNow(std::nullopt);
+        DrwTest::TearDown();
+    }
+
+    // Activates the reader/writer and makes a range transfer from one table
+    // to another over the code tables' key (tab, tab_arg, lfdnr).
+    void rangeTransfer(const QString &src, const QString &dst, GDSTransferType type, const QVariantList &from,
+                       const QVariantList &to)
+    {
+        activate();
+        bar = std::make_unique<RecordingBar>(*appl);
+        transfer = std::make_unique<GDSDatenTransfer>();
+        transfer->SetDRW(drw.get());
+        transfer->SetMsgBar(bar.get());
+        transfer->SrcKanal = seVBSource;
+        transfer->DstKanal = seVBDest;
+        transfer->SrcAliasName = kAlias;
+        transfer->SrcTabName = src;
+        transfer->DstAliasName = kAlias;
+        transfer->DstTabName = dst;
+        transfer->DTMode = trmVonBis;
+        transfer->DTType = type;
+        transfer->DTSrcObject = troTable;
+        transfer->DTDstObject = troTable;
+        transfer->Mrk.MFld = QStringList{"tab", "tab_arg", "lfdnr"};
+        for (const QVariant &v : from)
+            transfer->Mrk.MVon.AddValue(v);
+        for (const QVariant &v : to)
+            transfer->Mrk.MBis.AddValue(v);
+    }
+
+    void newKeys(const QVariantList &values)
+    {
+        for (const QVariant &v : values)
+            transfer->DstFldValues.AddValue(v);
+    }
+
+    QStringList rows(const QString &sql)
+    {
+        QStringList out;
+        for (const QVariantList &row : appl->selectAll(sql)) {
+            QStringList values;
+            for (const QVariant &v : row)
+                values.append(v.toString());
+            out.append(values.join(QLatin1Char('|')));
+        }
+        return out;
+    }
+
+    QStringList codes(const QString &table)
+    {
+        return rows(QStringLiteral("SELECT tab, tab_arg, lfdnr, funktion FROM %1 ORDER BY tab, tab_arg, lfdnr")
+                        .arg(table));
+    }
+
+    void addCodes(const QString &table)
+    {
+        addCode(*appl, table, "AA", "z", 9, "before");
+        addCode(*appl, table, "AB", "x", 1, "one");
+        addCode(*appl, table, "AB", "x", 2, "two");
+        addCode(*appl, table, "AB", "y", 1, "three");
+        addCode(*appl, table, "AC", "a", 1, "after");
+    }
+
+    QString shownDate()
+    {
+        GMessageBar reference;
+        reference.ShowDate();
+        return reference.MessagePanel()->text();
+    }
+
+    std::unique_ptr<RecordingBar> bar;
+    std::unique_ptr<GDSDatenTransfer> transfer;
+    QList<ShownMessage> messages;
+    QList<int> answers;
+
+private:
+    GMsgWinRunner m_savedRunner;
+};
+
+const QVariantList kFromAB{"AB", "", 0};
+const QVariantList kToAB{"AB", "zz", 99};
+
+TEST_F(GDSDatenTransferTest, RangeCopiedOntoItsTableWithNewKeys)
+{
+    addCodes("gtab000");
+    rangeTransfer("gtab000", "gtab000", trtInsert, kFromAB, kToAB);
+    newKeys({"XY"});
+    transfer->ExecuteTransfer();
+
+    EXPECT_EQ(codes("gtab000"), (QStringList{"AA|z|9|before", "AB|x|1|one", "AB|x|2|two", "AB|y|1|three",
+                                             "AC|a|1|after", "XY|x|1|one", "XY|x|2|two", "XY|y|1|three"}));
+    EXPECT_EQ(bar->shown.size(), 3);
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(testUi()->messageTexts().isEmpty());
+    EXPECT_EQ(bar->MessagePanel()->text(), shownDate());
+    EXPECT_FALSE(appl->inTransaction());
+    EXPECT_EQ(rows("SELECT DISTINCT port, user_name FROM gtab000 WHERE tab = 'XY'"), (QStringList{"0007|anna"}));
+}
+
+TEST_F(GDSDatenTransferTest, RangeCopiedOntoExistingRowsChangesThemAndAddsTheOthers)
+{
+    addCodes("gtab000");
+    addCode(*appl, "atab000", "AB", "x", 2, "old");
+    addCode(*appl, "atab000", "ZZ", "q", 1, "untouched");
+    rangeTransfer("gtab000", "atab000", trtInsert, kFromAB, kToAB);
+    transfer->ExecuteTransfer();
+
+    EXPECT_EQ(codes("atab000"),
+              (QStringList{"AB|x|1|one", "AB|x|2|two", "AB|y|1|three", "ZZ|q|1|untouched"}));
+}
+
+TEST_F(GDSDatenTransferTest, RangeDeletedRowByRow)
+{
+    addCodes("gtab000");
+    rangeTransfer("gtab000", "gtab000", trtDelete, kFromAB, kToAB);
+    transfer->ExecuteTransfer();
+
+    EXPECT_EQ(codes("gtab000"), (QStringList{"AA|z|9|before", "AC|a|1|after"}));
+    EXPECT_EQ(bar->shown.size(), 3);
+    EXPECT_EQ(bar->MessagePanel()->text(), shownDate());
+}
+
+// A row the database refuses to delete is passed by; starting the range anew
+// would read it again and again.
+TEST_F(GDSDatenTransferTest, RowThatCannotBeDeletedIsPassedBy)
+{
+    addCodes("gtab000");
+    appl->exec("CREATE TRIGGER keep_two BEFORE DELETE ON gtab000 WHEN OLD.lfdnr = 2 "
+               "BEGIN SELECT RAISE(ABORT, 'kept'); END");
+    rangeTransfer("gtab000", "gtab000", trtDelete, kFromAB, kToAB);
+    transfer->ExecuteTransfer();
+
+    EXPECT_EQ(codes("gtab000"), (QStringList{"AA|z|9|before", "AB|x|2|two", "AC|a|1|after"}));
+    EXPECT_LE(bar->shown.size(), 4);
+}
+
+TEST_F(GDSDatenTransferTest, EmptyRangeWritesNothingAndShowsTheDate)
+{
+    addCodes("gtab000");
+    rangeTransfer("gtab000", "gtab000", trtInsert, {"BA", "", 0}, {"BZ", "zz", 99});
+    newKeys({"XY"});
+    transfer->ExecuteTransfer();
+
+    EXPECT_EQ(rowCount(*appl, "gtab000"), 5);
+    EXPECT_TRUE(bar->shown.isEmpty());
+    EXPECT_EQ(bar->MessagePanel()->text(), shownDate());
+}
+
+TEST_F(GDSDatenTransferTest, ModesWithoutWorkOnlyShowTheDate)
+{
+    addCodes("gtab000");
+    for (GDSTransferMode mode : {trmExport, trmImport, trmMix}) {
+        rangeTransfer("gtab000", "gtab000", trtDelete, kFromAB, kToAB);
+        transfer->DTMode = mode;
+        bar->MessagePanel()->setText("busy");
+        transfer->ExecuteTransfer();
+        EXPECT_EQ(rowCount(*appl, "gtab000"), 5) << mode;
+        EXPECT_EQ(bar->MessagePanel()->text(), shownDate()) << mode;
+    }
+}
+
+struct FailingRowCase {
+    const char *what;
+    int answer;           // to the question after the failed row
+    QStringList written;  // tab_arg, lfdnr of the destination rows
+};
+
+class FailingRowTest : public GDSDatenTransferTest, public ::testing::WithParamInterface<FailingRowCase> {};
+
+// The destination takes each text once, so the second row of the range fails.
+TEST_P(FailingRowTest, FailedRowAsksWhetherToGoOn)
+{
+    const FailingRowCase &c = GetParam();
+    TableDef t = codeTable("uniq");
+    t.indexes[1].unique = true;
+    appl->createTable(t);
+    addCode(*appl, "uniq", "QQ", "q", 1, "two");
+    addCodes("gtab000");
+    rangeTransfer("gtab000", "uniq", trtInsert, kFromAB, kToAB);
+    answers = {c.answer};
+    transfer->ExecuteTransfer();
+
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].action, msaField);
+    EXPECT_EQ(messages[0].number, 4);
+    EXPECT_EQ(messages[0].compName, "VBChangeData");
+    EXPECT_EQ(rows("SELECT tab_arg || lfdnr FROM uniq WHERE tab = 'AB' ORDER BY tab_arg, lfdnr"), c.written);
+    EXPECT_FALSE(appl->inTransaction());
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, FailingRowTest,
+                         ::testing::Values(FailingRowCase{"goOn", 0, {"x1", "y1"}},
+                                           FailingRowCase{"cancel", 1, {"x1"}}),
+                         [](const auto &info) { return std::string(info.param.what); });
+
+TEST_F(GDSDatenTransferTest, CopyThatRaisesAnErrorIsShownAndTheRangeGoesOn)
+{
+    appl->createTable(TableDef{QStringLiteral("narrow"),
+                               {field("tab", FieldType::String, 5), field("tab_arg", FieldType::String, 40)},
+                               {index("primary", {"tab", "tab_arg"}, true)}});
+    addCode(*appl, "atab000", "AB", "x", 1, "one");
+    addCode(*appl, "atab000", "AB", "y", 1, "two");
+    // Copying by position needs as many source fields as the destination has.
+    rangeTransfer("narrow", "atab000", trtInsert, kFromAB, kToAB);
+    transfer->Mrk.MFld = QStringList{"tab", "tab_arg"};
+    transfer->Mrk.MVon.Clear();
+    transfer->Mrk.MBis.Clear();
+    for (const QVariant &v : {QVariant("AA"), QVariant("")})
+        transfer->Mrk.MVon.AddValue(v);
+    for (const QVariant &v : {QVariant("AZ"), QVariant("zz")})
+        transfer->Mrk.MBis.AddValue(v);
+    appl->exec("INSERT INTO narrow (tab, tab_arg) VALUES ('AB', 'n'), ('AB', 'm')");
+    transfer->ExecuteTransfer();
+
+    const QStringList texts = testUi()->messageTexts();
+    ASSERT_EQ(texts.size(), 2);
+    for (const QString &text : texts)
+        EXPECT_TRUE(text.startsWith("ChangeDataInsert\n")) << text.toStdString();
+    EXPECT_TRUE(messages.isEmpty());  // reported once, by its message box
+    EXPECT_EQ(rowCount(*appl, "atab000"), 2);
+}
+
+TEST_F(GDSDatenTransferTest, OneRowChangedBySql)
+{
+    addCodes("gtab000");
+    activate();
+    transfer = std::make_unique<GDSDatenTransfer>();
+    transfer->SetDRW(drw.get());
+    transfer->DstKanal = seVBDest;
+    transfer->DstAliasName = kAlias;
+    transfer->DstTabName = "gtab000";
+    transfer->DTMode = trmOne;
+    transfer->DTType = trtUpdate;
+    transfer->DstFldNames = QStringList{"tab", "tab_arg", "lfdnr", "funktion"};
+    for (const QVariant &v : {QVariant("AB"), QVariant("x"), QVariant(2), QVariant("changed")})
+        transfer->DstFldValues.AddValue(v);
+    transfer->ExecuteTransfer();
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(rows("SELECT funktion FROM gtab000 WHERE tab = 'AB' ORDER BY tab_arg, lfdnr"),
+              (QStringList{"one", "changed", "three"}));
+
+    // Without the whole key the statement could reach other rows: refused.
+    transfer->DstFldNames = QStringList{"tab", "funktion"};
+    transfer->DstFldValues.Clear();
+    for (const QVariant &v : {QVariant("AB"), QVariant("all")})
+        transfer->DstFldValues.AddValue(v);
+    transfer->ExecuteTransfer();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].action, msaSql);
+    EXPECT_EQ(messages[0].text, QStringLiteral("Fehler bei Update über MsgTabelle holen!"));
+    EXPECT_EQ(messages[0].compName, "ChangeData");
+    EXPECT_EQ(rows("SELECT funktion FROM gtab000 WHERE tab = 'AB' ORDER BY tab_arg, lfdnr"),
+              (QStringList{"one", "changed", "three"}));
+}
+
+TEST_F(GDSDatenTransferTest, RangeWrittenToTextFile)
+{
+    addCodes("gtab000");
+    const QString file = dir.write("files/out.txt", "funktion|tab\r\n");
+    rangeTransfer("gtab000", "out.txt", trtInsert, kFromAB, kToAB);
+    transfer->DTDstObject = troFile;
+    transfer->DstAliasName = dir.file("files") + "/";
+    transfer->DTDstSeparator = "|";
+    transfer->SrcFldNames = QStringList{"funktion", "tab"};
+    transfer->DstFldNames = QStringList{"funktion", "tab"};
+    transfer->ExecuteTransfer();
+
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("funktion|tab\r\none|AB\r\ntwo|AB\r\nthree|AB\r\n"));
+}
+
+TEST_F(GDSDatenTransferTest, EveryRecordOfATextFileSourceIsWritten)
+{
+    dir.write("files/in.txt", "tab;tab_arg;lfdnr;funktion\r\nFA;a;1;first\r\nFA;b;2;second\r\nFB;c;3;last\r\n");
+    rangeTransfer("in.txt", "atab000", trtInsert, {}, {});
+    transfer->DTSrcObject = troFile;
+    transfer->SrcAliasName = dir.file("files") + "/";
+    transfer->Mrk.MFld.clear();
+    transfer->SrcFldNames = QStringList{"tab", "tab_arg", "lfdnr", "funktion"};
+    transfer->DstFldNames = transfer->SrcFldNames;
+    transfer->ExecuteTransfer();
+
+    EXPECT_EQ(codes("atab000"), (QStringList{"FA|a|1|first", "FA|b|2|second", "FB|c|3|last"}));
+    EXPECT_EQ(bar->shown.size(), 3);
+}
+
+TEST_F(GDSDatenTransferTest, RangeRunsInBatchesOfBoundedSize)
+{
+    addCodes("gtab000");
+    addCode(*appl, "gtab000", "AB", "y", 2, "four");
+    addCode(*appl, "gtab000", "AB", "y", 3, "five");
+    rangeTransfer("gtab000", "atab000", trtInsert, kFromAB, kToAB);
+    transfer->BatchSize = 2;
+    transfer->ExecuteTransfer();
+
+    // The bar shows a row after it was written: every second row commits.
+    EXPECT_EQ(bar->inTransaction, (QList<bool>{true, false, true, false, true}));
+    EXPECT_EQ(rowCount(*appl, "atab000"), 5);
+    EXPECT_FALSE(appl->inTransaction());
+}
+
+TEST_F(GDSDatenTransferTest, ErrorRollsBackTheOpenBatchOnlyAndIsReported)
+{
+    addCodes("gtab000");
+    addCode(*appl, "gtab000", "AB", "y", 2, "four");
+    rangeTransfer("gtab000", "atab000", trtInsert, kFromAB, kToAB);
+    transfer->BatchSize = 2;
+    bar->failAt = 3;
+    transfer->ExecuteTransfer();
+
+    EXPECT_EQ(codes("atab000"), (QStringList{"AB|x|1|one", "AB|x|2|two"}));
+    EXPECT_EQ(testUi()->messageTexts(), (QStringList{"VBChangeData\ndisk gone"}));
+    EXPECT_FALSE(appl->inTransaction());
+    EXPECT_EQ(bar->MessagePanel()->text(), shownDate());
+}
+
+}  // namespace
