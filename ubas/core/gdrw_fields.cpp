@@ -23,8 +23,9 @@ const QString kOneBlank = QStringLiteral(" ");
 // Empty text is stored as NULL, so it reads as Null too.
 bool isNull(const QVariant &value)
 {
+    // The text is looked at in place: a copy per field read adds up on long walks.
     return !value.isValid() || value.isNull()
-        || (value.typeId() == QMetaType::QString && value.toString().isEmpty());
+        || (value.typeId() == QMetaType::QString && static_cast<const QString *>(value.constData())->isEmpty());
 }
 
 bool editing(const DataSet &ds)
@@ -77,14 +78,20 @@ int fieldFor(const DataSet &ds, const GDBTableProperty *desc, const QString &nam
 
 QVariant GDRW::GetFieldValue(int channel, const QString &fieldName, int number)
 {
-    if (kindOf(channel) == atFile) {
-        const GTextDatei *file = ChannelTextFile(channel);
+    // One descriptor lookup serves the kind and the field by number.
+    const GDBTableProperty *desc = DBTabList.Desc(channel);
+    const Channel *ch = channelAt(channel);
+    const GAccessType kind = desc ? desc->AccessType : atQuery;
+    if (kind == atFile) {
+        const GTextDatei *file = ch ? ch->textFile.get() : nullptr;
         return file ? file->GetRecordValue(fieldName) : QString();
     }
-    const DataSet *ds = dataSetOf(channel);
+    const DataSet *ds = nullptr;
+    if (ch)
+        ds = kind == atTable ? static_cast<const DataSet *>(ch->table.get()) : ch->query.get();
     if (!ds || !ds->isOpen())
         return kOneBlank;
-    const int i = fieldFor(*ds, DBTabList.Desc(channel), fieldName, number);
+    const int i = fieldFor(*ds, desc, fieldName, number);
     if (i < 0)
         throw GIndexError(QStringLiteral("Channel %1 has no field '%2' and no field number %3")
                               .arg(channel)
@@ -92,8 +99,10 @@ QVariant GDRW::GetFieldValue(int channel, const QString &fieldName, int number)
                               .arg(number));
     if (ds->isEmpty() && ds->state() == DataSet::State::Browse)
         return kOneBlank;
-    const QVariant value = ds->value(i);
-    return isNull(value) ? QVariant(kOneBlank) : value;
+    QVariant value = ds->value(i);
+    if (isNull(value))
+        return kOneBlank;
+    return value;
 }
 
 bool GDRW::SetFieldValue(int channel, const QString &fieldName, int number, const QVariant &value)

@@ -107,7 +107,8 @@ void GDRW::DBSSearch(GSearch &search, int &errorFlag)
         if (runnable)
             runOperation(search, errorFlag);
         endCheck(search);
-        ValComp.Clear();
+        if (ValComp.Count() > 0)
+            ValComp.Clear();
         if (GDataSource *source = ChannelDataSource(search.Kanal))
             source->NotifyChanged();
     }

@@ -238,6 +238,10 @@ bool IsSelectStatement(const QString &sql)
 
 void GSQLParam::ClearSqlParam()
 {
+    // Runs after every search; a walk leaves the builder empty each time.
+    if (Mode.isEmpty() && SrcTable.isEmpty() && DestField.isEmpty() && CmpField.isEmpty()
+        && CmpFieldVal.Count() == 0 && CmpOp.isEmpty() && Sort.isEmpty() && FieldVal.Count() == 0)
+        return;
     Mode.clear();
     SrcTable.clear();
     DestField.clear();
