@@ -56,8 +56,11 @@ public:
             db->commit();
             m_open.pop_back();
         }
+        m_committed += m_rows;
         m_rows = 0;
     }
+    // Rows of the batches committed so far.
+    int committed() const { return m_committed; }
     void rollback()
     {
         for (const std::shared_ptr<Connection> &db : m_open)
@@ -71,6 +74,7 @@ private:
     QList<int> m_channels;
     int m_size;
     int m_rows = 0;
+    int m_committed = 0;
     std::vector<std::shared_ptr<Connection>> m_open;
 };
 
@@ -183,10 +187,10 @@ void GDSDatenTransfer::transferRange()
             throw;
         } catch (const GError &e) {
             batch.rollback();
-            reportStop(e.message());
+            reportStop(e.message(), batch.committed());
         } catch (const DbError &e) {
             batch.rollback();
-            reportStop(e.message());
+            reportStop(e.message(), batch.committed());
         }
         m_batch = nullptr;
     }
@@ -303,8 +307,13 @@ int GDSDatenTransfer::showTransferMessage(GMSGAction action, int number, const Q
     return MsgShow(m_msgText);
 }
 
-// An error that ends the run; the rows of batches committed before it stay.
-void GDSDatenTransfer::reportStop(const QString &reason)
+// An error that ends the run. The rows of batches committed before it stay,
+// and the user is told how many, so a stopped range can be completed.
+void GDSDatenTransfer::reportStop(const QString &reason, int keptRows)
 {
-    ShowMessage(QStringLiteral("VBChangeData\n") + reason);
+    QString text = QStringLiteral("VBChangeData\n") + reason;
+    if (keptRows >= 0)
+        text += QStringLiteral("\nDie ersten %1 Zeilen des Bereichs sind abgeschlossen; die Zeilen danach wurden "
+                             "zurückgenommen.").arg(keptRows);
+    ShowMessage(text);
 }

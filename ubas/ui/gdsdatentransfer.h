@@ -99,7 +99,8 @@ private:
     void updateRow();
     bool deleteSourceRow();
     int showTransferMessage(GMSGAction action, int number, const QString &text, const QString &compName);
-    void reportStop(const QString &reason);
+    // keptRows: the rows committed before the error, or -1 outside a range.
+    void reportStop(const QString &reason, int keptRows = -1);
 
     QPointer<GDRW> m_drw;
     QPointer<GMessageBar> m_msgBar;

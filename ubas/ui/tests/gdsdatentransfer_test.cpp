@@ -383,7 +383,9 @@ TEST_F(GDSDatenTransferTest, ErrorRollsBackTheOpenBatchOnlyAndIsReported)
     transfer->ExecuteTransfer();
 
     EXPECT_EQ(codes("atab000"), (QStringList{"AB|x|1|one", "AB|x|2|two"}));
-    EXPECT_EQ(testUi()->messageTexts(), (QStringList{"VBChangeData\ndisk gone"}));
+    EXPECT_EQ(testUi()->messageTexts(),
+              (QStringList{"VBChangeData\ndisk gone\nDie ersten 2 Zeilen des Bereichs sind abgeschlossen; "
+                           "die Zeilen danach wurden zurückgenommen."}));
     EXPECT_FALSE(appl->inTransaction());
     EXPECT_EQ(bar->MessagePanel()->text(), shownDate());
 }
