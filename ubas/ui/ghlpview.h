@@ -1,7 +1,7 @@
 #pragma once
 // The framework's help window. For the field the user stands on it shows a
-// documentation text, or lets the user pick a value from a fixed list, a
-// file dialog or a colour dialog. The caller sets the kind and the field's
+// documentation text, or lets the user pick a value from a table, a fixed
+// list, a file dialog or a colour dialog. The caller sets the kind and the field's
 // help definition, calls PrepareHelp and ExecuteHelp, then reads Return and
 // VA_SelectedValue.
 //
@@ -24,6 +24,7 @@
 #include <memory>
 
 class GDataGrid;
+class GDBGrid;
 class GDSDocRecord;
 class GHLPFldList;
 class GMessageBar;
@@ -120,6 +121,9 @@ public:
     GSoftkey *Softkey() const { return m_softkey; }
     GMessageBar *MessageBar() const { return m_msgBar; }
     GDataGrid *ListGrid() const { return m_listGrid; }
+    GDBGrid *DataGrid() const { return m_dataGrid; }
+    // The channel whose result the data grid shows; -1 before a lookup ran.
+    int TableChannel() const { return m_tableChannel; }
     GDSDocRecord &DocRecord() { return *m_doc; }
 
 protected:
@@ -131,6 +135,12 @@ private:
     void placeOverOwner(QWidget *owner);
     void showDocText(const QString &key, int number);
     void fillList();
+    void lookupTable();
+    bool runLookup(GSearch &search);
+    void retryLookup(GSearch &search);
+    void showTableResult(int channel);
+    void searchTable();
+    QVariant selectedTableValue() const;
     void runFileDialog();
     void runColourDialog();
     void showViewer();
@@ -156,4 +166,6 @@ private:
     GMessageBar *m_msgBar = nullptr;
     QTextEdit *m_text = nullptr;
     GDataGrid *m_listGrid = nullptr;
+    GDBGrid *m_dataGrid = nullptr;
+    int m_tableChannel = -1;
 };

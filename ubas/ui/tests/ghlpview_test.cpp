@@ -7,7 +7,11 @@
 #include "gdatagrid.h"
 #include "ghlpfldlist.h"
 #include "guiservice.h"
+#include "gdatasetmodel.h"
+#include "gdbgrid.h"
 #include "gmessagebar.h"
+#include "gmsgproc.h"
+#include "gmsgwin.h"
 #include "gsoftkey.h"
 #include "ubasini.h"
 
@@ -16,11 +20,13 @@
 #include "testinstallation.h"
 
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QTextEdit>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -334,6 +340,212 @@ TEST_F(HelpViewTextTest, InformationLineNamesTheDocument)
     EXPECT_EQ(view->InfoLine(), "HlpNr: 100 Archiv: HELP Regal: TABWRK Fach: MAIN");
     view->Command(GHLPView::kCmdHelp);
     EXPECT_EQ(view->MessageBar()->MessagePanel()->text(), view->InfoLine());
+}
+
+}  // namespace
+
+namespace {
+
+// Table help over an application table of an installation.
+class HelpViewTableTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        G_DB_SYS = QStringLiteral("qkuRtuiqq");
+        G_DB_APPL = QStringLiteral("vxadaten");
+        G_DB_ACT = QStringLiteral("vxadaten");
+        G_TAB_SYS = QStringLiteral("gtab000");
+        G_LANGUAGE = QStringLiteral("01");
+        G_DB_ERROR = 0;
+        G_DB_ERRTEXT.clear();
+        sys = platform::db::Connection::open(installation.file(QStringLiteral("daten/System/system.sqlite")));
+        appl = platform::db::Connection::open(installation.file(QStringLiteral("daten/appl.sqlite")));
+        appl->exec(QStringLiteral("CREATE TABLE \"kunden\" (\"kdnr\" VARCHAR(10) NOT NULL, \"name\" VARCHAR(40), "
+                                  "\"land\" VARCHAR(2), PRIMARY KEY (\"kdnr\")) WITHOUT ROWID"));
+        for (const auto &[kdnr, name, land] : {std::tuple{"K002", "Huber", "CH"}, std::tuple{"K001", "Meier", "DE"},
+                                               std::tuple{"K003", "Keller", "CH"}, std::tuple{"L001", "Lang", "CH"}})
+            appl->exec(QStringLiteral("INSERT INTO kunden VALUES (?, ?, ?)"),
+                       {QString::fromLatin1(kdnr), QString::fromLatin1(name), QString::fromLatin1(land)});
+        appl->invalidateCatalogue();
+        sys->exec(QStringLiteral("INSERT INTO gtab000 (tab, tab_arg, lfdnr, funktion) VALUES ('PTB00', 'KUNDEN', 0, "
+                                 "'vxadaten')"));
+        drw = std::make_unique<GDRW>();
+        drw->SetIniNames();
+        drw->SetActive(true);
+        var.SetDRW(drw.get());
+        view = std::make_unique<GHLPView>(&owner);
+        view->SetDRW(drw.get());
+        view->SetVarServ(&var);
+        view->HLPParams().Source = seSysVal;
+        view->SetHlpList(&list);
+        view->SetHlpType(hlptTable);
+        list.DstTable = QStringList {"kunden"};
+        list.DstFields = QStringList {"kdnr", "name"};
+        testUi()->clear();
+        m_msgRunner = SetMsgWinRunner([this](GMsgWin &window) {
+            shownMessages.append(window.MsgTxt() ? window.MsgTxt()->Number : -1);
+            window.Prepare();
+            shownTexts.append(window.MsgTxt() ? window.MsgTxt()->Text : QString());
+            if (msgScript)
+                msgScript(window);
+            if (!window.Finished())
+                window.Command(msgCommand);
+        });
+        m_viewRunner = SetHlpViewRunner([this](GHLPView &v) {
+            if (script)
+                script(v);
+        });
+    }
+    void TearDown() override
+    {
+        SetMsgWinRunner(m_msgRunner);
+        SetHlpViewRunner(m_viewRunner);
+        view.reset();
+        drw->SetActive(false);
+        drw.reset();
+        sys.reset();
+        appl.reset();
+        testUi()->clear();
+    }
+
+    // The first column of every row the lookup found, in order.
+    QStringList foundKeys() const
+    {
+        QStringList keys;
+        platform::db::QueryCursor *query = drw->ChannelQuery(view->TableChannel());
+        if (!query || !query->isOpen())
+            return keys;
+        for (query->first(); !query->eof(); query->next())
+            keys.append(query->value(0).toString());
+        query->first();
+        return keys;
+    }
+
+    SavedFrameworkValues savedValues;
+    TestInstallation installation;
+    std::shared_ptr<platform::db::Connection> sys;
+    std::shared_ptr<platform::db::Connection> appl;
+    std::unique_ptr<GDRW> drw;
+    GVARDefinition var;
+    GHLPFldList list;
+    QWidget owner;
+    std::unique_ptr<GHLPView> view;
+    QList<int> shownMessages;
+    QStringList shownTexts;
+    std::function<void(GMsgWin &)> msgScript;
+    int msgCommand = GMsgWin::kCmdCancel;
+    std::function<void(GHLPView &)> script;
+
+private:
+    GMsgWinRunner m_msgRunner;
+    GHLPViewRunner m_viewRunner;
+};
+
+TEST_F(HelpViewTableTest, WithoutCompareFieldsListsEveryRowSortedByTheFirstField)
+{
+    view->PrepareHelp();
+    EXPECT_EQ(foundKeys(), (QStringList {"K001", "K002", "K003", "L001"}));
+    EXPECT_TRUE(view->Modal());
+    EXPECT_TRUE(shownMessages.isEmpty());
+}
+
+TEST_F(HelpViewTableTest, CompareFieldsWithoutOperatorCompareEqual)
+{
+    list.DstFieldComp = QStringList {"land", "name"};
+    list.DstFieldOp = QStringList {"sqequal"};
+    list.DstFieldVal.AddValue("CH");
+    list.DstFieldVal.AddValue("Keller");
+    view->PrepareHelp();
+    EXPECT_EQ(foundKeys(), (QStringList {"K003"}));
+
+    list.DstFieldComp = QStringList {"kdnr"};
+    list.DstFieldOp = QStringList {"sqgreat"};
+    list.DstFieldVal.Clear();
+    list.DstFieldVal.AddValue("K002");
+    view->PrepareHelp();
+    EXPECT_EQ(foundKeys(), (QStringList {"K003", "L001"}));
+}
+
+TEST_F(HelpViewTableTest, EnterTakesTheSelectedFieldOfTheCurrentRecord)
+{
+    view->PrepareHelp();
+    script = [](GHLPView &v) {
+        v.DataGrid()->setCurrentIndex(v.DataGrid()->model()->index(1, 1));
+        v.Command(GHLPView::kCmdEnter);
+    };
+    view->ExecuteHelp();
+    EXPECT_EQ(view->Return(), 1);
+    EXPECT_EQ(view->VA_SelectedValue().toString(), "Huber");
+}
+
+TEST_F(HelpViewTableTest, EscClosesWithoutValue)
+{
+    view->PrepareHelp();
+    script = [](GHLPView &v) { v.Command(GHLPView::kCmdEsc); };
+    view->ExecuteHelp();
+    EXPECT_TRUE(view->Finished());
+    EXPECT_EQ(view->Return(), 0);
+    EXPECT_FALSE(view->VA_SelectedValue().isValid());
+}
+
+TEST_F(HelpViewTableTest, TypedKeysMoveToTheNearestRecord)
+{
+    view->PrepareHelp();
+    view->TypeKey('K', 5000);
+    view->TypeKey('0', 5100);
+    view->TypeKey('0', 5200);
+    view->TypeKey('3', 5300);
+    EXPECT_EQ(view->SearchText(), "K003");
+    view->Command(GHLPView::kCmdExecute);
+    EXPECT_EQ(view->VA_SelectedValue().toString(), "K003");
+}
+
+TEST_F(HelpViewTableTest, TableWithoutAliasWarnsAndStillLooksUp)
+{
+    sys->exec(QStringLiteral("DELETE FROM gtab000 WHERE tab = 'PTB00' AND tab_arg = 'KUNDEN'"));
+    view->PrepareHelp();
+    ASSERT_FALSE(shownMessages.isEmpty());
+    EXPECT_EQ(shownMessages.first(), 34);
+    EXPECT_TRUE(shownTexts.first().contains("kunden")) << shownTexts.first().toStdString();
+    EXPECT_EQ(var.GetVariable("GVXATABLEMSG").toString(), "kunden");
+    // The table cannot be opened without its alias: the statement window
+    // follows instead of an exception.
+    EXPECT_EQ(shownMessages.size(), 2);
+    EXPECT_EQ(view->TableChannel(), -1);
+}
+
+TEST_F(HelpViewTableTest, FailingStatementOffersTheSqlWindowUntilTheUserGivesUp)
+{
+    list.DstFields = QStringList {"nosuch"};
+    view->PrepareHelp();
+    EXPECT_EQ(shownMessages.size(), 1);
+    EXPECT_EQ(view->TableChannel(), -1);
+    script = [](GHLPView &v) { v.Command(GHLPView::kCmdEnter); };
+    view->ExecuteHelp();
+    EXPECT_EQ(view->Return(), 0);
+}
+
+TEST_F(HelpViewTableTest, CorrectedStatementFromTheSqlWindowFillsTheGrid)
+{
+    list.DstFields = QStringList {"nosuch"};
+    msgCommand = GMsgWin::kCmdExecute;
+    msgScript = [](GMsgWin &window) {
+        ASSERT_NE(window.SqlEdit(), nullptr);
+        // A second window would mean the corrected statement failed.
+        if (window.SqlEdit()->toPlainText().startsWith("SELECT kdnr FROM")) {
+            ADD_FAILURE() << window.MsgTxt()->Text.toStdString();
+            window.Command(GMsgWin::kCmdCancel);
+            return;
+        }
+        window.SqlEdit()->setPlainText("SELECT kdnr FROM kunden WHERE kdnr < 'K003' ORDER BY kdnr");
+    };
+    view->PrepareHelp();
+    EXPECT_EQ(shownMessages.size(), 1);
+    EXPECT_EQ(foundKeys(), (QStringList {"K001", "K002"}));
+    script = [](GHLPView &v) { v.Command(GHLPView::kCmdEnter); };
+    view->ExecuteHelp();
+    EXPECT_EQ(view->Return(), 1);
+    EXPECT_EQ(view->VA_SelectedValue().toString(), "K001");
 }
 
 }  // namespace
