@@ -3,6 +3,7 @@
 #include "gdatagrid.h"
 #include "gdatasetmodel.h"
 #include "gdbgrid.h"
+#include "gdsadmparam.h"
 #include "gdsdocrecord.h"
 #include "gerrors.h"
 #include "ghlpfldlist.h"
@@ -272,6 +273,7 @@ void GHLPView::showViewer()
     setWindowTitle(m_caption);
     m_softkey->SetApplCmd(Vocabulary());
     m_softkey->SetSoftkeys(SoftkeySet());
+    applyTextColour();
     if (m_modal)
         runModal(*this);
     else
@@ -600,4 +602,35 @@ void GHLPView::searchTable()
     const int row = m_dataGrid->DataModel()->CurrentRow();
     if (row >= 0)
         m_dataGrid->setCurrentIndex(m_dataGrid->DataModel()->index(row, std::max(m_dataGrid->currentIndex().column(), 0)));
+}
+
+void GHLPView::applyTextColour()
+{
+    if (!m_drw || !m_drw->Active())
+        return;
+    GDSAdmParam store;
+    store.SetOwner(this);
+    store.SetDRW(m_drw);
+    store.Clear();
+    store.Verwend = AdmVerwend;
+    store.Master = AdmMaster;
+    store.First = true;
+    // Every record of the set may carry the colour; the last one wins.
+    for (;;) {
+        store.ReadParamRecord();
+        if (!store.Found)
+            break;
+        store.First = false;
+        for (const QString &line : std::as_const(store.IniValue)) {
+            const qsizetype equals = line.indexOf(QLatin1Char('='));
+            if (equals < 0 || line.left(equals).trimmed().toUpper() != QLatin1String("BGCOLOR"))
+                continue;
+            const QColor colour = ColorToQColor(StrToColor(line.mid(equals + 1).trimmed()));
+            if (!colour.isValid())
+                continue;
+            QPalette palette = m_text->palette();
+            palette.setColor(QPalette::Base, colour);
+            m_text->setPalette(palette);
+        }
+    }
 }

@@ -144,6 +144,7 @@ private:
     void runFileDialog();
     void runColourDialog();
     void showViewer();
+    void applyTextColour();
     void takeOver(int command);
     void searchList();
     QString msgText(const QString &code) const;

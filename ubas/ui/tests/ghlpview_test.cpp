@@ -332,6 +332,19 @@ TEST_F(HelpViewTextTest, ShowsTheDocumentationTextNonModally)
     }
 }
 
+TEST_F(HelpViewTextTest, TextBackgroundComesFromTheViewersParameterSet)
+{
+    G_USERGRP = "ADMIN";
+    sys->exec(QStringLiteral("INSERT INTO gadm000 (username, verwend, master, lfdnr, slave, inival) VALUES "
+                             "('ADMIN', '000000', 'HLPBOX', 1, 'GRID', 'ROWS=5'), "
+                             "('ADMIN', '000000', 'HLPBOX', 2, 'SETTINGS', 'FONT=Arial\r\nBGCOLOR=$0000FF')"));
+    view->HLPParams().HlpNr = 100;
+    view->SetHlpType(hlptFieldText);
+    view->PrepareHelp();
+    view->ExecuteHelp();
+    EXPECT_EQ(view->HLPREdit()->palette().color(QPalette::Base), QColor(255, 0, 0));
+}
+
 TEST_F(HelpViewTextTest, InformationLineNamesTheDocument)
 {
     view->HLPParams().HlpNr = 100;
