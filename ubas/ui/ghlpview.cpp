@@ -7,11 +7,13 @@
 #include "gdsdocrecord.h"
 #include "gerrors.h"
 #include "ghlpfldlist.h"
+#include "ginfoshowwin.h"
 #include "ginputtypes.h"
 #include "gmessagebar.h"
 #include "gmsgproc.h"
 #include "gmsgwin.h"
 #include "gsoftkey.h"
+#include "gsoftkeyhelp.h"
 #include "guiservice.h"
 #include "gwindowstyle.h"
 #include "ubasfkt.h"
@@ -326,6 +328,9 @@ void GHLPView::Command(int number)
     case kCmdHelp:
         m_msgBar->ShowMessageInBar(InfoLine(), 0, msInfo);
         break;
+    case kCmdInform:
+        openInfo();
+        break;
     case kCmdCancel:
     case kCmdExecute:
     case kCmdEnter:
@@ -633,4 +638,32 @@ void GHLPView::applyTextColour()
             m_text->setPalette(palette);
         }
     }
+}
+
+void GHLPView::openInfo()
+{
+    try {
+        // Owned by the viewer; freed when the user closes it.
+        auto *info = new GInfoShowWin(this);
+        info->setAttribute(Qt::WA_DeleteOnClose);
+        m_info = info;
+        info->ShowInfo();
+    } catch (const GAbort &) {
+        throw;
+    } catch (const GError &e) {
+        // A missing picture: the viewer stays and says why.
+        ShowMessage(e.message());
+    }
+}
+
+void GHLPView::CallHelp(const QString &helpFile)
+{
+    GHelpRequest request;
+    request.HelpFile = helpFile;
+    StartSoftkeyHelp(request);
+}
+
+GInfoShowWin *GHLPView::InfoWindow() const
+{
+    return m_info;
 }

@@ -27,6 +27,7 @@ class GDataGrid;
 class GDBGrid;
 class GDSDocRecord;
 class GHLPFldList;
+class GInfoShowWin;
 class GMessageBar;
 class GSoftkey;
 class QTextEdit;
@@ -105,6 +106,9 @@ public:
     // (modal through the runner for list and table help).
     void ExecuteHelp();
 
+    // Opens the help file with an empty topic (map id 0).
+    void CallHelp(const QString &helpFile);
+
     // A soft-key command as the bar hands it on.
     void Command(int number);
     // A character key of the typed search at a time of day in milliseconds.
@@ -125,6 +129,8 @@ public:
     // The channel whose result the data grid shows; -1 before a lookup ran.
     int TableChannel() const { return m_tableChannel; }
     GDSDocRecord &DocRecord() { return *m_doc; }
+    // The information window command 12 opened last; null before.
+    GInfoShowWin *InfoWindow() const;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -145,6 +151,7 @@ private:
     void runColourDialog();
     void showViewer();
     void applyTextColour();
+    void openInfo();
     void takeOver(int command);
     void searchList();
     QString msgText(const QString &code) const;
@@ -169,4 +176,5 @@ private:
     GDataGrid *m_listGrid = nullptr;
     GDBGrid *m_dataGrid = nullptr;
     int m_tableChannel = -1;
+    QPointer<GInfoShowWin> m_info;
 };

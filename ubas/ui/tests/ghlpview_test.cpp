@@ -13,6 +13,7 @@
 #include "gmsgproc.h"
 #include "gmsgwin.h"
 #include "gsoftkey.h"
+#include "gsoftkeyhelp.h"
 #include "ubasini.h"
 
 #include "platform/db/database.h"
@@ -229,6 +230,28 @@ TEST_F(HelpViewTest, InformationLineNamesTheListTypeOrTheTableLookup)
     view.SetHlpType(hlptTable);
     EXPECT_EQ(view.InfoLine(),
               "Verwend: 000100 Master: ADR Slave: PLZ  --- Tables: ZIPS Fields: LAND = CH ; ORT = Bern ; ");
+}
+
+TEST_F(HelpViewTest, InformCommandWithoutPicturesReportsInsteadOfThrowing)
+{
+    const QString savedLocal = G_PATH_LOCAL;
+    TestDir empty;
+    G_PATH_LOCAL = empty.path() + "/";
+    view.Command(GHLPView::kCmdInform);
+    G_PATH_LOCAL = savedLocal;
+    EXPECT_EQ(view.InfoWindow(), nullptr);
+    ASSERT_EQ(testUi()->messageTexts().size(), 1);
+}
+
+TEST_F(HelpViewTest, CallHelpOpensTheGivenFileWithoutTopic)
+{
+    ClearRecordedHelpRequests();
+    view.CallHelp("X:\\lib\\hlp\\own.chm");
+    GHelpRequest expected;
+    expected.HelpFile = "X:\\lib\\hlp\\own.chm";
+    ASSERT_EQ(RecordedHelpRequests().size(), 1);
+    EXPECT_TRUE(RecordedHelpRequests().first() == expected);
+    ClearRecordedHelpRequests();
 }
 
 TEST_F(HelpViewTest, ViewerNeverGetsNarrowerThanItsMinimum)
