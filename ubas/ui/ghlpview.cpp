@@ -273,6 +273,15 @@ void GHLPView::ExecuteHelp()
 void GHLPView::showViewer()
 {
     setWindowTitle(m_caption);
+    // Inside the work area, when the start-up has measured one.
+    if (G_WORK_AREA.right > G_WORK_AREA.left && G_WORK_AREA.bottom > G_WORK_AREA.top) {
+        int left = x();
+        int top = y();
+        int w = width();
+        int h = height();
+        FitPopupRect(left, top, w, h, w, h);
+        setGeometry(left, top, w, h);
+    }
     m_softkey->SetApplCmd(Vocabulary());
     m_softkey->SetSoftkeys(SoftkeySet());
     applyTextColour();

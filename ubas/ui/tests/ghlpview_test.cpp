@@ -254,6 +254,36 @@ TEST_F(HelpViewTest, CallHelpOpensTheGivenFileWithoutTopic)
     ClearRecordedHelpRequests();
 }
 
+TEST(HelpViewPlacement, TakesTheOwnersBoundsOrTheLowerHalfOfATallOwner)
+{
+    struct Case {
+        QRect owner;
+        QRect expected;
+    } const cases[] = {
+        {QRect(10, 20, 800, 600), QRect(10, 320, 800, 300)},
+        {QRect(10, 20, 500, 350), QRect(10, 20, 500, 350)},
+        {QRect(10, 20, 200, 100), QRect(10, 20, GHLPView::kMinWidth, 100)},
+    };
+    for (const Case &c : cases) {
+        QWidget owner;
+        owner.setGeometry(c.owner);
+        GHLPView view(&owner);
+        EXPECT_EQ(view.geometry(), c.expected) << c.owner.width() << "x" << c.owner.height();
+    }
+}
+
+TEST_F(HelpViewTest, ShownViewerStaysInsideTheWorkArea)
+{
+    const GRect saved = G_WORK_AREA;
+    G_WORK_AREA = GRect {0, 0, 1000, 700};
+    view.setGeometry(100, 500, 400, 300);
+    prepareList({"AA%%1"}, 2);
+    view.ExecuteHelp();
+    G_WORK_AREA = saved;
+    EXPECT_LE(view.geometry().bottom(), 700);
+    EXPECT_GE(view.geometry().top(), 0);
+}
+
 TEST_F(HelpViewTest, ViewerNeverGetsNarrowerThanItsMinimum)
 {
     view.resize(120, 200);
