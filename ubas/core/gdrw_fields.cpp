@@ -74,6 +74,16 @@ int fieldFor(const DataSet &ds, const GDBTableProperty *desc, const QString &nam
     return i;
 }
 
+// The field's value, a blank for Null; one return of one local, so the
+// value is built in place of the result.
+QVariant valueOrBlank(const DataSet &ds, int field)
+{
+    QVariant value = ds.value(field);
+    if (isNull(value))
+        value = kOneBlank;
+    return value;
+}
+
 }  // namespace
 
 QVariant GDRW::GetFieldValue(int channel, const QString &fieldName, int number)
@@ -99,10 +109,7 @@ QVariant GDRW::GetFieldValue(int channel, const QString &fieldName, int number)
                               .arg(number));
     if (ds->isEmpty() && ds->state() == DataSet::State::Browse)
         return kOneBlank;
-    QVariant value = ds->value(i);
-    if (isNull(value))
-        return kOneBlank;
-    return value;
+    return valueOrBlank(*ds, i);
 }
 
 bool GDRW::SetFieldValue(int channel, const QString &fieldName, int number, const QVariant &value)

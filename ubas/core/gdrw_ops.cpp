@@ -401,14 +401,19 @@ void GDRW::recordFile(GSearch &search, int &errorFlag)
 void GDRW::endCheck(GSearch &search)
 {
     const int k = search.Kanal;
-    if (kindOf(k) == atFile) {
-        const Channel &ch = *channelAt(k);
+    const Channel &ch = *channelAt(k);
+    const GAccessType kind = kindOf(k);
+    if (kind == atFile) {
         const bool open = ch.textFile && ch.textFile->IsOpen();
         if (search.Typ == 1 && (ch.fileAtEnd || !open))
             search.Stat = 5;
         return;
     }
-    const DataSet *ds = dataSetOf(k);
+    const DataSet *ds = nullptr;
+    if (kind == atTable)
+        ds = ch.table.get();
+    else
+        ds = ch.query.get();
     if (!ds || !ds->isOpen() || ds->bof() || ds->eof())
         search.Stat = 5;
 }
