@@ -9,6 +9,7 @@
 #include <QThread>
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -291,7 +292,9 @@ std::shared_ptr<Connection> Connection::open(const QString &nativeFile, bool cre
         sqlite3_close_v2(db);
         throw DbError(QStringLiteral("Cannot open database %1: %2").arg(path, engine), rc);
     }
+    static std::atomic<quint64> serials{0};
     auto d = std::make_unique<Private>();
+    d->serial = ++serials;
     d->path = path;
     d->db = db;
     d->statements = std::make_shared<StatementCache>(db);
@@ -551,6 +554,43 @@ quint64 Connection::writeCount() const
 void Connection::noteWrite()
 {
     ++d->writes;
+}
+
+ChangeStamp Connection::changeStamp()
+{
+    ChangeStamp stamp;
+    stamp.connection = d->serial;
+    stamp.writes = d->writes;
+    stamp.changes = sqlite3_total_changes64(d->db);
+    Statement version = d->prepare(QStringLiteral("PRAGMA data_version"));
+    if (version.step())
+        stamp.dataVersion = version.column(0).toLongLong();
+    return stamp;
+}
+
+QuickCommits::QuickCommits(std::shared_ptr<Connection> connection) : m_connection(std::move(connection))
+{
+    if (!m_connection || m_connection->inTransaction() || !sqlite3_get_autocommit(m_connection->handle()))
+        return;
+    sqlite3 *db = m_connection->handle();
+    int level = -1;
+    const auto read = [](void *out, int, char **values, char **) {
+        if (values && values[0])
+            *static_cast<int *>(out) = std::atoi(values[0]);
+        return 0;
+    };
+    if (sqlite3_exec(db, "PRAGMA synchronous", read, &level, nullptr) != SQLITE_OK || level <= 1)
+        return;  // unreadable, or quick already
+    if (sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) == SQLITE_OK)
+        m_previous = level;
+}
+
+QuickCommits::~QuickCommits()
+{
+    if (m_previous < 0)
+        return;
+    const QByteArray pragma = "PRAGMA synchronous=" + QByteArray::number(m_previous);
+    sqlite3_exec(m_connection->handle(), pragma.constData(), nullptr, nullptr, nullptr);
 }
 
 }  // namespace platform::db

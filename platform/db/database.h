@@ -79,6 +79,17 @@ struct TableDef {
 // Strips a ".db" ending.
 QString baseTableName(const QString &name);
 
+// Taken from a connection, it differs from the one taken before whenever the
+// database may have changed in between: a commit through the connection or
+// by another process. Stamps of two connections never compare equal.
+struct ChangeStamp {
+    quint64 connection = 0;
+    qint64 dataVersion = -1;
+    qint64 changes = -1;
+    quint64 writes = 0;
+    bool operator==(const ChangeStamp &) const = default;
+};
+
 class Connection {
 public:
     // The one connection of this process to a database file (created when
@@ -127,6 +138,8 @@ public:
     // when it changed since their last step.
     quint64 writeCount() const;
     void noteWrite();
+    // For results kept while the database is unchanged.
+    ChangeStamp changeStamp();
     // Forgets cached definitions and prepared statements (after schema
     // changes by SQL).
     void invalidateCatalogue();
@@ -143,6 +156,23 @@ private:
     explicit Connection(std::unique_ptr<Private> d);
     std::unique_ptr<Private> d;
     friend struct ConnectionAccess;
+};
+
+// While it lives, commits on its connection do not wait for the disk
+// (synchronous NORMAL instead of FULL): a power cut may lose what they
+// wrote, but never damages the database. Meant for records of little
+// worth, such as log records. Inside an open transaction it does nothing,
+// as the commit that counts comes later.
+class QuickCommits {
+public:
+    explicit QuickCommits(std::shared_ptr<Connection> connection);
+    ~QuickCommits();
+    QuickCommits(const QuickCommits &) = delete;
+    QuickCommits &operator=(const QuickCommits &) = delete;
+
+private:
+    std::shared_ptr<Connection> m_connection;
+    int m_previous = -1;  // the synchronous level to go back to; -1: none changed
 };
 
 // What table and query cursors share: navigation with beginning and end

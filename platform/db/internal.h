@@ -59,6 +59,7 @@ struct Connection::Private {
     int depth = 0;
     bool rollbackOnly = false;
     quint64 writes = 0;
+    quint64 serial = 0;  // tells this connection from earlier ones on the file
     std::vector<ParkableCursor *> cursors;
 
     // Idle release: a statement left running keeps a read snapshot open, so

@@ -75,18 +75,17 @@ void QueryCursor::Cursor::analyse(const QString &text)
     for (int i = 0; i < columns; ++i) {
         sqlite3_stmt *s = stmt->get();
         const QString table = columnText(sqlite3_column_table_name(s, i));
-        const QString originName = columnText(sqlite3_column_origin_name(s, i));
-        FieldDef f = parseDeclaredType(columnText(sqlite3_column_name(s, i)), columnText(sqlite3_column_decltype(s, i)));
+        FieldDef f;
         bool indexText = false;
         int field = -1;
         if (!table.isEmpty()) {
             const auto info = cp->info(table);
-            field = info->def.fieldIndex(originName);
+            field = info->def.fieldIndex(columnText(sqlite3_column_origin_name(s, i)));
             if (field >= 0) {
-                const FieldDef &source = info->def.fields.at(field);
-                f.type = source.type;
-                f.size = source.size;
-                f.required = source.required;
+                // A table's column has the catalogue's type; only computed
+                // columns need their declared type read.
+                f = info->def.fields.at(field);
+                f.name = columnText(sqlite3_column_name(s, i));
                 indexText = info->indexText.at(field);
             }
             if (baseName.isEmpty()) {
@@ -96,8 +95,10 @@ void QueryCursor::Cursor::analyse(const QString &text)
             if (baseName != info->def.name)
                 sameTable = false;
         }
-        if (table.isEmpty() || field < 0)
+        if (table.isEmpty() || field < 0) {
             sameTable = false;
+            f = parseDeclaredType(columnText(sqlite3_column_name(s, i)), columnText(sqlite3_column_decltype(s, i)));
+        }
         origin.append(sameTable ? field : -1);
         d->fields.append(f);
         d->indexText.append(indexText);

@@ -4,6 +4,7 @@
 #include "gdrw.h"
 
 #include "gerrors.h"
+#include "greadcache.h"
 #include "ubasdt01.h"
 #include "ubasini.h"
 
@@ -266,6 +267,18 @@ QString GDRW::GetMsgText(const QString &code)
     const QString key = code.mid(5).toUpper();
     const QString fallback = group + QLatin1Char('/') + key + QLatin1Char('/') + G_LANGUAGE;
 
+    // Every window looks up the same captions and words.
+    static GReadCache<QString> texts;
+    GReadCache<QString>::Ticket ticket;
+    const GDBTableProperty *messages = DBTabList.Desc(SourceChannel(seSysMsg));
+    if (messages) {
+        if (const std::optional<QString> kept =
+                texts.Find(messages->AliasName,
+                       messages->TableName + QLatin1Char('\x1f') + group + QLatin1Char('\x1f') + key + QLatin1Char('\x1f') + G_LANGUAGE,
+                       ticket))
+            return *kept;
+    }
+
     GSearch search;
     search.SetSearch(seSysMsg, 0, 1, 1, 0, 0);
     SqlPar.ClearSqlParam();
@@ -279,7 +292,10 @@ QString GDRW::GetMsgText(const QString &code)
     try {
         DBSSearch(search, G_DB_ERROR);
         const QString text = GetFieldValue(search.Kanal, QStringLiteral("info"), 3).toString();
-        return text == kOneBlank ? fallback : text;
+        if (text == kOneBlank)
+            return fallback;
+        texts.Insert(ticket, text);
+        return text;
     } catch (const DbError &) {
     } catch (const GAbort &) {
         throw;

@@ -2,6 +2,7 @@
 
 #include "gdrw.h"
 #include "gdsreadtab.h"
+#include "greadcache.h"
 #include "guiservice.h"
 #include "ubasfkt.h"
 #include "ubasini.h"
@@ -121,21 +122,44 @@ void GImageList::LoadImages(const QString &group)
         LoadImageGroup(group);
 }
 
+namespace {
+
+// The code-table rows of a picture group: argument and value.
+using PictureRows = QList<std::pair<QString, QString>>;
+
+GReadCache<PictureRows> &pictureGroups()
+{
+    static GReadCache<PictureRows> groups;
+    return groups;
+}
+
+}  // namespace
+
 void GImageList::LoadImageGroup(const QString &group)
 {
-    GDSReadTab reader;
-    reader.SetDRW(m_drw);
-    reader.SetTab(QStringLiteral("PG050"));
-    reader.SetArgument(group + QLatin1Char('-'));
-    reader.SetLfdNr(0);
-    bool first = true;
-    for (reader.ReadCodeTable(seSysTab, 1); reader.SrcMsg() == smsgOk; reader.ReadCodeTable(seSysTab, 1)) {
-        if (first && !reader.Argument().startsWith(group))
-            return;
-        first = false;
-        const QString &value = reader.TabVal();
+    const GDBTableProperty *desc = m_drw ? m_drw->DBTabList.Desc(SourceChannel(seSysTab)) : nullptr;
+    GReadCache<PictureRows>::Ticket ticket;
+    std::optional<PictureRows> rows;
+    if (desc)
+        rows = pictureGroups().Find(desc->AliasName, desc->TableName + QLatin1Char('\x1f') + group, ticket);
+    if (!rows) {
+        rows.emplace();
+        GDSReadTab reader;
+        reader.SetDRW(m_drw);
+        reader.SetTab(QStringLiteral("PG050"));
+        reader.SetArgument(group + QLatin1Char('-'));
+        reader.SetLfdNr(0);
+        for (reader.ReadCodeTable(seSysTab, 1); reader.SrcMsg() == smsgOk; reader.ReadCodeTable(seSysTab, 1)) {
+            if (rows->isEmpty() && !reader.Argument().startsWith(group))
+                return;
+            rows->append({reader.Argument(), reader.TabVal()});
+        }
+        if (!rows->isEmpty())
+            pictureGroups().Insert(ticket, *rows);
+    }
+    for (const auto &[argument, value] : std::as_const(*rows)) {
         const QString path = G_PATH_ICO + trimmedColumns(value, 1, 40);
-        loadPicture(trimmedColumns(reader.Argument(), 8, 40), path, trimmedColumns(value, 42, 44));
+        loadPicture(trimmedColumns(argument, 8, 40), path, trimmedColumns(value, 42, 44));
     }
 }
 

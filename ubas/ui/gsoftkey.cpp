@@ -1,8 +1,11 @@
 #include "gsoftkey.h"
 
+#include "gsoftkeybutton.h"
+
 #include "gdsreadtab.h"
 #include "gerrors.h"
 #include "gimagelist.h"
+#include "greadcache.h"
 #include "guiservice.h"
 #include "ubasini.h"
 
@@ -191,12 +194,52 @@ int GSoftkey::CommandNumber(int level, int key)
     return m_model.ModeDisables(number) ? 0 : number;
 }
 
+namespace {
+
+// The level records of a set as read: its words, and the number of levels.
+struct SoftkeySet {
+    QString Words;
+    int Levels = 0;
+};
+
+GReadCache<SoftkeySet> &softkeySets()
+{
+    static GReadCache<SoftkeySet> sets;
+    return sets;
+}
+
+GReadCache<QHash<QString, QString>> &softkeyWordTexts()
+{
+    static GReadCache<QHash<QString, QString>> texts;
+    return texts;
+}
+
+QString aliasOf(GDRW *drw, GSource source)
+{
+    const GDBTableProperty *desc = drw ? drw->DBTabList.Desc(SourceChannel(source)) : nullptr;
+    return desc ? desc->AliasName : QString();
+}
+
+// Results of the same database differ by table.
+QString keyOf(GDRW *drw, GSource source, const QString &key)
+{
+    const GDBTableProperty *desc = drw ? drw->DBTabList.Desc(SourceChannel(source)) : nullptr;
+    return (desc ? desc->TableName : QString()) + QLatin1Char('\x1f') + key;
+}
+
+}  // namespace
+
 int GSoftkey::loadSoftkeySet(const QString &name, QString &words)
 {
     words.clear();
     // An empty name would read the records of every set.
     if (name.isEmpty())
         return 0;
+    GReadCache<SoftkeySet>::Ticket ticket;
+    if (const std::optional<SoftkeySet> kept = softkeySets().Find(aliasOf(m_drw, seSysTab), keyOf(m_drw, seSysTab, name), ticket)) {
+        words = kept->Words;
+        return kept->Levels;
+    }
     GDSReadTab &reader = *m_codeTable;
     reader.SetTab(kSetTable);
     reader.SetArgument(name);
@@ -206,6 +249,8 @@ int GSoftkey::loadSoftkeySet(const QString &name, QString &words)
         GSoftkeyModel::AppendLevelRecord(words, reader.TabVal());
         ++count;
     }
+    if (count > 0)
+        softkeySets().Insert(ticket, SoftkeySet{words, count});
     return count;
 }
 
@@ -235,6 +280,9 @@ QHash<QString, QString> GSoftkey::wordTexts()
     QHash<QString, QString> texts;
     if (!m_drw || !m_drw->Active())
         return texts;
+    GReadCache<QHash<QString, QString>>::Ticket ticket;
+    if (const auto kept = softkeyWordTexts().Find(aliasOf(m_drw, seSysMsg), keyOf(m_drw, seSysMsg, G_LANGUAGE), ticket))
+        return *kept;
     GSearch search;
     search.SetSearch(seSysMsg, 0, 1, 4, 0, 0);  // opens on the first row
     GSQLParam &sql = m_drw->SqlPar;
@@ -259,6 +307,8 @@ QHash<QString, QString> GSoftkey::wordTexts()
             search.SetSearch(seSysMsg, 0, 1, 2, 1, 0);
             m_drw->DBSSearch(search, G_DB_ERROR);
         }
+        if (!texts.isEmpty())
+            softkeyWordTexts().Insert(ticket, texts);
         return texts;
     } catch (const GAbort &) {
         throw;
@@ -331,7 +381,7 @@ void GSoftkey::createKeys()
         label->setGeometry(left, 0, kSoftkeyLabelWidth, kSoftkeyHeight);
         m_labels.append(label);
 
-        auto *key = new QToolButton(this);
+        auto *key = new GSoftkeyButton(this);
         key->setObjectName(QStringLiteral("FKey_") + QString::number(n));
         key->setText(m_model.SKeyCaption().value(n - 1, key->objectName()));
         key->setFont(keyFont(true));

@@ -4,7 +4,9 @@
 #include "gdsadmparam.h"
 #include "gdsreadtab.h"
 #include "gerrors.h"
+#include "greadcache.h"
 #include "guiservice.h"
+#include "ubasini.h"
 
 #include <QWidget>
 
@@ -76,18 +78,54 @@ QString tableDescription(QObject *owner, GDRW *drw, const QString &table, bool *
 
 }  // namespace
 
-void LoadColourScheme(QWidget *form, GDRW *drw, const QString &usage)
+namespace {
+
+// The scheme's entries as read: key and text of each key found.
+using SchemeEntries = QList<std::pair<QString, QString>>;
+
+GReadCache<SchemeEntries> &colourSchemes()
+{
+    static GReadCache<SchemeEntries> schemes;
+    return schemes;
+}
+
+std::optional<SchemeEntries> readScheme(QWidget *form, GDRW *drw, const QString &usage)
 {
     GDSAdmParam store(form);
     store.SetDRW(drw);
     if (!store.LoadParams(form, usage, kSchemeMaster, kSchemeSection)
         && !store.LoadParams(form, kGeneralUsage, kSchemeMaster, kSchemeSection))
-        return;
+        return std::nullopt;
+    SchemeEntries entries;
     for (const char *name : kSchemeKeys) {
         const QString key = QLatin1String(name);
         QString text;
-        if (!store.GetParam(kSchemeSection, key, text))
-            continue;
+        if (store.GetParam(kSchemeSection, key, text))
+            entries.append({key, text});
+    }
+    return entries;
+}
+
+}  // namespace
+
+void LoadColourScheme(QWidget *form, GDRW *drw, const QString &usage)
+{
+    // Every window of a program reads the same scheme (through the
+    // parameter store's channel).
+    const GDBTableProperty *desc = drw ? drw->DBTabList.Desc(SourceChannel(seSysIni)) : nullptr;
+    GReadCache<SchemeEntries>::Ticket ticket;
+    std::optional<SchemeEntries> entries;
+    if (desc)
+        entries = colourSchemes().Find(desc->AliasName,
+                                       desc->TableName + QLatin1Char('\x1f') + usage + QLatin1Char('\x1f') + G_USERGRP,
+                                       ticket);
+    if (!entries) {
+        entries = readScheme(form, drw, usage);
+        if (!entries)
+            return;
+        colourSchemes().Insert(ticket, *entries);
+    }
+    for (const auto &[key, text] : std::as_const(*entries)) {
         try {
             *schemeColour(key) = StrToColor(text);
         } catch (const GConvertError &) {

@@ -1,0 +1,73 @@
+#pragma once
+// Results of reads that windows repeat (message texts, soft-key sets,
+// picture groups, colour schemes), kept for the process while the database
+// they came from is unchanged: a commit to it, through this process or by
+// another, drops them. Only results read without failure are kept.
+//
+// A read takes a ticket first and hands it back with its result, so a
+// result read while the database changed is never kept under the newer
+// state.
+
+#include "platform/db/database.h"
+
+#include <QHash>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+template <typename T>
+class GReadCache {
+public:
+    struct Ticket {
+        QString File;
+        QString Key;
+        platform::db::ChangeStamp Stamp;
+        bool Valid = false;
+    };
+
+    // The value kept under key for the database of alias; the ticket then
+    // takes the value read instead (invalid when the alias cannot be opened).
+    std::optional<T> Find(const QString &alias, const QString &key, Ticket &ticket)
+    {
+        ticket = Ticket();
+        std::shared_ptr<platform::db::Connection> db;
+        try {
+            db = platform::db::Connection::openAlias(alias);
+            ticket.Stamp = db->changeStamp();
+        } catch (const platform::db::DbError &) {
+            return std::nullopt;
+        }
+        ticket.File = db->filePath();
+        ticket.Key = key;
+        ticket.Valid = true;
+        Shelf &shelf = m_shelves[ticket.File];
+        if (!(shelf.Stamp == ticket.Stamp)) {
+            shelf.Values.clear();
+            shelf.Stamp = ticket.Stamp;
+            return std::nullopt;
+        }
+        const auto it = shelf.Values.constFind(key);
+        if (it == shelf.Values.constEnd())
+            return std::nullopt;
+        return *it;
+    }
+
+    void Insert(const Ticket &ticket, const T &value)
+    {
+        if (!ticket.Valid)
+            return;
+        Shelf &shelf = m_shelves[ticket.File];
+        if (shelf.Stamp == ticket.Stamp)
+            shelf.Values.insert(ticket.Key, value);
+    }
+
+    void Clear() { m_shelves.clear(); }
+
+private:
+    struct Shelf {
+        platform::db::ChangeStamp Stamp;
+        QHash<QString, T> Values;
+    };
+    QHash<QString, Shelf> m_shelves;
+};
