@@ -562,6 +562,20 @@ ChangeStamp Connection::changeStamp()
     stamp.connection = d->serial;
     stamp.writes = d->writes;
     stamp.changes = sqlite3_total_changes64(d->db);
+    // A running statement holds a read snapshot in which other programs'
+    // commits stay unseen: cursors let theirs go (they seek again by key).
+    // A snapshot that stays (a transaction, a statement mid-step) gives a
+    // stamp that matches no other.
+    static qint64 unsettled = -1;
+    if (d->depth == 0)
+        d->parkAll();
+    bool settled = d->depth == 0;
+    for (sqlite3_stmt *s = sqlite3_next_stmt(d->db, nullptr); s && settled; s = sqlite3_next_stmt(d->db, s))
+        settled = !sqlite3_stmt_busy(s);
+    if (!settled) {
+        stamp.dataVersion = --unsettled;
+        return stamp;
+    }
     Statement version = d->prepare(QStringLiteral("PRAGMA data_version"));
     if (version.step())
         stamp.dataVersion = version.column(0).toLongLong();

@@ -1,5 +1,8 @@
 #include "gdrw_fixture.h"
 
+#include <QFile>
+#include <sqlite3.h>
+
 namespace {
 
 using namespace drwtest;
@@ -63,3 +66,24 @@ TEST_F(GDRWMessageTest, BuilderIsEmptyAfterTheLookup)
 }
 
 }  // namespace
+
+// Texts read before are kept, but never over a change of the table, made
+// here or by another program.
+TEST_F(GDRWMessageTest, KeptTextsFollowChangesOfTheTable)
+{
+    EXPECT_EQ(drw->GetMsgText("M000000012"), "Record not found");
+    sys->exec("UPDATE gmsg000 SET info = ? WHERE msgkey = ? AND lang = ?", {"Nothing found", "00012", "00"});
+    EXPECT_EQ(drw->GetMsgText("M000000012"), "Nothing found");
+
+    sqlite3 *other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(sys->filePath()).constData(), &other, SQLITE_OPEN_READWRITE, nullptr),
+              SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(other, "UPDATE gmsg000 SET info = 'No such record' WHERE msgkey = '00012' AND lang = '00'",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close_v2(other);
+    EXPECT_EQ(drw->GetMsgText("M000000012"), "No such record");
+    // Another language is another text.
+    G_LANGUAGE = QStringLiteral("01");
+    EXPECT_EQ(drw->GetMsgText("M000000012"), "Satz nicht gefunden");
+}

@@ -1,0 +1,104 @@
+// Change stamps (what kept read results are checked against) and commits
+// that do not wait for the disk.
+
+#include "dbtest.h"
+
+using namespace dbtest;
+
+namespace {
+
+class ChangeStampTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        db->exec("CREATE TABLE t (a INTEGER)");
+    }
+
+    // A commit by another connection, as another process makes it.
+    void commitElsewhere(const char *sql)
+    {
+        sqlite3 *other = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path()).constData(), &other, SQLITE_OPEN_READWRITE, nullptr),
+                  SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(other, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close_v2(other);
+    }
+
+    int synchronous() { return db->selectAll("PRAGMA synchronous").value(0).value(0).toInt(); }
+};
+
+}  // namespace
+
+TEST_F(ChangeStampTest, ReadsKeepTheStampAndEveryCommitChangesIt)
+{
+    const ChangeStamp before = db->changeStamp();
+    db->selectAll("SELECT * FROM t");
+    EXPECT_EQ(db->changeStamp(), before);
+
+    db->exec("INSERT INTO t VALUES (?)", {1});
+    const ChangeStamp own = db->changeStamp();
+    EXPECT_NE(own, before);
+
+    commitElsewhere("INSERT INTO t VALUES (2)");
+    const ChangeStamp other = db->changeStamp();
+    EXPECT_NE(other, own);
+    EXPECT_EQ(db->changeStamp(), other);
+
+    // A statement that changed no row still counts as a write of ours.
+    db->exec("DELETE FROM t WHERE a = ?", {99});
+    EXPECT_NE(db->changeStamp(), other);
+}
+
+TEST_F(ChangeStampTest, ANewConnectionToTheFileNeverMatchesTheOldOne)
+{
+    const ChangeStamp old = db->changeStamp();
+    db.reset();
+    Connection::closeUnused();
+    db = Connection::open(path());
+    EXPECT_NE(db->changeStamp(), old);
+}
+
+TEST_F(ChangeStampTest, QuickCommitsLastAsLongAsTheGuard)
+{
+    const int full = synchronous();
+    ASSERT_GE(full, 2);
+    {
+        const QuickCommits quick(db);
+        EXPECT_EQ(synchronous(), 1);
+        db->exec("INSERT INTO t VALUES (?)", {1});
+    }
+    EXPECT_EQ(synchronous(), full);
+    EXPECT_EQ(db->selectAll("SELECT count(*) FROM t").value(0).value(0).toInt(), 1);
+
+    // Inside a transaction the commit that counts comes later: nothing changes.
+    db->begin();
+    {
+        const QuickCommits quick(db);
+        EXPECT_EQ(synchronous(), full);
+    }
+    db->commit();
+    EXPECT_EQ(synchronous(), full);
+
+    // No connection, nothing to do.
+    const QuickCommits none(nullptr);
+}
+
+TEST_F(ChangeStampTest, ARunningWalkDoesNotHideAnotherProgramsCommit)
+{
+    db->exec("INSERT INTO t VALUES (1), (2), (3)");
+    TableCursor walk(db, "t");
+    walk.open();
+    walk.first();
+    const ChangeStamp before = db->changeStamp();
+    commitElsewhere("INSERT INTO t VALUES (4)");
+    EXPECT_NE(db->changeStamp(), before);
+    // The walk goes on where it was.
+    walk.next();
+    EXPECT_EQ(walk.value("a").toInt(), 2);
+
+    // Inside a transaction no stamp matches another.
+    db->begin();
+    EXPECT_NE(db->changeStamp(), db->changeStamp());
+    db->rollback();
+}
