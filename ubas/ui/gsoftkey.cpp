@@ -44,19 +44,25 @@ QString labelText(int n)
 // Every colour setter applies all three colours to every key and label; a
 // widget that has the colour set already is left alone, as setting its
 // palette again would only make it new.
-void setColour(QWidget *widget, QPalette::ColorRole role, GColor colour)
+void setColours(QWidget *widget, std::initializer_list<std::pair<QPalette::ColorRole, GColor>> colours)
 {
-    const QColor c = ColorToQColor(colour);
-    if (!c.isValid())
-        return;
     QPalette palette = widget->palette();
-    bool set = true;
-    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        set = set && palette.isBrushSet(group, role) && palette.color(group, role) == c;
-    if (set)
-        return;
-    palette.setColor(role, c);
-    widget->setPalette(palette);
+    bool changed = false;
+    for (const auto &[role, colour] : colours) {
+        const QColor c = ColorToQColor(colour);
+        if (!c.isValid())
+            continue;
+        bool set = true;
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            set = set && palette.isBrushSet(group, role) && palette.color(group, role) == c;
+        if (set)
+            continue;
+        palette.setColor(role, c);
+        changed = true;
+    }
+    // One new palette a widget, whatever the number of colours.
+    if (changed)
+        widget->setPalette(palette);
 }
 
 }  // namespace
@@ -374,7 +380,7 @@ void GSoftkey::createKeys()
 
     for (int n = 1; n <= m_countButton; ++n) {
         const int left = (n - 1) * (kSoftkeyLabelWidth + m_mbWidth);
-        auto *label = new QLabel(labelText(n), this);
+        auto *label = new GSoftkeyLabel(labelText(n), this);
         label->setObjectName(QStringLiteral("FLabel_") + QString::number(n));
         label->setFont(keyFont(false));
         label->setAutoFillBackground(true);
@@ -400,11 +406,9 @@ void GSoftkey::createKeys()
 void GSoftkey::applyKeyColours()
 {
     for (QToolButton *key : std::as_const(m_keys))
-        setColour(key, QPalette::ButtonText, m_btnFontColor);
-    for (QLabel *label : std::as_const(m_labels)) {
-        setColour(label, QPalette::WindowText, m_lblFontColor);
-        setColour(label, QPalette::Window, m_lblBgColor);
-    }
+        setColours(key, {{QPalette::ButtonText, m_btnFontColor}});
+    for (QLabel *label : std::as_const(m_labels))
+        setColours(label, {{QPalette::WindowText, m_lblFontColor}, {QPalette::Window, m_lblBgColor}});
 }
 
 void GSoftkey::ArrangeKeys()
