@@ -91,6 +91,8 @@ GDataConvert::GDataConvert(QWidget *owner) : QDialog(owner)
     m_helpList = new GHLPFldList(this);
     m_input = new GPInputVirtual(body);
     m_input->setObjectName(QStringLiteral("IPEDNR"));
+    // Where the field lies until its parameter set places it.
+    m_input->SetBounds(20, 40, 400, 21);
     m_input->installEventFilter(this);
     m_edit = new GInputReal(body);
     m_edit->hide();

@@ -111,6 +111,10 @@ GFRMNrDat::GFRMNrDat(QWidget *owner) : QDialog(owner)
     m_grid->SetOptions(GGridOption::FixedVertLine | GGridOption::FixedHorzLine | GGridOption::VertLine
                        | GGridOption::HorzLine | GGridOption::Editing);
     m_grid->setFixedSize(600, 300);
+    // Widths until the list's parameter set gives its own.
+    m_grid->SetColWidths(0, 40);
+    m_grid->SetColWidths(1, 300);
+    m_grid->SetColWidths(2, 240);
     m_grid->hide();
     connect(m_grid, &QAbstractItemView::clicked, this, [this] { enterGrid(); });
     auto *gridRow = new QHBoxLayout;
@@ -121,6 +125,7 @@ GFRMNrDat::GFRMNrDat(QWidget *owner) : QDialog(owner)
     layout->addWidget(m_msgBar);
     layout->addWidget(m_softkey);
 
+    m_msgBar->ResetBar();
     m_combinedSeries = settingIsOn(platform::os::registry().settings.value(CombinedSeriesSetting()));
     m_state = kStateFrom;
 }
@@ -199,8 +204,7 @@ void GFRMNrDat::Activate()
 void GFRMNrDat::moveTo(int state)
 {
     if (state == kStateGrid) {
-        m_edit->SetInputVirtual(nullptr);
-        m_state = kStateGrid;
+        enterGrid();
         m_grid->setFocus();
         return;
     }
@@ -218,15 +222,21 @@ void GFRMNrDat::enterField(int object)
     m_edit->RememberText();
     m_state = object;
     const GHLPData &help = field->HlpData();
+    m_fieldHelpNumber = help.HlpFldNb;
+    m_contextHelpNumber = help.HlpConNb;
+    loadHelp(help);
+}
+
+void GFRMNrDat::loadHelp(const GHLPData &help)
+{
     m_helpList->Verwend = help.HlpVerwend;
     m_helpList->Master = help.HlpMaster;
     m_helpList->Slave = help.HlpSlave;
-    m_fieldHelpNumber = help.HlpFldNb;
-    m_contextHelpNumber = help.HlpConNb;
     m_helpList->LoadFieldHelp();
     if (m_helpList->HlpType() == hlptList)
         for (const QString &entry : help.HlpList)
             m_helpList->HlpValList.AddValue(entry);
+    // The help key is on only where a definition has an entry.
     m_keyMode[kCmdHelp - 1] = m_helpList->FoundCount() == tfcNone ? QLatin1Char('1') : QLatin1Char('0');
     m_softkey->SetSKeyMode(m_keyMode);
 }
@@ -236,6 +246,11 @@ void GFRMNrDat::enterGrid()
     m_edit->SetInputVirtual(nullptr);
     m_state = kStateGrid;
     m_fieldHelpNumber = kGridHelpNumber;
+    // A configured column brings its own help; otherwise the help of the
+    // field left last stays.
+    const GDGColumnObjects *column = m_grid->Columns().Items(m_grid->Col());
+    if (column && !column->HlpData.HlpMaster.isEmpty())
+        loadHelp(column->HlpData);
 }
 
 void GFRMNrDat::nextPlace(int from)

@@ -26,6 +26,7 @@
 #include <memory>
 
 class GDataGrid;
+class GHLPData;
 
 class GExceptionHandlerGuard;
 class GHLPFldList;
@@ -129,6 +130,7 @@ protected:
 
 private:
     void enterField(int object);
+    void loadHelp(const GHLPData &help);
     void enterGrid();
     void moveTo(int state);
     void nextPlace(int from);

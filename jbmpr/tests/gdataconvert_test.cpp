@@ -7,9 +7,12 @@
 #include "gconversiontable.h"
 #include "gcaption.h"
 #include "gdrw.h"
+#include "gdsadmparam.h"
 #include "gdslog.h"
 #include "gdsreadtab.h"
+#include "ghlpfldlist.h"
 #include "gerrors.h"
+#include "gexceptionhandler.h"
 #include "ginputreal.h"
 #include "gmessagebar.h"
 #include "gpinputvirtual.h"
@@ -18,6 +21,7 @@
 #include "gvardefinition.h"
 #include "jbmprtest.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
@@ -486,6 +490,91 @@ TEST_F(DataConvertTest, AParameterFileGivesEveryKeyOfItsSections)
         ASSERT_TRUE(list.FindParam(QStringLiteral("SECOND"), QStringLiteral("LAST"), param)) << ending;
         EXPECT_EQ(param->Value.toString(), "end");
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DataConvertTest, TheHelpKeyFollowsTheFieldsHelpDefinition)
+{
+    GDSAdmParam store;
+    GDataConvert window;
+    store.SetDRW(window.DRW());
+    const auto write = [&](const QString &verwend, const QString &master, const QString &section,
+                           const QStringList &lines, const QString &type) {
+        store.UserName = QStringLiteral("ADMIN");
+        store.Verwend = verwend;
+        store.Master = master;
+        store.Lfdnr = 1;
+        store.Slave = section;
+        store.IniValue = lines;
+        store.IniTyp = type;
+        ASSERT_TRUE(store.WriteParamRecord(0)) << G_DB_ERRTEXT.toStdString();
+    };
+    window.FormActivate();
+    window.DoActivate();
+    EXPECT_EQ(window.Softkey()->SKeyMode().at(0), QLatin1Char('1'));
+
+    write(QStringLiteral("005001"), QStringLiteral("IPEDNR"), QStringLiteral("HELP"),
+          {QStringLiteral("VERWEND=005001"), QStringLiteral("MASTER=PROFILES"), QStringLiteral("SLAVE=T0180")},
+          QString());
+    write(QStringLiteral("005001"), QStringLiteral("PROFILES"), QStringLiteral("T0180"),
+          {QStringLiteral("TABLE=gtab000"), QStringLiteral("FIELD=tab_arg")}, QStringLiteral("HLPFIELD"));
+    GDataConvert helped;
+    helped.FormActivate();
+    helped.DoActivate();
+    EXPECT_EQ(helped.HelpList().Master, "PROFILES");
+    EXPECT_EQ(helped.Softkey()->SKeyMode().at(0), QLatin1Char('0'));
+}
+
+TEST_F(DataConvertTest, OnlyCancelActsWhileAnotherSoftKeySetIsShown)
+{
+    files.write(QStringLiteral("in.txt"), "x\r\n");
+    addDefinition(QStringLiteral("P"), 1, QStringLiteral("D1"), QStringLiteral("PMSER0"), QStringLiteral("in.txt"),
+                  QStringLiteral("o.txt"));
+    GDataConvert window;
+    window.FormActivate();
+    EXPECT_EQ(window.geometry().topLeft(), QPoint(200, 200));
+    window.InputField()->SetCaption(QStringLiteral("P"));
+    window.Softkey()->SetSoftkeys(QStringLiteral("MSGWI"));
+    window.Command(GDataConvert::kCmdExecute);
+    window.Command(GDataConvert::kCmdEnd);
+    EXPECT_EQ(runs, QStringList());
+    EXPECT_FALSE(window.Finished());
+    window.Command(GDataConvert::kCmdCancel);
+    EXPECT_TRUE(window.Finished());
+    EXPECT_EQ(AbortCode, 4);
+}
+
+TEST_F(DataConvertTest, WhileStartedItsHandlerShowsExceptionsInABox)
+{
+    auto window = std::make_unique<GDataConvert>();
+    window->FormActivate();
+    testUi()->clear();
+    HandleException(GConvertError(QStringLiteral("bad value")));
+    HandleException(GAbort());
+    EXPECT_EQ(testUi()->messageTexts(), QStringList{"bad value"});
+    EXPECT_EQ(messageWindows, QStringList());
+}
+
+TEST_F(DataConvertTest, APictureOfTheWindow)
+{
+    script = [](GDataConvert &window) {
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        EXPECT_EQ(window.width(), 1000);
+        EXPECT_TRUE(window.Edit()->isVisible());
+        QDir().mkpath(QStringLiteral(VOXA_SCREENSHOT_DIR));
+        EXPECT_TRUE(window.grab().save(QStringLiteral(VOXA_SCREENSHOT_DIR) + QStringLiteral("/dataconvert.png")));
+        // F4 lies on CANCEL.
+        QTest::keyClick(&window, Qt::Key_F4);
+        EXPECT_TRUE(window.Finished());
+    };
+    GDataConvert window;
+    window.Execute(G_PORT);
+    EXPECT_EQ(modalRuns, 1);
+    EXPECT_EQ(AbortCode, 4);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "gdatagrid.h"
 #include "gdsadmparam.h"
 #include "gerrors.h"
+#include "gexceptionhandler.h"
 #include "ginputreal.h"
 #include "gmessagebar.h"
 #include "gpinputvirtual.h"
@@ -17,6 +18,7 @@
 #include "platform/os/clock.h"
 
 #include <QDir>
+#include <QTest>
 
 namespace {
 
@@ -373,6 +375,46 @@ TEST_F(NrDatTest, FieldHelpPicksAFileForTheListField)
     testUi()->answerFile(QStringLiteral("\\data\\series\\1234.txt"));
     window->Command(GFRMNrDat::kCmdHelp);
     EXPECT_EQ(window->Edit()->text(), "1234.txt");
+}
+
+}  // namespace
+
+
+namespace {
+
+TEST_F(NrDatTest, WhileItRunsItsHandlerShowsExceptionsInTheMessageWindow)
+{
+    auto window = startedWindow();
+    HandleException(GConvertError(QStringLiteral("'viel' is not a valid floating point value")));
+    ASSERT_EQ(messageWindows.size(), 1);
+    EXPECT_EQ(messageWindows[0], "'viel' is not a valid floating point value");
+    HandleException(GAbort());
+    EXPECT_EQ(messageWindows.size(), 1);
+    window.reset();
+    // Gone with the window: the default shows the next one in a box.
+    testUi()->clear();
+    HandleException(GConvertError(QStringLiteral("later")));
+    EXPECT_EQ(messageWindows.size(), 1);
+    EXPECT_EQ(testUi()->messageTexts(), QStringList{"later"});
+}
+
+TEST_F(NrDatTest, APictureOfTheWindow)
+{
+    lists.write(QStringLiteral("series.lst"),
+                (listLine("S1001.txt", "first series") + "\r\n" + listLine("S1002.txt", "")).toUtf8());
+    GFRMNrDat window;
+    window.SetDRW(&drw);
+    window.SetVarServ(&vars);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(window.width(), 1020);
+    EXPECT_EQ(window.LTDG_NrDat()->Cells(1, 2), "S1002.txt");
+    QDir().mkpath(QStringLiteral(VOXA_SCREENSHOT_DIR));
+    EXPECT_TRUE(window.grab().save(QStringLiteral(VOXA_SCREENSHOT_DIR) + QStringLiteral("/nrdat.png")));
+    // F10 lies on SWITCH: from the list field to the grid.
+    ASSERT_EQ(window.FocusState(), GFRMNrDat::kStateFile);
+    QTest::keyClick(&window, Qt::Key_F10);
+    EXPECT_EQ(window.FocusState(), GFRMNrDat::kStateGrid);
 }
 
 }  // namespace
