@@ -7,6 +7,7 @@
 #include "gdatagrid.h"
 #include "gdsadmparam.h"
 #include "gerrors.h"
+#include "ghlpview.h"
 #include "gexceptionhandler.h"
 #include "ginputreal.h"
 #include "gmessagebar.h"
@@ -396,6 +397,25 @@ TEST_F(NrDatTest, WhileItRunsItsHandlerShowsExceptionsInTheMessageWindow)
     HandleException(GConvertError(QStringLiteral("later")));
     EXPECT_EQ(messageWindows.size(), 1);
     EXPECT_EQ(testUi()->messageTexts(), QStringList{"later"});
+}
+
+TEST_F(NrDatTest, AClickOnTheGridGivesItTheFocusAndTheListsHelpNumber)
+{
+    auto window = startedWindow();
+    GDataGrid *grid = window->LTDG_NrDat();
+    emit grid->clicked(grid->model()->index(1, 1));
+    EXPECT_EQ(window->FocusState(), GFRMNrDat::kStateGrid);
+    EXPECT_EQ(window->FieldHelpNumber(), GFRMNrDat::kGridHelpNumber);
+    EXPECT_EQ(window->Edit()->InputVirtual(), nullptr);
+    window->Command(GFRMNrDat::kCmdFieldText);
+    ASSERT_NE(window->TextView(), nullptr);
+    GHLPView *view = window->TextView();
+    EXPECT_EQ(view->HlpType(), hlptFieldText);
+    EXPECT_EQ(view->HLPParams().HlpNr, GFRMNrDat::kGridHelpNumber);
+    window->Command(GFRMNrDat::kCmdContextText);
+    // The viewer is kept once it is opened.
+    EXPECT_EQ(window->TextView(), view);
+    EXPECT_EQ(view->HlpType(), hlptConText);
 }
 
 TEST_F(NrDatTest, APictureOfTheWindow)
