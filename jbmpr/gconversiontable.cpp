@@ -1,0 +1,48 @@
+#include "gconversiontable.h"
+
+#include <vector>
+
+namespace {
+
+std::vector<GConversionEntry> &table()
+{
+    // Organiser comma text, vCard, address-table export, the three
+    // production-data steps and the documents-to-HTML export.
+    static std::vector<GConversionEntry> entries{
+        {QStringLiteral("SHARP"), {}},  {QStringLiteral("PSION5"), {}}, {QStringLiteral("ADRES"), {}},
+        {QStringLiteral("PMSER0"), {}}, {QStringLiteral("PMSER1"), {}}, {QStringLiteral("PMSER2"), {}},
+        {QStringLiteral("RTFHTM"), {}},
+    };
+    return entries;
+}
+
+}  // namespace
+
+QStringList ConversionWords()
+{
+    QStringList words;
+    for (const GConversionEntry &entry : table())
+        words.append(entry.Word);
+    return words;
+}
+
+QList<GConversionEntry> SelectConversions(const QString &sourceFormat)
+{
+    QList<GConversionEntry> selected;
+    for (const GConversionEntry &entry : table())
+        if (sourceFormat.contains(entry.Word))
+            selected.append(entry);
+    return selected;
+}
+
+GConversion SetConversion(const QString &word, GConversion conversion)
+{
+    for (GConversionEntry &entry : table()) {
+        if (entry.Word == word) {
+            GConversion previous = std::move(entry.Run);
+            entry.Run = std::move(conversion);
+            return previous;
+        }
+    }
+    return {};
+}

@@ -1,0 +1,214 @@
+// Running a profile: its definitions read from the code tables, their sides
+// opened, the selected conversions run and the sides closed again.
+
+#include "gdataconvert.h"
+
+#include "gconversiontable.h"
+#include "gdrw.h"
+#include "gdslog.h"
+#include "gdsreadtab.h"
+#include "gerrors.h"
+#include "gmessagebar.h"
+#include "gtextdatei.h"
+#include "gvardefinition.h"
+#include "ubasfkt.h"
+
+namespace {
+
+QString trimmedRight(const QString &text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1).isSpace())
+        --end;
+    return text.left(end);
+}
+
+}  // namespace
+
+QString LookupPathCode(GDSReadTab &reader, const QString &code)
+{
+    // An empty code would read the first row of every code; it stays empty.
+    if (code.isEmpty())
+        return code;
+    reader.SetTab(QStringLiteral("PDI00"));
+    reader.SetArgument(code);
+    reader.SetLfdNr(0);
+    reader.ReadCodeTable(seSysTab, 0);
+    if (reader.SrcMsg() != smsgOk || reader.Argument() != code)
+        return code;
+    return trimmedRight(CopyFromTo(reader.TabVal(), 1, 80));
+}
+
+void GDataConvert::StartConvert(const QString &profile)
+{
+    m_errorFlag = false;
+    // Lines a run that was cut short left behind belong to no record.
+    m_log->LogText.clear();
+    m_sourceFile = std::make_unique<GTextDatei>();
+    m_destinationFile = std::make_unique<GTextDatei>();
+    m_nrDatFile = std::make_unique<GTextDatei>();
+    struct FreeFiles {
+        GDataConvert &window;
+        ~FreeFiles()
+        {
+            window.m_sourceFile.reset();
+            window.m_destinationFile.reset();
+            window.m_nrDatFile.reset();
+        }
+    } freeFiles{*this};
+
+    RunProfile(profile);
+    writeLog(GLogEvent::Msg, QStringLiteral("GDataConvert.StartConvert"),
+             QStringLiteral("After Conversion - Selection:") + profile + QLatin1Char(' '));
+    if (m_errorFlag)
+        m_msgBar->ShowMessageInBar(ErrorText(), 0, msInfo);
+}
+
+void GDataConvert::RunProfile(const QString &profile)
+{
+    // An empty name would run the definitions of every profile.
+    if (profile.isEmpty() || !m_drw)
+        return;
+    if (!m_varServ) {
+        m_ownVarServ = new GVARDefinition(this);
+        m_ownVarServ->SetDRW(m_drw);
+        m_ownVarServ->SetMsgBar(m_msgBar);
+        m_varServ = m_ownVarServ;
+    }
+    GDSReadTab reader(this);
+    reader.SetDRW(m_drw);
+    reader.SetTab(QStringLiteral("T0180"));
+    reader.SetArgument(profile);
+    reader.SetLfdNr(0);
+    reader.ReadCodeTable(seSysTab, 0);
+    while (reader.SrcMsg() == smsgOk && reader.Argument() == profile) {
+        const QString argument = reader.Argument();
+        const int lfdNr = reader.LfdNr();
+        m_definitionName = trimmedRight(CopyFromTo(reader.TabVal(), 1, kDefinitionNameLength));
+        ReadDefinition(reader, m_definitionName);
+        try {
+            OpenChannels();
+            m_log->LogText.append(QStringLiteral("Profile:") + m_definitionName + QStringLiteral(" Quelle:")
+                                  + m_source.Path + m_source.Name + QStringLiteral(" Ziel:")
+                                  + m_destination.Path + m_destination.Name);
+            for (const GConversionEntry &entry : SelectConversions(m_source.Format))
+                if (entry.Run)
+                    entry.Run(*this);
+        } catch (...) {
+            CloseFiles();
+            throw;
+        }
+        CloseFiles();
+
+        reader.SetTab(QStringLiteral("T0180"));
+        reader.SetArgument(argument);
+        reader.SetLfdNr(lfdNr);
+        reader.ReadCodeTable(seSysTab, 2);
+        // The successor read may answer with the row it started from.
+        if (reader.Argument() == argument && reader.LfdNr() == lfdNr)
+            break;
+    }
+    reader.SetDRW(nullptr);
+}
+
+bool GDataConvert::readSide(GDSReadTab &reader, const QString &name, const QString &suffix, GConvertSide &side)
+{
+    const QString key = name.leftJustified(kDefinitionNameLength, QLatin1Char(' ')) + suffix;
+    reader.SetTab(QStringLiteral("T0181"));
+    reader.SetArgument(key);
+    reader.SetLfdNr(0);
+    reader.ReadCodeTable(seSysTab, 0);
+    if (reader.SrcMsg() != smsgOk || reader.Argument() != key)
+        return false;
+    const QString value = reader.TabVal();
+    side.Format = trimmedRight(CopyFromTo(value, 1, 6));
+    side.Kind = CopyFromTo(value, 8, 8);
+    const QString path = trimmedRight(CopyFromTo(value, 10, 89));
+    side.Name = trimmedRight(CopyFromTo(value, 91, 120));
+    side.Path = LookupPathCode(reader, path);
+    return true;
+}
+
+void GDataConvert::ReadDefinition(GDSReadTab &reader, const QString &name)
+{
+    readSide(reader, name, QStringLiteral("-SRC"), m_source);
+    readSide(reader, name, QStringLiteral("-DST"), m_destination);
+    for (GConvertSide *side : {&m_source, &m_destination}) {
+        side->Path = m_varServ->EvaluateVariables(side->Path);
+        side->Name = m_varServ->EvaluateVariables(side->Name);
+    }
+}
+
+void GDataConvert::openSide(const GConvertSide &side, GSource source, GSearch &search,
+                            std::unique_ptr<GTextDatei> &file, const QString &announce, bool destination)
+{
+    if (side.Kind == QLatin1String("F")) {
+        if (!file)
+            file = std::make_unique<GTextDatei>();
+        file->SetFileName(side.Path + side.Name);
+        m_msgBar->ShowMessageInBar(announce + file->FileName(), 0, msInfo);
+        // The destination is created when it is missing, and a "!" in its
+        // name makes it an empty new file; a source is only read, never
+        // emptied or created.
+        file->OpenFile(destination ? 1 : 0);
+    } else if (side.Kind == QLatin1String("T")) {
+        search.SetSearch(source, 0, 1, 1, -1, 1);
+        m_drw->DefineChannel(this, search, side.Path, side.Name, QStringLiteral("none"), atTable);
+    }
+}
+
+void GDataConvert::OpenChannels()
+{
+    openSide(m_source, seVBSource, m_sourceSearch, m_sourceFile, QStringLiteral("Open Source:"), false);
+    openSide(m_destination, seVBDest, m_destinationSearch, m_destinationFile,
+             QStringLiteral("Open Destination:"), true);
+    const QString list = m_varServ->GetVariable(QStringLiteral("$GVXANRDAT")).toString().trimmed();
+    if (list.isEmpty())
+        return;
+    if (!m_nrDatFile)
+        m_nrDatFile = std::make_unique<GTextDatei>();
+    m_nrDatFile->SetFileName(m_varServ->GetVariable(QStringLiteral("$GVXAPATH_NRDAT")).toString() + list);
+    m_msgBar->ShowMessageInBar(QStringLiteral("Open NrDat:") + m_nrDatFile->FileName(), 0, msInfo);
+    m_nrDatFile->OpenFile(0);
+}
+
+void GDataConvert::CloseFiles()
+{
+    for (GTextDatei *file : {m_sourceFile.get(), m_destinationFile.get()}) {
+        if (!file)
+            continue;
+        try {
+            file->CloseFile();
+        } catch (const GError &) {
+            // The close has shown its message; the run ends or goes on as it would.
+        }
+    }
+}
+
+bool GDataConvert::ReadParamFile(GParams &list, const QString &variableName)
+{
+    if (!m_varServ)
+        return false;
+    GTextDatei file;
+    file.SetFileName(m_varServ->GetVariable(variableName).toString());
+    if (!file.OpenFile(0))
+        return false;
+    QString section;
+    bool end = false;
+    while (!end) {
+        end = file.ReadLine();
+        const QString line = file.RecLine().trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        const qsizetype open = line.indexOf(QLatin1Char('['));
+        if (open >= 0) {
+            const qsizetype close = line.indexOf(QLatin1Char(']'));
+            section = close > open ? line.mid(open + 1, close - open - 1) : line.mid(open + 1);
+            continue;
+        }
+        GParam entry;
+        entry.SetParamFromLine(line, 0);
+        list.AddParam(section, entry.Name, entry.Value);
+    }
+    return true;
+}

@@ -1,0 +1,256 @@
+// The number-series editor's files: the list file, the scan of the source
+// directory and the combined series file.
+
+#include "gfrmnrdat.h"
+
+#include "gdatagrid.h"
+#include "gerrors.h"
+#include "ginputreal.h"
+#include "gmessagebar.h"
+#include "gmsgproc.h"
+#include "gpinputvirtual.h"
+#include "gtextdatei.h"
+#include "ubasfkt.h"
+
+#include "platform/os/clock.h"
+#include "platform/os/paths.h"
+
+#include <QDir>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <vector>
+
+namespace {
+
+QString trimmedRight(const QString &text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1).isSpace())
+        --end;
+    return text.left(end);
+}
+
+QString trimmedLeft(const QString &text)
+{
+    qsizetype start = 0;
+    while (start < text.size() && text.at(start).isSpace())
+        ++start;
+    return text.mid(start);
+}
+
+// "*" and "?" of a name pattern as an anchored expression, without regard
+// to case; every other character stands for itself.
+QRegularExpression wildcardExpression(const QString &pattern)
+{
+    QString expression = QStringLiteral("\\A");
+    for (const QChar c : pattern) {
+        if (c == QLatin1Char('*'))
+            expression += QStringLiteral(".*");
+        else if (c == QLatin1Char('?'))
+            expression += QLatin1Char('.');
+        else
+            expression += QRegularExpression::escape(QString(c));
+    }
+    expression += QStringLiteral("\\z");
+    return QRegularExpression(expression, QRegularExpression::CaseInsensitiveOption);
+}
+
+// The entries of a directory whose names match a pattern with "*" and "?";
+// a pattern ending with ".*" also takes names without an extension. Sorted
+// by name, so every scan gives one order.
+QStringList matchingEntries(const QString &directory, const QString &pattern)
+{
+    QList<QRegularExpression> expressions;
+    expressions.append(wildcardExpression(pattern));
+    if (pattern.endsWith(QLatin1String(".*")))
+        expressions.append(wildcardExpression(pattern.chopped(2)));
+    const QString native = directory.isEmpty() ? QStringLiteral(".") : platform::os::nativePath(directory);
+    const QStringList names = QDir(native).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    QStringList matching;
+    for (const QString &name : names)
+        for (const QRegularExpression &expression : expressions)
+            if (expression.match(name).hasMatch()) {
+                matching.append(name);
+                break;
+            }
+    return matching;
+}
+
+}  // namespace
+
+QString GFRMNrDat::ListFilePath()
+{
+    return variable(QStringLiteral("$GVXAPATH_NRDAT")) + m_inputs[0]->Caption();
+}
+
+void GFRMNrDat::LoadNrFile()
+{
+    const QString path = ListFilePath();
+    // The "!" empties the file once; the name keeps no trace of it.
+    const QString name = m_inputs[0]->Caption();
+    if (name.contains(QLatin1Char('!'))) {
+        QString plain = name;
+        plain.remove(plain.indexOf(QLatin1Char('!')), 1);
+        m_inputs[0]->SetCaption(plain);
+        if (m_edit->InputVirtual() == m_inputs[0]) {
+            m_edit->setText(plain);
+            m_edit->RememberText();
+        }
+    }
+    m_listFile->SetFileName(path);
+    try {
+        m_listFile->OpenFile(1);
+    } catch (const GError &error) {
+        GMSGText message;
+        message.SetDRW(m_drw);
+        MsgShowError(message, error.message() + QLatin1Char('\n') + path, 0, msNachricht, QString());
+        return;
+    }
+    m_grid->ClearRows();
+    int row = 0;
+    bool end = false;
+    while (!end) {
+        end = m_listFile->ReadLine();
+        ++row;
+        if (row >= m_grid->RowCount())
+            m_grid->SetRowCount(row + 1);
+        const QString &line = m_listFile->RecLine();
+        m_grid->SetCells(0, row, QString::number(row));
+        m_grid->SetCells(1, row, trimmedRight(CopyFromTo(line, 1, kColumnWidth)));
+        m_grid->SetCells(2, row, trimmedRight(CopyFromTo(line, kColumnWidth + 1, 2 * kColumnWidth)));
+    }
+    m_listFile->CloseFile();
+    m_grid->SetRow(1);
+    moveTo(kStateGrid);
+}
+
+void GFRMNrDat::SaveNrFile()
+{
+    m_listFile->SetFileName(ListFilePath());
+    m_listFile->RewriteFile();
+    const QString fill = QStringLiteral(" ");
+    for (int row = 1; row < m_grid->RowCount(); ++row)
+        m_listFile->WriteLine(PadStr(m_grid->Cells(1, row), fill, kColumnWidth)
+                              + PadStr(m_grid->Cells(2, row), fill, kColumnWidth));
+    m_listFile->CloseFile();
+    if (m_combinedSeries)
+        BuildSerieFile();
+    finish(QDialog::Accepted);
+}
+
+bool GFRMNrDat::rowHoldsText(int row) const
+{
+    return !m_grid->Cells(1, row).trimmed().isEmpty() || !m_grid->Cells(2, row).trimmed().isEmpty();
+}
+
+void GFRMNrDat::addGridRow()
+{
+    const int row = m_grid->RowCount();
+    m_grid->SetRowCount(row + 1);
+    m_grid->SetCells(0, row, QString::number(row));
+}
+
+void GFRMNrDat::renumberRows()
+{
+    for (int row = 1; row < m_grid->RowCount(); ++row)
+        m_grid->SetCells(0, row, QString::number(row));
+}
+
+void GFRMNrDat::ScanSeriesFiles()
+{
+    const QString directory = variable(QStringLiteral("$GVXAFILESRCPATH"));
+    const QString prefix = trimmedLeft(variable(QStringLiteral("$FILESRCPRE")));
+    const QString suffix = trimmedLeft(variable(QStringLiteral("$FILESRCSUF")));
+    QString extension = trimmedLeft(variable(QStringLiteral("$FILESRCEXT")));
+    if (extension.isEmpty())
+        extension = QStringLiteral("*");
+    const QString from = m_inputs[1]->Caption();
+    const QString to = m_inputs[2]->Caption();
+    const QString pattern = prefix + QLatin1Char('*') + suffix + QLatin1Char('.') + extension;
+    for (const QString &name : matchingEntries(directory, pattern)) {
+        const QString key = name.mid(prefix.size(), kSeriesKeyLength);
+        if (QString::compare(from, key) > 0 || QString::compare(key, to) > 0)
+            continue;
+        // A name never overwrites a row that holds an entry.
+        if (rowHoldsText(m_grid->RowCount() - 1))
+            addGridRow();
+        const int last = m_grid->RowCount() - 1;
+        m_grid->SetCells(0, last, QString::number(last));
+        m_grid->SetCells(1, last, name);
+        addGridRow();
+    }
+}
+
+void GFRMNrDat::DeleteRow()
+{
+    const int row = m_grid->Row();
+    if (row < 1 || row >= m_grid->RowCount())
+        return;
+    m_grid->DeleteRow(row);
+    renumberRows();
+}
+
+double GFRMNrDat::rerunPercentage()
+{
+    const QString text = variable(QStringLiteral("SIMNACHFAHRPROZ")).trimmed();
+    QString number = text;
+    number.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double value = number.toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        throw GConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+    return value;
+}
+
+void GFRMNrDat::BuildSerieFile()
+{
+    GTextDatei combined;
+    combined.SetFileName(variable(QStringLiteral("$GVXAFILEDSTPATH")) + QStringLiteral("Serie.txt!"));
+    combined.OpenFile(1);
+    const QString sourceDirectory = variable(QStringLiteral("$GVXAFILESRCPATH"));
+    for (int row = 1; row < m_grid->RowCount(); ++row) {
+        const QString name = m_grid->Cells(1, row).trimmed();
+        if (name.isEmpty())
+            break;
+        GTextDatei series;
+        series.SetFileName(sourceDirectory + name);
+        series.OpenFile(0);
+        bool end = false;
+        while (!end) {
+            end = series.ReadLine();
+            combined.WriteLine(series.RecLine());
+            m_msgBar->ShowMessageInBar(QStringLiteral(" Rec: ") + QString::number(series.RecCount())
+                                           + QStringLiteral("--") + series.FileName(),
+                                       0, msInfo);
+        }
+        appendReruns(series, combined, series.RecCount(), rerunPercentage());
+    }
+    combined.CloseFile();
+}
+
+void GFRMNrDat::appendReruns(GTextDatei &series, GTextDatei &combined, int count, double percentage)
+{
+    const int draws = int(std::floor(count * percentage / 100.0 + 0.999));
+    if (draws <= 0 || count <= 0)
+        return;
+    std::mt19937 generator(quint32(platform::os::now().toMSecsSinceEpoch()));
+    std::uniform_int_distribution<int> lineNumber(1, count);
+    std::vector<int> drawn(size_t(draws), 0);
+    for (int &number : drawn)
+        number = lineNumber(generator);
+    std::sort(drawn.begin(), drawn.end());
+
+    series.CloseFile();
+    series.OpenFile(0);
+    auto next = drawn.cbegin();
+    bool end = false;
+    for (int line = 1; !end && next != drawn.cend(); ++line) {
+        end = series.ReadLine();
+        for (; next != drawn.cend() && *next == line; ++next)
+            combined.WriteLine(OverwriteStr(kRerunColumn, kRerunColumn, QStringLiteral("1"), series.RecLine()));
+    }
+}

@@ -1,0 +1,580 @@
+// The conversion engine over a real installation: profiles and definitions
+// in the system code table, text files in a temporary directory, the
+// conversions replaced by recorders.
+
+#include "gdataconvert.h"
+
+#include "gconversiontable.h"
+#include "gcaption.h"
+#include "gdrw.h"
+#include "gdsadmparam.h"
+#include "gdslog.h"
+#include "gdsreadtab.h"
+#include "ghlpfldlist.h"
+#include "gerrors.h"
+#include "gexceptionhandler.h"
+#include "ginputreal.h"
+#include "gmessagebar.h"
+#include "gpinputvirtual.h"
+#include "gsoftkey.h"
+#include "gtextdatei.h"
+#include "gvardefinition.h"
+#include "jbmprtest.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QTest>
+#include <QTimer>
+
+#include <map>
+
+namespace {
+
+// The value of a "T0181" row: format, kind, path and name in their columns.
+QString sideValue(const QString &format, const QString &kind, const QString &path, const QString &name)
+{
+    return format.leftJustified(6, QLatin1Char(' ')) + QLatin1Char(' ') + kind + QLatin1Char(' ')
+        + path.leftJustified(80, QLatin1Char(' ')) + QLatin1Char(' ') + name;
+}
+
+class DataConvertTest : public JobProgramTest {
+protected:
+    void SetUp() override
+    {
+        JobProgramTest::SetUp();
+        for (const QString &word : ConversionWords())
+            m_saved[word] = SetConversion(word, [this, word](GDataConvert &window) { record(word, window); });
+        m_runner = SetDataConvertRunner([this](GDataConvert &window) {
+            ++modalRuns;
+            if (script)
+                script(window);
+        });
+        dir = files.path() + QLatin1Char('/');
+    }
+    void TearDown() override
+    {
+        SetDataConvertRunner(m_runner);
+        for (auto &[word, conversion] : m_saved)
+            SetConversion(word, conversion);
+        JobProgramTest::TearDown();
+    }
+
+    // Each conversion writes what it found into the destination file.
+    void record(const QString &word, GDataConvert &window)
+    {
+        QString source;
+        if (GTextDatei *file = window.SourceFile(); file && file->IsOpen()) {
+            file->ReadLine();
+            source = file->RecLine();
+        }
+        runs.append(word + QLatin1Char(':') + window.DefinitionName() + QLatin1Char(':') + source);
+        if (GTextDatei *file = window.DestinationFile(); file && file->IsOpen())
+            file->WriteLine(word + QLatin1Char(' ') + source);
+        if (fail)
+            fail(window);
+    }
+
+    void addDefinition(const QString &profile, int lfdNr, const QString &name, const QString &format,
+                       const QString &source, const QString &destination)
+    {
+        addCode(QStringLiteral("T0180"), profile, lfdNr, name);
+        const QString key = name.leftJustified(35, QLatin1Char(' '));
+        addCode(QStringLiteral("T0181"), key + QStringLiteral("-SRC"), 0,
+                sideValue(format, QStringLiteral("F"), dir, source));
+        addCode(QStringLiteral("T0181"), key + QStringLiteral("-DST"), 0,
+                sideValue(QStringLiteral("CSV"), QStringLiteral("F"), dir, destination));
+    }
+
+    QList<QVariantList> logRecords()
+    {
+        auto log = platform::db::Connection::openAlias(QStringLiteral("vxadaten"));
+        return log->selectAll(QStringLiteral(
+            "SELECT \"LOGNAME\", \"LOGAPPLICATION\", \"LOGCOMPONENT\", \"LOGTEXT\" FROM \"glog001\" ORDER BY \"LOGNR\""));
+    }
+
+    TestDir files;
+    QString dir;
+    QStringList runs;
+    std::function<void(GDataConvert &)> fail;
+    std::function<void(GDataConvert &)> script;
+    int modalRuns = 0;
+
+private:
+    std::map<QString, GConversion> m_saved;
+    GDataConvertRunner m_runner;
+};
+
+TEST_F(DataConvertTest, DefinitionsRunInTheirOrderEachOpenedConvertedAndClosed)
+{
+    files.write(QStringLiteral("a.txt"), "first\r\n");
+    files.write(QStringLiteral("b.txt"), "second\r\n");
+    // Entered in the reverse order of their running numbers.
+    addDefinition(QStringLiteral("PROF"), 2, QStringLiteral("DEF-B"), QStringLiteral("PMSER1"),
+                  QStringLiteral("b.txt"), QStringLiteral("out.txt"));
+    addDefinition(QStringLiteral("PROF"), 1, QStringLiteral("DEF-A"), QStringLiteral("PMSER0"),
+                  QStringLiteral("a.txt"), QStringLiteral("out.txt"));
+    GDataConvert window;
+    window.StartConvert(QStringLiteral("PROF"));
+    EXPECT_EQ(runs, (QStringList{"PMSER0:DEF-A:first", "PMSER1:DEF-B:second"}));
+    // The first definition's destination was closed before the second
+    // opened it again, so both lines are there.
+    EXPECT_EQ(readFile(dir + "out.txt"), "PMSER0 first\r\nPMSER1 second\r\n");
+    EXPECT_EQ(window.SourceFile(), nullptr);
+    EXPECT_FALSE(window.ErrorFlag());
+}
+
+TEST_F(DataConvertTest, DefinitionNamesOfAnyLengthFindTheirSides)
+{
+    const QString names[] = {QStringLiteral("ABC"), QString(35, QLatin1Char('N'))};
+    for (const QString &name : names) {
+        runs.clear();
+        files.write(name.left(3) + ".txt", name.toUtf8() + "\r\n");
+        addDefinition("P-" + name, 1, name, QStringLiteral("PMSER0"), name.left(3) + ".txt",
+                      QStringLiteral("o.txt"));
+        GDataConvert window;
+        window.StartConvert("P-" + name);
+        EXPECT_EQ(runs, QStringList{"PMSER0:" + name + ":" + name}) << name.toStdString();
+        EXPECT_EQ(window.Source().Path, dir);
+        EXPECT_EQ(window.Destination().Name, "o.txt");
+    }
+}
+
+TEST_F(DataConvertTest, PathCodesGiveTheirPathOthersStandAsTheyAreAndVariablesExpand)
+{
+    TestDir other;
+    other.write(QStringLiteral("in.txt"), "coded\r\n");
+    addCode(QStringLiteral("PDI00"), QStringLiteral("SRCDIR"), 0, other.path() + "/");
+    addCode(QStringLiteral("T0180"), QStringLiteral("P"), 1, QStringLiteral("D"));
+    const QString key = QStringLiteral("D").leftJustified(35, QLatin1Char(' '));
+    addCode(QStringLiteral("T0181"), key + "-SRC", 0,
+            sideValue(QStringLiteral("PMSER0"), QStringLiteral("F"), QStringLiteral("SRCDIR"), QStringLiteral("in.txt")));
+    addCode(QStringLiteral("T0181"), key + "-DST", 0,
+            sideValue(QStringLiteral("CSV"), QStringLiteral("F"), QStringLiteral("$GVXAFILEDSTPATH"),
+                      QStringLiteral("out.txt")));
+    GDataConvert window;
+    GVARDefinition vars;
+    vars.SetDRW(window.DRW());
+    ASSERT_TRUE(vars.SetVariable(QStringLiteral("$GVXAFILEDSTPATH"), dir));
+    window.SetVarServ(&vars);
+    window.StartConvert(QStringLiteral("P"));
+    EXPECT_EQ(runs, QStringList{"PMSER0:D:coded"});
+    EXPECT_EQ(window.Source().Path, other.path() + "/");
+    EXPECT_EQ(window.Destination().Path, dir);
+    EXPECT_EQ(readFile(dir + "out.txt"), "PMSER0 coded\r\n");
+
+    // A plain directory without a row of its own is the path unchanged.
+    GDSReadTab reader;
+    reader.SetDRW(window.DRW());
+    EXPECT_EQ(LookupPathCode(reader, QStringLiteral("SRCDIR")), other.path() + "/");
+    EXPECT_EQ(LookupPathCode(reader, dir), dir);
+    EXPECT_EQ(LookupPathCode(reader, QStringLiteral("SRC")), QStringLiteral("SRC"));
+    EXPECT_EQ(LookupPathCode(reader, QString()), QString());
+}
+
+TEST_F(DataConvertTest, ABangDestinationStartsEmptyEveryRunOtherwiseLinesAreAppended)
+{
+    files.write(QStringLiteral("in.txt"), "x\r\n");
+    files.write(QStringLiteral("fresh.txt"), "old\r\n");
+    files.write(QStringLiteral("kept.txt"), "old\r\n");
+    addDefinition(QStringLiteral("FRESH"), 1, QStringLiteral("F1"), QStringLiteral("PMSER0"),
+                  QStringLiteral("in.txt"), QStringLiteral("fresh.txt!"));
+    addDefinition(QStringLiteral("KEPT"), 1, QStringLiteral("K1"), QStringLiteral("PMSER0"),
+                  QStringLiteral("in.txt"), QStringLiteral("kept.txt"));
+    GDataConvert window;
+    for (int run = 0; run < 2; ++run) {
+        window.StartConvert(QStringLiteral("FRESH"));
+        window.StartConvert(QStringLiteral("KEPT"));
+    }
+    EXPECT_EQ(readFile(dir + "fresh.txt"), "PMSER0 x\r\n");
+    EXPECT_EQ(readFile(dir + "kept.txt"), "old\r\nPMSER0 x\r\nPMSER0 x\r\n");
+    // The source keeps its content whatever its name holds.
+    EXPECT_EQ(readFile(dir + "in.txt"), "x\r\n");
+}
+
+TEST_F(DataConvertTest, TheSourceFormatSelectsItsConversionsInTableOrder)
+{
+    struct Case {
+        const char *format;
+        QStringList words;
+    } const cases[] = {
+        {"PMSER0", {"PMSER0"}},
+        {"PMSER2", {"PMSER2"}},
+        {"RTFHTM", {"RTFHTM"}},
+        {"ADRES", {"ADRES"}},
+        {"XYZ", {}},
+        {"", {}},
+        {"ADRES SHARP", {"SHARP", "ADRES"}},
+        {"PMSER2PMSER0", {"PMSER0", "PMSER2"}},
+    };
+    for (const Case &c : cases) {
+        QStringList words;
+        for (const GConversionEntry &entry : SelectConversions(QString::fromLatin1(c.format)))
+            words.append(entry.Word);
+        EXPECT_EQ(words, c.words) << c.format;
+    }
+
+    files.write(QStringLiteral("in.txt"), "x\r\n");
+    addDefinition(QStringLiteral("P"), 1, QStringLiteral("D"), QStringLiteral("PMSER0"), QStringLiteral("in.txt"),
+                  QStringLiteral("o.txt"));
+    addDefinition(QStringLiteral("Q"), 1, QStringLiteral("E"), QStringLiteral("NONE"), QStringLiteral("in.txt"),
+                  QStringLiteral("o.txt"));
+    GDataConvert window;
+    window.StartConvert(QStringLiteral("P"));
+    window.StartConvert(QStringLiteral("Q"));
+    EXPECT_EQ(runs, QStringList{"PMSER0:D:x"});
+}
+
+TEST_F(DataConvertTest, TableSidesAreDefinedAsTableChannels)
+{
+    addCode(QStringLiteral("T0180"), QStringLiteral("TAB"), 1, QStringLiteral("T"));
+    const QString key = QStringLiteral("T").leftJustified(35, QLatin1Char(' '));
+    addCode(QStringLiteral("T0181"), key + "-SRC", 0,
+            sideValue(QStringLiteral("ADRES"), QStringLiteral("T"), QStringLiteral("vxadaten"), QStringLiteral("atab000")));
+    addCode(QStringLiteral("T0181"), key + "-DST", 0,
+            sideValue(QStringLiteral("CSV"), QStringLiteral("X"), dir, QStringLiteral("never.txt")));
+    QString alias;
+    QString table;
+    bool destinationOpen = true;
+    SetConversion(QStringLiteral("ADRES"), [&](GDataConvert &window) {
+        alias = window.DRW()->GetChannelAlias(SourceChannel(seVBSource));
+        table = window.DRW()->GetChannelTable(SourceChannel(seVBSource));
+        destinationOpen = window.DestinationFile()->IsOpen();
+    });
+    GDataConvert window;
+    window.StartConvert(QStringLiteral("TAB"));
+    EXPECT_EQ(alias, "vxadaten");
+    EXPECT_EQ(table, "atab000");
+    // A side of another kind is not opened.
+    EXPECT_FALSE(destinationOpen);
+    EXPECT_FALSE(QFile::exists(dir + "never.txt"));
+    EXPECT_EQ(G_DB_ERROR, 0) << G_DB_ERRTEXT.toStdString();
+}
+
+TEST_F(DataConvertTest, AMissingSideKeepsTheValuesOfThePreviousDefinition)
+{
+    files.write(QStringLiteral("in.txt"), "x\r\n");
+    addDefinition(QStringLiteral("P"), 1, QStringLiteral("FULL"), QStringLiteral("PMSER0"), QStringLiteral("in.txt"),
+                  QStringLiteral("o.txt"));
+    addCode(QStringLiteral("T0180"), QStringLiteral("P"), 2, QStringLiteral("HALF"));
+    addCode(QStringLiteral("T0181"), QStringLiteral("HALF").leftJustified(35, QLatin1Char(' ')) + "-DST", 0,
+            sideValue(QStringLiteral("CSV"), QStringLiteral("F"), dir, QStringLiteral("half.txt")));
+    GDataConvert window;
+    window.StartConvert(QStringLiteral("P"));
+    EXPECT_EQ(runs, (QStringList{"PMSER0:FULL:x", "PMSER0:HALF:x"}));
+    EXPECT_EQ(readFile(dir + "half.txt"), "PMSER0 x\r\n");
+}
+
+TEST_F(DataConvertTest, ALastDefinitionAtRunningNumberZeroRunsOnce)
+{
+    files.write(QStringLiteral("in.txt"), "x\r\n");
+    addDefinition(QStringLiteral("ZERO"), 0, QStringLiteral("D0"), QStringLiteral("PMSER0"), QStringLiteral("in.txt"),
+                  QStringLiteral("o.txt"));
+    addDefinition(QStringLiteral("ZEROLONGER"), 0, QStringLiteral("D9"), QStringLiteral("PMSER0"),
+                  QStringLiteral("in.txt"), QStringLiteral("o.txt"));
+    GDataConvert window;
+    window.StartConvert(QStringLiteral("ZERO"));
+    EXPECT_EQ(runs, QStringList{"PMSER0:D0:x"});
+    // Neither an empty name nor an unknown one takes in a longer profile.
+    runs.clear();
+    window.StartConvert(QString());
+    window.StartConvert(QStringLiteral("ZER"));
+    EXPECT_EQ(runs, QStringList());
+}
+
+TEST_F(DataConvertTest, EachRunWritesItsRecordListingTheDefinitions)
+{
+    files.write(QStringLiteral("in.txt"), "x\r\n");
+    addDefinition(QStringLiteral("P"), 1, QStringLiteral("D1"), QStringLiteral("PMSER0"), QStringLiteral("in.txt"),
+                  QStringLiteral("o.txt"));
+    {
+        GDataConvert window;
+        window.FormActivate();
+        window.StartConvert(QStringLiteral("P"));
+        window.StartConvert(QStringLiteral("EMPTY"));
+    }
+    const auto rows = logRecords();
+    ASSERT_EQ(rows.size(), 4);
+    EXPECT_EQ(rows[0][0].toString(), "START");
+    EXPECT_EQ(rows[0][1].toString(), "001003");
+    EXPECT_EQ(rows[0][2].toString(), "GDataConvert.FormActivate");
+    EXPECT_EQ(rows[0][3].toString().trimmed(), "Start qtb004");
+    EXPECT_EQ(rows[1][0].toString(), "MSG");
+    EXPECT_EQ(rows[1][2].toString(), "GDataConvert.StartConvert");
+    const QStringList lines = rows[1][3].toString().split(QStringLiteral("\r\n"));
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_EQ(lines[0], "After Conversion - Selection:P ");
+    EXPECT_EQ(lines[1], "Profile:D1 Quelle:" + dir + "in.txt Ziel:" + dir + "o.txt");
+    // A profile without definitions is logged all the same.
+    EXPECT_TRUE(rows[2][3].toString().startsWith("After Conversion - Selection:EMPTY ")) << rows[2][3].toString().toStdString();
+    EXPECT_FALSE(rows[2][3].toString().contains("Profile:"));
+    EXPECT_EQ(rows[3][0].toString(), "END");
+    EXPECT_EQ(rows[3][2].toString(), "GDataConvert.FormDestroy");
+    EXPECT_EQ(rows[3][3].toString().trimmed(), "End qtb004");
+}
+
+TEST_F(DataConvertTest, AFailingConversionClosesTheFilesAndEndsTheProfile)
+{
+    files.write(QStringLiteral("in.txt"), "x\r\n");
+    addDefinition(QStringLiteral("P"), 1, QStringLiteral("D1"), QStringLiteral("PMSER0"), QStringLiteral("in.txt"),
+                  QStringLiteral("o.txt"));
+    addDefinition(QStringLiteral("P"), 2, QStringLiteral("D2"), QStringLiteral("PMSER0"), QStringLiteral("in.txt"),
+                  QStringLiteral("o.txt"));
+    GTextDatei *destination = nullptr;
+    fail = [&](GDataConvert &window) {
+        destination = window.DestinationFile();
+        throw GConvertError(QStringLiteral("bad record"));
+    };
+    GDataConvert window;
+    EXPECT_THROW(window.StartConvert(QStringLiteral("P")), GConvertError);
+    EXPECT_EQ(runs, QStringList{"PMSER0:D1:x"});
+    EXPECT_EQ(window.DestinationFile(), nullptr);
+    // What was written before the failure is in the closed file.
+    EXPECT_EQ(readFile(dir + "o.txt"), "PMSER0 x\r\n");
+    ASSERT_NE(destination, nullptr);
+}
+
+TEST_F(DataConvertTest, BadRecordsReportAfterTheRun)
+{
+    files.write(QStringLiteral("in.txt"), "x\r\n");
+    addDefinition(QStringLiteral("P"), 1, QStringLiteral("D1"), QStringLiteral("PMSER0"), QStringLiteral("in.txt"),
+                  QStringLiteral("o.txt"));
+    fail = [](GDataConvert &window) { window.SetErrorFlag(true); };
+    GDataConvert window;
+    window.StartConvert(QStringLiteral("P"));
+    EXPECT_TRUE(window.ErrorFlag());
+    EXPECT_EQ(window.MessageBar()->MessagePanel()->text(), "Fehler bei Konvertieren!");
+    fail = nullptr;
+    window.StartConvert(QStringLiteral("P"));
+    EXPECT_FALSE(window.ErrorFlag());
+}
+
+TEST_F(DataConvertTest, TheNumberSeriesListOpensWhenItIsNamed)
+{
+    files.write(QStringLiteral("in.txt"), "x\r\n");
+    files.write(QStringLiteral("list.txt"), "S1001.txt\r\n");
+    addDefinition(QStringLiteral("P"), 1, QStringLiteral("D1"), QStringLiteral("PMSER2"), QStringLiteral("in.txt"),
+                  QStringLiteral("o.txt"));
+    QString firstLine;
+    fail = [&](GDataConvert &window) {
+        ASSERT_TRUE(window.NrDatFile()->IsOpen());
+        window.NrDatFile()->ReadLine();
+        firstLine = window.NrDatFile()->RecLine();
+    };
+    GDataConvert window;
+    GVARDefinition vars;
+    vars.SetDRW(window.DRW());
+    vars.SetVariable(QStringLiteral("$GVXAPATH_NRDAT"), dir);
+    vars.SetVariable(QStringLiteral("$GVXANRDAT"), QStringLiteral("  list.txt "));
+    window.SetVarServ(&vars);
+    window.StartConvert(QStringLiteral("P"));
+    EXPECT_EQ(firstLine, "S1001.txt");
+}
+
+TEST_F(DataConvertTest, AutomaticModeRunsTheProfileAndClosesByItself)
+{
+    files.write(QStringLiteral("in.txt"), "x\r\n");
+    addDefinition(QStringLiteral("AUTO"), 1, QStringLiteral("D1"), QStringLiteral("PMSER0"), QStringLiteral("in.txt"),
+                  QStringLiteral("o.txt"));
+    bool closed = false;
+    script = [&](GDataConvert &window) {
+        EXPECT_TRUE(window.Automatic());
+        EXPECT_EQ(window.Softkey()->SoftAct(), "TABWR05");
+        window.DoActivate();
+        EXPECT_EQ(window.width(), 1000);
+        ASSERT_TRUE(window.CloseTimer()->isActive());
+        EXPECT_EQ(window.CloseTimer()->interval(), 100);
+        closed = QTest::qWaitFor([&] { return window.Finished(); });
+        EXPECT_EQ(window.result(), QDialog::Accepted);
+        // Activated again, the window does not run the profile a second time.
+        window.DoActivate();
+    };
+    GDRW drw;
+    drw.SetIniNames();
+    drw.SetActive(true);
+    GVARDefinition vars;
+    vars.SetDRW(&drw);
+    EXPECT_EQ(RunDataConversion(nullptr, &drw, &vars, QStringLiteral("0003"), QStringLiteral("AUTO")), 0);
+    EXPECT_EQ(modalRuns, 1);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(runs, QStringList{"PMSER0:D1:x"});
+    EXPECT_EQ(AbortCode, 0);
+    drw.SetActive(false);
+}
+
+TEST_F(DataConvertTest, AutomaticRunThatFailsLeavesTheWindowOpen)
+{
+    files.write(QStringLiteral("in.txt"), "x\r\n");
+    addDefinition(QStringLiteral("AUTO"), 1, QStringLiteral("D1"), QStringLiteral("PMSER0"), QStringLiteral("in.txt"),
+                  QStringLiteral("o.txt"));
+    fail = [](GDataConvert &) { throw GConvertError(QStringLiteral("bad")); };
+    script = [](GDataConvert &window) {
+        EXPECT_THROW(window.DoActivate(), GConvertError);
+        EXPECT_FALSE(window.CloseTimer()->isActive());
+        EXPECT_FALSE(window.Finished());
+    };
+    GDataConvert window;
+    window.ExecuteProfile(QStringLiteral("AUTO"));
+    EXPECT_EQ(modalRuns, 1);
+    // A started window does not run another profile.
+    window.ExecuteProfile(QStringLiteral("OTHER"));
+    EXPECT_EQ(modalRuns, 1);
+    EXPECT_EQ(window.Profile(), "AUTO");
+}
+
+TEST_F(DataConvertTest, InteractiveRunsTheTypedProfileUntilCancelled)
+{
+    files.write(QStringLiteral("in.txt"), "x\r\n");
+    addDefinition(QStringLiteral("HAND"), 1, QStringLiteral("D1"), QStringLiteral("PMSER0"), QStringLiteral("in.txt"),
+                  QStringLiteral("o.txt"));
+    script = [&](GDataConvert &window) {
+        EXPECT_FALSE(window.Automatic());
+        window.DoActivate();
+        EXPECT_EQ(window.Edit()->InputVirtual(), window.InputField());
+        EXPECT_EQ(window.InputField()->ObjNumber(), GDataConvert::kInputObject);
+        window.Edit()->setText(QStringLiteral("HAND"));
+        window.Command(GDataConvert::kCmdUp);
+        EXPECT_EQ(window.Edit()->text(), "");
+        window.Edit()->setText(QStringLiteral("HAND"));
+        window.Command(GDataConvert::kCmdEnter);
+        EXPECT_EQ(window.InputField()->Caption(), "HAND");
+        window.Command(GDataConvert::kCmdExecute);
+        window.Command(GDataConvert::kCmdExecute);
+        EXPECT_FALSE(window.Finished());
+        window.Command(GDataConvert::kCmdCancel);
+        EXPECT_TRUE(window.Finished());
+    };
+    // The job runner keeps its instance number for the windows it opens.
+    const int portFixed = PortFixed;
+    PortFixed = 1;
+    EXPECT_EQ(RunDataConversion(nullptr, nullptr, nullptr, QStringLiteral("0007"), QString()), 0);
+    PortFixed = portFixed;
+    EXPECT_EQ(modalRuns, 1);
+    EXPECT_EQ(G_PORT, "0007");
+    EXPECT_EQ(runs, (QStringList{"PMSER0:D1:x", "PMSER0:D1:x"}));
+    EXPECT_EQ(AbortCode, 4);
+}
+
+TEST_F(DataConvertTest, TheEndKeyClosesWithoutCancelling)
+{
+    script = [](GDataConvert &window) {
+        window.DoActivate();
+        window.Command(GDataConvert::kCmdEnd);
+        EXPECT_TRUE(window.Finished());
+    };
+    GDataConvert window;
+    window.Execute(G_PORT);
+    EXPECT_EQ(AbortCode, 0);
+}
+
+TEST_F(DataConvertTest, AParameterFileGivesEveryKeyOfItsSections)
+{
+    for (const char *ending : {"", "\r\n"}) {
+        files.write(QStringLiteral("params.ini"),
+                    QByteArray("# comment\r\nTOP=1\r\n\r\n  [FIRST]  \r\nA=x=y\r\n[SECOND] rest\r\nB = 2 \r\nLAST=end")
+                        + ending);
+        GDataConvert window;
+        GVARDefinition vars;
+        vars.SetDRW(window.DRW());
+        ASSERT_TRUE(vars.SetVariable(QStringLiteral("$GVXAFILEDSTPATH"), dir + "params.ini"));
+        window.SetVarServ(&vars);
+        GParams list;
+        ASSERT_TRUE(window.ReadParamFile(list, QStringLiteral("GVXAFILEDSTPATH")));
+        ASSERT_EQ(list.Count(), 4);
+        GParam *param = nullptr;
+        ASSERT_TRUE(list.FindParam(QString(), QStringLiteral("TOP"), param));
+        EXPECT_EQ(param->Value.toString(), "1");
+        ASSERT_TRUE(list.FindParam(QStringLiteral("FIRST"), QStringLiteral("A"), param));
+        EXPECT_EQ(param->Value.toString(), "x=y");
+        ASSERT_TRUE(list.FindParam(QStringLiteral("SECOND"), QStringLiteral("B "), param));
+        EXPECT_EQ(param->Value.toString(), " 2");
+        ASSERT_TRUE(list.FindParam(QStringLiteral("SECOND"), QStringLiteral("LAST"), param)) << ending;
+        EXPECT_EQ(param->Value.toString(), "end");
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DataConvertTest, TheHelpKeyFollowsTheFieldsHelpDefinition)
+{
+    GDSAdmParam store;
+    GDataConvert window;
+    store.SetDRW(window.DRW());
+    const auto write = [&](const QString &verwend, const QString &master, const QString &section,
+                           const QStringList &lines, const QString &type) {
+        store.UserName = QStringLiteral("ADMIN");
+        store.Verwend = verwend;
+        store.Master = master;
+        store.Lfdnr = 1;
+        store.Slave = section;
+        store.IniValue = lines;
+        store.IniTyp = type;
+        ASSERT_TRUE(store.WriteParamRecord(0)) << G_DB_ERRTEXT.toStdString();
+    };
+    window.FormActivate();
+    window.DoActivate();
+    EXPECT_EQ(window.Softkey()->SKeyMode().at(0), QLatin1Char('1'));
+
+    write(QStringLiteral("005001"), QStringLiteral("IPEDNR"), QStringLiteral("HELP"),
+          {QStringLiteral("VERWEND=005001"), QStringLiteral("MASTER=PROFILES"), QStringLiteral("SLAVE=T0180")},
+          QString());
+    write(QStringLiteral("005001"), QStringLiteral("PROFILES"), QStringLiteral("T0180"),
+          {QStringLiteral("TABLE=gtab000"), QStringLiteral("FIELD=tab_arg")}, QStringLiteral("HLPFIELD"));
+    GDataConvert helped;
+    helped.FormActivate();
+    helped.DoActivate();
+    EXPECT_EQ(helped.HelpList().Master, "PROFILES");
+    EXPECT_EQ(helped.Softkey()->SKeyMode().at(0), QLatin1Char('0'));
+}
+
+TEST_F(DataConvertTest, OnlyCancelActsWhileAnotherSoftKeySetIsShown)
+{
+    files.write(QStringLiteral("in.txt"), "x\r\n");
+    addDefinition(QStringLiteral("P"), 1, QStringLiteral("D1"), QStringLiteral("PMSER0"), QStringLiteral("in.txt"),
+                  QStringLiteral("o.txt"));
+    GDataConvert window;
+    window.FormActivate();
+    EXPECT_EQ(window.geometry().topLeft(), QPoint(200, 200));
+    window.InputField()->SetCaption(QStringLiteral("P"));
+    window.Softkey()->SetSoftkeys(QStringLiteral("MSGWI"));
+    window.Command(GDataConvert::kCmdExecute);
+    window.Command(GDataConvert::kCmdEnd);
+    EXPECT_EQ(runs, QStringList());
+    EXPECT_FALSE(window.Finished());
+    window.Command(GDataConvert::kCmdCancel);
+    EXPECT_TRUE(window.Finished());
+    EXPECT_EQ(AbortCode, 4);
+}
+
+TEST_F(DataConvertTest, WhileStartedItsHandlerShowsExceptionsInABox)
+{
+    auto window = std::make_unique<GDataConvert>();
+    window->FormActivate();
+    testUi()->clear();
+    HandleException(GConvertError(QStringLiteral("bad value")));
+    HandleException(GAbort());
+    EXPECT_EQ(testUi()->messageTexts(), QStringList{"bad value"});
+    EXPECT_EQ(messageWindows, QStringList());
+}
+
+TEST_F(DataConvertTest, APictureOfTheWindow)
+{
+    script = [](GDataConvert &window) {
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        EXPECT_EQ(window.width(), 1000);
+        EXPECT_TRUE(window.Edit()->isVisible());
+        QDir().mkpath(QStringLiteral(VOXA_SCREENSHOT_DIR));
+        EXPECT_TRUE(window.grab().save(QStringLiteral(VOXA_SCREENSHOT_DIR) + QStringLiteral("/dataconvert.png")));
+        // F4 lies on CANCEL.
+        QTest::keyClick(&window, Qt::Key_F4);
+        EXPECT_TRUE(window.Finished());
+    };
+    GDataConvert window;
+    window.Execute(G_PORT);
+    EXPECT_EQ(modalRuns, 1);
+    EXPECT_EQ(AbortCode, 4);
+}
+
+}  // namespace
