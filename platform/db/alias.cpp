@@ -13,9 +13,15 @@ std::shared_ptr<Connection> Connection::openAlias(const QString &alias)
     const QString path = platform::os::registry().aliasPath(alias.trimmed());
     if (path.isEmpty())
         throw DbError(QStringLiteral("Unknown alias: %1").arg(alias));
-    if (QFileInfo(path).isDir())
-        throw DbError(QStringLiteral("Alias %1 names a directory of text files, not a database: %2").arg(alias, path));
-    return open(path, false);
+    try {
+        return open(path, false);
+    } catch (const DbError &) {
+        // Asked only now: most opens find the connection open already.
+        if (QFileInfo(path).isDir())
+            throw DbError(
+                QStringLiteral("Alias %1 names a directory of text files, not a database: %2").arg(alias, path));
+        throw;
+    }
 }
 
 }  // namespace platform::db

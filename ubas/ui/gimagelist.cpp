@@ -17,6 +17,7 @@
 #include <QLabel>
 
 #include <cstdlib>
+#include <sys/stat.h>
 #include <optional>
 
 namespace {
@@ -54,6 +55,22 @@ std::optional<QImage> readNearestImage(QImageReader &reader, QString *reason)
 // Pictures as loaded before, by kind and file content: every window loads
 // the same files, and decoding and scaling them is most of its picture
 // work. Failures are not kept, so each is reported as it happens.
+struct FileStamp {
+    qint64 Size = 0;
+    qint64 Changed = 0;  // nanoseconds
+    quint64 Inode = 0;
+    bool operator==(const FileStamp &) const = default;
+};
+
+std::optional<FileStamp> fileStamp(const QString &file)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(file).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    return FileStamp{qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+                     quint64(st.st_ino)};
+}
+
 class LoadedPictures {
 public:
     std::optional<QImage> find(bool icon, const QByteArray &content) const
@@ -71,9 +88,27 @@ public:
         kept.insert(content, image);
     }
 
+    // By file: a file whose size, change time and inode are the same is
+    // taken to hold the same picture, so it is not read again.
+    std::optional<QImage> find(bool icon, const QString &file, const FileStamp &stamp) const
+    {
+        const auto it = m_files[icon].constFind(file);
+        if (it == m_files[icon].constEnd() || !(it->first == stamp))
+            return std::nullopt;
+        return it->second;
+    }
+    void keep(bool icon, const QString &file, const FileStamp &stamp, const QImage &image)
+    {
+        auto &kept = m_files[icon];
+        if (kept.size() >= kLimit)
+            kept.clear();
+        kept.insert(file, {stamp, image});
+    }
+
 private:
     static constexpr int kLimit = 256;
     QHash<QByteArray, QImage> m_pictures[2];  // pictures, icons
+    QHash<QString, std::pair<FileStamp, QImage>> m_files[2];
 };
 
 LoadedPictures &loadedPictures()
@@ -170,18 +205,24 @@ void GImageList::loadPicture(const QString &name, const QString &path, const QSt
     if (kind == QLatin1String("ICO") || kind == QLatin1String("BMP")) {
         const bool icon = kind == QLatin1String("ICO");
         const QString native = platform::os::nativePath(path);
-        QFile file(native);
-        const QByteArray content = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-        std::optional<QImage> sized = content.isEmpty() ? std::nullopt : loadedPictures().find(icon, content);
+        const std::optional<FileStamp> stamp = fileStamp(native);
+        std::optional<QImage> sized = stamp ? loadedPictures().find(icon, native, *stamp) : std::nullopt;
         QString reason;
-        if (!sized && !content.isEmpty()) {
-            QBuffer buffer;
-            buffer.setData(content);
-            QImageReader reader(&buffer);
-            if (const std::optional<QImage> image = readNearestImage(reader, &reason)) {
-                sized = fitted(*image, icon);
-                loadedPictures().keep(icon, content, *sized);
+        if (!sized) {
+            QFile file(native);
+            const QByteArray content = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+            sized = content.isEmpty() ? std::nullopt : loadedPictures().find(icon, content);
+            if (!sized && !content.isEmpty()) {
+                QBuffer buffer;
+                buffer.setData(content);
+                QImageReader reader(&buffer);
+                if (const std::optional<QImage> image = readNearestImage(reader, &reason)) {
+                    sized = fitted(*image, icon);
+                    loadedPictures().keep(icon, content, *sized);
+                }
             }
+            if (sized && stamp && fileStamp(native) == stamp)
+                loadedPictures().keep(icon, native, *stamp, *sized);
         }
         if (!sized) {
             // From the file itself, which also gives the reason of a failure.

@@ -210,7 +210,12 @@ TEST_F(ConnectionTest, AliasesComeFromTheRegistry)
     } catch (const DbError &e) {
         EXPECT_EQ(e.message(), "Unknown alias: NOPE");
     }
-    EXPECT_THROW(Connection::openAlias("TEXTS"), DbError);
+    try {
+        Connection::openAlias("TEXTS");
+        FAIL() << "opened a directory as a database";
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.message().startsWith("Alias TEXTS names a directory of text files")) << e.message().toStdString();
+    }
     // A name is never taken as a path.
     EXPECT_THROW(Connection::openAlias(path()), DbError);
 
