@@ -74,7 +74,9 @@ void SetReminderMarks(GDSReadVonBis &reader, const QString &from, const QString 
     };
     mark("PNUMMER", QStringLiteral("0"), QStringLiteral("0"), "sqequal");
     mark("DTEINGANG", from, to, "sqgreat");
-    mark("CALALTYPE", QStringLiteral("1"), QStringLiteral("z"), "sqgreat");
+    // From "1" on: a compare beyond it would pass by the entries of kind "1",
+    // which show their alarm but would never remind.
+    mark("CALALTYPE", QStringLiteral("1"), QStringLiteral("z"), "sqgrequ");
 }
 
 QDateTime ReminderDueFrom(const QString &start, const QString &daysBefore, const QString &alarmTime,

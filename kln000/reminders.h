@@ -23,7 +23,7 @@ class QTreeWidget;
 class QWidget;
 
 // The marks of one pass: PNUMMER "0".."0" (sqequal), DTEINGANG from..to
-// (sqgreat), CALALTYPE "1".."z" (sqgreat); the reader starts anew.
+// (sqgreat), CALALTYPE "1".."z" (sqgrequ); the reader starts anew.
 void SetReminderMarks(GDSReadVonBis &reader, const QString &from, const QString &to);
 
 // The moment from which a candidate is due; invalid when its date cannot be
