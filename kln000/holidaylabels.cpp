@@ -59,6 +59,16 @@ HolidayLabels::HolidayLabels(QWidget *headLine)
 
 HolidayLabels::~HolidayLabels() = default;
 
+void HolidayLabels::TakeConfiguredSets()
+{
+    m_lblFtNat->setText(HOL_NAT);
+    m_lblFtNatBund->setText(HOL_NATSTATE);
+    m_lblFtInt->setText(HOL_INT);
+    m_lblFtIntBund->setText(HOL_INTSTATE);
+    for (QLabel *label : {m_lblFtNat, m_lblFtNatBund, m_lblFtInt, m_lblFtIntBund})
+        label->adjustSize();
+}
+
 void HolidayLabels::StyleHolidayLabels(GDRW *drw)
 {
     styleLabel(m_lblFtNat, 2, QColor(0xFF, 0x00, 0x00));      // red

@@ -40,6 +40,9 @@ public:
     QStringList IntStates;
     QStringList IntRules;
 
+    // The labels take the sets and states of the configuration (HOL_NAT,
+    // HOL_NATSTATE, HOL_INT, HOL_INTSTATE).
+    void TakeConfiguredSets();
     // Hints are message texts; without a reader/writer they stay empty.
     void StyleHolidayLabels(GDRW *drw);
     // The labels' left edge follows the head line's width.

@@ -284,11 +284,15 @@ void IDayEntry::EntryDblClick()
 
 bool IDayEntry::eventFilter(QObject *watched, QEvent *event)
 {
+    // The alarm or continuation icon only knows the double-click. A press
+    // is taken here, so it does not reach the entry a second time.
     const bool onIcon = m_alarmIcon && watched == m_alarmIcon;
-    if (event->type() == QEvent::MouseButtonPress && !onIcon) {
-        if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+    if (event->type() == QEvent::MouseButtonPress) {
+        if (!onIcon && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
             EntryClick();
-    } else if (event->type() == QEvent::MouseButtonDblClick) {
+        return true;
+    }
+    if (event->type() == QEvent::MouseButtonDblClick) {
         EntryDblClick();
         return true;
     }
@@ -299,7 +303,7 @@ void IDayEntry::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton)
         EntryClick();
-    QFrame::mousePressEvent(event);
+    event->accept();
 }
 
 void IDayEntry::mouseDoubleClickEvent(QMouseEvent *event)

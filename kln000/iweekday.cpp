@@ -107,7 +107,9 @@ IWeekDay::IWeekDay(QWidget *owner)
 
 IWeekDay::~IWeekDay()
 {
-    ClearEntries();
+    // No event processing here: the day is going away.
+    qDeleteAll(m_entries);
+    m_entries.clear();
 }
 
 QString IWeekDay::MonthName() const

@@ -273,6 +273,26 @@ TEST_F(HolidayLabelsTest, MissingSetFileAtStartLeavesAnEmptyRuleList)
     EXPECT_EQ(testUi()->requests().size(), 1);
 }
 
+TEST_F(HolidayLabelsTest, LabelsStartWithTheConfiguredSets)
+{
+    const QStringList saved{HOL_NAT, HOL_NATSTATE, HOL_INT, HOL_INTSTATE};
+    HOL_NAT = QStringLiteral("CH");
+    HOL_NATSTATE = QStringLiteral("BE");
+    HOL_INT = QStringLiteral("DE");
+    HOL_INTSTATE = QStringLiteral("BY");
+    labels->TakeConfiguredSets();
+    HOL_NAT = saved.at(0);
+    HOL_NATSTATE = saved.at(1);
+    HOL_INT = saved.at(2);
+    HOL_INTSTATE = saved.at(3);
+    EXPECT_EQ(labels->LblFtNat()->text(), QStringLiteral("CH"));
+    EXPECT_EQ(labels->LblFtNatBund()->text(), QStringLiteral("BE"));
+    EXPECT_EQ(labels->LblFtInt()->text(), QStringLiteral("DE"));
+    EXPECT_EQ(labels->LblFtIntBund()->text(), QStringLiteral("BY"));
+    labels->LoadNatRules();
+    EXPECT_EQ(labels->NatStates, (QStringList{"ZH", "BE"}));
+}
+
 TEST_F(HolidayLabelsTest, ClickOnALabelOpensItsChooser)
 {
     QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::NoButton,

@@ -10,7 +10,9 @@
 
 #include "platform/os/clock.h"
 
+#include <QCoreApplication>
 #include <QLabel>
+#include <QMouseEvent>
 
 static void PrintTo(const QStringList &list, std::ostream *os)
 {
@@ -380,4 +382,40 @@ TEST_F(WeekDayTest, ShortViewShowsTheStructureText)
     const IDayEntry *entry = day->Entries().first();
     EXPECT_EQ(entry->CalShortText(), QStringLiteral("Letters"));
     EXPECT_EQ(entry->RECalLongText(), nullptr);
+}
+
+TEST_F(WeekDayTest, MouseOnARowClicksItOnceAndOnTheDayDoubleClicksTheDay)
+{
+    add({.kind = "A", .start = "2025.03.15", .typeClass = "Office", .structure = "Letters"});
+    IWeekDay *day = makeDay();
+    int entryClicks = 0;
+    int entryDoubleClicks = 0;
+    int dayDoubleClicks = 0;
+    day->OnDayClick = [&entryClicks](QObject *, int &, QString &, QString &, QString &, QString &, QString &) {
+        ++entryClicks;
+    };
+    day->OnDayDblClick = [&entryDoubleClicks](QObject *, int &, QString &, QString &, QString &, QString &,
+                                              QString &) { ++entryDoubleClicks; };
+    day->OnDblClick = [&dayDoubleClicks, day](IWeekDay *sender) {
+        EXPECT_EQ(sender, day);
+        ++dayDoubleClicks;
+    };
+    day->SetDateAct(QDate(2025, 3, 15));
+    ASSERT_EQ(day->Entries().size(), 1);
+    IDayEntry *entry = day->Entries().first();
+    ASSERT_NE(entry->ClassLabel(), nullptr);
+
+    const auto send = [](QWidget *target, QEvent::Type type) {
+        QMouseEvent event(type, QPointF(3, 3), target->mapToGlobal(QPointF(3, 3)), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &event);
+    };
+    send(entry->ClassLabel(), QEvent::MouseButtonPress);
+    EXPECT_EQ(entryClicks, 1);
+    send(entry->ClassLabel(), QEvent::MouseButtonDblClick);
+    EXPECT_EQ(entryDoubleClicks, 1);
+    EXPECT_EQ(dayDoubleClicks, 0);
+    send(day->DayNumberLabel(), QEvent::MouseButtonDblClick);
+    EXPECT_EQ(dayDoubleClicks, 1);
+    EXPECT_EQ(entryDoubleClicks, 1);
 }
