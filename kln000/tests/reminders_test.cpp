@@ -133,6 +133,23 @@ TEST_F(ReminderTest, TickedReminderIsClearedAndUntickedComesBack)
     EXPECT_EQ(check(), QStringList{line("2027.01.03 09:00") + "||"});
 }
 
+TEST_F(ReminderTest, AcknowledgedAppointmentWithoutClassKeepsItsOneRowAndItsText)
+{
+    // Its line breaks end control words: joined without them, "\\par" and
+    // the text after it would run together into one unknown word.
+    const QByteArray task = "{\\rtf1\\ansi\r\n\\par\r\nZahnarzt\\par}";
+    add({.kind = "T", .start = "2027.01.03 09:00", .structure = "Dentist", .alarmKind = "1", .daysBefore = "10",
+         .task = task});
+    tick = {line("2027.01.03 09:00")};
+    EXPECT_EQ(check(), QStringList{line("2027.01.03 09:00") + "||Zahnarzt"});
+    EXPECT_EQ(rowCount(), 1);
+    const QVariantList key{0, "T", "2027.01.03 09:00", "", "Dentist"};
+    EXPECT_TRUE(stored("CALALTYPE", key).toString().isEmpty());
+    EXPECT_EQ(stored("TASK", key).toByteArray(), task);
+    EXPECT_FALSE(stored("datum_change", key).toString().isEmpty());
+    EXPECT_TRUE(check().isEmpty());
+}
+
 TEST_F(ReminderTest, RowDeletedWhileListedIsLeftAlone)
 {
     add({.kind = "A", .start = "2027.01.02", .typeClass = "Office", .structure = "Taxes", .alarmKind = "1",
