@@ -135,7 +135,7 @@ TEST_F(ReminderTest, TickedReminderIsClearedAndUntickedComesBack)
 
 TEST_F(ReminderTest, AcknowledgedAppointmentWithoutClassKeepsItsOneRowAndItsText)
 {
-    // Its line breaks end control words: joined without them, "\\par" and
+    // Its line breaks end control words: joined without them, "\par" and
     // the text after it would run together into one unknown word.
     const QByteArray task = "{\\rtf1\\ansi\r\n\\par\r\nZahnarzt\\par}";
     add({.kind = "T", .start = "2027.01.03 09:00", .structure = "Dentist", .alarmKind = "1", .daysBefore = "10",
