@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QScrollArea>
+#include <QScrollBar>
 
 namespace {
 
@@ -224,14 +225,21 @@ void IWeekDay::Relayout()
     m_moonText->move(rightWidth - 120, m_moonText->y());
     m_scroll->setGeometry(1, 15, qMax(rightWidth - 5, 0), qMax(m_right->height() - 20, 0));
 
-    const int rowWidth = m_scroll->viewport()->width();
+    const int width = rowWidth();
     int top = 1;
     for (IDayEntry *entry : std::as_const(m_entries)) {
-        entry->setGeometry(0, top, rowWidth, entry->LongTextLines() * 14);
+        entry->setGeometry(0, top, width, entry->LongTextLines() * 14);
         entry->Relayout();
         top = entry->y() + entry->height() + 1;
     }
-    m_rows->resize(rowWidth, qMax(top, 1));
+    m_rows->resize(width, qMax(top, 1));
+}
+
+// The scroll box's width less its scroll bar, whether that shows or not:
+// the viewport gets its own size only once the box is laid out.
+int IWeekDay::rowWidth() const
+{
+    return qMax(m_scroll->width() - m_scroll->verticalScrollBar()->sizeHint().width(), 1);
 }
 
 void IWeekDay::resizeEvent(QResizeEvent *event)

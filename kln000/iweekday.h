@@ -120,6 +120,7 @@ private:
     void LoadContinuingEntries(const QString &kind);
     void AddEntry(const DayEntryKey &key, bool continuing);
     QString dayText(const QString &kind) const;
+    int rowWidth() const;
     QString readField(const QString &name) const;
     void entryDblClick(IDayEntry *entry, int &persNr, QString &calTyp, QString &start, QString &typeClass,
                        QString &structure, QString &status);

@@ -162,7 +162,7 @@ void IWeekDay::AddEntry(const DayEntryKey &key, bool continuing)
 {
     auto *entry = new IDayEntry(m_rows);
     entry->SetIMGList(m_imgList);
-    entry->resize(m_scroll->viewport()->width(), IDayEntry::kLineHeight);
+    entry->resize(rowWidth(), IDayEntry::kLineHeight);
     FillEntry(entry, key, continuing);
     entry->move(0, m_rowsHeight + 1);
     m_rowsHeight += entry->height();
