@@ -7,6 +7,7 @@
 #include "calendarfixture.h"
 
 #include "gdsreadtables.h"
+#include "grichedit.h"
 
 #include "platform/os/clock.h"
 
@@ -418,4 +419,20 @@ TEST_F(WeekDayTest, MouseOnARowClicksItOnceAndOnTheDayDoubleClicksTheDay)
     send(day->DayNumberLabel(), QEvent::MouseButtonDblClick);
     EXPECT_EQ(dayDoubleClicks, 1);
     EXPECT_EQ(entryDoubleClicks, 1);
+}
+
+TEST_F(WeekDayTest, RowsTakeTheDaysWidthAlsoBeforeItShows)
+{
+    add({.kind = "A", .start = "2025.03.15", .typeClass = "Office", .structure = "Letters",
+         .task = "{\\rtf1\\ansi Steuer\\par}"});
+    IWeekDay *day = makeDay();  // on a panel 500 wide that is not shown
+    day->SetDateAct(QDate(2025, 3, 15));
+    ASSERT_EQ(day->Entries().size(), 1);
+    const IDayEntry *entry = day->Entries().first();
+    // Panel less the left part, the scroll box's margin and its scroll bar.
+    EXPECT_GT(entry->width(), 500 - IWeekDay::kLeftWidth - 5 - 40);
+    ASSERT_NE(entry->RECalLongText(), nullptr);
+    EXPECT_EQ(entry->RECalLongText()->x(), IDayEntry::kTextLeft);
+    EXPECT_EQ(entry->RECalLongText()->width(), entry->TextWidth());
+    EXPECT_EQ(entry->RECalLongText()->height(), IDayEntry::kLineHeight);
 }
