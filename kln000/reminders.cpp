@@ -7,6 +7,7 @@
 #include "gdsreadvonbis.h"
 #include "gerrors.h"
 #include "gmrkvonbis.h"
+#include "gtextcodec.h"
 #include "guiservice.h"
 #include "ubasdt01.h"
 #include "ubasini.h"
@@ -134,7 +135,8 @@ void CollectReminders(GDSReadVonBis &reader, GDRW &drw, GSearch &search, GObject
         QByteArray task;
         drw.BlobFieldStream(k, QStringLiteral("TASK"), 0, task);
         // The source is kept whole: its line breaks end control words.
-        reminder->AddParam(QStringLiteral("TASK"), QString(), QString::fromUtf8(task));
+        const QString source = IsValidUtf8(task) ? QString::fromUtf8(task) : DecodeWindows1252(task);
+        reminder->AddParam(QStringLiteral("TASK"), QString(), source);
         list.AddList(std::move(reminder));
     }
 }

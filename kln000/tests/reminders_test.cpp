@@ -271,3 +271,10 @@ TEST(ReminderDueTest, DueMomentOfAStartText)
             << c.name;
     }
 }
+
+TEST_F(ReminderTest, TaskTextInTheWindowsCodePageReadsAsSuch)
+{
+    add({.kind = "A", .start = "2027.01.02", .typeClass = "Office", .structure = "Taxes", .alarmKind = "1",
+         .daysBefore = "10", .task = QByteArray("Steuererkl\xe4rung")});
+    EXPECT_EQ(check(), QStringList{line("2027.01.02") + "|Office|" + QString::fromUtf8("Steuererklärung")});
+}
