@@ -208,6 +208,21 @@ TEST_F(WeekDayTest, TaskOverSeveralDaysContinuesUpToItsEnd)
     EXPECT_FALSE(continuing->AlarmIcon()->isHidden());
 }
 
+TEST_F(WeekDayTest, SeveralContinuingRowsOfOneKindAreAllShown)
+{
+    // Showing a row re-reads it through the same source as the range: the
+    // range must still yield the rows after it.
+    for (const char *name : {"One", "Two", "Three"})
+        add({.kind = "A", .start = "2025.03.01", .typeClass = "Office", .structure = name, .until = "2025.03.31"});
+    IWeekDay *day = makeDay();
+    day->SetDateAct(QDate(2025, 3, 15));
+    // Rows of one end date come in no fixed order.
+    QStringList shown = rows(*day);
+    shown.sort();
+    EXPECT_EQ(shown, (QStringList{"A|2025.03.01|Office|One+", "A|2025.03.01|Office|Three+",
+                                  "A|2025.03.01|Office|Two+"}));
+}
+
 TEST_F(WeekDayTest, DisplayFlagsHideTheirKinds)
 {
     add({.kind = "T", .start = "2025.03.15 09:30", .structure = "Dentist"});
