@@ -61,6 +61,12 @@ TGTabwrk::TGTabwrk(QWidget *parent) : QMainWindow(parent)
     int width = 1240;
     CenterInWorkArea(G_WORK_AREA, top, left, height, width);
     setGeometry(left, top, width, height);
+    // Laid out before it shows, at its width: the window's size limits are
+    // final then, and showing it lays nothing out a second time.
+    GSoftkey1->resize(width, GSoftkey1->height());
+    GSoftkey1->ArrangeKeys();
+    layout->activate();
+    QMainWindow::layout()->activate();
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(1000);
