@@ -1,0 +1,21 @@
+#pragma once
+// The look both programs share and the rich texts their windows show.
+
+#include <QColor>
+#include <QString>
+
+class QTextDocument;
+class QWidget;
+
+// Panels and windows, edit fields, and the comment and text panes.
+inline const QColor kPanelColour(97, 211, 102);
+inline const QColor kEditColour(250, 233, 192);
+inline const QColor kPaneColour(255, 255, 189);
+
+// Gives the widget the background colour (its children inherit it).
+void SetBackground(QWidget &widget, const QColor &colour);
+
+// Loads a text file into the document: as rich text when it is RTF, else as
+// plain text. A file that cannot be opened or read shows the text-file error
+// and throws GAbort.
+void LoadRichTextFile(const QString &path, QTextDocument &document);
