@@ -40,7 +40,7 @@ bool isCommentLine(const QString &line)
 // from the current directory, as the copy took it).
 QString absoluteNative(const QString &windowsPath)
 {
-    return QFileInfo(platform::os::nativePath(windowsPath)).absoluteFilePath();
+    return QDir::cleanPath(QFileInfo(platform::os::nativePath(windowsPath)).absoluteFilePath());
 }
 
 void removeAlias(QMap<QString, QString> &aliases, const QString &name)
