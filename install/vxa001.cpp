@@ -6,6 +6,7 @@
 #include "vxa000text.h"
 #include "vxa001info.h"
 #include "vxa001lic.h"
+#include "vxa001picture.h"
 #include "vxa001setup.h"
 
 #include "gerrors.h"
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -73,6 +75,7 @@ void TGVxa001::buildControls()
     Image1 = new QLabel(top);
     Image1->setFixedSize(120, 70);
     Image1->setScaledContents(true);
+    Image1->setPixmap(QPixmap::fromImage(InstallerPicture()));
     auto *topLayout = new QHBoxLayout(top);
     topLayout->addWidget(Label1, 1);
     topLayout->addWidget(Image1);
@@ -91,7 +94,8 @@ void TGVxa001::buildControls()
     RE_Info->setReadOnly(true);
     RE_Info->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     SetBackground(*RE_Info, kPaneColour);
-    for (QWidget *edit : {static_cast<QWidget *>(EDTI_Company), static_cast<QWidget *>(EDTI_Dir)})
+    for (QWidget *edit : {static_cast<QWidget *>(EDTI_Company), static_cast<QWidget *>(EDTI_Dir),
+                          static_cast<QWidget *>(CheckListBox1)})
         SetBackground(*edit, kEditColour);
     Btn_Start = new QPushButton(body);
     Btn_Cancel = new QPushButton(body);

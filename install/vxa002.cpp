@@ -4,6 +4,7 @@
 #include "vxa000copy.h"
 #include "vxa000modules.h"
 #include "vxa000text.h"
+#include "vxa001picture.h"
 #include "vxa002hlp.h"
 
 #include "guiservice.h"
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -56,6 +58,9 @@ void TGVxa002::buildControls()
     Label1 = new QLabel(top);
     Label1->setFont(QFont(QStringLiteral("Times New Roman"), 24, QFont::Bold, true));
     Image1 = new QLabel(top);
+    Image1->setFixedSize(90, 52);
+    Image1->setScaledContents(true);
+    Image1->setPixmap(QPixmap::fromImage(InstallerPicture()));
     Btn_Help = new QPushButton(QStringLiteral("Help"), top);
     auto *topLayout = new QHBoxLayout(top);
     topLayout->addWidget(Label1, 1);
@@ -73,6 +78,7 @@ void TGVxa002::buildControls()
     Lbl_Selection = new QLabel(body);
     CheckListBox1 = new QListView(body);
     CheckListBox1->setModel(&m_checkList);
+    SetBackground(*CheckListBox1, kEditColour);
     RE_Info = new QTextEdit(body);
     RE_Info->setReadOnly(true);
     RE_Info->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

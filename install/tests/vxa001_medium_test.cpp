@@ -97,6 +97,8 @@ TEST_F(MediumInstallTest, MediumOffersItsModulesInBothLanguages)
     EXPECT_EQ(w.CheckList().item(1)->checkState(), Qt::Checked);
     EXPECT_FALSE(w.RE_Info->toPlainText().isEmpty());
     EXPECT_TRUE(testUi()->messageTexts().isEmpty());
+    QDir().mkpath(QStringLiteral(VOXA_SCREENSHOT_DIR));
+    EXPECT_TRUE(w.grab().save(QStringLiteral(VOXA_SCREENSHOT_DIR) + QStringLiteral("/install.png")));
 }
 
 TEST_F(MediumInstallTest, InstalledTreeHoldsProgramsLibraryDataAndStarts)
@@ -134,6 +136,8 @@ TEST_F(MediumInstallTest, UpdateToolOfTheInstalledTreeLoadsItsSelection)
     EXPECT_EQ(w.CheckList().item(1)->checkState(), Qt::Unchecked);
     EXPECT_FALSE(w.RE_Info->toPlainText().isEmpty());
     EXPECT_NE(w.Btn_Start->text(), "005");
+    QDir().mkpath(QStringLiteral(VOXA_SCREENSHOT_DIR));
+    EXPECT_TRUE(w.grab().save(QStringLiteral(VOXA_SCREENSHOT_DIR) + QStringLiteral("/update.png")));
 }
 
 }  // namespace

@@ -110,6 +110,7 @@ TEST_F(InstallerTest, CreationReadsMessagesAndListsOfTheMedium)
     EXPECT_EQ(w->Btn_Start->text(), "Start");
     EXPECT_EQ(w->Btn_Cancel->text(), "Abbruch");
     EXPECT_EQ(w->Lbl_Info->text(), "");
+    EXPECT_FALSE(w->Image1->pixmap().isNull());
     EXPECT_EQ(w->EDTI_Dir->text(), target());
     EXPECT_FALSE(w->UpdateMode());
     EXPECT_FALSE(w->GroupFolder());
