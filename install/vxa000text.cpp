@@ -5,6 +5,7 @@
 #include "platform/rtf/rtfreader.h"
 
 #include <QPalette>
+#include <QPushButton>
 #include <QTextDocument>
 #include <QWidget>
 
@@ -23,4 +24,16 @@ void LoadRichTextFile(const QString &path, QTextDocument &document)
     document.clear();
     if (!platform::rtf::isRtf(text) || !platform::rtf::readRtf(text, document))
         document.setPlainText(text);
+}
+
+StartButtonBusy::StartButtonBusy(QPushButton *button)
+    : m_button(button)
+{
+    m_button->setEnabled(false);
+}
+
+StartButtonBusy::~StartButtonBusy()
+{
+    if (m_restore)
+        m_button->setEnabled(true);
 }

@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QString>
 
+class QPushButton;
 class QTextDocument;
 class QWidget;
 
@@ -19,3 +20,18 @@ void SetBackground(QWidget &widget, const QColor &colour);
 // plain text. A file that cannot be opened or read shows the text-file error
 // and throws GAbort.
 void LoadRichTextFile(const QString &path, QTextDocument &document);
+
+// Keeps a Start button disabled while its run lasts and enables it again at
+// the end, also when an exception ends the run, unless Keep() was called.
+class StartButtonBusy {
+public:
+    explicit StartButtonBusy(QPushButton *button);
+    ~StartButtonBusy();
+    StartButtonBusy(const StartButtonBusy &) = delete;
+    StartButtonBusy &operator=(const StartButtonBusy &) = delete;
+    void Keep() { m_restore = false; }
+
+private:
+    QPushButton *m_button;
+    bool m_restore = true;
+};

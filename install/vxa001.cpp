@@ -240,16 +240,19 @@ void TGVxa001::Btn_StartClick()
         return;
     }
     setInfo(QString(), Qt::black);
-    RunInstall();
-    if (Btn_Start->isEnabled())
+    if (!RunInstall())
         return;
     auto *info = new vxa001::GInfoShowWin(this);
     m_info = info;
     info->ShowInfo(QStringLiteral(".\\lib\\hlp\\voxastart") + m_language + QStringLiteral(".rtf"));
 }
 
-void TGVxa001::RunInstall()
+bool TGVxa001::RunInstall()
 {
+    // The copy lets the window's events through: Start must not begin a
+    // second run inside this one. It stays off after a complete run.
+    StartButtonBusy busy(Btn_Start);
+
     GProgressLabel label;
     label.Tag = Lbl_Info->property(tagProperty).toInt();
     label.SetText = [this](const QString &text) { Lbl_Info->setText(text); };
@@ -260,7 +263,7 @@ void TGVxa001::RunInstall()
     EDTI_Dir->setText(destination);
     // Without a destination nothing was copied, and nothing may be written.
     if (destination.isEmpty())
-        return;
+        return false;
 
     WriteConfigFile(destination, m_language, EDTI_Company->text());
     label.Show(MessageText(m_messages, QStringLiteral("008")));
@@ -273,7 +276,8 @@ void TGVxa001::RunInstall()
     }
     label.Show(MessageText(m_messages, QStringLiteral("008")));
     Btn_Cancel->setFocus();
-    Btn_Start->setEnabled(false);
+    busy.Keep();
+    return true;
 }
 
 void TGVxa001::Btn_CancelClick()

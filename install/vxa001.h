@@ -46,7 +46,9 @@ public:
     // True when the folder exists; the title shows message 901, else 900.
     bool CheckUpdateMode(const QString &folder);
     bool ShowAgreement();
-    void RunInstall();
+    // Copies, writes the configuration and creates the aliases; true when
+    // the run went to its end (Start then stays disabled).
+    bool RunInstall();
 
     const QString &Language() const { return m_language; }
     bool UpdateMode() const { return m_update; }

@@ -232,8 +232,12 @@ void TGVxa002::Btn_StartClick()
     label.Tag = Lbl_Info->property(tagProperty).toInt();
     label.SetText = [this](const QString &text) { Lbl_Info->setText(text); };
     QString destination = EDTI_Dir->text();
-    CopyModules(destination, m_sourceFolder, label, m_groupFolder, m_checkList, m_messages, m_fileList,
-                m_moduleList);
+    {
+        // The copy lets the window's events through: no second copy inside it.
+        StartButtonBusy busy(Btn_Start);
+        CopyModules(destination, m_sourceFolder, label, m_groupFolder, m_checkList, m_messages, m_fileList,
+                    m_moduleList);
+    }
     EDTI_Dir->setText(destination);
     Btn_Start->setFocus();
 }

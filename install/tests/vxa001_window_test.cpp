@@ -7,6 +7,8 @@
 #include "vxa001lic.h"
 
 #include "gerrors.h"
+#include "buttonwatchingui.h"
+#include "gexceptionhandler.h"
 #include "guiservice.h"
 #include "savedframeworkvalues.h"
 #include "tempdir.h"
@@ -293,7 +295,48 @@ TEST_F(InstallerTest, ConfigurationMissingFromTheCopyStopsTheRunBeforeTheAliases
     ASSERT_EQ(shown().size(), 1);
     EXPECT_TRUE(shown().first().contains("genere.ggg"));
     EXPECT_EQ(content(machine.file("aliases.conf")), "# empty\n");
+    // Start is given back, so the run can be made again after the cause is mended.
     EXPECT_TRUE(w->Btn_Start->isEnabled());
+}
+
+TEST_F(InstallerTest, StartIsOffWhileTheCopyRunsAndAFailedFileDoesNotStopIt)
+{
+    medium.write("modulesall.txt", "[progs]\nDIR=.\\bin\nmissing.bin=.\\bin\nprog=.\\bin\n"
+                                   "[config]\nDIR=.\\lib\n*.*=.\\lib\n");
+    WatchingUiScope ui;
+    auto w = window();
+    ui.watching->button = w->Btn_Start;
+    w->EDTI_Company->setText("Nordlicht");
+    w->Btn_StartClick();
+    ASSERT_EQ(ui.watching->messageTexts().size(), 1);
+    EXPECT_TRUE(ui.watching->messageTexts().first().contains("missing.bin"));
+    EXPECT_EQ(ui.watching->enabledAtMessage, QList<bool>({false}));
+    EXPECT_EQ(content(installed("bin/prog")), "program");
+    EXPECT_FALSE(w->Btn_Start->isEnabled());
+    EXPECT_NE(w->InfoWindow(), nullptr);
+}
+
+TEST_F(InstallerTest, RegistryThatCannotBeWrittenIsShownAndTheRunEnds)
+{
+    QFile::remove(machine.file("aliases.conf"));
+    QDir().mkpath(machine.file("aliases.conf"));
+    auto w = window();
+    w->EDTI_Company->setText("Nordlicht");
+    w->Btn_StartClick();
+    ASSERT_EQ(shown().size(), 1);
+    EXPECT_TRUE(shown().first().contains("aliases.conf"));
+    EXPECT_TRUE(content(installed("lib/genere.ggg")).contains("Nordlicht"));
+    EXPECT_FALSE(w->Btn_Start->isEnabled());
+    EXPECT_NE(w->InfoWindow(), nullptr);
+    QDir().rmdir(machine.file("aliases.conf"));
+    machine.write("aliases.conf", "");
+}
+
+TEST_F(InstallerTest, ExceptionsAreShownInAPlainMessageBox)
+{
+    auto w = window();
+    HandleException(std::runtime_error("Etwas ging schief"));
+    EXPECT_EQ(shown(), QStringList({"Etwas ging schief"}));
 }
 
 TEST_F(InstallerTest, MissingMessageFileEndsTheCreation)

@@ -5,6 +5,7 @@
 #include "vxa002.h"
 #include "vxa002hlp.h"
 
+#include "buttonwatchingui.h"
 #include "gerrors.h"
 #include "guiservice.h"
 #include "savedframeworkvalues.h"
@@ -127,6 +128,20 @@ TEST_F(UpdateTest, StartCopiesTheTickedModulesIntoTheirFoldersAndCanRunAgain)
     EXPECT_EQ(tree(target.path()), once);
     EXPECT_EQ(content(target.file("PROGS/bin/prog1")), "one, newer");
     EXPECT_TRUE(w.Btn_Start->isEnabled());
+}
+
+TEST_F(UpdateTest, StartIsOffOnlyWhileTheCopyRuns)
+{
+    installation.write("daten/fullfiles2.txt", "[progs]\nDIR=.\\bin\nmissing.bin=.\\bin\nprog1=.\\bin\n");
+    WatchingUiScope ui;
+    {
+        TGVxa002 w;
+        ui.watching->button = w.Btn_Start;
+        w.Btn_StartClick();
+        EXPECT_EQ(ui.watching->enabledAtMessage, QList<bool>({false}));
+        EXPECT_TRUE(w.Btn_Start->isEnabled());
+        EXPECT_EQ(content(target.file("PROGS/bin/prog1")), "one");
+    }
 }
 
 TEST_F(UpdateTest, ChangingTheSelectionReloadsListsAndSettings)
