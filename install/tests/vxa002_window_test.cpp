@@ -221,3 +221,22 @@ TEST_F(UpdateTest, MissingListShowsTheTextFileError)
 }
 
 }  // namespace
+
+namespace {
+
+// The tree the demo and the tests lay out from the medium brings the update
+// tool's lists, messages and help.
+TEST(UpdateInstallationTest, TreeLaidOutFromTheMediumOffersItsCopySelection)
+{
+    testUi()->clear();
+    SavedFrameworkValues savedValues;
+    TestInstallation installation;
+    TGVxa002 w;
+    EXPECT_TRUE(testUi()->messageTexts().isEmpty()) << testUi()->messageTexts().join("|").toStdString();
+    EXPECT_EQ(w.CBX_Selection->count(), 1);
+    EXPECT_EQ(w.CheckList().rowCount(), 2);
+    w.Btn_HelpClick();
+    EXPECT_FALSE(w.HelpWindow()->RE_Help()->toPlainText().isEmpty());
+}
+
+}  // namespace
