@@ -257,7 +257,8 @@ bool TGVxa001::RunInstall()
     label.Tag = Lbl_Info->property(tagProperty).toInt();
     label.SetText = [this](const QString &text) { Lbl_Info->setText(text); };
 
-    QString destination = EDTI_Dir->text();
+    // The configuration and the aliases name the tree by an absolute path.
+    QString destination = AbsoluteInstallFolder(EDTI_Dir->text());
     CopyModules(destination, QString(), label, m_groupFolder, m_checkList, m_messages, m_fileList,
                 m_moduleList);
     EDTI_Dir->setText(destination);

@@ -74,6 +74,14 @@ QString InstallFolderOfChoice(const QString &chosen)
     return folder + QStringLiteral("\\Voxa");
 }
 
+QString AbsoluteInstallFolder(const QString &folder)
+{
+    const QString trimmed = folder.trimmed();
+    if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char('\\')) || !GetPathDrive(trimmed, 0).isEmpty())
+        return folder;
+    return platform::os::windowsPath(QDir::cleanPath(QDir::current().absoluteFilePath(platform::os::nativePath(trimmed))));
+}
+
 QString FolderWithoutDrive(const QString &folder)
 {
     return folder.mid(GetPathDrive(folder, 0).size());

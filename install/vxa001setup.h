@@ -24,6 +24,12 @@ QString ModuleFileName(bool update);
 // such as "C:\" or "\"). A native folder is taken into the Windows form first.
 QString InstallFolderOfChoice(const QString &chosen);
 
+// The installation folder as the new tree's paths name it: a native path and
+// a folder relative to the current directory become absolute paths in the
+// suite's form; a folder with a drive or beginning with "\" stays as it is,
+// and so does an empty one.
+QString AbsoluteInstallFolder(const QString &folder);
+
 // The installation folder without its drive ("D:\Suite" -> "\Suite"); a
 // folder without drive letter or share is the path itself.
 QString FolderWithoutDrive(const QString &folder);

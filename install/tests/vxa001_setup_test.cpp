@@ -49,6 +49,31 @@ TEST(InstallFolderTest, FolderWithoutDriveKeepsAFolderThatHasNone)
     EXPECT_EQ(FolderWithoutDrive("\\home\\anna\\voxa"), "\\home\\anna\\voxa");
 }
 
+TEST(InstallFolderTest, RelativeAndNativeFoldersBecomeAbsoluteInTheSuitesForm)
+{
+    TestDir dir;
+    const QString saved = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    const QString here = platform::os::windowsPath(QDir::currentPath());
+    struct Case {
+        QString folder;
+        QString absolute;
+    };
+    const Case cases[] = {
+        {"voxa", here + "\\voxa"},
+        {"..\\voxa", platform::os::windowsPath(QDir::cleanPath(QDir::currentPath() + "/..")) + "\\voxa"},
+        {"/opt/voxa/", "\\opt\\voxa"},
+        {"D:\\Suite", "D:\\Suite"},
+        {"\\srv\\voxa", "\\srv\\voxa"},
+        {"\\\\server\\share\\voxa", "\\\\server\\share\\voxa"},
+        {"", ""},
+        {"  ", "  "},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(AbsoluteInstallFolder(c.folder), c.absolute) << c.folder.toStdString();
+    QDir::setCurrent(saved);
+}
+
 TEST(InstallFolderTest, ModeFollowsTheFolderAndChoosesTheFileList)
 {
     TestDir dir;

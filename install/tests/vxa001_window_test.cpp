@@ -273,6 +273,20 @@ TEST_F(InstallerTest, FolderChoiceGivesTheSuiteFolderAndItsMode)
     EXPECT_EQ(w->Label1->text(), "Update");
 }
 
+TEST_F(InstallerTest, RelativeFolderIsInstalledBelowTheCurrentDirectoryAndNamedSo)
+{
+    auto w = window();
+    w->EDTI_Dir->setText("neu\\");
+    w->EDTI_Company->setText("Nordlicht");
+    w->Btn_StartClick();
+    const QString folder = platform::os::windowsPath(medium.file("neu"));
+    EXPECT_EQ(w->EDTI_Dir->text(), folder);
+    EXPECT_EQ(content(medium.file("neu/bin/prog")), "program");
+    EXPECT_TRUE(content(medium.file("neu/lib/genere.ggg")).contains("$G_PATH_LOCAL     " + folder.toUtf8() + "\\ "));
+    EXPECT_EQ(platform::os::RegistryFile::load(machine.file("aliases.conf")).aliases.value("vxadaten"),
+              medium.file("neu/daten/appl.sqlite"));
+}
+
 TEST_F(InstallerTest, EmptyFolderCopiesAndWritesNothing)
 {
     auto w = window();
