@@ -116,8 +116,16 @@ void WriteConfigFile(const QString &destination, const QString &language, const 
     const QString path = destination + QStringLiteral("\\lib\\genere.ggg");
     const QString pathPart = FolderWithoutDrive(destination);
     QByteArray text;
-    for (const QString &line : ReadTextLines(path))
-        text += ConfigLineFor(line, language, company, pathPart).toUtf8() + "\r\n";
+    for (const QString &line : ReadTextLines(path)) {
+        const QString written = ConfigLineFor(line, language, company, pathPart);
+        // One entry a line: a break inside would make lines of its own.
+        if (written.contains(QLatin1Char('\r')) || written.contains(QLatin1Char('\n'))) {
+            ShowMessage(QStringLiteral("WriteLine on File: ") + path + QStringLiteral("\n Line: ") + written
+                        + QStringLiteral("\nThe line holds a line break and cannot be written."));
+            throw GAbort();
+        }
+        text += written.toUtf8() + "\r\n";
+    }
 
     QSaveFile file(platform::os::nativePath(path));
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {

@@ -37,8 +37,9 @@ QString FolderWithoutDrive(const QString &folder);
 // Rewrites destination + "\lib\genere.ggg": the language, the company name,
 // the four paths (without drive) and the general-user entry get the installer's
 // lines; "#" comment lines and all other lines stay as they are, in their
-// order. A file that cannot be read or written shows the text-file error and
-// throws GAbort. The file is replaced as a whole, so a failed write leaves
+// order. A file that cannot be read or written, or a line that would hold a
+// line break (a company name with one), shows the text-file error and throws
+// GAbort. The file is replaced as a whole, so a failed write leaves
 // the old one.
 void WriteConfigFile(const QString &destination, const QString &language, const QString &company);
 

@@ -170,6 +170,15 @@ TEST_F(ConfigFileTest, WritingTwiceGivesTheSameFile)
     EXPECT_EQ(once, QByteArray("$G_COMPANY     Firma             # User oder Firmenname \r\n$G_MANDANT     Voxa\r\n"));
 }
 
+TEST_F(ConfigFileTest, CompanyWithALineBreakIsRefusedAndTheFileStays)
+{
+    dir.write("d/Suite/lib/genere.ggg", "$G_COMPANY     Voxa\n$G_DB_SYS     qkuRtuiqq\n");
+    EXPECT_THROW(WriteConfigFile("D:\\Suite", "00", "Firma\n$G_DB_SYS     other"), GAbort);
+    EXPECT_EQ(content(genere()), QByteArray("$G_COMPANY     Voxa\n$G_DB_SYS     qkuRtuiqq\n"));
+    ASSERT_EQ(testUi()->messageTexts().size(), 1);
+    EXPECT_TRUE(testUi()->messageTexts().first().contains("line break"));
+}
+
 TEST_F(ConfigFileTest, MissingFileShowsTheTextFileErrorAndWritesNothing)
 {
     EXPECT_THROW(WriteConfigFile("D:\\Suite", "00", "Firma"), GAbort);
@@ -189,6 +198,19 @@ TEST_F(ConfigFileTest, UnwritableFolderKeepsTheOldFile)
     EXPECT_EQ(content(genere()), QByteArray("$G_COMPANY     Voxa\n"));
     ASSERT_EQ(testUi()->messageTexts().size(), 1);
     EXPECT_TRUE(testUi()->messageTexts().first().contains("genere.ggg"));
+}
+
+TEST_F(ConfigFileTest, FileInAPlaceThatRefusesWritesIsReported)
+{
+    // The kernel's own files can be read but nothing can be made beside them.
+    QDir().mkpath(dir.file("d/Suite/lib"));
+    ASSERT_TRUE(QFile::link("/proc/version", genere()));
+    const QByteArray before = content("/proc/version");
+    EXPECT_THROW(WriteConfigFile("D:\\Suite", "00", "Firma"), GAbort);
+    EXPECT_EQ(content("/proc/version"), before);
+    EXPECT_EQ(QFileInfo(genere()).symLinkTarget(), "/proc/version");
+    ASSERT_EQ(testUi()->messageTexts().size(), 1);
+    EXPECT_TRUE(testUi()->messageTexts().first().startsWith("Rewrite on File: "));
 }
 
 class AliasTest : public ::testing::Test {
