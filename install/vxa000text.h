@@ -13,6 +13,9 @@ inline const QColor kPanelColour(97, 211, 102);
 inline const QColor kEditColour(250, 233, 192);
 inline const QColor kPaneColour(255, 255, 189);
 
+// A control's message tag (the message id is the tag as three digits).
+inline constexpr char kTagProperty[] = "Tag";
+
 // Gives the widget the background colour (its children inherit it).
 void SetBackground(QWidget &widget, const QColor &colour);
 

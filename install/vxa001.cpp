@@ -9,7 +9,6 @@
 #include "vxa001picture.h"
 #include "vxa001setup.h"
 
-#include "gerrors.h"
 #include "gformatsettings.h"
 #include "guiservice.h"
 #include "ubasini.h"
@@ -28,22 +27,10 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-namespace {
-
-const char *const tagProperty = "Tag";
-
-QString exceptionText(const std::exception &error)
-{
-    if (const auto *framework = dynamic_cast<const GError *>(&error))
-        return framework->message();
-    return QString::fromUtf8(error.what());
-}
-
-}  // namespace
-
 TGVxa001::TGVxa001(const QString &generalUserCode, QWidget *parent)
     : QWidget(parent)
-    , m_handler([](const std::exception &error) { ShowMessage(exceptionText(error)); })
+    // Exceptions of the window end in a plain message box with their text.
+    , m_handler(ShowException)
     , m_generalUserCode(generalUserCode)
     , m_agreement(RunAgreement)
 {
@@ -134,21 +121,21 @@ void TGVxa001::buildControls()
 
 void TGVxa001::SetControlTags()
 {
-    Lbl_Dir->setProperty(tagProperty, 2);
-    Lbl_Selection->setProperty(tagProperty, 3);
-    Btn_Dir->setProperty(tagProperty, 4);
-    Btn_Start->setProperty(tagProperty, 5);
-    Btn_Cancel->setProperty(tagProperty, 6);
-    Lbl_Info->setProperty(tagProperty, 7);
-    Lbl_Company->setProperty(tagProperty, 9);
+    Lbl_Dir->setProperty(kTagProperty, 2);
+    Lbl_Selection->setProperty(kTagProperty, 3);
+    Btn_Dir->setProperty(kTagProperty, 4);
+    Btn_Start->setProperty(kTagProperty, 5);
+    Btn_Cancel->setProperty(kTagProperty, 6);
+    Lbl_Info->setProperty(kTagProperty, 7);
+    Lbl_Company->setProperty(kTagProperty, 9);
 }
 
 void TGVxa001::SetCaptions()
 {
     for (QLabel *label : {Lbl_Company, Lbl_Dir, Lbl_Selection})
-        label->setText(TagMessageText(m_messages, label->property(tagProperty).toInt()));
+        label->setText(TagMessageText(m_messages, label->property(kTagProperty).toInt()));
     for (QPushButton *button : {Btn_Dir, Btn_Start, Btn_Cancel})
-        button->setText(TagMessageText(m_messages, button->property(tagProperty).toInt()));
+        button->setText(TagMessageText(m_messages, button->property(kTagProperty).toInt()));
     Lbl_Info->clear();
 }
 
@@ -254,7 +241,7 @@ bool TGVxa001::RunInstall()
     StartButtonBusy busy(Btn_Start);
 
     GProgressLabel label;
-    label.Tag = Lbl_Info->property(tagProperty).toInt();
+    label.Tag = Lbl_Info->property(kTagProperty).toInt();
     label.SetText = [this](const QString &text) { Lbl_Info->setText(text); };
 
     // The configuration and the aliases name the tree by an absolute path.

@@ -24,7 +24,6 @@
 
 namespace {
 
-const char *const tagProperty = "Tag";
 const QString selectionFile = QStringLiteral("UpdCopySelection.txt");
 
 }  // namespace
@@ -123,24 +122,24 @@ void TGVxa002::buildControls()
 
 void TGVxa002::SetControlTags()
 {
-    Label1->setProperty(tagProperty, 0);
-    Lbl_Dir->setProperty(tagProperty, 2);
-    Lbl_Selection->setProperty(tagProperty, 3);
-    Btn_Dir->setProperty(tagProperty, 4);
-    Btn_Start->setProperty(tagProperty, 5);
-    Btn_Cancel->setProperty(tagProperty, 6);
-    Lbl_Info->setProperty(tagProperty, 7);
+    Label1->setProperty(kTagProperty, 0);
+    Lbl_Dir->setProperty(kTagProperty, 2);
+    Lbl_Selection->setProperty(kTagProperty, 3);
+    Btn_Dir->setProperty(kTagProperty, 4);
+    Btn_Start->setProperty(kTagProperty, 5);
+    Btn_Cancel->setProperty(kTagProperty, 6);
+    Lbl_Info->setProperty(kTagProperty, 7);
 }
 
 void TGVxa002::SetCaptions()
 {
-    const QString title = TagMessageText(m_messages, Label1->property(tagProperty).toInt());
+    const QString title = TagMessageText(m_messages, Label1->property(kTagProperty).toInt());
     setWindowTitle(title);
     Label1->setText(title);
     for (QLabel *label : {Lbl_Dir, Lbl_Selection})
-        label->setText(TagMessageText(m_messages, label->property(tagProperty).toInt()));
+        label->setText(TagMessageText(m_messages, label->property(kTagProperty).toInt()));
     for (QPushButton *button : {Btn_Dir, Btn_Start, Btn_Cancel})
-        button->setText(TagMessageText(m_messages, button->property(tagProperty).toInt()));
+        button->setText(TagMessageText(m_messages, button->property(kTagProperty).toInt()));
     Lbl_Info->clear();
 }
 
@@ -229,7 +228,7 @@ void TGVxa002::Btn_DirClick()
 void TGVxa002::Btn_StartClick()
 {
     GProgressLabel label;
-    label.Tag = Lbl_Info->property(tagProperty).toInt();
+    label.Tag = Lbl_Info->property(kTagProperty).toInt();
     label.SetText = [this](const QString &text) { Lbl_Info->setText(text); };
     QString destination = EDTI_Dir->text();
     {
