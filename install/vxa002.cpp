@@ -36,6 +36,8 @@ TGVxa002::TGVxa002(QWidget *parent)
     setFixedSize(kWidth, kHeight);
     setWindowTitle(QStringLiteral("FilesCopy"));
     SysIniStart(this, QStringLiteral("000002"));
+    if (SysIniTerminateRequested())
+        return;  // the start-up has said why; the program ends
     m_language = LanguageCode();
     SetControlTags();
     ReadMessageFile(QStringLiteral("..\\lib\\"), QStringLiteral("Upd"), m_language, m_messages);

@@ -212,6 +212,16 @@ TEST_F(UpdateTest, SelectionWithoutListNamesLoadsNoLists)
     EXPECT_TRUE(shown().isEmpty());
 }
 
+TEST_F(UpdateTest, MissingConfigurationEndsTheProgramWithTheStartUpsMessageOnly)
+{
+    QFile::remove(installation.file("lib/gen000.ggg"));
+    TGVxa002 w;
+    EXPECT_TRUE(SysIniTerminateRequested());
+    ASSERT_EQ(shown().size(), 1);
+    EXPECT_TRUE(shown().first().startsWith("ini- File nicht da: "));
+    EXPECT_EQ(w.CBX_Selection->count(), 0);
+}
+
 TEST_F(UpdateTest, MissingListShowsTheTextFileError)
 {
     QFile::remove(installation.file("daten/fullfiles2.txt"));
