@@ -13,9 +13,6 @@
 #include "guiservice.h"
 #include "ubasini.h"
 
-#include "platform/os/registryfile.h"
-
-#include <QCoreApplication>
 #include <QFont>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -255,13 +252,7 @@ bool TGVxa001::RunInstall()
 
     WriteConfigFile(destination, m_language, EDTI_Company->text());
     label.Show(MessageText(m_messages, QStringLiteral("008")));
-    // The engine needs no set-up here: the database files come with the
-    // copied modules and the aliases name them.
-    try {
-        CreateAliases(destination, m_generalUserCode, platform::os::RegistryFile::defaultPath());
-    } catch (const std::runtime_error &error) {
-        ShowMessage(QString::fromUtf8(error.what()));
-    }
+    SetupDatabaseEngine(destination, m_generalUserCode);
     label.Show(MessageText(m_messages, QStringLiteral("008")));
     Btn_Cancel->setFocus();
     busy.Keep();

@@ -152,6 +152,15 @@ void CreateAliases(const QString &destination, const QString &generalUserCode,
     platform::os::reloadRegistry();
 }
 
+void SetupDatabaseEngine(const QString &destination, const QString &generalUserCode)
+{
+    try {
+        CreateAliases(destination, generalUserCode, platform::os::RegistryFile::defaultPath());
+    } catch (const std::runtime_error &error) {
+        ShowMessage(QString::fromUtf8(error.what()));
+    }
+}
+
 GRect ScreenWorkArea()
 {
     const platform::os::ScreenInfo screen = platform::os::screenInfo();

@@ -60,6 +60,11 @@ QString ConfigLineFor(const QString &line, const QString &language, const QStrin
 void CreateAliases(const QString &destination, const QString &generalUserCode,
                    const QString &registryPath);
 
+// The database engine's set-up. The engine is part of the programs, so
+// there is nothing to install or register: the aliases are created in the
+// alias registry file in force; a failure is shown and the run goes on.
+void SetupDatabaseEngine(const QString &destination, const QString &generalUserCode);
+
 // The screen's work area by the task-bar rule.
 GRect ScreenWorkArea();
 // The place of a window of that size centred in the work area.
