@@ -52,6 +52,13 @@ void readLines(const QString &path, const std::function<void(const QString &)> &
 
 }  // namespace
 
+QStringList ReadTextLines(const QString &path)
+{
+    QStringList lines;
+    readLines(path, [&](const QString &line) { lines.append(line); });
+    return lines;
+}
+
 void ReadParamFile(const QString &folder, const QString &fileName, GParams &list)
 {
     QString section;
@@ -88,6 +95,18 @@ QString MessageText(const GParams &messages, const QString &id)
             return message->Value.toString();
     }
     return id;
+}
+
+const GParam *LastListEntry(const GParams &list, const QString &section, const QString &key,
+                            Qt::CaseSensitivity keyCase)
+{
+    const GParam *found = nullptr;
+    for (int i = 0; i < list.Count(); ++i) {
+        const GParam *entry = list.Items(i);
+        if (entry->Name == section && entry->Group.compare(key, keyCase) == 0)
+            found = entry;
+    }
+    return found;
 }
 
 QString TagMessageId(int tag)

@@ -11,6 +11,7 @@
 
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 // Appends the entries of folder + fileName to the list, in file order.
@@ -24,6 +25,11 @@
 // throws GAbort.
 void ReadParamFile(const QString &folder, const QString &fileName, GParams &list);
 
+// Every line of a text file in file order (an empty file gives one empty
+// line). A file that cannot be opened or read shows the text-file error and
+// throws GAbort.
+QStringList ReadTextLines(const QString &path);
+
 // Appends the entries of folder + "Messages" + prefix + language + ".txt":
 // Name = the key, Value = the text after the first "=" unchanged (trailing
 // blanks kept). Section lines are ignored. Errors as ReadParamFile.
@@ -33,6 +39,11 @@ void ReadMessageFile(const QString &folder, const QString &prefix, const QString
 // The value of the first message whose name is the id (exact case); the id
 // itself when there is none.
 QString MessageText(const GParams &messages, const QString &id);
+
+// The last entry of the section whose key is the given one (keys compared
+// with the given case rule); nullptr when there is none.
+const GParam *LastListEntry(const GParams &list, const QString &section, const QString &key,
+                            Qt::CaseSensitivity keyCase = Qt::CaseSensitive);
 
 // The message id of a control's tag: three digits with leading zeros (7 -> "007").
 QString TagMessageId(int tag);

@@ -1,0 +1,403 @@
+// The installer's window over an installation medium laid out in a
+// temporary directory (the current directory while a test runs), installing
+// into a folder without drive, as on Linux.
+
+#include "vxa001.h"
+#include "vxa001info.h"
+#include "vxa001lic.h"
+
+#include "gerrors.h"
+#include "buttonwatchingui.h"
+#include "gexceptionhandler.h"
+#include "guiservice.h"
+#include "savedframeworkvalues.h"
+#include "tempdir.h"
+#include "testdatabases.h"
+#include "ubasdt01.h"
+#include "ubasini.h"
+
+#include "platform/os/paths.h"
+#include "platform/os/registryfile.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardItem>
+#include <QTextEdit>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray content(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+QByteArray dataFile(const QString &relative)
+{
+    return content(QStringLiteral(VOXA_DATA_DIR) + QLatin1Char('/') + relative);
+}
+
+const QByteArray messages = "000=Voxa\n002=Installationsverzeichnis\n003=Module\n004=Auswahl\n005=Start\n"
+                            "006=Abbruch\n007=Bereit\n008=Fertig\n009=Firma\n011=Bitte Firmennamen eingeben\n"
+                            "900=Neuinstallation\n901=Update\nBASE=Grundprogramme\n";
+
+class InstallerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testUi()->clear();
+        medium.write("MessagesInst00.txt", messages);
+        medium.write("MessagesInst01.txt", messages);
+        medium.write("modules.txt", "[INIT]\nGRUPPEONDIR=0\nPATHDESTINATION=" + target().toUtf8()
+                                        + "\n[BASE]\nTEXTID=1\nprogs=1\nconfig=1\n[DATA]\nACTIVE=0\ndata=1\n");
+        medium.write("modulesall.txt", "[progs]\nComment=Die Programme\nDIR=.\\bin\nprog=.\\bin\n"
+                                       "[config]\nDIR=.\\lib\n*.*=.\\lib\n"
+                                       "[data]\nDIR=.\\daten\n*.*=.\\daten\n");
+        medium.write("modulesupd.txt", "[progs]\nComment=Neue Programme\nDIR=.\\bin\nprog=.\\bin\n");
+        medium.write("bin/prog", "program");
+        medium.write("lib/genere.ggg", dataFile("lib/genere.ggg"));
+        medium.write("lib/gen000.ggg", dataFile("lib/gen000.ggg"));
+        for (const char *language : {"00", "01"}) {
+            medium.write(QStringLiteral("lib/hlp/voxastart%1.rtf").arg(language), "{\\rtf1 Willkommen bei Voxa}");
+            medium.write(QStringLiteral("lib/hlp/agreement%1.rtf").arg(language), "{\\rtf1 Bedingungen}");
+        }
+        medium.write("daten/appl.sqlite", "data");
+        machine.write("aliases.conf", "# empty\n");
+        registry = std::make_unique<AliasRegistryScope>(machine.file("aliases.conf"));
+        savedDir = QDir::currentPath();
+        QDir::setCurrent(medium.path());
+    }
+    void TearDown() override { QDir::setCurrent(savedDir); }
+
+    // The installation folder, in the suite's form without drive.
+    QString target() const { return platform::os::windowsPath(machine.file("suite")); }
+    QString installed(const QString &relative) const { return machine.file("suite/" + relative); }
+
+    std::unique_ptr<TGVxa001> window(const QString &code = QString())
+    {
+        auto w = std::make_unique<TGVxa001>(code);
+        w->SetAgreementRunner([this](QWidget *, const QString &) {
+            ++agreementShown;
+            return accept;
+        });
+        w->show();
+        return w;
+    }
+
+    QStringList shown() const { return testUi()->messageTexts(); }
+
+    TestDir medium;
+    TestDir machine;
+    std::unique_ptr<AliasRegistryScope> registry;
+    SavedFrameworkValues savedValues;
+    QString savedDir;
+    int agreementShown = 0;
+    bool accept = true;
+};
+
+TEST_F(InstallerTest, CreationReadsMessagesAndListsOfTheMedium)
+{
+    auto w = window();
+    EXPECT_EQ(w->windowTitle(), "GVxa001");
+    EXPECT_EQ(w->size(), QSize(695, 516));
+    EXPECT_EQ(w->Label1->text(), "Neuinstallation");
+    EXPECT_EQ(w->Lbl_Company->text(), "Firma");
+    EXPECT_EQ(w->Lbl_Dir->text(), "Installationsverzeichnis");
+    EXPECT_EQ(w->Lbl_Selection->text(), "Module");
+    EXPECT_EQ(w->Btn_Dir->text(), "Auswahl");
+    EXPECT_EQ(w->Btn_Start->text(), "Start");
+    EXPECT_EQ(w->Btn_Cancel->text(), "Abbruch");
+    EXPECT_EQ(w->Lbl_Info->text(), "");
+    EXPECT_FALSE(w->Image1->pixmap().isNull());
+    EXPECT_EQ(w->EDTI_Dir->text(), target());
+    EXPECT_FALSE(w->UpdateMode());
+    EXPECT_FALSE(w->GroupFolder());
+    ASSERT_EQ(w->CheckList().rowCount(), 2);
+    EXPECT_EQ(w->CheckList().item(0)->text(), "Grundprogramme");
+    EXPECT_EQ(w->CheckList().item(0)->checkState(), Qt::Checked);
+    EXPECT_EQ(w->CheckList().item(1)->text(), "DATA");
+    EXPECT_EQ(w->CheckList().item(1)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(w->RE_Info->toPlainText(), "Die Programme");
+    EXPECT_TRUE(shown().isEmpty());
+}
+
+TEST_F(InstallerTest, NewInstallationCopiesWritesTheConfigurationAndCreatesTheAliases)
+{
+    auto w = window();
+    w->EDTI_Company->setText("Nordlicht");
+    w->Btn_StartClick();
+
+    EXPECT_EQ(agreementShown, 1);
+    EXPECT_TRUE(shown().isEmpty()) << shown().join("|").toStdString();
+    EXPECT_EQ(content(installed("bin/prog")), "program");
+    EXPECT_TRUE(QFile::exists(installed("lib/gen000.ggg")));
+    EXPECT_FALSE(QFile::exists(installed("daten/appl.sqlite")));  // DATA was not ticked
+    const QByteArray config = content(installed("lib/genere.ggg"));
+    EXPECT_TRUE(config.contains("$G_COMPANY     Nordlicht             # User oder Firmenname \r\n"));
+    EXPECT_TRUE(config.contains("$G_PATH_WORK     " + target().toUtf8() + "\\daten\\         # Arbeitsverzeichnis \r\n"));
+    EXPECT_TRUE(config.contains("$G_LANGUAGE     " + w->Language().toUtf8() + "             # Sprachkz \r\n"));
+
+    const platform::os::RegistryFile aliases = platform::os::RegistryFile::load(machine.file("aliases.conf"));
+    EXPECT_EQ(aliases.aliases.value("qkuRtuiqq"), installed("daten/System/system.sqlite"));
+    EXPECT_EQ(aliases.aliases.value("vxadaten"), installed("daten/appl.sqlite"));
+    EXPECT_FALSE(aliases.settings.contains("general-user-code"));
+
+    EXPECT_EQ(w->Lbl_Info->text(), "Fertig");
+    EXPECT_FALSE(w->Btn_Start->isEnabled());
+    ASSERT_NE(w->InfoWindow(), nullptr);
+    EXPECT_TRUE(w->InfoWindow()->isVisible());
+    EXPECT_EQ(w->InfoWindow()->windowTitle(), "Information");
+    EXPECT_EQ(w->InfoWindow()->CloseButton()->text(), "Ok");
+    EXPECT_EQ(w->InfoWindow()->size(), QSize(480, 400));
+    EXPECT_TRUE(w->InfoWindow()->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(w->InfoWindow()->Text()->toPlainText(), "Willkommen bei Voxa");
+    w->InfoWindow()->CloseButton()->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(w->InfoWindow(), nullptr);
+}
+
+TEST_F(InstallerTest, InstalledTreeStartsWithItsPathsAndGeneralUser)
+{
+    {
+        auto w = window("24681357");
+        w->EDTI_Company->setText("Nordlicht");
+        w->Btn_StartClick();
+        ASSERT_FALSE(w->Btn_Start->isEnabled());
+    }
+    EXPECT_FALSE(content(machine.file("aliases.conf")).contains("24681357"));
+    EXPECT_FALSE(content(installed("lib/genere.ggg")).contains("24681357"));
+
+    QDir().mkpath(installed("bin"));
+    QDir::setCurrent(installed("bin"));
+    SysIniStart(nullptr, "000001");
+    EXPECT_FALSE(SysIniTerminateRequested());
+    EXPECT_EQ(QDir::cleanPath(platform::os::nativePath(G_PATH_LOCAL)), machine.file("suite"));
+    EXPECT_EQ(QDir::cleanPath(platform::os::nativePath(G_PATH_WORK)), installed("daten"));
+    EXPECT_EQ(QDir::cleanPath(platform::os::nativePath(G_PATH_APPL)), installed("bin"));
+    EXPECT_EQ(platform::os::registry().aliasPath(G_DB_APPL), installed("daten/appl.sqlite"));
+    EXPECT_TRUE(IsGeneralUser("24681357"));
+    EXPECT_FALSE(IsGeneralUser("0"));
+}
+
+TEST_F(InstallerTest, RefusedAgreementInstallsNothingAndLeavesTheWindowOpen)
+{
+    accept = false;
+    auto w = window();
+    w->EDTI_Company->setText("Nordlicht");
+    w->Btn_StartClick();
+    EXPECT_EQ(agreementShown, 1);
+    EXPECT_FALSE(QFile::exists(installed("")));
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(w->Btn_Start->isEnabled());
+    EXPECT_EQ(content(machine.file("aliases.conf")), "# empty\n");
+    EXPECT_EQ(w->InfoWindow(), nullptr);
+}
+
+TEST_F(InstallerTest, MissingCompanyShowsMessage011InRedAndInstallsNothing)
+{
+    auto w = window();
+    w->EDTI_Company->setText("   ");
+    w->Btn_StartClick();
+    EXPECT_EQ(w->Lbl_Info->text(), "Bitte Firmennamen eingeben");
+    EXPECT_EQ(w->Lbl_Info->palette().color(QPalette::WindowText), QColor(Qt::red));
+    EXPECT_FALSE(QFile::exists(installed("")));
+    EXPECT_TRUE(w->Btn_Start->isEnabled());
+
+    // Given then, the next Start installs and the line turns black again.
+    w->EDTI_Company->setText("Nordlicht");
+    w->Btn_StartClick();
+    EXPECT_EQ(w->Lbl_Info->palette().color(QPalette::WindowText), QColor(Qt::black));
+    EXPECT_TRUE(QFile::exists(installed("bin/prog")));
+}
+
+TEST_F(InstallerTest, ExistingFolderIsAnUpdateWithoutAgreement)
+{
+    machine.write("suite/lib/genere.ggg", "$G_COMPANY     Alt\n$G_DB_SYS     qkuRtuiqq\n");
+    auto w = window();
+    EXPECT_TRUE(w->UpdateMode());
+    EXPECT_EQ(w->Label1->text(), "Update");
+    EXPECT_EQ(w->RE_Info->toPlainText(), "Neue Programme");
+    w->EDTI_Company->setText("Nordlicht");
+    w->Btn_StartClick();
+    EXPECT_EQ(agreementShown, 0);
+    EXPECT_EQ(content(installed("bin/prog")), "program");
+    EXPECT_FALSE(QFile::exists(installed("lib/gen000.ggg")));  // not in the update's file list
+    EXPECT_EQ(content(installed("lib/genere.ggg")),
+              "$G_COMPANY     Nordlicht             # User oder Firmenname \r\n$G_DB_SYS     qkuRtuiqq\r\n");
+    EXPECT_FALSE(w->Btn_Start->isEnabled());
+}
+
+TEST_F(InstallerTest, LeavingTheFolderFieldSwitchesTheFileListButKeepsTheCheckList)
+{
+    auto w = window();
+    w->CheckList().item(0)->setCheckState(Qt::Unchecked);
+    QDir().mkpath(installed(""));
+    w->EDTI_DirExit();
+    EXPECT_TRUE(w->UpdateMode());
+    EXPECT_EQ(w->Label1->text(), "Update");
+    ASSERT_GE(w->FileList().Count(), 1);
+    EXPECT_EQ(w->FileList().Items(0)->Value.toString(), "Neue Programme");
+    EXPECT_EQ(w->CheckList().item(0)->checkState(), Qt::Unchecked);
+
+    w->EDTI_Dir->setText(target() + "\\neu");
+    w->EDTI_DirExit();
+    EXPECT_FALSE(w->UpdateMode());
+    EXPECT_EQ(w->Label1->text(), "Neuinstallation");
+    EXPECT_EQ(w->FileList().Items(0)->Value.toString(), "Die Programme");
+}
+
+TEST_F(InstallerTest, FolderChoiceGivesTheSuiteFolderAndItsMode)
+{
+    auto w = window();
+    testUi()->answerFile("D:\\Apps");
+    w->Btn_DirClick();
+    EXPECT_EQ(w->EDTI_Dir->text(), "D:\\Apps\\Voxa");
+    ASSERT_EQ(testUi()->requests().size(), 1);
+    EXPECT_EQ(testUi()->requests().first().kind, GUiRequest::Folder);
+    EXPECT_EQ(testUi()->requests().first().text, "Auswahl Installationsverzeichnis");
+
+    // A cancelled dialog leaves the field.
+    w->Btn_DirClick();
+    EXPECT_EQ(w->EDTI_Dir->text(), "D:\\Apps\\Voxa");
+
+    // Choosing the folder of an installation makes the run an update at once.
+    QDir().mkpath(machine.file("Voxa"));
+    testUi()->answerFile(machine.path());
+    w->Btn_DirClick();
+    EXPECT_EQ(w->EDTI_Dir->text(), platform::os::windowsPath(machine.file("Voxa")));
+    EXPECT_TRUE(w->UpdateMode());
+    EXPECT_EQ(w->Label1->text(), "Update");
+}
+
+TEST_F(InstallerTest, RelativeFolderIsInstalledBelowTheCurrentDirectoryAndNamedSo)
+{
+    auto w = window();
+    w->EDTI_Dir->setText("neu\\");
+    w->EDTI_Company->setText("Nordlicht");
+    w->Btn_StartClick();
+    const QString folder = platform::os::windowsPath(medium.file("neu"));
+    EXPECT_EQ(w->EDTI_Dir->text(), folder);
+    EXPECT_EQ(content(medium.file("neu/bin/prog")), "program");
+    EXPECT_TRUE(content(medium.file("neu/lib/genere.ggg")).contains("$G_PATH_LOCAL     " + folder.toUtf8() + "\\ "));
+    EXPECT_EQ(platform::os::RegistryFile::load(machine.file("aliases.conf")).aliases.value("vxadaten"),
+              medium.file("neu/daten/appl.sqlite"));
+}
+
+TEST_F(InstallerTest, EmptyFolderCopiesAndWritesNothing)
+{
+    auto w = window();
+    w->EDTI_Company->setText("Nordlicht");
+    w->EDTI_Dir->setText("  ");
+    w->Btn_StartClick();
+    ASSERT_EQ(shown().size(), 1);
+    EXPECT_TRUE(shown().first().contains("nichts kopiert"));
+    EXPECT_TRUE(w->Btn_Start->isEnabled());
+    EXPECT_EQ(content(machine.file("aliases.conf")), "# empty\n");
+    EXPECT_EQ(w->InfoWindow(), nullptr);
+}
+
+TEST_F(InstallerTest, ConfigurationMissingFromTheCopyStopsTheRunBeforeTheAliases)
+{
+    QFile::remove(medium.file("lib/genere.ggg"));
+    auto w = window();
+    w->EDTI_Company->setText("Nordlicht");
+    EXPECT_THROW(w->Btn_StartClick(), GAbort);
+    ASSERT_EQ(shown().size(), 1);
+    EXPECT_TRUE(shown().first().contains("genere.ggg"));
+    EXPECT_EQ(content(machine.file("aliases.conf")), "# empty\n");
+    // Start is given back, so the run can be made again after the cause is mended.
+    EXPECT_TRUE(w->Btn_Start->isEnabled());
+}
+
+TEST_F(InstallerTest, StartIsOffWhileTheCopyRunsAndAFailedFileDoesNotStopIt)
+{
+    medium.write("modulesall.txt", "[progs]\nDIR=.\\bin\nmissing.bin=.\\bin\nprog=.\\bin\n"
+                                   "[config]\nDIR=.\\lib\n*.*=.\\lib\n");
+    WatchingUiScope ui;
+    auto w = window();
+    ui.watching->button = w->Btn_Start;
+    w->EDTI_Company->setText("Nordlicht");
+    w->Btn_StartClick();
+    ASSERT_EQ(ui.watching->messageTexts().size(), 1);
+    EXPECT_TRUE(ui.watching->messageTexts().first().contains("missing.bin"));
+    EXPECT_EQ(ui.watching->enabledAtMessage, QList<bool>({false}));
+    EXPECT_EQ(content(installed("bin/prog")), "program");
+    EXPECT_FALSE(w->Btn_Start->isEnabled());
+    EXPECT_NE(w->InfoWindow(), nullptr);
+}
+
+TEST_F(InstallerTest, RegistryThatCannotBeWrittenIsShownAndTheRunEnds)
+{
+    QFile::remove(machine.file("aliases.conf"));
+    QDir().mkpath(machine.file("aliases.conf"));
+    auto w = window();
+    w->EDTI_Company->setText("Nordlicht");
+    w->Btn_StartClick();
+    ASSERT_EQ(shown().size(), 1);
+    EXPECT_TRUE(shown().first().contains("aliases.conf"));
+    EXPECT_TRUE(content(installed("lib/genere.ggg")).contains("Nordlicht"));
+    EXPECT_FALSE(w->Btn_Start->isEnabled());
+    EXPECT_NE(w->InfoWindow(), nullptr);
+    QDir().rmdir(machine.file("aliases.conf"));
+    machine.write("aliases.conf", "");
+}
+
+TEST_F(InstallerTest, ExceptionsAreShownInAPlainMessageBox)
+{
+    auto w = window();
+    HandleException(std::runtime_error("Etwas ging schief"));
+    EXPECT_EQ(shown(), QStringList({"Etwas ging schief"}));
+}
+
+TEST_F(InstallerTest, MissingMessageFileEndsTheCreation)
+{
+    QFile::remove(medium.file("MessagesInst00.txt"));
+    QFile::remove(medium.file("MessagesInst01.txt"));
+    EXPECT_THROW(TGVxa001 w, GAbort);
+    ASSERT_EQ(shown().size(), 1);
+    EXPECT_TRUE(shown().first().contains("MessagesInst"));
+}
+
+TEST_F(InstallerTest, CheckListClickShowsThatModulesComment)
+{
+    medium.write("modulesall.txt", "[progs]\nComment=Die Programme\n[data]\nComment=Die Daten\n");
+    auto w = window();
+    w->CheckListBox1Click(w->CheckList().index(1, 0));
+    EXPECT_EQ(w->RE_Info->toPlainText(), "Die Daten");
+}
+
+TEST(AgreementTest, ButtonsSetTheAnswer)
+{
+    TestDir dir;
+    dir.write("agreement.rtf", "{\\rtf1 Lizenz {\\b fett}}");
+    TVxa001licf window;
+    EXPECT_TRUE(window.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(window.Button1()->text(), "ACCEPT");
+    EXPECT_EQ(window.Button2()->text(), "NOT ACCEPT");
+    window.LoadAgreement(platform::os::windowsPath(dir.file("agreement.rtf")));
+    EXPECT_EQ(window.Text()->toPlainText(), "Lizenz fett");
+    EXPECT_TRUE(window.Text()->isReadOnly());
+    EXPECT_FALSE(window.Accept());
+    window.Button1Click();
+    EXPECT_TRUE(window.Accept());
+    EXPECT_EQ(window.result(), QDialog::Accepted);
+    window.Button2Click();
+    EXPECT_FALSE(window.Accept());
+    EXPECT_EQ(window.result(), QDialog::Rejected);
+}
+
+TEST(InfoWindowTest, MissingTextShowsTheFileErrorAndNoWindow)
+{
+    testUi()->clear();
+    vxa001::GInfoShowWin window;
+    EXPECT_THROW(window.ShowInfo("\\no\\such\\voxastart00.rtf"), GAbort);
+    EXPECT_FALSE(window.isVisible());
+    ASSERT_EQ(testUi()->messageTexts().size(), 1);
+    EXPECT_TRUE(testUi()->messageTexts().first().contains("voxastart00.rtf"));
+}
+
+}  // namespace

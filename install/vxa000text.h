@@ -1,0 +1,40 @@
+#pragma once
+// The look both programs share and the rich texts their windows show.
+
+#include <QColor>
+#include <QString>
+
+class QPushButton;
+class QTextDocument;
+class QWidget;
+
+// Panels and windows, edit fields, and the comment and text panes.
+inline const QColor kPanelColour(97, 211, 102);
+inline const QColor kEditColour(250, 233, 192);
+inline const QColor kPaneColour(255, 255, 189);
+
+// A control's message tag (the message id is the tag as three digits).
+inline constexpr char kTagProperty[] = "Tag";
+
+// Gives the widget the background colour (its children inherit it).
+void SetBackground(QWidget &widget, const QColor &colour);
+
+// Loads a text file into the document: as rich text when it is RTF, else as
+// plain text. A file that cannot be opened or read shows the text-file error
+// and throws GAbort.
+void LoadRichTextFile(const QString &path, QTextDocument &document);
+
+// Keeps a Start button disabled while its run lasts and enables it again at
+// the end, also when an exception ends the run, unless Keep() was called.
+class StartButtonBusy {
+public:
+    explicit StartButtonBusy(QPushButton *button);
+    ~StartButtonBusy();
+    StartButtonBusy(const StartButtonBusy &) = delete;
+    StartButtonBusy &operator=(const StartButtonBusy &) = delete;
+    void Keep() { m_restore = false; }
+
+private:
+    QPushButton *m_button;
+    bool m_restore = true;
+};

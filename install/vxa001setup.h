@@ -1,0 +1,71 @@
+#pragma once
+// The installer's steps that need no window: the mode (new installation or
+// update) and its file list, the folder a folder choice gives, the general
+// configuration file of the new tree, and the database aliases in the alias
+// registry file. Paths are in the suite's Windows form.
+
+#include <QRect>
+#include <QString>
+
+struct GRect;
+
+// The installer's message ids of its title.
+inline constexpr int kTitleNewInstall = 900;
+inline constexpr int kTitleUpdate = 901;
+
+// True when the folder exists: the installation is then an update.
+bool IsUpdateFolder(const QString &folder);
+
+// "modulesupd.txt" for an update, "modulesall.txt" for a new installation.
+QString ModuleFileName(bool update);
+
+// The installation folder of a folder chosen in the dialog: folder + "\Voxa",
+// or folder + "Voxa" for a folder shorter than 4 characters (a drive root
+// such as "C:\" or "\"). A native folder is taken into the Windows form first.
+QString InstallFolderOfChoice(const QString &chosen);
+
+// The installation folder as the new tree's paths name it: a native path and
+// a folder relative to the current directory become absolute paths in the
+// suite's form; a folder with a drive or beginning with "\" stays as it is,
+// and so does an empty one.
+QString AbsoluteInstallFolder(const QString &folder);
+
+// The installation folder without its drive ("D:\Suite" -> "\Suite"); a
+// folder without drive letter or share is the path itself.
+QString FolderWithoutDrive(const QString &folder);
+
+// Rewrites destination + "\lib\genere.ggg": the language, the company name,
+// the four paths (without drive) and the general-user entry get the installer's
+// lines; "#" comment lines and all other lines stay as they are, in their
+// order. A file that cannot be read or written, or a line that would hold a
+// line break (a company name with one), shows the text-file error and throws
+// GAbort. The file is replaced as a whole, so a failed write leaves
+// the old one.
+void WriteConfigFile(const QString &destination, const QString &language, const QString &company);
+
+// The configuration line the installer writes for a line of genere.ggg, or
+// the line itself when it stays.
+QString ConfigLineFor(const QString &line, const QString &language, const QString &company,
+                      const QString &pathPart);
+
+// Puts the suite's two aliases into the alias registry file: "qkuRtuiqq" to
+// destination\daten\System\system.sqlite and "vxadaten" to
+// destination\daten\appl.sqlite (earlier entries of either name, in any case,
+// go), and maps the drive "X:" that the installed programs put in front of
+// their configured paths to the root of the destination's drive. A given
+// general-user code is stored as its salted hash in the setting
+// "general-user-code"; without one the setting stays as it was. The file is
+// written atomically and read again by the process. Throws std::runtime_error
+// when the file cannot be read or written.
+void CreateAliases(const QString &destination, const QString &generalUserCode,
+                   const QString &registryPath);
+
+// The database engine's set-up. The engine is part of the programs, so
+// there is nothing to install or register: the aliases are created in the
+// alias registry file in force; a failure is shown and the run goes on.
+void SetupDatabaseEngine(const QString &destination, const QString &generalUserCode);
+
+// The screen's work area by the task-bar rule.
+GRect ScreenWorkArea();
+// The place of a window of that size centred in the work area.
+QRect FitToWorkArea(int width, int height);
