@@ -74,8 +74,9 @@ void GPrintFile::readList()
     m_skp.Verwend = PrtVerwend;
     m_skp.Master = PrtMaster;
     m_skp.Slave = PrtSlave;
-    m_skp.Lfdnr = 0;
     for (;;) {
+        // Every record of the section, whatever its running number.
+        m_skp.Lfdnr = 0;
         m_skp.ReadSection();
         if (!m_skp.Found)
             break;
