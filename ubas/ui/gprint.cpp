@@ -20,6 +20,7 @@
 
 #include "platform/os/paths.h"
 
+#include <QCloseEvent>
 #include <QFileInfo>
 #include <QVBoxLayout>
 
@@ -228,14 +229,20 @@ void GPrint::matchTypedName()
     m_projectType = ProjectTypeOf(m_printVorlage);
 }
 
-void GPrint::setUpFieldHelp(bool opening)
+bool GPrint::setUpFieldHelp(bool opening)
 {
     const GHLPData &help = m_templateField->HlpData();
     m_hlpFldList->Verwend = help.HlpVerwend;
     m_hlpFldList->Master = help.HlpMaster;
     m_hlpFldList->Slave = help.HlpSlave;
-    if (m_drw)
-        m_hlpFldList->LoadFieldHelp();
+    bool loaded = true;
+    try {
+        if (m_drw)
+            m_hlpFldList->LoadFieldHelp();
+    } catch (const std::exception &error) {
+        ShowMessage(QString::fromLocal8Bit(error.what()));
+        loaded = false;
+    }
     if (!opening || help.HlpFldNb > 0)
         G_HELP_FIELD_NUMBER = help.HlpFldNb;
     if (!opening || help.HlpConNb > 0)
@@ -249,6 +256,7 @@ void GPrint::setUpFieldHelp(bool opening)
     if (!mode.isEmpty())
         mode[kCmdHelp - 1] = m_entries.size() >= 2 ? QLatin1Char('0') : QLatin1Char('1');
     m_softkey->SetSKeyMode(mode);
+    return loaded;
 }
 
 void GPrint::Command(int number)
@@ -311,9 +319,21 @@ void GPrint::finish(int result)
         done(result);
 }
 
+void GPrint::reject()
+{
+}
+
+void GPrint::closeEvent(QCloseEvent *event)
+{
+    if (!m_finished)
+        finish(m_return);
+    QDialog::closeEvent(event);
+}
+
 void GPrint::templateHelp()
 {
-    setUpFieldHelp(false);
+    if (!setUpFieldHelp(false))
+        return;
     GHLPView view(this);
     view.SetDRW(m_drw);
     view.SetVarServ(m_varServ);

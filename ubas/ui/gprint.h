@@ -113,11 +113,17 @@ public:
     // The non-modal field help viewer of commands 101 and 201; null before.
     GHLPView *TextHelp() const { return m_textHelp; }
 
+protected:
+    // Esc keeps the window open (the soft-key bar hands it on as 999); the
+    // close box ends it with the result it has.
+    void reject() override;
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     void placeOverOwner(QWidget *owner);
     void resolveTemplate();
     void matchTypedName();
-    void setUpFieldHelp(bool opening);
+    bool setUpFieldHelp(bool opening);
     void templateHelp();
     void fileDialog();
     void fieldTextHelp(bool context);

@@ -93,7 +93,8 @@ QList<ReportValue> GPrint::recordItems()
         return items;
     QStringList shown;
     for (const GDBFieldDsc &field : desc->FieldDesc) {
-        ReportValue item = textItem(field.FieldName, m_drw->GetFieldValue(channel, field.FieldName, 0).toString());
+        const QString value = m_drw->GetFieldValue(channel, field.FieldName, 0).toString();
+        ReportValue item = textItem(field.FieldName, value);
         item.type = typeOf(field.DataType);
         if (item.type == ValueType::Date) {
             const QDate date = StrToDateSep(item.content.trimmed(), G_DATE_SEP);
@@ -110,7 +111,7 @@ QList<ReportValue> GPrint::recordItems()
                 item.content = QString::fromUtf8(stream).remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
             }
         }
-        shown.append(item.type == ValueType::RichText ? QString() : item.content);
+        shown.append(value);
         items.append(item);
     }
     m_msgBar->ShowMessageInBar(shown.join(QString()), 0, msNachricht);
