@@ -21,7 +21,6 @@
 #include "platform/os/paths.h"
 
 #include <QCloseEvent>
-#include <QFileInfo>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -221,7 +220,6 @@ void GPrint::matchTypedName()
         if (m_prtFile->LTST_PrtFile.at(i).toUpper() == typed)
             m_printVorlage = m_prtFile->TemplatePath(i);
     }
-    m_previewDir = QFileInfo(m_printVorlage).path();
     // The directory in the template's own form, with its final separator.
     const qsizetype cut = std::max(m_printVorlage.lastIndexOf(QLatin1Char('\\')),
                                    m_printVorlage.lastIndexOf(QLatin1Char('/')));

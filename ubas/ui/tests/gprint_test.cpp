@@ -323,6 +323,21 @@ TEST_F(PrintTest, AMissingTemplateIsReportedWithItsPathAndTheMessageText)
     EXPECT_TRUE(window_->Finished());
 }
 
+TEST_F(PrintTest, TheInstallationHoldsTheSoftKeySetAndTheEngineMessages)
+{
+    window_->Prepare();
+    EXPECT_EQ(window_->Softkey()->CommandNumber(0, 2), GPrint::kCmdFile);
+    EXPECT_EQ(window_->Softkey()->CommandNumber(0, 7), GPrint::kCmdDesign);
+    EXPECT_FALSE(window_->Softkey()->SKeyCaption().at(5).startsWith("FKey_"));
+    QFile::remove(installation->file("prt/codes.lst"));
+    setRange();
+    window_->Command(GPrint::kCmdPrint);
+    ASSERT_EQ(testUi()->messageTexts().size(), 1);
+    const QString text = testUi()->messageTexts().first();
+    EXPECT_TRUE(text.endsWith("00022 -- " + drw->GetMsgText("MPLL000022"))) << text.toStdString();
+    EXPECT_FALSE(text.contains("MPLL0/")) << text.toStdString();
+}
+
 TEST_F(PrintTest, EscKeepsTheWindowAndCancelClosesItWithFour)
 {
     answer = [](GPrint &window) {
