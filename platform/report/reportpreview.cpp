@@ -28,41 +28,45 @@ void drawPage(QPainter &painter, const QPicture &page, const QSizeF &pageSize, i
 
 }  // namespace
 
+// Shows one page as an image drawn at the widget's width, drawn anew when
+// the page or the width changes.
 class PreviewPage : public QWidget {
 public:
-    PreviewPage() = default;
+    explicit PreviewPage(const ReportPreview *preview) : m_preview(preview) {}
 
-    void setPage(const QPicture *page, const QSizeF &size)
+    void setPage(int index, const QSizeF &size)
     {
-        m_page = page;
+        m_index = index;
         m_size = size;
-        updateGeometry();
+        m_image = QImage();
         resizeToWidth(width());
         update();
     }
 
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        if (m_index < 0)
+            return;
+        if (m_image.width() != width())
+            m_image = m_preview->renderPage(m_index, width());
+        QPainter painter(this);
+        painter.drawImage(0, 0, m_image);
+    }
+
+    void resizeEvent(QResizeEvent *) override { resizeToWidth(width()); }
+
+private:
     void resizeToWidth(int width)
     {
         if (m_size.width() > 0)
             setMinimumHeight(int(width * m_size.height() / m_size.width()));
     }
 
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        if (!m_page)
-            return;
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setRenderHint(QPainter::TextAntialiasing);
-        drawPage(painter, *m_page, m_size, width());
-    }
-
-    void resizeEvent(QResizeEvent *) override { resizeToWidth(width()); }
-
-private:
-    const QPicture *m_page = nullptr;
+    const ReportPreview *m_preview;
+    int m_index = -1;
     QSizeF m_size;
+    QImage m_image;
 };
 
 ReportPreview::ReportPreview(QWidget *parent) : QDialog(parent)
@@ -73,7 +77,7 @@ ReportPreview::ReportPreview(QWidget *parent) : QDialog(parent)
     m_scroll = new QScrollArea(this);
     m_scroll->setWidgetResizable(true);
     m_scroll->setBackgroundRole(QPalette::Dark);
-    m_view = new PreviewPage;
+    m_view = new PreviewPage(this);
     m_scroll->setWidget(m_view);
     layout->addWidget(m_scroll, 1);
     auto *keys = new QHBoxLayout;
@@ -109,7 +113,7 @@ void ReportPreview::showPage(int index)
     if (index < 0 || index >= m_pages.size())
         return;
     m_current = index;
-    m_view->setPage(&m_pages.at(index), m_pageSize);
+    m_view->setPage(index, m_pageSize);
     updateControls();
 }
 

@@ -156,6 +156,16 @@ void GPrint::SetDRW(GDRW *drw)
     m_prtFile->SetDRW(drw);
 }
 
+GVARDefinition *GPrint::VarServ() const
+{
+    return m_varServ;
+}
+
+GHLPView *GPrint::TextHelp() const
+{
+    return m_textHelp;
+}
+
 void GPrint::SetVarServ(GVARDefinition *varServ)
 {
     m_varServ = varServ;

@@ -70,7 +70,7 @@ public:
 
     GDRW *DRW() const { return m_drw; }
     void SetDRW(GDRW *drw);
-    GVARDefinition *VarServ() const { return m_varServ; }
+    GVARDefinition *VarServ() const;
     void SetVarServ(GVARDefinition *varServ);
     GSource Source() const { return m_source; }
     void SetSource(GSource source) { m_source = source; }
@@ -111,7 +111,7 @@ public:
     // The template entries of the field's help: file;item text;full path.
     const QStringList &TemplateEntries() const { return m_entries; }
     // The non-modal field help viewer of commands 101 and 201; null before.
-    GHLPView *TextHelp() const { return m_textHelp; }
+    GHLPView *TextHelp() const;
 
 protected:
     // Esc keeps the window open (the soft-key bar hands it on as 999); the

@@ -12,6 +12,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QScrollArea>
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,16 @@ const QByteArray kListTemplate = "PAGE 210 105\n"
                                  "TEXT 0 0 \"row {KEY} {NAME}\"\n"
                                  "BAND FOOTER 10\n"
                                  "TEXT 0 0 \"page {PAGE} of {TABLE}\"\n";
+
+// Whether anything was drawn in black on the image.
+bool hasDarkPixel(const QImage &image)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 100)
+                return true;
+    return false;
+}
 
 class ReportEngineTest : public ::testing::Test {
 protected:
@@ -214,13 +225,12 @@ TEST_F(ReportEngineTest, PreviewIsRecordedShownAndDeleted)
         EXPECT_EQ(preview.currentPage(), 1);
         const QImage page = preview.renderPage(1, 420);
         EXPECT_EQ(page.size(), QSize(420, 210));
-        // Something was drawn on the white page.
-        EXPECT_NE(page, QImage(page.size(), page.format()).convertToFormat(page.format()));
-        bool dark = false;
-        for (int y = 0; y < page.height() && !dark; ++y)
-            for (int x = 0; x < page.width() && !dark; ++x)
-                dark = qGray(page.pixel(x, y)) < 128;
-        EXPECT_TRUE(dark);
+        EXPECT_TRUE(hasDarkPixel(page));
+        // The window shows the page it is on.
+        preview.show();
+        const auto *scroll = preview.findChild<QScrollArea *>();
+        ASSERT_NE(scroll, nullptr);
+        EXPECT_TRUE(hasDarkPixel(scroll->widget()->grab().toImage()));
     });
     EXPECT_EQ(engine.previewDisplay(path, dir.path(), nullptr), kOk);
     setPreviewRunner(previous);
