@@ -13,6 +13,7 @@
 #include "gpinputvirtual.h"
 #include "gprintfile.h"
 #include "gsoftkey.h"
+#include "gvardefinition.h"
 #include "pdftext.h"
 
 #include <QLabel>
@@ -166,6 +167,35 @@ TEST_F(PrintTest, FindsTheDefaultTemplateAndTheTemplateList)
     };
     window_->ExecutePrint();
     EXPECT_EQ(runs, 1);
+}
+
+TEST_F(PrintTest, PathsAndItemsHaveTheirVariablesReplaced)
+{
+    writeSection("001001", "PRTTABLEDEFAULT", 1, "VARS", {"PATH=$GVXAPATH_LOCAL", "FILENAME=codes", "EXTENSION=lst"});
+    writeSection("001001", "PRTTABLE", 1, "VARS",
+                 {"PRINTITEM=$GVXALW0", "PATH=$GVXAPATH_LOCAL", "FILENAME=Labels", "EXTENSION=lbl"});
+    GVARDefinition variables;
+    variables.SetDRW(drw.get());
+    ASSERT_TRUE(variables.SetVariable("GVXAPATH_LOCAL", "X:\\prt\\"));
+    ASSERT_TRUE(variables.SetVariable("GVXALW0", "LABELS"));
+    window_->SetVarServ(&variables);
+    window_->PRT_File()->PrtSlave = QStringLiteral("VARS");
+    window_->Prepare();
+    EXPECT_EQ(window_->PrintVorlage(), "X:\\prt\\codes.lst");
+    EXPECT_EQ(window_->TemplateEntries(), QStringList{"Labels;Code labels;X:\\prt\\Labels.lbl"});
+    window_->SetVarServ(nullptr);
+}
+
+TEST_F(PrintTest, ATemplateRecordWithoutALineKeepsTheListsParallel)
+{
+    writeSection("001001", "PRTTABLE", 3, "CODES", {"PRINTITEM=ODD", "FILENAME=odd"});
+    window_->Prepare();
+    const GPrintFile &finder = *window_->PRT_File();
+    EXPECT_EQ(finder.LTST_PrtFile, (QStringList{"codes", "Labels", "odd"}));
+    EXPECT_EQ(finder.LTST_Path, (QStringList{"X:\\prt\\", "X:\\prt\\", ""}));
+    EXPECT_EQ(finder.LTST_Extension, (QStringList{"lst", "lbl", ""}));
+    EXPECT_EQ(finder.LTST_PrtItem.size(), 3);
+    EXPECT_EQ(window_->TemplateEntries().size(), 3);
 }
 
 TEST_F(PrintTest, WithOnlyTheDefaultTheHelpKeyIsOff)
