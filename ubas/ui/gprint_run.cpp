@@ -5,6 +5,7 @@
 
 #include "gdbdesc.h"
 #include "gdrw.h"
+#include "gerrors.h"
 #include "gdsreadvonbis.h"
 #include "gdstablelist.h"
 #include "ghlpview.h"
@@ -46,6 +47,17 @@ ValueType typeOf(FieldType type)
     default:
         return ValueType::Text;
     }
+}
+
+// A date text as the day number the engine takes; empty for no date.
+QString dayNumber(const QString &text)
+{
+    QDate date;
+    try {
+        date = StrToDateSep(text.trimmed(), G_DATE_SEP);
+    } catch (const GError &) {
+    }
+    return date.isValid() ? QString::number(kDayZero.daysTo(date)) : QString();
 }
 
 }  // namespace
@@ -93,12 +105,11 @@ QList<ReportValue> GPrint::recordItems()
         return items;
     QStringList shown;
     for (const GDBFieldDsc &field : desc->FieldDesc) {
-        const QString value = m_drw->GetFieldValue(channel, field.FieldName, 0).toString();
+        const QString value = ValueToText(m_drw->GetFieldValue(channel, field.FieldName, 0));
         ReportValue item = textItem(field.FieldName, value);
         item.type = typeOf(field.DataType);
         if (item.type == ValueType::Date) {
-            const QDate date = StrToDateSep(item.content.trimmed(), G_DATE_SEP);
-            item.content = date.isValid() ? QString::number(kDayZero.daysTo(date)) : QString();
+            item.content = dayNumber(value);
         } else if (item.type == ValueType::RichText) {
             QByteArray stream;
             if (!m_drw->BlobFieldStream(channel, field.FieldName, 0, stream))

@@ -11,6 +11,7 @@
 #include "tempdir.h"
 
 #include <QFile>
+#include <QPrinterInfo>
 #include <QRegularExpression>
 #include <QScrollArea>
 
@@ -202,6 +203,15 @@ TEST_F(ReportEngineTest, AnUnwritablePrintFileIsAnOutputError)
     // Outside a job a print call prints nothing and fails nothing.
     EXPECT_EQ(engine.print(), kOk);
     EXPECT_EQ(engine.printEnd(), kErrNoJob);
+}
+
+TEST_F(ReportEngineTest, PrintingWithoutAnyPrinterIsRefused)
+{
+    if (!QPrinterInfo::availablePrinters().isEmpty())
+        GTEST_SKIP() << "this machine has a printer; nothing is printed on it";
+    const QString path = writeTemplate("codes.lst", kListTemplate);
+    EXPECT_EQ(engine.printStart(kProjectList, path, kPrintToPrinter, QString()), kErrNoPrinter);
+    EXPECT_FALSE(engine.jobRunning());
 }
 
 TEST_F(ReportEngineTest, PreviewIsRecordedShownAndDeleted)

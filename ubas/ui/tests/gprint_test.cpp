@@ -253,6 +253,40 @@ TEST_F(PrintTest, PrintsTheRangeOfTheTableAsAList)
     EXPECT_TRUE(window_->MessageBar()->MessagePanel()->text().contains("value3"));
 }
 
+TEST_F(PrintTest, TableFieldsReachTheTemplateByTheirType)
+{
+    auto appl = platform::db::Connection::open(installation->file("daten/appl.sqlite"));
+    appl->exec(QStringLiteral("CREATE TABLE \"prt_typed\" (\"k\" VARCHAR(5) NOT NULL, \"d\" DATE, \"b\" BOOLEAN,"
+                              " \"s\" SMALLINT, \"f\" DOUBLE, \"m\" MEMO, \"r\" MEMO, PRIMARY KEY (\"k\")) WITHOUT ROWID"));
+    appl->exec(QStringLiteral("INSERT INTO prt_typed VALUES ('A', '2024-02-29', 1, 7, 2.5, ?, ?)"),
+               {QStringLiteral("line one\r\nline two"), QStringLiteral("{\\rtf1\\ansi rich {\\b memo}\\par}")});
+    appl->exec(QStringLiteral("INSERT INTO prt_typed (k) VALUES ('B')"));
+    appl->invalidateCatalogue();
+    installation->write("prt/typed.lst", "BAND LINE 30\nTEXT 0 0 \"[{k}|{d}|{b}|{s}|{f}|{m}|{r}]\"\n");
+    GSearch search;
+    search.SetSearch(seAct00, 0, 1, 1, 0, 1);
+    drw->OpenChannelAs(nullptr, "vxadaten", "prt_typed", "none", search, atTable);
+    GMRKVonBis marks;
+    marks.SetDRW(drw.get());
+    marks.Search.SetSearch(seAct00, 0, 1, 1, 5, 0);
+    marks.InitMarks(0);
+    marks.MVon.PutValue(0, "A");
+    marks.MBis.PutValue(0, "Z");
+    window_->SetMrkPr(marks);
+    answer = [](GPrint &window) {
+        window.Edit()->setText("X:\\prt\\typed.lst");
+        window.Command(GPrint::kCmdEnter);
+        window.Command(GPrint::kCmdPrint);
+    };
+    window_->ExecutePrint();
+    EXPECT_EQ(testUi()->messageTexts(), QStringList());
+    const QString text = pdfText(pdf());
+    const QString expected = QStringLiteral("[A|29.02.2024|True|7|%1|line oneline two|rich memo]").arg(ValueToText(2.5));
+    EXPECT_TRUE(text.contains(expected)) << text.toStdString();
+    // Empty fields give empty values, an empty date no date.
+    EXPECT_TRUE(text.contains(QRegularExpression("\\[B\\|\\s*\\|")) ) << text.toStdString();
+}
+
 TEST_F(PrintTest, ALongRangeGoesOnAsManyPagesAsItNeedsWithEveryRecordOnce)
 {
     installation->write("prt/codes.lst", "PAGE 210 60\nMARGINS 10 10 10 10\nBAND HEADER 10\nTEXT 0 0 \"{TABLE}\"\n"
@@ -328,6 +362,22 @@ TEST_F(PrintTest, TableRangeAsLabelsPrintsEachRecordOnce)
     for (int i = 1; i <= 3; ++i)
         EXPECT_TRUE(text.contains(QStringLiteral("label %1 value%1").arg(i))) << text.toStdString();
     EXPECT_EQ(text.count("label "), 3);
+}
+
+TEST_F(PrintTest, LongNamesAndLongContentsArePassedWhole)
+{
+    const QString name = QStringLiteral("A_NAME_OF_FIFTY_CHARACTERS_").leftJustified(50, QLatin1Char('X'));
+    QStringList words;
+    for (int i = 1; i <= 60; ++i)
+        words << QStringLiteral("w%1").arg(i, 3, 10, QLatin1Char('0'));
+    const QString content = words.join(' ');  // 299 characters
+    installation->write("prt/codes.lst", ("BAND LINE 80\nTEXT 0 0 \"{" + name + "}\"\n").toUtf8());
+    setDatas({"one"});
+    lists.at(1)->AddParam(name, QString(), content);
+    run(GPrint::kCmdPrint);
+    const QString text = pdfText(pdf());
+    EXPECT_TRUE(text.contains("w001")) << text.toStdString();
+    EXPECT_TRUE(text.contains("w060")) << text.toStdString();
 }
 
 TEST_F(PrintTest, RichTextOfARecordListIsPrintedAsText)
