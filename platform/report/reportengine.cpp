@@ -1,6 +1,6 @@
 #include "reportengine.h"
 
-#include "reportpages.h"
+#include "pagetarget.h"
 #include "reportpreview.h"
 #include "templateeditor.h"
 

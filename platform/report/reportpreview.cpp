@@ -1,6 +1,6 @@
 #include "reportpreview.h"
 
-#include "reportpages.h"
+#include "pagetarget.h"
 
 #include <QHBoxLayout>
 #include <QImage>

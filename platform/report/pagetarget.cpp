@@ -1,4 +1,4 @@
-#include "reportpages.h"
+#include "pagetarget.h"
 
 #include <QDataStream>
 #include <QFile>
