@@ -207,7 +207,7 @@ void GPrint::runPrint(int option)
     QList<ReportValue> first;
     int current = 0;
 
-    // 1. The variables: the first record or the current entry, the fixed
+    // The variables: the first record or the current entry, the fixed
     // variables and the labels.
     m_prt->defineVariableStart();
     if (!m_datas) {
@@ -225,20 +225,20 @@ void GPrint::runPrint(int option)
     defineVariables(fixedVariables());
     defineVariables(labelItems());
 
-    // 2. Lists: the fields the same way.
+    // Lists: the fields the same way.
     if (list) {
         m_prt->defineFieldStart();
         defineFields(first);
         defineFields(labelItems());
     }
 
-    // 3. and 4.
+    // The job, and its first page (list) or first label or card.
     report(QStringLiteral("PrePrint; PrintStart\n") + m_printVorlage,
            m_prt->printStart(m_projectType, nativeTemplate(), option, platform::os::nativePath(m_previewDir)));
     m_prt->print();
 
     if (list) {
-        // 5. A line a record; a line that did not fit goes on the next page.
+        // A line a record; a line that did not fit goes on the next page.
         const auto printLine = [this](const QList<ReportValue> &items) {
             m_prt->defineFieldStart();
             defineFields(items);
@@ -258,7 +258,7 @@ void GPrint::runPrint(int option)
         }
         m_prt->printFieldsEnd();
     } else {
-        // 6. A label or card a record after the first.
+        // A label or card a record after the first.
         const auto printLabel = [this](const QList<ReportValue> &items) {
             defineVariables(items);
             int answer = m_prt->print();
@@ -276,7 +276,7 @@ void GPrint::runPrint(int option)
         }
     }
 
-    // 7. and 8.
+    // The end, then the printout or the preview.
     m_prt->printEnd();
     if (option == kPrintToPrinter) {
         report(QStringLiteral("Print"), m_prt->print());
