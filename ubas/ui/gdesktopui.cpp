@@ -51,6 +51,18 @@ QMessageBox::Icon iconOf(GMsgIcon icon)
 
 }  // namespace
 
+QString QtFileFilter(const QString &filter)
+{
+    if (!filter.contains(QLatin1Char('|')))
+        return filter;
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
+        filters.append(parts.at(i) + QStringLiteral(" (") + parts.at(i + 1).split(QLatin1Char(';')).join(QLatin1Char(' '))
+                       + QLatin1Char(')'));
+    return filters.join(QStringLiteral(";;"));
+}
+
 int GDesktopUi::messageBox(const GUiRequest &request)
 {
     QMessageBox box(iconOf(request.icon),
@@ -73,9 +85,9 @@ QString GDesktopUi::fileDialog(const GUiRequest &request)
     const QString dir = platform::os::nativePath(request.directory);
     switch (request.kind) {
     case GUiRequest::OpenFile:
-        return QFileDialog::getOpenFileName(parent, request.text, dir, request.filter);
+        return QFileDialog::getOpenFileName(parent, request.text, dir, QtFileFilter(request.filter));
     case GUiRequest::SaveFile:
-        return QFileDialog::getSaveFileName(parent, request.text, dir, request.filter);
+        return QFileDialog::getSaveFileName(parent, request.text, dir, QtFileFilter(request.filter));
     case GUiRequest::Folder:
         return QFileDialog::getExistingDirectory(parent, request.text, dir);
     default:

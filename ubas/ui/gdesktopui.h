@@ -9,3 +9,7 @@ public:
     QString fileDialog(const GUiRequest &request) override;
     std::optional<quint32> colourDialog(quint32 initial, const QString &caption) override;
 };
+
+// A file filter in the suite's form, "Name|*.a;*.b" (further pairs follow,
+// each "|"-separated), as Qt's "Name (*.a *.b)"; others as they are.
+QString QtFileFilter(const QString &filter);
