@@ -586,25 +586,33 @@ QuickCommits::QuickCommits(std::shared_ptr<Connection> connection) : m_connectio
 {
     if (!m_connection || m_connection->inTransaction() || !sqlite3_get_autocommit(m_connection->handle()))
         return;
-    sqlite3 *db = m_connection->handle();
-    int level = -1;
-    const auto read = [](void *out, int, char **values, char **) {
-        if (values && values[0])
-            *static_cast<int *>(out) = std::atoi(values[0]);
-        return 0;
-    };
-    if (sqlite3_exec(db, "PRAGMA synchronous", read, &level, nullptr) != SQLITE_OK || level <= 1)
-        return;  // unreadable, or quick already
-    if (sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) == SQLITE_OK)
-        m_previous = level;
+    Connection::Private &d = ConnectionAccess::of(*m_connection);
+    try {
+        Statement level = d.prepare(QStringLiteral("PRAGMA synchronous"));
+        if (!level.step())
+            return;
+        const int previous = level.column(0).toInt();
+        if (previous <= 1)
+            return;  // quick already
+        Statement quick = d.prepare(QStringLiteral("PRAGMA synchronous=NORMAL"));
+        quick.step();
+        m_previous = previous;
+    } catch (const DbError &) {
+        // Then commits wait for the disk as always.
+    }
 }
 
 QuickCommits::~QuickCommits()
 {
     if (m_previous < 0)
         return;
-    const QByteArray pragma = "PRAGMA synchronous=" + QByteArray::number(m_previous);
-    sqlite3_exec(m_connection->handle(), pragma.constData(), nullptr, nullptr, nullptr);
+    try {
+        Statement back = ConnectionAccess::of(*m_connection)
+                             .prepare(m_previous == 2 ? QStringLiteral("PRAGMA synchronous=FULL")
+                                                      : QStringLiteral("PRAGMA synchronous=EXTRA"));
+        back.step();
+    } catch (const DbError &) {
+    }
 }
 
 }  // namespace platform::db

@@ -128,7 +128,9 @@ bool pathNamesDescriptor(int fd, const QByteArray &path)
 }
 
 // Whether another holder has the file locked. A file whose lock can be taken
-// belongs to a window that ended or crashed and is removed.
+// belongs to a window that ended or crashed: its number is free, and the
+// file stays for the next window that takes the number (making and removing
+// a file each time costs more than the rest of the claim).
 bool isHeldByOther(const QString &path)
 {
     const QByteArray encoded = QFile::encodeName(path);
@@ -140,16 +142,9 @@ bool isHeldByOther(const QString &path)
         ::close(fd);
         return false;
     }
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        ::close(fd);
-        return true;  // locked, or unreadable: counted as held rather than risk a double number
-    }
-    // Only the holder of the lock removes a file, and only while the path
-    // still names the file it locked, so a live claim's file is never removed.
-    if (pathNamesDescriptor(fd, encoded))
-        ::unlink(encoded.constData());
+    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;  // or unreadable: counted as held rather than risk a double number
     ::close(fd);
-    return false;
+    return held;
 }
 
 QList<int> numbersIn(const QString &directory)
@@ -299,10 +294,7 @@ void PortClaim::release() noexcept
 {
     if (m_fd < 0)
         return;
-    // Removed while still locked, so no prober can see it unlocked first.
-    const QByteArray encoded = QFile::encodeName(m_path);
-    if (pathNamesDescriptor(m_fd, encoded))
-        ::unlink(encoded.constData());
+    // Closing drops the lock: the number is free, its file stays.
     ::close(m_fd);
     ownClaims().drop(m_path);
     m_fd = -1;

@@ -24,7 +24,7 @@ int choosePortNumber(const QList<int> &inUse);
 QString portDirectory();
 
 // The numbers held right now, by this process or another, in ascending
-// order. Files left unlocked by windows that ended are removed on the way.
+// order. A file left unlocked by a window that ended is a free number.
 // Throws std::runtime_error when the directory cannot be made or is not the
 // user's own.
 QList<int> portNumbersInUse();

@@ -122,7 +122,6 @@ TEST_F(Instances, ClaimsInOneProcessTakeTheFirstFreeNumber)
     EXPECT_EQ(modeOf(ports), 0700u);
 
     first.reset();
-    EXPECT_FALSE(QFile::exists(numberFile(1)));
     EXPECT_EQ(portNumbersInUse(), (QList<int> {2}));
 
     const PortClaim third(QStringLiteral("third"));
@@ -141,24 +140,26 @@ TEST_F(Instances, TheFileHoldsTheCaption)
     EXPECT_EQ(captionsInUse().value(1), QStringLiteral("short"));
 }
 
-TEST_F(Instances, UnlockedFilesAreRemovedAndOtherNamesLeftAlone)
+TEST_F(Instances, UnlockedFilesAreFreeNumbersAndOtherNamesLeftAlone)
 {
-    // A file without a lock is what a crashed window leaves behind.
-    dir.write(QStringLiteral("ports/1"), "crashed");
+    // A file without a lock is what a window that ended or crashed leaves.
+    dir.write(QStringLiteral("ports/1"), "crashed, with a long caption");
     dir.write(QStringLiteral("ports/3"), "crashed too");
     dir.write(QStringLiteral("ports/007"), "not a number file");
     dir.write(QStringLiteral("ports/notes"), "");
     QFile::setPermissions(ports, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
     EXPECT_EQ(portNumbersInUse(), QList<int> {});
-    EXPECT_FALSE(QFile::exists(numberFile(1)));
-    EXPECT_FALSE(QFile::exists(numberFile(3)));
+    EXPECT_TRUE(captionsInUse().isEmpty());
     EXPECT_TRUE(QFile::exists(dir.file(QStringLiteral("ports/007"))));
     EXPECT_TRUE(QFile::exists(dir.file(QStringLiteral("ports/notes"))));
 
-    dir.write(QStringLiteral("ports/1"), "crashed");
-    const PortClaim claim;
+    // The next window takes the file over, with nothing left of the old caption.
+    const PortClaim claim(QStringLiteral("new"));
     EXPECT_EQ(claim.number(), 1);
+    EXPECT_EQ(captionsInUse(), (QMap<int, QString> {{1, QStringLiteral("new")}}));
+    const PortClaim next;
+    EXPECT_EQ(next.number(), 2);
 }
 
 TEST_F(Instances, AMovedClaimKeepsItsNumber)
@@ -306,7 +307,6 @@ TEST_F(OtherPrograms, AKilledProgramsNumberIsFreeAgain)
     ASSERT_EQ(::kill(pid_t(first.pid), SIGKILL), 0);
     EXPECT_TRUE(eventually([&] { return !portNumbersInUse().contains(first.number); }));
     EXPECT_EQ(portNumbersInUse(), QList<int> {second.number});
-    EXPECT_FALSE(QFile::exists(numberFile(first.number)));
 
     const PortClaim mine;
     EXPECT_EQ(mine.number(), first.number);
