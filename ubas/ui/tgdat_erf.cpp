@@ -156,7 +156,7 @@ void TGDAT_ERF::FormCreate(const QStringList &arguments)
     BuildWindowCaption(this, m_drw, kModule, G_MANDANT, G_USERNAME, G_HOST_NAME, G_PORT, caption);
     setWindowTitle(caption);
 
-    ReadProgramArguments(arguments);
+    m_arguments = arguments;
     SetupWindow();
 
     int left = x();
@@ -201,9 +201,10 @@ void TGDAT_ERF::SetupWindow()
         m_componentsCreated = true;
         SetupSoftkeys();
         CreateComponents();
-        if (!m_mainForm) {
+        if (m_mainForm)
+            ReadProgramArguments(m_arguments);
+        else
             m_programCode.clear();
-        }
         ResolveProgram();
         if (m_dataMode)
             BuildDataLayout();

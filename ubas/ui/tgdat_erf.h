@@ -234,6 +234,7 @@ private:
     bool m_newRecord = false;
     bool m_dataChanged = false;
     bool m_tableOpened = false;  // the reader/writer's channel may be open for another user
+    QStringList m_arguments;  // the main form's program arguments
     QString m_programCode;
     QString m_formName;
     QString m_formValue;
