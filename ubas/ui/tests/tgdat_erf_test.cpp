@@ -342,6 +342,80 @@ TEST_F(DataEntryWindow, ShowsItsPanelsAndSavesAPicture)
     EXPECT_TRUE(window->grab().save(QStringLiteral(VOXA_SCREENSHOT_DIR) + QStringLiteral("/zdt000.png")));
 }
 
+TEST_F(DataEntryWindow, KeysOfTheWindowReachItAsCommands)
+{
+    auto window = customerForm();
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    window->Editor()->setFocus();
+    window->Editor()->selectAll();
+    QTest::keyClicks(window->Editor(), QStringLiteral("3"));
+    QTest::keyClick(window->Editor(), Qt::Key_Return);
+    EXPECT_EQ(caption(window->DataList(), 0), "Clara");
+    EXPECT_EQ(window->CurrentList(), TGDAT_ERF::kDataListId);
+    QTest::keyClick(window->Editor(), Qt::Key_Down);
+    EXPECT_EQ(window->CurrentIndex(), 1);
+    // F5 lies on RECNXT, F6 on RECBCK.
+    QTest::keyClick(window->Editor(), Qt::Key_F6);
+    EXPECT_EQ(caption(window->KeyList(), 0), "2");
+}
+
+TEST_F(DataEntryWindow, TheMemoIsSavedIntoItsFieldAndWrittenWithTheRecord)
+{
+    auto window = customerForm();
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    window->Editor()->setFocus();
+    ASSERT_TRUE(window->Editor()->hasFocus());
+    window->SoftKeyPress(10);  // to the memo editor
+    ASSERT_TRUE(window->MemoEditor()->hasFocus());
+    window->MemoEditor()->setPlainText(QStringLiteral("Neue Notiz\nzweite Zeile"));
+    window->MemoEditor()->document()->setModified(true);
+    window->SoftKeyPress(998);  // Enter in the memo saves it, no move
+    EXPECT_TRUE(window->DataChanged());
+    EXPECT_EQ(window->DataList()->EditList().Items(2)->CaptionMemo(), QByteArray("Neue Notiz\nzweite Zeile"));
+    window->SoftKeyPress(10);  // back to the field editor
+    EXPECT_TRUE(window->Editor()->hasFocus());
+
+    window->SoftKeyPress(5);  // the walk writes first
+    const auto rows = appl->selectAll(QStringLiteral("SELECT notiz FROM kunden WHERE kdnr = 1"));
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows.first().first().toString(), "Neue Notiz\nzweite Zeile");
+    EXPECT_EQ(window->MemoEditor()->toPlainText(), "Notiz Bruno");
+}
+
+TEST_F(DataEntryWindow, ValueHelpPutsTheFileNameIntoTheEditor)
+{
+    sys->exec(QStringLiteral("INSERT INTO gadm000 (username, verwend, master, lfdnr, slave, inival, inityp) "
+                             "VALUES ('ADMIN', 'HLP01', 'KUNDEN', 10, 'ORT', 'EXTENSION=*.txt', 'HLPFIELDFILE')"));
+    auto window = customerForm();
+    enter(*window, QStringLiteral("1"));
+    window->SoftKeyPress(997);
+    ASSERT_EQ(window->CurrentIndex(), 1);
+    testUi()->answerFile(QStringLiteral("\\daten\\orte\\liste.txt"));
+    window->SoftKeyPress(1);
+    EXPECT_EQ(window->Editor()->text(), "liste.txt");
+    EXPECT_TRUE(window->Editor()->isModified());
+    window->SoftKeyPress(998);
+    EXPECT_EQ(caption(window->DataList(), 1), "liste.txt");
+}
+
+TEST_F(DataEntryWindow, TheTextHelpViewerIsKeptBetweenCalls)
+{
+    auto window = customerForm();
+    window->SoftKeyPress(101);
+    GHLPView *view = window->TextHelpView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->HlpType(), hlptFieldText);
+    EXPECT_EQ(view->HLPParams().ConNr, TGDAT_ERF::kDefaultContext);
+    window->SoftKeyPress(201);
+    EXPECT_EQ(window->TextHelpView(), view);
+    EXPECT_EQ(view->HlpType(), hlptConText);
+    EXPECT_TRUE(view->isVisible());
+}
+
 // ---- The input dialog ------------------------------------------------------
 
 struct DialogCase {
@@ -393,6 +467,21 @@ INSTANTIATE_TEST_SUITE_P(DataEntry, InputDialog,
                                            // string, number and date; the memo gives none
                                            DialogCase{"taken over", 11, 1, 3},
                                            DialogCase{"closed otherwise", 0, -1, 0}));
+
+TEST_F(DataEntryWindow, TheDialogTakesItsCaptionFromTheFrontSection)
+{
+    writeSection("005000", "TESTFORM", 5, "FRONT", {"CAPTION=TESTCAP"});
+    addMessage("U0001", "TESTCAP", "Testeingabe");
+    QString title;
+    SetDatInputRunner([&](TGDAT_ERF &window) {
+        title = window.windowTitle();
+        EXPECT_EQ(window.DataList()->EditList().Count(), 4);
+        window.SoftKeyPress(4);
+    });
+    GParams params;
+    EXPECT_EQ(DatInputDialog(&window, drw.get(), nullptr, QStringLiteral("FLD-TEST"), params), 0);
+    EXPECT_EQ(title, "Testeingabe");
+}
 
 TEST_F(DataEntryWindow, AnEmptyListPrefillsNothingAndANumberThatIsNoneIsLeftOut)
 {
