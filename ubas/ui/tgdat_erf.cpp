@@ -710,9 +710,10 @@ void TGDAT_ERF::CloseInput(int command)
         SwitchList(command);
         return;
     }
+    // A take-over whose write failed leaves the dialog open on the changes.
+    if (m_dataMode && m_dataChanged && command == 11 && !WriteTable())
+        return;
     m_datResult = command == 11 ? 1 : 0;
-    if (m_dataMode && m_dataChanged && command == 11)
-        WriteTable();
     close();
 }
 
@@ -723,8 +724,8 @@ void TGDAT_ERF::SwitchList(int command)
     if (m_currentList == kKeyListId) {
         m_currentList = kDataListId;
     } else {
-        if (command == 11 && m_dataChanged)
-            WriteTable();
+        if (command == 11 && m_dataChanged && !WriteTable())
+            return;
         m_currentList = kKeyListId;
     }
     m_currentIndex = 0;

@@ -209,7 +209,8 @@ private:
     void FindRecordByKey();
     void FillFields();
     void ClearFields();
-    void WriteTable();
+    // False when nothing was stored; the bar then says why.
+    bool WriteTable();
     void DeleteRecord();
     bool tableOpen() const;
     QString recordText(const QString &field, GFieldSemType type) const;

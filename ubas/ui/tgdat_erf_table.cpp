@@ -109,8 +109,9 @@ void TGDAT_ERF::SetRangeReader()
 
 void TGDAT_ERF::Navigate(int direction)
 {
-    if (m_dataChanged)
-        WriteTable();
+    // Changes that could not be stored stay on screen.
+    if (m_dataChanged && !WriteTable())
+        return;
     ReadInRange(direction);
     if (direction == 1 || direction == 6) {
         m_softkey->SetLevel(0);
@@ -273,10 +274,10 @@ void TGDAT_ERF::ClearFields()
         layEditor(current);
 }
 
-void TGDAT_ERF::WriteTable()
+bool TGDAT_ERF::WriteTable()
 {
     if (!m_writer || m_tables.isEmpty())
-        return;
+        return false;
     GDSChangeData &writer = *m_writer;
     writer.Clear();
     writer.SrcKanal = seNo;
@@ -306,7 +307,7 @@ void TGDAT_ERF::WriteTable()
         // Nothing was stored: the changes stay on screen and are not logged.
         trace(QStringLiteral("Fehler"));
         MsgToBar(m_msgBar, G_DB_ERRTEXT, 0, msWarnung);
-        return;
+        return false;
     }
 
     trace(QStringLiteral("Schreiben Memo"));
@@ -341,6 +342,7 @@ void TGDAT_ERF::WriteTable()
     m_dataChanged = false;
     // The lines written are what the table now holds.
     m_oldValues = m_newValues;
+    return true;
 }
 
 void TGDAT_ERF::DeleteRecord()

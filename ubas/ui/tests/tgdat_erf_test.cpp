@@ -245,6 +245,12 @@ TEST_F(DataEntryWindow, AWriteThatFailsIsNotReportedAsDone)
     EXPECT_TRUE(window->DataChanged());
     EXPECT_EQ(row(1).at(0).toString(), "Anna");
     EXPECT_TRUE(logRecords(GLogEvent::ChangeData).isEmpty());
+    // The changes stay on screen: no switch to the key and no walk away from them.
+    EXPECT_EQ(window->CurrentList(), TGDAT_ERF::kDataListId);
+    window->SoftKeyPress(5);
+    EXPECT_EQ(caption(window->KeyList(), 0), "1");
+    EXPECT_EQ(caption(window->DataList(), 0), QString(40, QLatin1Char('x')));
+    EXPECT_TRUE(window->DataChanged());
 }
 
 TEST_F(DataEntryWindow, DeletesOnlyAfterYes)
@@ -416,6 +422,26 @@ TEST_F(DataEntryWindow, TheTextHelpViewerIsKeptBetweenCalls)
     EXPECT_TRUE(view->isVisible());
 }
 
+TEST_F(DataEntryWindow, ADataFormWithoutKeyFieldsStartsOnItsDataAndWritesNothingWithoutAKey)
+{
+    addCode("PG001", "ZDTORTE", 0, "ORTFORM");
+    addCode("PP005", "ORTFORM", 0, "D ORTSET");
+    addCode("PT002", "ORTSET", 1, "kunden");
+    addFormFields("ORTSET", "kunden", {"name", "ort"});
+    TGDAT_ERF window(QStringList{"ZDT", "ORTE"});
+    window.FormActivate();
+    EXPECT_EQ(window.KeyList()->EditList().Count(), 0);
+    EXPECT_EQ(window.CurrentList(), TGDAT_ERF::kDataListId);
+    EXPECT_EQ(caption(window.DataList(), 0), "Anna");
+    enter(window, QStringLiteral("Ada"));
+    window.SoftKeyPress(11);  // from the data list: writes first
+    EXPECT_TRUE(TGDAT_ERF::WriteTrace().contains("Datensatz einfügen"));
+    EXPECT_NE(bar(window), message(31)) << bar(window).toStdString();
+    EXPECT_TRUE(window.DataChanged());
+    EXPECT_EQ(row(1).at(0).toString(), "Anna");
+    EXPECT_EQ(appl->selectAll(QStringLiteral("SELECT COUNT(*) FROM kunden")).first().first().toInt(), 3);
+}
+
 // ---- The input dialog ------------------------------------------------------
 
 struct DialogCase {
@@ -517,6 +543,22 @@ TEST_F(DataEntryWindow, TheDialogInDataModeLooksThePrefilledKeyUpAndWritesOnTake
     ASSERT_EQ(params.Count(), 3);  // KDNR, NAME, ORT; not the memo
     EXPECT_DOUBLE_EQ(params.Items(0)->Value.toDouble(), 2.0);
     EXPECT_EQ(params.Items(1)->Value.toString(), "Bruna");
+}
+
+TEST_F(DataEntryWindow, ATakeOverWhoseWriteFailsKeepsTheDialogOpen)
+{
+    GParams params;
+    params.AddParam(QStringLiteral("KDNR"), QString(), 1);
+    SetDatInputRunner([&](TGDAT_ERF &window) {
+        window.SoftKeyPress(998);
+        enter(window, QString(40, QLatin1Char('y')));
+        window.SoftKeyPress(11);
+        EXPECT_EQ(window.DatResult(), -1);
+        EXPECT_TRUE(window.DataChanged());
+        window.SoftKeyPress(4);
+    });
+    EXPECT_EQ(DatInputDialog(&window, drw.get(), nullptr, QStringLiteral("FLD-KUNDEN"), params), 0);
+    EXPECT_EQ(row(1).at(0).toString(), "Anna");
 }
 
 // ---- Resolution, layout and look --------------------------------------------
