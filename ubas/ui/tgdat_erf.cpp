@@ -169,16 +169,9 @@ void TGDAT_ERF::FormCreate(const QStringList &arguments)
 
 TGDAT_ERF::~TGDAT_ERF()
 {
-    if (m_textHelp)
-        delete m_textHelp.data();
     if (m_log && m_drw && m_drw->Active())
         m_log->WriteLog(kLogStatus, GLogEvent::End, kModule, QStringLiteral("TGDAT_Erf.FormDestroy"),
                         QStringLiteral("End zdt001"));
-    // The lists and their fields go before the reader/writer they read through.
-    delete m_keyList;
-    delete m_dataList;
-    m_keyList = nullptr;
-    m_dataList = nullptr;
     if (m_params)
         m_params->SetMsgBar(nullptr);
     if (m_reader)

@@ -15,6 +15,7 @@
 #include "platform/db/database.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QLabel>
 #include <QTest>
 #include <QRegularExpression>
@@ -126,6 +127,22 @@ TEST_F(DataEntryProgram, WritesItsStartAndEndRecords)
     EXPECT_EQ(rows[0][2].toString().trimmed(), "Start zdt001");
     EXPECT_EQ(rows[1][0].toString(), "END");
     EXPECT_EQ(rows[1][2].toString().trimmed(), "End zdt001");
+}
+
+TEST_F(DataEntryProgram, AMissingConfigurationAsksToEnd)
+{
+    TestDir empty;
+    QDir(empty.path()).mkpath(QStringLiteral("bin"));
+    const QString saved = QDir::currentPath();
+    QDir::setCurrent(empty.file(QStringLiteral("bin")));
+    {
+        TGDAT_ERF window(QStringList{"ZDT", "KUNDEN"});
+        EXPECT_TRUE(SysIniTerminateRequested());
+        EXPECT_TRUE(testUi()->messageTexts().join(' ').contains("ini- File nicht da: "))
+            << testUi()->messageTexts().join(' ').toStdString();
+        EXPECT_EQ(window.SFK_Zdt(), nullptr);  // nothing more was set up
+    }
+    QDir::setCurrent(saved);
 }
 
 }  // namespace
