@@ -60,6 +60,7 @@ private:
 TEST_F(DataEntryProgram, StartsUpOnItsOwnAndShowsItsCaption)
 {
     TGDAT_ERF window(QStringList{});
+    EXPECT_EQ(testUi()->messageTexts(), QStringList());
     ASSERT_NE(window.DRW(), nullptr);
     EXPECT_TRUE(window.DRW()->Active());
     EXPECT_NE(window.VarServ(), nullptr);

@@ -34,6 +34,8 @@ protected:
     void SetUp() override
     {
         FieldParamsInstallation::SetUp();
+        // The places of the table editor's start-up are no places of this module.
+        G_TAB_ACT00.clear();
         SysIniStart(nullptr, QStringLiteral("005000"));
         sys = platform::db::Connection::open(installation->file("daten/System/system.sqlite"));
         appl = platform::db::Connection::open(installation->file("daten/appl.sqlite"));

@@ -7,6 +7,7 @@
 #include "tgdat_erf.h"
 
 #include "dataentryinstallation.h"
+#include "ghlpfldlist.h"
 #include "gdsinplist.h"
 #include "gdslog.h"
 #include "ginputreal.h"
@@ -283,9 +284,48 @@ TEST_F(DataEntryWindow, AValueThatFailsItsCheckIsTakenAndTheEditorStays)
     EXPECT_EQ(window->CurrentIndex(), 0);
     EXPECT_TRUE(window->DataChanged());
 
+    // Its value help offers an empty list.
+    int offered = -1;
+    const GHLPViewRunner savedView = SetHlpViewRunner([&](GHLPView &view) {
+        EXPECT_EQ(view.HlpType(), hlptList);
+        offered = view.HlpList() ? view.HlpList()->HlpValList.Count() : -1;
+        view.Command(GHLPView::kCmdCancel);
+    });
+    window->SoftKeyPress(1);
+    SetHlpViewRunner(savedView);
+    EXPECT_EQ(offered, 0);
+    EXPECT_EQ(window->Editor()->text(), "Zora");
+
     // ORT has no help: the help key is switched off there.
     window->SoftKeyPress(997);
     EXPECT_EQ(window->SFK_Zdt()->SKeyMode().left(1), "1");
+}
+
+TEST_F(DataEntryWindow, AClickPutsTheEditorOnTheField)
+{
+    auto window = customerForm();
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    GPInputVirtual *ort = window->DataList()->EditList().Items(1);
+    QTest::mouseClick(ort, Qt::LeftButton);
+    EXPECT_EQ(window->CurrentList(), TGDAT_ERF::kDataListId);
+    EXPECT_EQ(window->CurrentIndex(), 1);
+    EXPECT_EQ(window->Editor()->InputVirtual(), ort);
+    EXPECT_EQ(window->Editor()->text(), "Bern");
+    EXPECT_TRUE(window->Editor()->hasFocus());
+}
+
+TEST_F(DataEntryWindow, AMemoFieldThatCannotBeReadIsReportedAndStaysEmpty)
+{
+    addFields("KUNDEN", {{"KDNR", "NUM8"}, {"NAME", "TXT30"}, {"ORT", "TXT30"}, {"NOTIZ", "MEMOT"},
+                         {"BEMERKUNG", "MEMOT"}});
+    addFormFields("KUNDENSET", "kunden", {"kdnr", "name", "ort", "notiz", "bemerkung"});
+    auto window = customerForm();
+    ASSERT_EQ(window->DataList()->EditList().Count(), 4);
+    EXPECT_EQ(testUi()->messageTexts(), QStringList{"Fill Fields - Field = Memo\nBEMERKUNG nicht gefunden"});
+    EXPECT_TRUE(window->DataList()->EditList().Items(3)->CaptionMemo().isEmpty());
+    EXPECT_TRUE(window->MemoEditor()->toPlainText().isEmpty());
 }
 
 TEST_F(DataEntryWindow, DownAndUpLeaveAnEditedTextUntaken)
