@@ -7,12 +7,17 @@
 // script and recorded.
 
 #include "fieldparamsinstallation.h"
+#include "gdsinplist.h"
+#include "ginputreal.h"
+#include "gmessagebar.h"
 #include "gmsgproc.h"
 #include "gmsgwin.h"
+#include "gpinputvirtual.h"
 #include "tgdat_erf.h"
 
 #include "platform/db/database.h"
 
+#include <QLabel>
 #include <QList>
 
 namespace dataentrytest {
@@ -83,10 +88,37 @@ protected:
 
     void TearDown() override
     {
+        SetDatInputRunner({});
         SetMsgWinRunner(m_savedRunner);
         sys.reset();
         appl.reset();
         FieldParamsInstallation::TearDown();
+    }
+
+    // The program's main form on the customer form, fields built.
+    std::unique_ptr<TGDAT_ERF> customerForm()
+    {
+        auto window = std::make_unique<TGDAT_ERF>(QStringList{"ZDT", "KUNDEN"});
+        window->FormActivate();
+        return window;
+    }
+
+    static QString caption(GDSINPList *list, int index) { return list->EditList().Items(index)->Caption(); }
+    static QString bar(TGDAT_ERF &window) { return window.MSG_Zdt()->MessagePanel()->text(); }
+    QString message(int number) { return drw->GetMsgText(QStringLiteral("M0000%1").arg(number, 5, 10, QLatin1Char('0'))); }
+
+    // Types the text into the field editor and presses Enter.
+    static void enter(TGDAT_ERF &window, const QString &text)
+    {
+        window.Editor()->setText(text);
+        window.SoftKeyPress(998);
+    }
+
+    QVariantList row(int kdnr)
+    {
+        const auto rows = appl->selectAll(QStringLiteral("SELECT name, ort, port, datum_first FROM kunden WHERE kdnr = ?"),
+                                          {kdnr});
+        return rows.isEmpty() ? QVariantList() : rows.first();
     }
 
     void addCode(const QString &tab, const QString &argument, int lfdnr, const QString &value)
