@@ -256,7 +256,8 @@ void TGDAT_ERF::ClearFields()
 {
     m_oldValues.clear();
     for (int i = 0; i < m_keyList->EditList().Count(); ++i)
-        m_oldValues.append(QStringLiteral("Key on ClearFields no change! --") + valueLine(m_keyList->EditList().Items(i)));
+        m_oldValues.append(QStringLiteral("Key on ClearFields no change! --") +
+                           valueLine(m_keyList->EditList().Items(i)));
     const GObjectList<GPInputVirtual> &data = m_dataList->EditList();
     for (int i = 0; i < data.Count(); ++i) {
         GPInputVirtual *field = data.Items(i);

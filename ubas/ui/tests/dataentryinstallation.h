@@ -105,7 +105,10 @@ protected:
 
     static QString caption(GDSINPList *list, int index) { return list->EditList().Items(index)->Caption(); }
     static QString bar(TGDAT_ERF &window) { return window.MSG_Zdt()->MessagePanel()->text(); }
-    QString message(int number) { return drw->GetMsgText(QStringLiteral("M0000%1").arg(number, 5, 10, QLatin1Char('0'))); }
+    QString message(int number)
+    {
+        return drw->GetMsgText(QStringLiteral("M0000%1").arg(number, 5, 10, QLatin1Char('0')));
+    }
 
     // Types the text into the field editor and presses Enter.
     static void enter(TGDAT_ERF &window, const QString &text)
@@ -116,8 +119,8 @@ protected:
 
     QVariantList row(int kdnr)
     {
-        const auto rows = appl->selectAll(QStringLiteral("SELECT name, ort, port, datum_first FROM kunden WHERE kdnr = ?"),
-                                          {kdnr});
+        const auto rows = appl->selectAll(
+            QStringLiteral("SELECT name, ort, port, datum_first FROM kunden WHERE kdnr = ?"), {kdnr});
         return rows.isEmpty() ? QVariantList() : rows.first();
     }
 
