@@ -83,6 +83,8 @@ protected:
             questions.append(message.Number ? QStringLiteral("M%1").arg(message.Number) : message.Text);
             window.SetMsgResult(answers.isEmpty() ? 1 : answers.takeFirst());
         });
+        // The trace is one text for the process: each test starts without one.
+        TGDAT_ERF::WriteTrace().clear();
         testUi()->clear();
     }
 

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 namespace {
 
 class DataEntryDialog : public dataentrytest::DataEntryInstallation {};
@@ -133,6 +135,22 @@ TEST_F(DataEntryDialog, ATakeOverWhoseWriteFailsKeepsTheDialogOpen)
     });
     EXPECT_EQ(DatInputDialog(&window, drw.get(), nullptr, QStringLiteral("FLD-KUNDEN"), params), 0);
     EXPECT_EQ(row(1).at(0).toString(), "Anna");
+}
+
+TEST_F(DataEntryDialog, TheCallersExceptionHandlerIsInForceAgainAfterTheDialog)
+{
+    QStringList caller;
+    GExceptionHandlerGuard callerHandler([&](const std::exception &error) { caller.append(error.what()); });
+    SetDatInputRunner([](TGDAT_ERF &window) {
+        HandleException(std::runtime_error("inside"));
+        window.SoftKeyPress(4);
+    });
+    GParams params;
+    EXPECT_EQ(DatInputDialog(&window, drw.get(), nullptr, QStringLiteral("FLD-TEST"), params), 0);
+    EXPECT_EQ(questions, QStringList{"inside\r\n"});  // the dialog's handler showed it
+    EXPECT_TRUE(caller.isEmpty());
+    HandleException(std::runtime_error("after"));
+    EXPECT_EQ(caller, QStringList{"after"});
 }
 
 }  // namespace
