@@ -161,6 +161,28 @@ INSTANTIATE_TEST_SUITE_P(DataEntry, NewRecord,
                                                          "Anna", "Notiz Anna"},
                                            NewRecordCase{"the data fields are emptied", datfsSpaced, "", ""}));
 
+TEST_F(DataEntryWindow, EmptiedNumericFieldsShowZero)
+{
+    appl->exec(QStringLiteral("CREATE TABLE \"artikel\" (\"artnr\" INTEGER NOT NULL, \"preis\" DOUBLE, "
+                              "PRIMARY KEY (\"artnr\")) WITHOUT ROWID"));
+    appl->exec(QStringLiteral("INSERT INTO artikel VALUES (1, 9.5)"));
+    addFields("ARTIKEL", {{"ARTNR", "NUM8"}, {"PREIS", "NUM82"}});
+    addCode("PTB14", QStringLiteral("ARTIKEL").leftJustified(20, QLatin1Char(' ')) + QStringLiteral("-000"), 1,
+            dataentrytest::columns({{22, "ARTNR"}}));
+    addCode("PG001", "ZDTARTIKEL", 0, "ARTFORM");
+    addCode("PP005", "ARTFORM", 0, "D ARTSET");
+    addCode("PT002", "ARTSET", 1, "artikel");
+    addFormFields("ARTSET", "artikel", {"artnr", "preis"});
+    TGDAT_ERF window(QStringList{"ZDT", "ARTIKEL"});
+    window.FormActivate();
+    ASSERT_EQ(window.DataList()->EditList().Count(), 1);
+    EXPECT_EQ(caption(window.DataList(), 0), ValueToText(9.5));
+    window.SetDatsFieldsShow(datfsSpaced);
+    enter(window, QStringLiteral("2"));
+    EXPECT_TRUE(window.NewRecord());
+    EXPECT_EQ(caption(window.DataList(), 0), "0");
+}
+
 TEST_F(DataEntryWindow, AWriteLogsOneRecordPerChangedFieldAndNoneWithoutChanges)
 {
     auto window = customerForm();
