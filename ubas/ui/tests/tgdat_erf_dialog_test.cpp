@@ -87,6 +87,9 @@ TEST_F(DataEntryDialog, TheDialogTakesItsCaptionFromTheFrontSection)
 
 TEST_F(DataEntryDialog, AnEmptyListPrefillsNothingAndANumberThatIsNoneIsLeftOut)
 {
+    GDSAdmParam store;
+    store.SetDRW(drw.get());
+    ASSERT_TRUE(store.DeleteParamRecords(QStringLiteral("ADMIN"), QStringLiteral("005000"), QStringLiteral("FRMLIST")));
     GParams params;
     SetDatInputRunner([&](TGDAT_ERF &window) {
         EXPECT_EQ(caption(window.DataList(), 1), "0");  // a numeric field starts with 0
