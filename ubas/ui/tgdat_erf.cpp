@@ -445,7 +445,6 @@ void TGDAT_ERF::ApplyFormParams()
             if (store.GetParam(QStringLiteral("FRONTKEY"), QStringLiteral("BGKEYCOLOR"), value))
                 takeParentColour(m_keyList);
             applyListBorder(m_keyList, store, QStringLiteral("FRONTKEY"));
-            m_keyPanel->setMinimumWidth(0);
             m_keyList->setFixedWidth(kKeyListWidth);
         }
     } else if (!store.LoadParams(this, kModule, QStringLiteral("FRMLIST"))) {
