@@ -1,0 +1,590 @@
+// The data-entry window over an installation with a customer table and a
+// plain input form: reading and walking the range, looking records up by
+// key, new records, writing with its change log, deleting, field checks,
+// help, form resolution, the layout of the fields and the window's own
+// exception handler.
+
+#include "tgdat_erf.h"
+
+#include "dataentryinstallation.h"
+#include "gdsinplist.h"
+#include "ghlpfldlist.h"
+#include "gdslog.h"
+#include "ginputreal.h"
+#include "gmessagebar.h"
+#include "gpinputvirtual.h"
+#include "grichedit.h"
+#include "gsoftkey.h"
+#include "ubasfkt.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace {
+
+class DataEntryWindow : public dataentrytest::DataEntryInstallation {};
+
+TEST_F(DataEntryWindow, ResolvesTheCustomerFormAndShowsItsFirstRecord)
+{
+    auto window = customerForm();
+    EXPECT_TRUE(window->IsMainForm());
+    EXPECT_TRUE(window->DataMode());
+    EXPECT_EQ(window->ProgramCode(), "ZDT");
+    EXPECT_EQ(window->ProgPar(), "KUNDEN");
+    EXPECT_EQ(window->FormName(), "KUNDFORM");
+    EXPECT_EQ(window->MasterName(), "KUNDENSET");
+    EXPECT_EQ(window->TableList(), QStringList{"kunden"});
+    EXPECT_EQ(window->SFK_Zdt()->SoftAct(), "ZDT01");
+
+    ASSERT_EQ(window->KeyList()->EditList().Count(), 1);
+    ASSERT_EQ(window->DataList()->EditList().Count(), 3);
+    EXPECT_EQ(caption(window->KeyList(), 0), "1");
+    EXPECT_EQ(caption(window->DataList(), 0), "Anna");
+    EXPECT_EQ(caption(window->DataList(), 1), "Bern");
+    EXPECT_EQ(window->MemoEditor()->toPlainText(), "Notiz Anna");
+    EXPECT_EQ(window->Status(TGDAT_ERF::stStatus)->Caption(), "Änderung");
+    EXPECT_EQ(window->Status(TGDAT_ERF::stUser)->Caption(), "anna");
+    EXPECT_EQ(window->Status(TGDAT_ERF::stPort)->Caption(), "0007");
+    EXPECT_EQ(window->Status(TGDAT_ERF::stNew)->Caption(), "2024.05.01 10:00");
+    EXPECT_EQ(window->Status(TGDAT_ERF::stChange)->Caption(), "2024.05.02 11:00");
+    EXPECT_EQ(window->CurrentList(), TGDAT_ERF::kKeyListId);
+    EXPECT_EQ(window->Editor()->InputVirtual(), window->KeyList()->EditList().Items(0));
+    EXPECT_EQ(window->OldValues(), (QStringList{"NAME=KDNR--!--VALUE=1", "NAME=NAME--!--VALUE=Anna",
+                                                "NAME=ORT--!--VALUE=Bern", "NAME=NOTIZ--!--VALUE="}));
+}
+
+TEST_F(DataEntryWindow, WalksTheRangeAndStopsAtItsEnds)
+{
+    auto window = customerForm();
+    window->SoftKeyPress(5);
+    EXPECT_EQ(caption(window->KeyList(), 0), "2");
+    window->SoftKeyPress(5);
+    EXPECT_EQ(caption(window->DataList(), 0), "Clara");
+    // Next at the last record: message 17, the record stays.
+    window->SoftKeyPress(5);
+    EXPECT_EQ(caption(window->KeyList(), 0), "3");
+    EXPECT_EQ(bar(*window), message(17));
+
+    window->SoftKeyPress(17);
+    EXPECT_EQ(caption(window->KeyList(), 0), "1");
+    // Previous at the first record: message 16, the record stays.
+    window->SoftKeyPress(6);
+    EXPECT_EQ(caption(window->KeyList(), 0), "1");
+    EXPECT_EQ(bar(*window), message(16));
+
+    window->SFK_Zdt()->NextLevel();
+    ASSERT_EQ(window->SFK_Zdt()->Level(), 1);
+    window->SoftKeyPress(18);
+    EXPECT_EQ(caption(window->KeyList(), 0), "3");
+    EXPECT_EQ(window->SFK_Zdt()->Level(), 0);  // first and last return to level 0
+}
+
+TEST_F(DataEntryWindow, EnterOnTheKeyLooksTheRecordUpOnlyWhenTheKeyChanged)
+{
+    auto window = customerForm();
+    GDSINPList *data = window->DataList();
+    // Unchanged key: no lookup, so a value put on screen stays.
+    data->EditList().Items(0)->SetCaption(QStringLiteral("on screen"));
+    enter(*window, QStringLiteral("1"));
+    EXPECT_FALSE(window->KeyChanged());
+    EXPECT_EQ(window->CurrentList(), TGDAT_ERF::kDataListId);
+    EXPECT_EQ(window->CurrentIndex(), 0);
+    EXPECT_EQ(caption(data, 0), "on screen");
+
+    // Back to the key (command 4 switches lists in the main form), a new key.
+    window->SoftKeyPress(4);
+    ASSERT_EQ(window->CurrentList(), TGDAT_ERF::kKeyListId);
+    enter(*window, QStringLiteral("2"));
+    EXPECT_FALSE(window->KeyChanged());  // the lookup clears it
+    EXPECT_EQ(caption(data, 0), "Bruno");
+    EXPECT_EQ(caption(data, 1), "Chur");
+    EXPECT_EQ(window->VarServ()->GetVariable(QStringLiteral("KDNR")).toString(), "2");
+    EXPECT_EQ(window->Editor()->InputVirtual(), data->EditList().Items(0));
+    EXPECT_FALSE(window->NewRecord());
+}
+
+struct NewRecordCase {
+    const char *what;
+    DATFieldsShow show;
+    const char *name;  // NAME after the lookup
+    const char *notiz;
+};
+
+class NewRecord : public DataEntryWindow, public ::testing::WithParamInterface<NewRecordCase> {};
+
+TEST_P(NewRecord, AKeyWithoutRecordStartsANewOne)
+{
+    const NewRecordCase &c = GetParam();
+    auto window = customerForm();
+    window->SetDatsFieldsShow(c.show);
+    enter(*window, QStringLiteral("9"));
+    EXPECT_TRUE(window->NewRecord()) << c.what;
+    EXPECT_EQ(window->Status(TGDAT_ERF::stStatus)->Caption(), "Neuanlage");
+    EXPECT_EQ(caption(window->DataList(), 0), QLatin1String(c.name)) << c.what;
+    EXPECT_EQ(window->MemoEditor()->toPlainText(), QLatin1String(c.notiz)) << c.what;
+
+    enter(*window, QStringLiteral("Neu"));
+    window->SoftKeyPress(11);  // from the data list: write, back to the key
+    EXPECT_FALSE(window->NewRecord());
+    EXPECT_FALSE(window->DataChanged());
+    EXPECT_EQ(bar(*window), message(31));
+    const QVariantList stored = row(9);
+    ASSERT_FALSE(stored.isEmpty()) << G_DB_ERRTEXT.toStdString();
+    EXPECT_EQ(stored.at(0).toString(), "Neu");
+    EXPECT_EQ(stored.at(2).toString(), G_PORT);
+    EXPECT_FALSE(stored.at(3).toString().isEmpty());  // stamped on insert
+    EXPECT_EQ(appl->selectAll(QStringLiteral("SELECT COUNT(*) FROM kunden")).first().first().toInt(), 4);
+
+    const auto logs = logRecords(GLogEvent::ChangeData);
+    ASSERT_FALSE(logs.isEmpty());
+    EXPECT_EQ(logs.first().at(0), "TGDAT_Erf.WriteTable");
+    if (c.show == datfsSpaced) {
+        // Emptied fields log every key line as changed.
+        EXPECT_EQ(logs.first().at(1).trimmed(),
+                  ChangeDataLogText("Key on ClearFields no change! --NAME=KDNR--!--VALUE=9",
+                                    "NAME=KDNR--!--VALUE=9")
+                      .trimmed());
+    } else {
+        // The template's old lines are those of the record shown before.
+        EXPECT_EQ(logs.first().at(1).trimmed(),
+                  ChangeDataLogText("NAME=KDNR--!--VALUE=1", "NAME=KDNR--!--VALUE=9").trimmed());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(DataEntry, NewRecord,
+                         ::testing::Values(NewRecordCase{"the previous record is the template", datfsFill,
+                                                         "Anna", "Notiz Anna"},
+                                           NewRecordCase{"the data fields are emptied", datfsSpaced, "", ""}));
+
+TEST_F(DataEntryWindow, EmptiedNumericFieldsShowZero)
+{
+    appl->exec(QStringLiteral("CREATE TABLE \"artikel\" (\"artnr\" INTEGER NOT NULL, \"preis\" DOUBLE, "
+                              "PRIMARY KEY (\"artnr\")) WITHOUT ROWID"));
+    appl->exec(QStringLiteral("INSERT INTO artikel VALUES (1, 9.5)"));
+    addFields("ARTIKEL", {{"ARTNR", "NUM8"}, {"PREIS", "NUM82"}});
+    addCode("PTB14", QStringLiteral("ARTIKEL").leftJustified(20, QLatin1Char(' ')) + QStringLiteral("-000"), 1,
+            dataentrytest::columns({{22, "ARTNR"}}));
+    addCode("PG001", "ZDTARTIKEL", 0, "ARTFORM");
+    addCode("PP005", "ARTFORM", 0, "D ARTSET");
+    addCode("PT002", "ARTSET", 1, "artikel");
+    addFormFields("ARTSET", "artikel", {"artnr", "preis"});
+    TGDAT_ERF window(QStringList{"ZDT", "ARTIKEL"});
+    window.FormActivate();
+    ASSERT_EQ(window.DataList()->EditList().Count(), 1);
+    EXPECT_EQ(caption(window.DataList(), 0), ValueToText(9.5));
+    window.SetDatsFieldsShow(datfsSpaced);
+    enter(window, QStringLiteral("2"));
+    EXPECT_TRUE(window.NewRecord());
+    EXPECT_EQ(caption(window.DataList(), 0), "0");
+}
+
+TEST_F(DataEntryWindow, AWriteLogsOneRecordPerChangedFieldAndNoneWithoutChanges)
+{
+    auto window = customerForm();
+    enter(*window, QStringLiteral("1"));
+    enter(*window, QStringLiteral("Anja"));
+    enter(*window, QStringLiteral("Basel"));
+    EXPECT_TRUE(window->DataChanged());
+    window->SoftKeyPress(11);
+
+    EXPECT_EQ(row(1).mid(0, 2), (QVariantList{"Anja", "Basel"}));
+    const auto logs = logRecords(GLogEvent::ChangeData);
+    ASSERT_EQ(logs.size(), 2);
+    EXPECT_EQ(logs.at(0).at(1).trimmed(),
+              ChangeDataLogText("NAME=NAME--!--VALUE=Anna", "NAME=NAME--!--VALUE=Anja").trimmed());
+    EXPECT_EQ(logs.at(1).at(1).trimmed(),
+              ChangeDataLogText("NAME=ORT--!--VALUE=Bern", "NAME=ORT--!--VALUE=Basel").trimmed());
+    EXPECT_TRUE(TGDAT_ERF::WriteTrace().contains("Datensatz einfügen"));
+    EXPECT_TRUE(TGDAT_ERF::WriteTrace().contains("END Write"));
+
+    // Into the data list and back without a change, then a walk: nothing more is written.
+    window->SoftKeyPress(11);
+    window->SoftKeyPress(11);
+    window->SoftKeyPress(5);
+    EXPECT_EQ(logRecords(GLogEvent::ChangeData).size(), 2);
+
+    // Command 4 keeps a change on screen; the next navigation stores it.
+    window->SoftKeyPress(17);
+    enter(*window, QStringLiteral("1"));
+    enter(*window, QStringLiteral("Anita"));
+    window->SoftKeyPress(4);
+    EXPECT_TRUE(window->DataChanged());
+    EXPECT_EQ(row(1).at(0).toString(), "Anja");
+    window->SoftKeyPress(5);
+    EXPECT_EQ(row(1).at(0).toString(), "Anita");
+    const auto after = logRecords(GLogEvent::ChangeData);
+    ASSERT_EQ(after.size(), 3);  // only the field changed since the last write
+    EXPECT_EQ(after.last().at(1).trimmed(),
+              ChangeDataLogText("NAME=NAME--!--VALUE=Anja", "NAME=NAME--!--VALUE=Anita").trimmed());
+}
+
+TEST_F(DataEntryWindow, AWriteThatFailsIsNotReportedAsDone)
+{
+    auto window = customerForm();
+    enter(*window, QStringLiteral("1"));
+    enter(*window, QString(40, QLatin1Char('x')));  // longer than the field's 30 characters
+    window->SoftKeyPress(11);
+    EXPECT_NE(bar(*window), message(31));
+    EXPECT_TRUE(window->DataChanged());
+    EXPECT_EQ(row(1).at(0).toString(), "Anna");
+    EXPECT_TRUE(logRecords(GLogEvent::ChangeData).isEmpty());
+    // The changes stay on screen: no switch to the key and no walk away from them.
+    EXPECT_EQ(window->CurrentList(), TGDAT_ERF::kDataListId);
+    window->SoftKeyPress(5);
+    EXPECT_EQ(caption(window->KeyList(), 0), "1");
+    EXPECT_EQ(caption(window->DataList(), 0), QString(40, QLatin1Char('x')));
+    EXPECT_TRUE(window->DataChanged());
+}
+
+TEST_F(DataEntryWindow, DeletesOnlyAfterYes)
+{
+    auto window = customerForm();
+    window->SoftKeyPress(8);  // answered No
+    EXPECT_EQ(questions, QStringList{"M14"});
+    EXPECT_FALSE(row(1).isEmpty());
+
+    answers = {0};  // Yes
+    window->SoftKeyPress(8);
+    EXPECT_TRUE(row(1).isEmpty());
+    EXPECT_EQ(bar(*window), message(15));
+    EXPECT_EQ(caption(window->KeyList(), 0), "2");
+    EXPECT_EQ(caption(window->DataList(), 0), "Bruno");
+}
+
+TEST_F(DataEntryWindow, AValueThatFailsItsCheckIsTakenAndTheEditorStays)
+{
+    // List help whose values the window never fills: every check fails.
+    sys->exec(QStringLiteral("INSERT INTO gadm000 (username, verwend, master, lfdnr, slave, inival, inityp) "
+                             "VALUES ('ADMIN', 'HLP01', 'KUNDEN', 10, 'NAME', 'LISTTYPE=X', 'HLPFIELDLIST')"));
+    auto window = customerForm();
+    enter(*window, QStringLiteral("1"));
+    ASSERT_EQ(window->CurrentList(), TGDAT_ERF::kDataListId);
+    EXPECT_EQ(window->SFK_Zdt()->SKeyMode().left(1), "0");  // the field has help
+    enter(*window, QStringLiteral("Zora"));
+    EXPECT_EQ(bar(*window), message(36));
+    EXPECT_EQ(caption(window->DataList(), 0), "Zora");
+    EXPECT_EQ(window->CurrentIndex(), 0);
+    EXPECT_TRUE(window->DataChanged());
+
+    // Its value help offers an empty list.
+    int offered = -1;
+    const GHLPViewRunner savedView = SetHlpViewRunner([&](GHLPView &view) {
+        EXPECT_EQ(view.HlpType(), hlptList);
+        offered = view.HlpList() ? view.HlpList()->HlpValList.Count() : -1;
+        view.Command(GHLPView::kCmdCancel);
+    });
+    window->SoftKeyPress(1);
+    SetHlpViewRunner(savedView);
+    EXPECT_EQ(offered, 0);
+    EXPECT_EQ(window->Editor()->text(), "Zora");
+
+    // ORT has no help: the help key is switched off there.
+    window->SoftKeyPress(997);
+    EXPECT_EQ(window->SFK_Zdt()->SKeyMode().left(1), "1");
+}
+
+TEST_F(DataEntryWindow, AClickPutsTheEditorOnTheField)
+{
+    auto window = customerForm();
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    GPInputVirtual *ort = window->DataList()->EditList().Items(1);
+    QTest::mouseClick(ort, Qt::LeftButton);
+    EXPECT_EQ(window->CurrentList(), TGDAT_ERF::kDataListId);
+    EXPECT_EQ(window->CurrentIndex(), 1);
+    EXPECT_EQ(window->Editor()->InputVirtual(), ort);
+    EXPECT_EQ(window->Editor()->text(), "Bern");
+    EXPECT_TRUE(window->Editor()->hasFocus());
+}
+
+TEST_F(DataEntryWindow, AMemoFieldThatCannotBeReadIsReportedAndStaysEmpty)
+{
+    addFields("KUNDEN", {{"KDNR", "NUM8"}, {"NAME", "TXT30"}, {"ORT", "TXT30"}, {"NOTIZ", "MEMOT"},
+                         {"BEMERKUNG", "MEMOT"}});
+    addFormFields("KUNDENSET", "kunden", {"kdnr", "name", "ort", "notiz", "bemerkung"});
+    auto window = customerForm();
+    ASSERT_EQ(window->DataList()->EditList().Count(), 4);
+    EXPECT_EQ(testUi()->messageTexts(), QStringList{"Fill Fields - Field = Memo\nBEMERKUNG nicht gefunden"});
+    EXPECT_TRUE(window->DataList()->EditList().Items(3)->CaptionMemo().isEmpty());
+    EXPECT_TRUE(window->MemoEditor()->toPlainText().isEmpty());
+}
+
+TEST_F(DataEntryWindow, DownAndUpLeaveAnEditedTextUntaken)
+{
+    auto window = customerForm();
+    enter(*window, QStringLiteral("1"));
+    window->Editor()->setText(QStringLiteral("Xaver"));
+    window->SoftKeyPress(997);
+    EXPECT_EQ(window->CurrentIndex(), 1);
+    EXPECT_EQ(caption(window->DataList(), 0), "Anna");
+    EXPECT_FALSE(window->DataChanged());
+    window->SoftKeyPress(996);
+    EXPECT_EQ(window->CurrentIndex(), 0);
+    EXPECT_EQ(window->Editor()->text(), "Anna");
+    // Up from the first field goes to the last of the same list.
+    window->SoftKeyPress(996);
+    EXPECT_EQ(window->CurrentList(), TGDAT_ERF::kDataListId);
+    EXPECT_EQ(window->CurrentIndex(), 2);
+}
+
+TEST_F(DataEntryWindow, WritesItsStartEndAndErrorRecordsAndHandlesExceptionsWhileItLives)
+{
+    {
+        auto window = customerForm();
+        TGDAT_ERF::WriteTrace() = QStringLiteral("Logbuch\r\n");
+        HandleException(std::runtime_error("boom"));
+        EXPECT_EQ(questions, QStringList{"boom\r\nLogbuch\r\n"});
+        EXPECT_TRUE(TGDAT_ERF::WriteTrace().isEmpty());
+        const auto errors = logRecords(GLogEvent::Error);
+        ASSERT_EQ(errors.size(), 1);
+        EXPECT_EQ(errors.first().at(0), "TGDAT_Erf.Application_Exception");
+        EXPECT_EQ(errors.first().at(1).trimmed(), "Message:boom\r\nLogbuch");
+    }
+    const auto starts = logRecords(GLogEvent::Start);
+    ASSERT_EQ(starts.size(), 1);
+    EXPECT_EQ(starts.first().at(0), "GDAT_ERF.FormActivate");
+    EXPECT_EQ(starts.first().at(1).trimmed(), "Start zdt001");
+    const auto ends = logRecords(GLogEvent::End);
+    ASSERT_EQ(ends.size(), 1);
+    EXPECT_EQ(ends.first().at(0), "TGDAT_Erf.FormDestroy");
+
+    // The window is gone, and so is its handler.
+    questions.clear();
+    HandleException(std::runtime_error("later"));
+    EXPECT_TRUE(questions.isEmpty());
+    EXPECT_TRUE(testUi()->messageTexts().join(' ').contains("later"));
+    EXPECT_EQ(logRecords(GLogEvent::Error).size(), 1);
+}
+
+TEST_F(DataEntryWindow, ShowsItsPanelsAndSavesAPicture)
+{
+    auto window = customerForm();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    EXPECT_TRUE(window->KeyList()->isVisible());
+    EXPECT_TRUE(window->DataList()->isVisible());
+    EXPECT_TRUE(window->MemoPanel()->isVisible());
+    EXPECT_TRUE(window->Status(TGDAT_ERF::stStatus)->isVisible());
+    QDir().mkpath(QStringLiteral(VOXA_SCREENSHOT_DIR));
+    EXPECT_TRUE(window->grab().save(QStringLiteral(VOXA_SCREENSHOT_DIR) + QStringLiteral("/zdt000.png")));
+}
+
+TEST_F(DataEntryWindow, KeysOfTheWindowReachItAsCommands)
+{
+    auto window = customerForm();
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    window->Editor()->setFocus();
+    window->Editor()->selectAll();
+    QTest::keyClicks(window->Editor(), QStringLiteral("3"));
+    QTest::keyClick(window->Editor(), Qt::Key_Return);
+    EXPECT_EQ(caption(window->DataList(), 0), "Clara");
+    EXPECT_EQ(window->CurrentList(), TGDAT_ERF::kDataListId);
+    QTest::keyClick(window->Editor(), Qt::Key_Down);
+    EXPECT_EQ(window->CurrentIndex(), 1);
+    // F5 lies on RECNXT, F6 on RECBCK.
+    QTest::keyClick(window->Editor(), Qt::Key_F6);
+    EXPECT_EQ(caption(window->KeyList(), 0), "2");
+}
+
+TEST_F(DataEntryWindow, TheMemoIsSavedIntoItsFieldAndWrittenWithTheRecord)
+{
+    auto window = customerForm();
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    window->Editor()->setFocus();
+    ASSERT_TRUE(window->Editor()->hasFocus());
+    window->SoftKeyPress(10);  // to the memo editor
+    ASSERT_TRUE(window->MemoEditor()->hasFocus());
+    window->MemoEditor()->setPlainText(QStringLiteral("Neue Notiz\nzweite Zeile"));
+    window->MemoEditor()->document()->setModified(true);
+    window->SoftKeyPress(998);  // Enter in the memo saves it, no move
+    EXPECT_TRUE(window->DataChanged());
+    EXPECT_EQ(window->DataList()->EditList().Items(2)->CaptionMemo(), QByteArray("Neue Notiz\nzweite Zeile"));
+    window->SoftKeyPress(10);  // back to the field editor
+    EXPECT_TRUE(window->Editor()->hasFocus());
+
+    window->SoftKeyPress(5);  // the walk writes first
+    const auto rows = appl->selectAll(QStringLiteral("SELECT notiz FROM kunden WHERE kdnr = 1"));
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows.first().first().toString(), "Neue Notiz\nzweite Zeile");
+    EXPECT_EQ(window->MemoEditor()->toPlainText(), "Notiz Bruno");
+}
+
+TEST_F(DataEntryWindow, ValueHelpPutsTheFileNameIntoTheEditor)
+{
+    sys->exec(QStringLiteral("INSERT INTO gadm000 (username, verwend, master, lfdnr, slave, inival, inityp) "
+                             "VALUES ('ADMIN', 'HLP01', 'KUNDEN', 10, 'ORT', 'EXTENSION=*.txt', 'HLPFIELDFILE')"));
+    auto window = customerForm();
+    enter(*window, QStringLiteral("1"));
+    window->SoftKeyPress(997);
+    ASSERT_EQ(window->CurrentIndex(), 1);
+    testUi()->answerFile(QStringLiteral("\\daten\\orte\\liste.txt"));
+    window->SoftKeyPress(1);
+    EXPECT_EQ(window->Editor()->text(), "liste.txt");
+    EXPECT_TRUE(window->Editor()->isModified());
+    window->SoftKeyPress(998);
+    EXPECT_EQ(caption(window->DataList(), 1), "liste.txt");
+}
+
+TEST_F(DataEntryWindow, TheTextHelpViewerIsKeptBetweenCalls)
+{
+    auto window = customerForm();
+    window->SoftKeyPress(101);
+    GHLPView *view = window->TextHelpView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->HlpType(), hlptFieldText);
+    EXPECT_EQ(view->HLPParams().ConNr, TGDAT_ERF::kDefaultContext);
+    window->SoftKeyPress(201);
+    EXPECT_EQ(window->TextHelpView(), view);
+    EXPECT_EQ(view->HlpType(), hlptConText);
+    EXPECT_TRUE(view->isVisible());
+}
+
+TEST_F(DataEntryWindow, ADataFormWithoutKeyFieldsStartsOnItsDataAndWritesNothingWithoutAKey)
+{
+    addCode("PG001", "ZDTORTE", 0, "ORTFORM");
+    addCode("PP005", "ORTFORM", 0, "D ORTSET");
+    addCode("PT002", "ORTSET", 1, "kunden");
+    addFormFields("ORTSET", "kunden", {"name", "ort"});
+    TGDAT_ERF window(QStringList{"ZDT", "ORTE"});
+    window.FormActivate();
+    EXPECT_EQ(window.KeyList()->EditList().Count(), 0);
+    EXPECT_EQ(window.CurrentList(), TGDAT_ERF::kDataListId);
+    EXPECT_EQ(caption(window.DataList(), 0), "Anna");
+    enter(window, QStringLiteral("Ada"));
+    window.SoftKeyPress(11);  // from the data list: writes first
+    EXPECT_TRUE(TGDAT_ERF::WriteTrace().contains("Datensatz einfügen"));
+    EXPECT_NE(bar(window), message(31)) << bar(window).toStdString();
+    EXPECT_TRUE(window.DataChanged());
+    EXPECT_EQ(row(1).at(0).toString(), "Anna");
+    EXPECT_EQ(appl->selectAll(QStringLiteral("SELECT COUNT(*) FROM kunden")).first().first().toInt(), 3);
+}
+
+// ---- Resolution, layout and look --------------------------------------------
+
+TEST_F(DataEntryWindow, ReportsFormsThatCannotBeResolved)
+{
+    addCode("PG001", "FLD-OHNE", 0, "OHNEFORM");
+    addCode("PG001", "FLD-X", 0, "XFORM");
+    addCode("PP005", "XFORM", 0, "X KUNDENSET");
+    SetDatInputRunner([](TGDAT_ERF &window) { window.SoftKeyPress(4); });
+    GParams params;
+
+    {
+        auto window = TGDAT_ERF::CreateEmbedded(&this->window);
+        window->SetDRW(drw.get());
+        window->SetProgPar(QStringLiteral("NIX"));
+        window->ShowInput(params);
+        EXPECT_EQ(questions, QStringList{"Satz nicht gefunde: PG001 NIX"});
+        EXPECT_TRUE(window->DataMode());
+        EXPECT_TRUE(window->TableList().isEmpty());
+        EXPECT_EQ(window->DataList()->EditList().Count(), 0);
+    }
+    {
+        auto window = TGDAT_ERF::CreateEmbedded(&this->window);
+        window->SetDRW(drw.get());
+        window->SetProgPar(QStringLiteral("FLD-OHNE"));
+        window->ShowInput(params);
+        EXPECT_EQ(window->FormName(), "OHNEFORM");
+        EXPECT_EQ(bar(*window), "Satz nicht gefunde: PP005 OHNEFORM");
+    }
+    {
+        // Another letter than D or F runs in data mode.
+        auto window = TGDAT_ERF::CreateEmbedded(&this->window);
+        window->SetDRW(drw.get());
+        window->SetProgPar(QStringLiteral("FLD-X"));
+        window->ShowInput(params);
+        EXPECT_TRUE(window->DataMode());
+        EXPECT_EQ(window->TableList(), QStringList{"kunden"});
+        EXPECT_EQ(window->KeyList()->EditList().Count(), 1);
+    }
+    {
+        // A name without a row of its own finds the first that begins with it.
+        auto window = TGDAT_ERF::CreateEmbedded(&this->window);
+        window->SetDRW(drw.get());
+        window->SetProgPar(QStringLiteral("FLD-TES"));
+        window->ShowInput(params);
+        EXPECT_EQ(window->FormName(), "TESTFORM");
+        EXPECT_FALSE(window->DataMode());
+    }
+}
+
+TEST_F(DataEntryWindow, FieldsFillColumnsOfFifteenAndAreAtMostSixtyCharactersWide)
+{
+    QList<std::pair<QString, QString>> fields;
+    QStringList names;
+    for (int i = 1; i <= 31; ++i) {
+        const QString name = QStringLiteral("F%1").arg(i, 2, 10, QLatin1Char('0'));
+        fields.append({name, i == 31 ? QStringLiteral("TXT80") : QStringLiteral("TXT30")});
+        names.append(name.toLower());
+    }
+    addFields("LANG", fields);
+    addFormFields("LANG", "LANG", names);
+    addCode("PG001", "FLD-LANG", 0, "LANG");
+    addCode("PP005", "LANG", 0, "F");
+    SetDatInputRunner([](TGDAT_ERF &window) {
+        const GObjectList<GPInputVirtual> &list = window.DataList()->EditList();
+        ASSERT_EQ(list.Count(), 31);
+        const int left = list.Items(0)->x();
+        for (int i = 0; i < 31; ++i) {
+            EXPECT_EQ(list.Items(i)->x(), left + (i / 15) * GDSINPList::kColumnOffset) << i;
+            EXPECT_EQ(list.Items(i)->ObjNumber(), TGDAT_ERF::kDataListId);
+            EXPECT_EQ(list.Items(i)->ItemList(), i);
+        }
+        const QFont font = list.Items(0)->font();
+        EXPECT_EQ(list.Items(0)->width(), EstimateTextWidth(30, font));
+        EXPECT_EQ(list.Items(30)->width(), EstimateTextWidth(60, list.Items(30)->font()));
+        window.SoftKeyPress(4);
+    });
+    GParams params;
+    EXPECT_EQ(DatInputDialog(&window, drw.get(), nullptr, QStringLiteral("FLD-LANG"), params), 0);
+}
+
+struct BoundsCase {
+    const char *what;
+    QStringList bounds;
+    int width;  // 0: as without the key
+};
+
+class WindowBounds : public DataEntryWindow, public ::testing::WithParamInterface<BoundsCase> {};
+
+TEST_P(WindowBounds, OnlyPositiveBoundsApply)
+{
+    const BoundsCase &c = GetParam();
+    int baseline = 0;
+    SetDatInputRunner([&](TGDAT_ERF &window) {
+        baseline = window.width();
+        window.SoftKeyPress(4);
+    });
+    writeSection("005000", "FRMLIST", 10, "FRONTEDIT", {"CTL3D=FALSE"});
+    GParams params;
+    DatInputDialog(&window, drw.get(), nullptr, QStringLiteral("FLD-TEST"), params);
+
+    writeSection("005000", "FRMLIST", 20, "BOUNDS", c.bounds);
+    int width = 0;
+    QFrame::Shadow shadow = QFrame::Sunken;
+    SetDatInputRunner([&](TGDAT_ERF &window) {
+        width = window.width();
+        shadow = window.DataList()->frameShadow();
+        window.SoftKeyPress(4);
+    });
+    DatInputDialog(&window, drw.get(), nullptr, QStringLiteral("FLD-TEST"), params);
+    EXPECT_EQ(width, c.width ? c.width : baseline) << c.what;
+    EXPECT_EQ(shadow, QFrame::Plain);  // CTL3D present, whatever its value
+}
+
+INSTANTIATE_TEST_SUITE_P(DataEntry, WindowBounds,
+                         ::testing::Values(BoundsCase{"a width of 0", {"WIDTH=0"}, 0},
+                                           BoundsCase{"a negative width", {"WIDTH=-20"}, 0},
+                                           BoundsCase{"a positive width", {"WIDTH=500", "HEIGHT=250"}, 500}));
+
+}  // namespace
