@@ -6,12 +6,14 @@
 #include "guiservice.h"
 #include "ubasdt01.h"
 
+#include "platform/os/filestamp.h"
 #include "platform/os/paths.h"
 #include "platform/os/registryfile.h"
 #include "platform/os/system.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QHash>
 #include <QTimer>
 #include <array>
 
@@ -127,10 +129,53 @@ QString getIniToken(int start, QString &line)
     return word;
 }
 
+// A file's entries as read before, while its stamp is the same: every
+// window of a program starts with the same files.
+struct ReadIniFile {
+    platform::os::FileStamp Stamp;
+    QList<IniEntry> Entries;
+    bool Surplus = false;
+};
+
+QHash<QString, ReadIniFile> &readIniFiles()
+{
+    static QHash<QString, ReadIniFile> files;
+    return files;
+}
+
+void reportSurplus(const QString &path)
+{
+    ShowMessage(QStringLiteral("Configuration file %1 has more than %2 entries; "
+                               "the entries after the %2th are ignored.")
+                    .arg(path)
+                    .arg(kMaxEntries));
+}
+
+std::optional<QList<IniEntry>> readIniFileAnew(const QString &path, const QString &native, bool &surplus);
+
 // A configuration file's entries, or nullopt when the file does not exist.
 std::optional<QList<IniEntry>> readIniFile(const QString &path)
 {
-    QFile file(platform::os::nativePath(path));
+    const QString native = platform::os::nativePath(path);
+    const std::optional<platform::os::FileStamp> stamp = platform::os::fileStamp(native);
+    if (stamp) {
+        const auto kept = readIniFiles().constFind(native);
+        if (kept != readIniFiles().constEnd() && kept->Stamp == *stamp) {
+            if (kept->Surplus)
+                reportSurplus(path);
+            return kept->Entries;
+        }
+    }
+    bool surplus = false;
+    std::optional<QList<IniEntry>> entries = readIniFileAnew(path, native, surplus);
+    if (entries && stamp && platform::os::fileStamp(native) == stamp)
+        readIniFiles().insert(native, ReadIniFile{*stamp, *entries, surplus});
+    return entries;
+}
+
+std::optional<QList<IniEntry>> readIniFileAnew(const QString &path, const QString &native, bool &surplus)
+{
+    QFile file(native);
     if (!file.exists())
         return std::nullopt;
     if (!file.open(QIODevice::ReadOnly)) {
@@ -147,10 +192,7 @@ std::optional<QList<IniEntry>> readIniFile(const QString &path)
             continue;
         if (entries.size() >= kMaxEntries) {
             if (!surplusReported)
-                ShowMessage(QStringLiteral("Configuration file %1 has more than %2 entries; "
-                                           "the entries after the %2th are ignored.")
-                                .arg(path)
-                                .arg(kMaxEntries));
+                reportSurplus(path);
             surplusReported = true;
             continue;
         }
@@ -160,6 +202,7 @@ std::optional<QList<IniEntry>> readIniFile(const QString &path)
             value = getIniToken(1, line);
         entries.append(entry);
     }
+    surplus = surplusReported;
     return entries;
 }
 

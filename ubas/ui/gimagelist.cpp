@@ -7,6 +7,7 @@
 #include "ubasfkt.h"
 #include "ubasini.h"
 
+#include "platform/os/filestamp.h"
 #include "platform/os/paths.h"
 
 #include <QBuffer>
@@ -17,7 +18,6 @@
 #include <QLabel>
 
 #include <cstdlib>
-#include <sys/stat.h>
 #include <optional>
 
 namespace {
@@ -55,21 +55,8 @@ std::optional<QImage> readNearestImage(QImageReader &reader, QString *reason)
 // Pictures as loaded before, by kind and file content: every window loads
 // the same files, and decoding and scaling them is most of its picture
 // work. Failures are not kept, so each is reported as it happens.
-struct FileStamp {
-    qint64 Size = 0;
-    qint64 Changed = 0;  // nanoseconds
-    quint64 Inode = 0;
-    bool operator==(const FileStamp &) const = default;
-};
-
-std::optional<FileStamp> fileStamp(const QString &file)
-{
-    struct stat st {};
-    if (::stat(QFile::encodeName(file).constData(), &st) != 0 || !S_ISREG(st.st_mode))
-        return std::nullopt;
-    return FileStamp{qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
-                     quint64(st.st_ino)};
-}
+using platform::os::FileStamp;
+using platform::os::fileStamp;
 
 class LoadedPictures {
 public:

@@ -223,6 +223,26 @@ TEST_F(IniTest, SurplusEntriesAreIgnoredWithAMessage)
     EXPECT_TRUE(testUi()->messageTexts().first().contains("801"));
 }
 
+// Files read before are not read again while unchanged, but a change of the
+// same length is seen, and the surplus message comes at every start.
+TEST_F(IniTest, EveryStartSeesTheFilesAsTheyAreNow)
+{
+    start("$G_LANGUAGE 01\n", "");
+    EXPECT_EQ(G_LANGUAGE, "01");
+    start("$G_LANGUAGE 02\n", "");
+    EXPECT_EQ(G_LANGUAGE, "02");
+    SysIniStart(nullptr, QStringLiteral("001001"));
+    EXPECT_EQ(G_LANGUAGE, "02");
+
+    QByteArray lines;
+    for (int i = 0; i < 802; ++i)
+        lines += "$G_LANGUAGE " + QByteArray::number(i) + "\n";
+    start(lines, "");
+    SysIniStart(nullptr, QStringLiteral("001001"));
+    EXPECT_EQ(G_LANGUAGE, "800");
+    EXPECT_EQ(testUi()->messageTexts().size(), 2);
+}
+
 TEST_F(IniTest, Windows1252FileReads)
 {
     start("$G_MANDANT M\xfcller\n", "");
