@@ -286,7 +286,12 @@ void PortClaim::setCaption(const QString &caption)
 {
     if (m_fd < 0)
         return;
-    if (::ftruncate(m_fd, 0) != 0 || !writeAll(m_fd, caption.toUtf8()))
+    // Written over the old caption and cut to its length: emptying the file
+    // first would make the file system write it out at every close.
+    const QByteArray text = caption.toUtf8();
+    struct stat st {};
+    if (!writeAll(m_fd, text) || ::fstat(m_fd, &st) != 0
+        || (st.st_size > text.size() && ::ftruncate(m_fd, off_t(text.size())) != 0))
         throw failure(QStringLiteral("cannot write"), m_path, errno);
 }
 
