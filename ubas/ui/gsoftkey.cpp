@@ -41,29 +41,6 @@ QString labelText(int n)
     return n <= 9 ? QStringLiteral("F  ") + QString::number(n) : QStringLiteral("F") + QString::number(n);
 }
 
-// Every colour setter applies all three colours to every key and label; a
-// widget that has the colour set already is left alone, as setting its
-// palette again would only make it new.
-void setColours(QWidget *widget, std::initializer_list<std::pair<QPalette::ColorRole, GColor>> colours)
-{
-    QPalette palette = widget->palette();
-    bool changed = false;
-    for (const auto &[role, colour] : colours) {
-        const QColor c = ColorToQColor(colour);
-        if (!c.isValid())
-            continue;
-        bool set = true;
-        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-            set = set && palette.isBrushSet(group, role) && palette.color(group, role) == c;
-        if (set)
-            continue;
-        palette.setColor(role, c);
-        changed = true;
-    }
-    // One new palette a widget, whatever the number of colours.
-    if (changed)
-        widget->setPalette(palette);
-}
 
 }  // namespace
 
@@ -72,6 +49,7 @@ GSoftkey::GSoftkey(QWidget *owner)
 {
     setFixedHeight(kStartHeight);
     m_model.ResetKeyTexts(m_countButton);
+    applyKeyColours();
     createKeys();
     if (m_form) {
         m_form->setProperty(kPreviewProperty, QVariant::fromValue(static_cast<QObject *>(this)));
@@ -126,18 +104,24 @@ void GSoftkey::SetSKeyMode(const QString &mode)
 
 void GSoftkey::SetBtnFontColor(GColor color)
 {
+    if (color == m_btnFontColor)
+        return;
     m_btnFontColor = color;
     applyKeyColours();
 }
 
 void GSoftkey::SetLblFontColor(GColor color)
 {
+    if (color == m_lblFontColor)
+        return;
     m_lblFontColor = color;
     applyKeyColours();
 }
 
 void GSoftkey::SetLblBgColor(GColor color)
 {
+    if (color == m_lblBgColor)
+        return;
     m_lblBgColor = color;
     applyKeyColours();
 }
@@ -400,15 +384,23 @@ void GSoftkey::createKeys()
         label->show();
         key->show();
     }
-    applyKeyColours();
 }
 
+// The bar holds the three colours and its keys and labels take them from
+// it, so a colour is set once for all of them (and for keys made later),
+// not on each.
 void GSoftkey::applyKeyColours()
 {
-    for (QToolButton *key : std::as_const(m_keys))
-        setColours(key, {{QPalette::ButtonText, m_btnFontColor}});
-    for (QLabel *label : std::as_const(m_labels))
-        setColours(label, {{QPalette::WindowText, m_lblFontColor}, {QPalette::Window, m_lblBgColor}});
+    QPalette colours = palette();
+    for (const auto &[role, colour] : {std::pair{QPalette::ButtonText, m_btnFontColor},
+                                       std::pair{QPalette::WindowText, m_lblFontColor},
+                                       std::pair{QPalette::Window, m_lblBgColor}}) {
+        const QColor c = ColorToQColor(colour);
+        if (c.isValid())
+            colours.setColor(role, c);
+    }
+    if (colours != palette() || colours.resolveMask() != palette().resolveMask())
+        setPalette(colours);
 }
 
 void GSoftkey::ArrangeKeys()

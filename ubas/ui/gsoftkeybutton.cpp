@@ -1,5 +1,6 @@
 #include "gsoftkeybutton.h"
 
+#include <QApplication>
 #include <QHash>
 #include <QPainter>
 #include <QPalette>
@@ -100,7 +101,12 @@ void GSoftkeyButton::paintEvent(QPaintEvent *)
     QStylePainter painter(this);
     QStyleOptionToolButton option;
     initStyleOption(&option);
-    option.palette = sharedPalette(option.palette);
+    // A key looks like any button, with the caption colour of its bar (the
+    // bar's label colours are not the key's).
+    QPalette look = QApplication::palette(this);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        look.setColor(group, QPalette::ButtonText, option.palette.color(group, QPalette::ButtonText));
+    option.palette = sharedPalette(look);
     const bool textOnly = option.toolButtonStyle == Qt::ToolButtonTextOnly || option.icon.isNull();
     if (!plain(option.text) || option.text.isEmpty() || option.features & QStyleOptionToolButton::Arrow
         || (!textOnly && option.toolButtonStyle != Qt::ToolButtonTextBesideIcon)) {
