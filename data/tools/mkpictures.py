@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the medium's small pictures (16 x 16) into data/lib/pictures/icons/.
+"""Draws the medium's small pictures (16 x 16) into data/lib/pictures/icons/,
+and the information window's logo and separator into data/lib/pictures/.
 
 Icons (.ico) are 32-bit with a transparent background; pictures (.bmp) are
 24-bit bitmaps on a light background. Each is drawn from a few strokes or a
@@ -19,12 +20,14 @@ FONT = {
     "J": ["00111", "00010", "00010", "00010", "00010", "10010", "01100"],
     "K": ["10001", "10010", "10100", "11000", "10100", "10010", "10001"],
     "M": ["10001", "11011", "10101", "10101", "10001", "10001", "10001"],
+    "O": ["01110", "10001", "10001", "10001", "10001", "10001", "01110"],
     "P": ["11110", "10001", "10001", "11110", "10000", "10000", "10000"],
     "R": ["11110", "10001", "10001", "11110", "10100", "10010", "10001"],
     "S": ["01111", "10000", "10000", "01110", "00001", "00001", "11110"],
     "T": ["11111", "00100", "00100", "00100", "00100", "00100", "00100"],
     "U": ["10001", "10001", "10001", "10001", "10001", "10001", "01110"],
     "V": ["10001", "10001", "10001", "10001", "01010", "01010", "00100"],
+    "X": ["10001", "10001", "01010", "00100", "01010", "10001", "10001"],
     "!": ["00100", "00100", "00100", "00100", "00100", "00000", "00100"],
     ">": ["01000", "00100", "00010", "00001", "00010", "00100", "01000"],
 }
@@ -37,11 +40,13 @@ PAPER = (236, 236, 236)
 
 
 class Canvas:
-    def __init__(self, background):
-        self.pixels = [[background] * SIZE for _ in range(SIZE)]
+    def __init__(self, background, width=SIZE, height=SIZE):
+        self.width = width
+        self.height = height
+        self.pixels = [[background] * width for _ in range(height)]
 
     def dot(self, x, y, colour):
-        if 0 <= x < SIZE and 0 <= y < SIZE:
+        if 0 <= x < self.width and 0 <= y < self.height:
             self.pixels[y][x] = colour
 
     def bar(self, x, y, width, height, colour):
@@ -60,12 +65,14 @@ class Canvas:
 
 
 def write_bmp(path, canvas):
-    row_bytes = SIZE * 3  # 48, already a multiple of four
+    width, height = canvas.width, canvas.height
+    row_bytes = (width * 3 + 3) // 4 * 4  # rows are padded to four bytes
+    padding = bytes(row_bytes - width * 3)
     data = b"".join(
-        bytes(c for (r, g, b) in canvas.pixels[y] for c in (b, g, r)) for y in reversed(range(SIZE))
+        bytes(c for (r, g, b) in canvas.pixels[y] for c in (b, g, r)) + padding for y in reversed(range(height))
     )
     header = struct.pack("<2sIHHI", b"BM", 14 + 40 + len(data), 0, 0, 14 + 40)
-    info = struct.pack("<IiiHHIIiiII", 40, SIZE, SIZE, 1, 24, 0, row_bytes * SIZE, 2835, 2835, 0, 0)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, row_bytes * height, 2835, 2835, 0, 0)
     with open(path, "wb") as out:
         out.write(header + info + data)
 
@@ -144,6 +151,27 @@ def drawings():
     }
 
 
+def logo():
+    """The suite's name in navy letters, three times the font's size, on paper, 72 x 40."""
+    canvas = Canvas(PAPER, 72, 40)
+    for index, char in enumerate("VOXA"):
+        for row, line in enumerate(FONT[char]):
+            for col, bit in enumerate(line):
+                if bit == "1":
+                    canvas.bar(2 + index * 18 + col * 3, 4 + row * 3, 3, 3, NAVY)
+    canvas.bar(2, 30, 68, 2, RED)
+    return canvas
+
+
+def separator():
+    """A navy rule with a light edge above and a dark one below, 330 x 6."""
+    canvas = Canvas(PAPER, 330, 6)
+    canvas.bar(0, 0, 330, 1, (255, 255, 255))
+    canvas.bar(0, 1, 330, 4, NAVY)
+    canvas.bar(0, 5, 330, 1, (64, 64, 64))
+    return canvas
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     target = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "lib", "pictures", "icons")
@@ -151,6 +179,10 @@ def main():
     for name, canvas in drawings().items():
         path = os.path.join(target, name)
         (write_ico if name.endswith(".ico") else write_bmp)(path, canvas)
+    pictures = os.path.dirname(os.path.normpath(target))
+    os.makedirs(os.path.join(pictures, "logo"), exist_ok=True)
+    write_bmp(os.path.join(pictures, "logo", "zazovur0100.bmp"), logo())
+    write_bmp(os.path.join(pictures, "trenner.bmp"), separator())
 
 
 if __name__ == "__main__":

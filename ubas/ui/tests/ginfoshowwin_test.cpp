@@ -6,6 +6,7 @@
 
 #include "gerrors.h"
 #include "gsoftkeyhelp.h"
+#include "guiservice.h"
 #include "ubasini.h"
 
 #include "testinstallation.h"
@@ -163,3 +164,19 @@ TEST_F(InfoWindowTest, MissingOrBrokenPictureFailsTheCreation)
 }
 
 }  // namespace
+
+// The medium's own pictures open the window without a message.
+TEST(InfoWindowOnTheMedium, ShowsTheMediumsPictures)
+{
+    const QString pathLocal = G_PATH_LOCAL;
+    G_PATH_LOCAL = QStringLiteral("X:\\");
+    {
+        TestInstallation installation;
+        testUi()->clear();
+        GInfoShowWin window;
+        EXPECT_TRUE(testUi()->messageTexts().isEmpty());
+        EXPECT_EQ(QImage(installation.file("lib/pictures/logo/zazovur0100.bmp")).size(), QSize(72, 40));
+        EXPECT_EQ(QImage(installation.file("lib/pictures/trenner.bmp")).size(), QSize(330, 6));
+    }
+    G_PATH_LOCAL = pathLocal;
+}
