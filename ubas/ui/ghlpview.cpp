@@ -317,6 +317,9 @@ void GHLPView::Command(int number)
     case kCmdInform:
         openInfo();
         break;
+    case kCmdPrint:
+        printContent();
+        break;
     case kCmdCancel:
     case kCmdExecute:
     case kCmdEnter:

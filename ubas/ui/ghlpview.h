@@ -152,6 +152,7 @@ private:
     void showViewer();
     void applyTextColour();
     void openInfo();
+    void printContent();
     void takeOver(int command);
     void searchList();
     QString msgText(const QString &code) const;

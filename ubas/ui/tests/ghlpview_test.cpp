@@ -3,6 +3,8 @@
 // service; take-over commands and their Return.
 
 #include "ghlpview.h"
+#include "gprint.h"
+#include "gprintfile.h"
 
 #include "gdatagrid.h"
 #include "ghlpfldlist.h"
@@ -28,6 +30,24 @@
 
 #include <memory>
 #include <tuple>
+
+namespace {
+
+// The records the print window got: each as name=value pairs in order.
+QList<QStringList> printedRecords(GPrint &window)
+{
+    QList<QStringList> records;
+    for (int i = 0; window.Datas() && i < window.Datas()->Count(); ++i) {
+        QStringList pairs;
+        const GParams *record = window.Datas()->Items(i);
+        for (int j = 0; j < record->Count(); ++j)
+            pairs.append(record->Items(j)->Name + QLatin1Char('=') + ValueToText(record->Items(j)->Value));
+        records.append(pairs);
+    }
+    return records;
+}
+
+}  // namespace
 
 namespace {
 
@@ -615,3 +635,92 @@ TEST_F(HelpViewTableTest, CorrectedStatementFromTheSqlWindowFillsTheGrid)
 }
 
 }  // namespace
+
+
+TEST_F(HelpViewTest, PrintOfAListPassesItsHeadingsAndRowsOfColumnsUpTo18)
+{
+    QStringList heading;
+    QStringList first;
+    for (int column = 0; column < 20; ++column) {
+        heading.append(QStringLiteral("H%1").arg(column));
+        first.append(QStringLiteral("v%1").arg(column));
+    }
+    prepareList({heading.join("%%"), first.join("%%")}, 19);  // the first value is the heading
+    for (int column = 0; column < 19; ++column)
+        view.ListGrid()->SetCells(column, 0, heading.at(column));  // as the column settings name them
+    view.HeadLineExtern = QStringLiteral("Towns");
+    QList<QStringList> printed;
+    QStringList keys;
+    const GPrintRunner before = SetPrintRunner([&](GPrint &window) {
+        printed = printedRecords(window);
+        keys = {window.PRT_File()->PrtVerwend, window.PRT_File()->PrtMaster, window.PRT_File()->PrtMasterDef,
+                window.PRT_File()->PrtSlave};
+    });
+    view.Command(GHLPView::kCmdPrint);
+    SetPrintRunner(before);
+
+    EXPECT_EQ(keys, (QStringList {"000000", "PRTHELP", "PRTHELP", "FIELDLIST"}));
+    ASSERT_EQ(printed.size(), 2);
+    ASSERT_EQ(printed.at(0).size(), 20);
+    EXPECT_EQ(printed.at(0).first(), "FIX001=Towns");
+    EXPECT_EQ(printed.at(0).at(1), "FIELDNAME000=H0");
+    EXPECT_EQ(printed.at(0).last(), "FIELDNAME018=H18");
+    ASSERT_EQ(printed.at(1).size(), 19);
+    EXPECT_EQ(printed.at(1).first(), "FIELD000=v0");
+    EXPECT_EQ(printed.at(1).last(), "FIELD018=v18");
+    EXPECT_FALSE(view.Finished());
+}
+
+TEST_F(HelpViewTableTest, PrintOfATablePassesItsFieldNamesAndEveryRecord)
+{
+    view->PrepareHelp();
+    view->HLPParams().PrtSlave = QStringLiteral("  ");
+    view->HLPParams().PrtMaster = QStringLiteral("CUSTOMERS");
+    QList<QStringList> printed;
+    QString slave;
+    QString master;
+    const GPrintRunner before = SetPrintRunner([&](GPrint &window) {
+        printed = printedRecords(window);
+        slave = window.PRT_File()->PrtSlave;
+        master = window.PRT_File()->PrtMaster;
+    });
+    view->Command(GHLPView::kCmdPrint);
+    SetPrintRunner(before);
+
+    EXPECT_EQ(master, "CUSTOMERS");
+    EXPECT_EQ(slave, "FIELDLIST");  // blank keys take their defaults
+    ASSERT_EQ(printed.size(), 5);
+    EXPECT_EQ(printed.at(0), (QStringList {"FIX001=", "FIELDNAME000=kdnr", "FIELDNAME001=name"}));
+    EXPECT_EQ(printed.at(1), (QStringList {"FIELD000=K001", "FIELD001=Meier"}));
+    EXPECT_EQ(printed.at(4), (QStringList {"FIELD000=L001", "FIELD001=Lang"}));
+}
+
+TEST_F(HelpViewTextTest, PrintOfADocumentPassesItsNumberAndTextAsRichText)
+{
+    GHLPParams &params = view->HLPParams();
+    params.Source = seSysDoc;
+    params.HlpNr = 100;
+    params.Archiv = "HELP";
+    params.Regal = "TABWRK";
+    view->SetHlpType(hlptFieldText);
+    view->PrepareHelp();
+    QList<QStringList> printed;
+    QByteArray stream;
+    QString slave;
+    const GPrintRunner before = SetPrintRunner([&](GPrint &window) {
+        printed = printedRecords(window);
+        stream = window.Datas()->Items(0)->Items(2)->Stream;
+        slave = window.PRT_File()->PrtSlave;
+    });
+    view->Command(GHLPView::kCmdPrint);
+    SetPrintRunner(before);
+
+    EXPECT_EQ(slave, "DOKU");
+    ASSERT_EQ(printed.size(), 1);
+    ASSERT_EQ(printed.at(0).size(), 3);
+    EXPECT_TRUE(printed.at(0).at(0).startsWith("TXT_HLPNR="));
+    EXPECT_EQ(printed.at(0).at(1), "HLPNR=100");
+    EXPECT_EQ(printed.at(0).at(2), "TEXT_HLP=---{\\rtf--");
+    EXPECT_TRUE(stream.startsWith("{\\rtf"));
+    EXPECT_TRUE(stream.contains("Line 1"));
+}
