@@ -50,18 +50,21 @@ void BM_TabwrkMainWindow(benchmark::State &state)
     }
 }
 
-BENCHMARK(BM_BareMainWindow)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_TabwrkMainWindow)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+// Five runs each; the ratio takes the medians, so one disturbed run does not
+// decide it.
+BENCHMARK(BM_BareMainWindow)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_TabwrkMainWindow)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// Keeps each benchmark's time per iteration for the ratio line.
+// Keeps each benchmark's median time per iteration for the ratio line.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run &run : runs)
-            (run.benchmark_name().find("Tabwrk") != std::string::npos ? ours : baseline) =
-                run.GetAdjustedRealTime();
+            if (run.aggregate_name == "median")
+                (run.benchmark_name().find("Tabwrk") != std::string::npos ? ours : baseline) =
+                    run.GetAdjustedRealTime();
     }
     double ours = 0;
     double baseline = 0;
