@@ -28,9 +28,9 @@ struct Labels {
     QString contents, index, filter, back, forward, home, external, noTopic;
 };
 
-const Labels &labels()
+const Labels &labelsFor(bool german)
 {
-    static const Labels german{QStringLiteral("Inhalt"),
+    static const Labels germanLabels{QStringLiteral("Inhalt"),
                                QStringLiteral("Index"),
                                QStringLiteral("Zu suchendes Schlüsselwort"),
                                QStringLiteral("Zurück"),
@@ -38,7 +38,7 @@ const Labels &labels()
                                QStringLiteral("Startseite"),
                                QStringLiteral("Externer Verweis nicht geöffnet: %1"),
                                QStringLiteral("Map-ID %1 nicht gefunden; die Startseite wird gezeigt.")};
-    static const Labels english{QStringLiteral("Contents"),
+    static const Labels englishLabels{QStringLiteral("Contents"),
                                 QStringLiteral("Index"),
                                 QStringLiteral("Type in the keyword to find"),
                                 QStringLiteral("Back"),
@@ -46,8 +46,20 @@ const Labels &labels()
                                 QStringLiteral("Home"),
                                 QStringLiteral("External link not opened: %1"),
                                 QStringLiteral("Map id %1 not found; the default topic is shown.")};
-    static const bool isGerman = platform::os::systemLanguage() == QLatin1String("de");
-    return isGerman ? german : english;
+    return german ? germanLabels : englishLabels;
+}
+
+// German for a project whose language is German (primary language 0x07 of
+// a Windows language id such as "0x407"), English for any other; the
+// system's language when the project names none.
+bool isGermanProject(const HelpProject &project)
+{
+    const QString language = project.file().option(QStringLiteral("Language")).trimmed();
+    if (language.isEmpty())
+        return platform::os::systemLanguage() == QLatin1String("de");
+    bool ok = false;
+    const uint id = language.section(u' ', 0, 0).mid(2).toUInt(&ok, 16);
+    return language.startsWith(QStringLiteral("0x"), Qt::CaseInsensitive) && ok && (id & 0x3FF) == 0x07;
 }
 
 bool isHelpFileScheme(const QString &scheme)
@@ -92,24 +104,23 @@ QVariant HelpBrowser::loadResource(int type, const QUrl &name)
 }
 
 HelpWindow::HelpWindow(QWidget *parent)
-    : QMainWindow(parent)
+    : QMainWindow(parent),
+      m_german(platform::os::systemLanguage() == QLatin1String("de"))
 {
-    const Labels &text = labels();
     m_tabs = new QTabWidget;
     m_contents = new QTreeWidget;
     m_contents->setHeaderHidden(true);
-    m_tabs->addTab(m_contents, text.contents);
+    m_tabs->addTab(m_contents, QString());
 
     auto *indexPage = new QWidget;
     auto *indexLayout = new QVBoxLayout(indexPage);
     indexLayout->setContentsMargins(4, 4, 4, 4);
     m_filter = new QLineEdit;
-    m_filter->setPlaceholderText(text.filter);
     m_filter->setClearButtonEnabled(true);
     m_index = new QListWidget;
     indexLayout->addWidget(m_filter);
     indexLayout->addWidget(m_index);
-    m_tabs->addTab(indexPage, text.index);
+    m_tabs->addTab(indexPage, QString());
 
     m_browser = new HelpBrowser;
     m_browser->setProject(&m_project);
@@ -119,18 +130,18 @@ HelpWindow::HelpWindow(QWidget *parent)
     splitter->addWidget(m_browser);
     splitter->setStretchFactor(0, 0);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({240, 560});
+    splitter->setSizes({280, 620});
     setCentralWidget(splitter);
 
     QToolBar *tools = addToolBar(QString());
     tools->setMovable(false);
-    QAction *back = tools->addAction(text.back, m_browser, &QTextBrowser::backward);
-    QAction *forward = tools->addAction(text.forward, m_browser, &QTextBrowser::forward);
-    tools->addAction(text.home, this, [this] { showTopic(m_project.defaultTopic()); });
-    back->setEnabled(false);
-    forward->setEnabled(false);
-    connect(m_browser, &QTextBrowser::backwardAvailable, back, &QAction::setEnabled);
-    connect(m_browser, &QTextBrowser::forwardAvailable, forward, &QAction::setEnabled);
+    m_back = tools->addAction(QString(), m_browser, &QTextBrowser::backward);
+    m_forward = tools->addAction(QString(), m_browser, &QTextBrowser::forward);
+    m_home = tools->addAction(QString(), this, [this] { showTopic(m_project.defaultTopic()); });
+    m_back->setEnabled(false);
+    m_forward->setEnabled(false);
+    connect(m_browser, &QTextBrowser::backwardAvailable, m_back, &QAction::setEnabled);
+    connect(m_browser, &QTextBrowser::forwardAvailable, m_forward, &QAction::setEnabled);
     connect(m_browser, &QTextBrowser::sourceChanged, this, [this](const QUrl &url) {
         if (url.isLocalFile()) {
             m_currentPage = url.toLocalFile();
@@ -156,7 +167,19 @@ HelpWindow::HelpWindow(QWidget *parent)
     connect(m_filter, &QLineEdit::textChanged, this, &HelpWindow::filterIndex);
     connect(m_filter, &QLineEdit::returnPressed, this, &HelpWindow::openFirstIndexMatch);
 
-    resize(820, 560);
+    showLabels();
+    resize(900, 600);
+}
+
+void HelpWindow::showLabels()
+{
+    const Labels &text = labelsFor(m_german);
+    m_tabs->setTabText(0, text.contents);
+    m_tabs->setTabText(1, text.index);
+    m_filter->setPlaceholderText(text.filter);
+    m_back->setText(text.back);
+    m_forward->setText(text.forward);
+    m_home->setText(text.home);
 }
 
 HelpWindow::~HelpWindow() = default;
@@ -175,6 +198,9 @@ bool HelpWindow::openHelp(const QString &helpFile, std::optional<int> mapId)
         return false;
     }
     setWindowTitle(m_project.title());
+    // The viewer speaks the language of the help file it shows.
+    m_german = isGermanProject(m_project);
+    showLabels();
     buildContents(readSitemap(m_project.contentsPath()), nullptr);
     m_contents->expandToDepth(0);
     buildIndex(readSitemap(m_project.indexPath()), {});
@@ -185,7 +211,7 @@ bool HelpWindow::openHelp(const QString &helpFile, std::optional<int> mapId)
         if (const std::optional<QString> topic = m_project.topicForMapId(*mapId))
             reference = *topic;
         else
-            note = labels().noTopic.arg(*mapId);
+            note = labelsFor(m_german).noTopic.arg(*mapId);
     }
     if (reference.isEmpty())
         reference = m_project.defaultTopic();
@@ -245,7 +271,7 @@ void HelpWindow::followLink(const QUrl &url)
         showTopic(url.toString());
         return;
     }
-    setMessage(labels().external.arg(url.toString()));
+    setMessage(labelsFor(m_german).external.arg(url.toString()));
 }
 
 void HelpWindow::filterIndex(const QString &text)

@@ -11,6 +11,7 @@
 
 #include <optional>
 
+class QAction;
 class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
@@ -66,6 +67,7 @@ public:
 private:
     void buildContents(const QList<SitemapEntry> &entries, QTreeWidgetItem *parent);
     void buildIndex(const QList<SitemapEntry> &entries, const QStringList &parents);
+    void showLabels();
     void showError(const QString &text);
     void setMessage(const QString &text);
     void selectContentsFor(const QString &page);
@@ -80,6 +82,10 @@ private:
     QLineEdit *m_filter = nullptr;
     QListWidget *m_index = nullptr;
     HelpBrowser *m_browser = nullptr;
+    QAction *m_back = nullptr;
+    QAction *m_forward = nullptr;
+    QAction *m_home = nullptr;
+    bool m_german = false;
 };
 
 }  // namespace platform::help

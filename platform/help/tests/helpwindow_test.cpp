@@ -212,6 +212,31 @@ TEST_F(HelpWindowTest, IndexFilterShowsTheMatchingKeywords)
     EXPECT_EQ(window.currentPage(), page("H300.html"));
 }
 
+TEST_F(HelpWindowTest, SpeaksTheLanguageOfTheHelpFile)
+{
+    struct Case {
+        const char *language;
+        const char *contents;
+        const char *index;
+    };
+    const Case cases[] = {
+        {"0x407 Deutsch(Deutschland)", "Inhalt", "Index"},
+        {"0x0807 Deutsch (Schweiz)", "Inhalt", "Index"},
+        {"0x409 English (United States)", "Contents", "Index"},
+        {"0x40C French", "Contents", "Index"},
+        {"Deutsch", "Contents", "Index"},
+    };
+    for (const Case &c : cases) {
+        dir.write("hlp/lang.hhp", QByteArray("[OPTIONS]\nLanguage=") + c.language + "\nDefault topic=H100.html\n");
+        HelpWindow window;
+        ASSERT_TRUE(window.openHelp(dir.file("hlp/lang.chm"), 999));
+        EXPECT_EQ(window.navigation()->tabText(0), QString::fromUtf8(c.contents)) << c.language;
+        EXPECT_EQ(window.navigation()->tabText(1), QString::fromUtf8(c.index)) << c.language;
+        const bool german = QString::fromUtf8(c.contents) == "Inhalt";
+        EXPECT_TRUE(window.message().startsWith(german ? "Map-ID 999" : "Map id 999")) << window.message().toStdString();
+    }
+}
+
 TEST(SuiteHelpTest, HelpProjectsOfTheLibraryOpenAtTheHelpKeysMapId)
 {
     for (const QString language : {"00", "01"}) {
@@ -221,6 +246,7 @@ TEST(SuiteHelpTest, HelpProjectsOfTheLibraryOpenAtTheHelpKeysMapId)
         EXPECT_TRUE(window.message().isEmpty()) << window.message().toStdString();
         EXPECT_TRUE(window.project().file().option("Compiled File").startsWith("zuradov" + language));
         EXPECT_EQ(QFileInfo(window.currentPage()).fileName(), (language == "00" ? "D" : "E") + QStringLiteral("200.html"));
+        EXPECT_EQ(window.navigation()->tabText(0), language == "00" ? "Inhalt" : "Contents");
         EXPECT_GT(window.contentsTree()->topLevelItemCount(), 0);
         EXPECT_GT(window.indexList()->count(), 0);
         // Every entry of the contents and the index leads to a page of the project.
