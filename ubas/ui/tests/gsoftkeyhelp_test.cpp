@@ -52,12 +52,13 @@ TEST(SoftkeyHelpTest, TestsRecordRequestsInsteadOfStartingTheViewer)
 TEST(SoftkeyHelpTest, DefaultStarterRunsTheInstalledViewerWithoutWaiting)
 {
     // A stand-in viewer in the program directory that writes down its
-    // arguments once it is allowed to go on.
+    // arguments once it is allowed to go on (and gives up after a while, so
+    // it never outlives a failed test for long).
     TestDir bin;
     const QString report = bin.file("arguments.txt");
     const QString go = bin.file("go");
     const QString viewer = bin.write("hh", QStringLiteral("#!/bin/sh\n"
-                                                          "while [ ! -e '%1' ]; do sleep 0.05; done\n"
+                                                          "n=0; while [ ! -e '%1' ] && [ $n -lt 600 ]; do sleep 0.05; n=$((n+1)); done\n"
                                                           "printf '%s\\n' \"$@\" > '%2.tmp' && mv '%2.tmp' '%2'\n")
                                                .arg(go, report)
                                                .toUtf8());
