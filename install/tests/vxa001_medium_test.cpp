@@ -107,6 +107,7 @@ TEST_F(MediumInstallTest, InstalledTreeHoldsProgramsLibraryDataAndStarts)
     EXPECT_TRUE(testUi()->messageTexts().isEmpty()) << testUi()->messageTexts().join("|").toStdString();
     EXPECT_EQ(content(installed("bin/mnx000")), "program");
     for (const char *file : {"lib/gen000.ggg", "lib/gen006.ggg", "lib/MessagesUpd00.txt", "lib/hlp/fchelp01.rtf",
+                             "lib/hlp/zuradov00.hhp", "lib/hlp/zuradov01.hhc", "lib/hlp/D200.html",
                              "daten/UpdCopySelection.txt", "daten/updmodules.txt", "daten/updfiles.txt"})
         EXPECT_TRUE(QFile::exists(installed(file))) << file;
     EXPECT_TRUE(content(installed("daten/System/system.sqlite")).startsWith("SQLite format 3"));

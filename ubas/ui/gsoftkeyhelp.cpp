@@ -1,5 +1,6 @@
 #include "gsoftkeyhelp.h"
 
+#include "ubasfkt.h"
 #include "ubasini.h"
 
 namespace {
@@ -15,9 +16,15 @@ void recordRequest(const GHelpRequest &request)
     recorded().append(request);
 }
 
+void runViewer(const GHelpRequest &request)
+{
+    // A viewer that cannot be started leaves the caller as it was.
+    RunHelpViewer(request);
+}
+
 GHelpStarter &starter()
 {
-    static GHelpStarter current = recordRequest;
+    static GHelpStarter current = runViewer;
     return current;
 }
 
@@ -26,6 +33,18 @@ GHelpStarter &starter()
 GHelpRequest SoftkeyHelpRequest()
 {
     return {kSoftkeyHelpMapId, G_PATH_LOCAL + QStringLiteral("lib\\hlp\\zuradov") + G_LANGUAGE + QStringLiteral(".chm")};
+}
+
+QString HelpCommandLine(const GHelpRequest &request)
+{
+    if (request.MapId == 0)
+        return QStringLiteral("hh.exe ") + request.HelpFile;
+    return QStringLiteral("hh.exe -mapid ") + QString::number(request.MapId) + u' ' + request.HelpFile;
+}
+
+bool RunHelpViewer(const GHelpRequest &request)
+{
+    return RunProcess(HelpCommandLine(request), true);
 }
 
 void StartSoftkeyHelp(const GHelpRequest &request)
@@ -38,8 +57,13 @@ void StartSoftkeyHelp(const GHelpRequest &request)
 GHelpStarter SetSoftkeyHelpStarter(GHelpStarter next)
 {
     GHelpStarter previous = std::move(starter());
-    starter() = next ? std::move(next) : GHelpStarter(recordRequest);
+    starter() = next ? std::move(next) : GHelpStarter(runViewer);
     return previous;
+}
+
+GHelpStarter RecordingHelpStarter()
+{
+    return recordRequest;
 }
 
 const QList<GHelpRequest> &RecordedHelpRequests()

@@ -1,8 +1,9 @@
 #pragma once
-// Alt+F1 in any window with a soft-key bar asks for the suite's help at map
-// id 200 of the language's help file in the library's help directory. Until
-// the help viewer exists this is a small replaceable function: the default
-// only records the request, and the viewer installs its own starter.
+// Alt+F1 in any window with a soft-key bar, and the info window's help
+// button, open the suite's help at map id 200 of the language's help file in
+// the library's help directory. The request goes to a replaceable starter:
+// the default runs the help viewer ("hh.exe", the installed program "hh")
+// without waiting; tests install the recording starter instead.
 
 #include <QList>
 #include <QString>
@@ -10,7 +11,7 @@
 #include <functional>
 
 struct GHelpRequest {
-    int MapId = 0;
+    int MapId = 0;     // 0: no topic, the help file's default one
     QString HelpFile;  // in the Windows form, as the configuration gives paths
     friend bool operator==(const GHelpRequest &, const GHelpRequest &) = default;
 };
@@ -23,13 +24,23 @@ inline constexpr int kSoftkeyHelpMapId = 200;
 // + G_LANGUAGE + ".chm".
 GHelpRequest SoftkeyHelpRequest();
 
+// The help viewer's command line for a request: "hh.exe -mapid " + the map
+// id + " " + the help file; without "-mapid" for map id 0.
+QString HelpCommandLine(const GHelpRequest &request);
+
 // Hands the request to the starter in force.
 void StartSoftkeyHelp(const GHelpRequest &request);
 
+// The default starter: the request's command line through RunProcess,
+// without waiting. False when the viewer could not be started.
+bool RunHelpViewer(const GHelpRequest &request);
+
 // Installs a starter and returns the one it replaces; an empty starter puts
-// back the recording default.
+// back the default, which starts the help viewer.
 GHelpStarter SetSoftkeyHelpStarter(GHelpStarter starter);
 
-// The requests the recording default has seen, oldest first.
+// The starter that only records requests (for tests), and what it has seen,
+// oldest first.
+GHelpStarter RecordingHelpStarter();
 const QList<GHelpRequest> &RecordedHelpRequests();
 void ClearRecordedHelpRequests();

@@ -34,12 +34,13 @@ protected:
         G_LANGUAGE = QStringLiteral("01");
         writePictures();
         ClearRecordedHelpRequests();
+        m_starter = SetSoftkeyHelpStarter(RecordingHelpStarter());
         opener.resize(300, 200);
     }
 
     void TearDown() override
     {
-        SetSoftkeyHelpStarter({});
+        SetSoftkeyHelpStarter(m_starter);
         ClearRecordedHelpRequests();
         G_PATH_LOCAL = m_pathLocal;
         G_LANGUAGE = m_language;
@@ -66,6 +67,7 @@ protected:
 private:
     QString m_pathLocal;
     QString m_language;
+    GHelpStarter m_starter;
 };
 
 TEST_F(InfoWindowTest, BuildsItsLayoutFromTheInstallationsPictures)
