@@ -5,6 +5,7 @@
 #include "gdatagrid.h"
 #include "gdrw.h"
 #include "gdsmvonbis.h"
+#include "gimagelist.h"
 #include "ginputreal.h"
 #include "gpinputvirtual.h"
 #include "guiservice.h"
