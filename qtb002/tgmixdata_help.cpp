@@ -111,7 +111,10 @@ void TGMixData::HLPField()
     view.ExecuteHelp();
     if (view.Return() != 1 || !ipr)
         return;
-    const QString value = view.VA_SelectedValue().toString();
+    QString value = view.VA_SelectedValue().toString();
+    // Paths stay in the framework's form; the file dialog answers natively.
+    if (type == hlptFile)
+        value.replace(QLatin1Char('/'), QLatin1Char('\\'));
     const bool sourceSide = MixFocusPos == fpAliasSrc || MixFocusPos == fpTableSrc;
     const bool destSide = MixFocusPos == fpAliasDst || MixFocusPos == fpTableDst;
     if (type == hlptFile && (sourceSide || destSide)) {
