@@ -393,11 +393,6 @@ QStringList TGMixData::ChosenFields(Side side) const
     return names;
 }
 
-void TGMixData::resizeEvent(QResizeEvent *event)
-{
-    QMainWindow::resizeEvent(event);
-}
-
 bool TGMixData::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Resize && watched == centralWidget()->findChild<QWidget *>(QStringLiteral("WorkArea"))) {

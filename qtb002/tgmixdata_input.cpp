@@ -35,12 +35,8 @@ void TGMixData::SFK_MixTabSoftKeyPress(int command)
 
 void TGMixData::IpvOnClick(GPInputVirtual *input)
 {
-    if (!input || !ipr)
-        return;
-    MixFocusPos = input->ObjNumber();
-    ipr->SetInputVirtual(input);
-    ipr->SetFocus();
-    iprEnter();
+    if (input && ipr)
+        moveInputLineTo(input->ObjNumber());
 }
 
 void TGMixData::moveInputLineTo(int position)
@@ -50,6 +46,9 @@ void TGMixData::moveInputLineTo(int position)
         return;
     ipr->SetInputVirtual(input);
     ipr->SetFocus();
+    // Moving the focused line hands the focus on for a moment, perhaps to a
+    // grid, whose entering sets its own position: the line's is set last.
+    MixFocusPos = position;
     iprEnter();
 }
 

@@ -5,6 +5,7 @@
 
 #include "gdatagrid.h"
 #include "gdrw.h"
+#include "gerrors.h"
 #include "gdsdatentransfer.h"
 #include "gdsmvonbis.h"
 #include "gimagelist.h"
@@ -92,7 +93,17 @@ void TGMixData::OpenChannel(GSource source, const QString &alias, GDSTransferObj
     search.SetSearch(source, 0, 1, 1, 0, 0);
     if (kind == troFile)
         search.Separator = separator;
-    GDRW1->DefineChannel(this, search, alias, table, QStringLiteral("none"), kind == troFile ? atFile : atTable);
+    try {
+        GDRW1->DefineChannel(this, search, alias, table, QStringLiteral("none"), kind == troFile ? atFile : atTable);
+    } catch (const GAbort &) {
+        throw;
+    } catch (const std::exception &error) {
+        // The side shows no fields; the reason stays in the last-error text
+        // and shows in the bar.
+        int flag = 0;
+        GDRW1->SetDBError(search, QString::fromStdString(error.what()), flag);
+        MSG_MixTab->ShowMessageInBar(G_DB_ERRTEXT, 0, msWarnung);
+    }
 }
 
 void TGMixData::FillFieldGrid(GDataGrid *grid, int channel)
@@ -100,9 +111,6 @@ void TGMixData::FillFieldGrid(GDataGrid *grid, int channel)
     const GDBTableProperty *desc = GDRW1->DBTabList.Desc(channel);
     const QList<GDBFieldDsc> fields = desc ? desc->FieldDesc : QList<GDBFieldDsc>();
     grid->SetRowCount(int(fields.size()) + 1);
-    // An empty structure leaves no stale names in the one data row.
-    for (int col = 0; col < grid->ColCount(); ++col)
-        grid->SetCells(col, grid->FixedRows(), QString());
     for (int i = 0; i < fields.size(); ++i) {
         const int row = i + grid->FixedRows();
         grid->SetCells(0, row, QString::number(i + 1));

@@ -84,6 +84,15 @@ TEST_F(MixWindow, ShowsItselfAndTakesItsKeys)
     QDir().mkpath(QStringLiteral(VOXA_SCREENSHOT_DIR));
     EXPECT_TRUE(window->grab().save(QStringLiteral(VOXA_SCREENSHOT_DIR) + QStringLiteral("/qtb002.png")));
 
+    // A click lays the input line over an input; entering a grid moves the
+    // focus position there.
+    QTest::mouseClick(window->Input(TGMixData::fpSepDst), Qt::LeftButton);
+    EXPECT_EQ(window->MixFocusPos, TGMixData::fpSepDst);
+    EXPECT_EQ(window->InputLine()->InputVirtual(), window->Input(TGMixData::fpSepDst));
+    window->FieldGrid(kDst)->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->MixFocusPos, TGMixData::fpGridDst);
+
     // F12 lies on ARWNXT; any key shows the date.
     QTest::keyClick(window.get(), Qt::Key_F12);
     EXPECT_EQ(window->Softkeys()->Level(), 1);
@@ -100,6 +109,21 @@ TEST_F(MixWindow, LoadingATableFillsItsFieldGrid)
     EXPECT_FALSE(gridColumn(kSrc, 2).at(0).isEmpty());
     EXPECT_EQ(gridColumn(kDst, 1).mid(0, 3), (QStringList{"id", "firma", "stadt"}));
     EXPECT_EQ(window->MixFocusPos, TGMixData::fpMixTyp);
+}
+
+TEST_F(MixWindow, SideThatDoesNotOpenShowsNoFields)
+{
+    loadTables("kunden", "adressen");
+    choose(kSrc, {1});
+    enter(TGMixData::fpTableSrc, "gibt_es_nicht");
+    EXPECT_EQ(window->FieldGrid(kSrc)->RowCount(), 1);
+    EXPECT_TRUE(gridColumn(kSrc, 1).isEmpty());
+    EXPECT_TRUE(window->ChosenFields(kSrc).isEmpty());
+    gridRow(kSrc, 1);
+    window->SFK_MixTabSoftKeyPress(TGMixData::kCmdAdd);
+    EXPECT_TRUE(window->ChosenFields(kSrc).isEmpty());
+    EXPECT_TRUE(G_DB_ERRTEXT.contains("gibt_es_nicht")) << G_DB_ERRTEXT.toStdString();
+    EXPECT_TRUE(window->MessageBar()->MessagePanel()->text().contains("gibt_es_nicht"));
 }
 
 TEST_F(MixWindow, ChoosingFieldsKeepsEachOnceInGridOrder)
