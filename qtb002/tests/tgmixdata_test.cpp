@@ -103,6 +103,9 @@ TEST_F(MixWindow, LoadingATableFillsItsFieldGrid)
 {
     loadTables("kunden", "adressen");
     EXPECT_EQ(window->FieldGrid(kSrc)->RowCount(), 4);
+    const GDataGrid *grid = window->FieldGrid(kSrc);
+    EXPECT_EQ((QStringList{grid->Cells(0, 0), grid->Cells(1, 0), grid->Cells(2, 0), grid->Cells(3, 0)}),
+              (QStringList{"Nr.", "Feld", "Typ", "Größe"}));
     EXPECT_EQ(gridColumn(kSrc, 0), (QStringList{"1", "2", "3"}));
     EXPECT_EQ(gridColumn(kSrc, 1), (QStringList{"nr", "name", "ort"}));
     EXPECT_EQ(gridColumn(kSrc, 3).at(1), "20");
