@@ -112,6 +112,7 @@ void TGMixData::buildLayout()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     auto *workArea = new QWidget(central);
+    m_workArea = workArea;
     workArea->setObjectName(QStringLiteral("WorkArea"));
     workArea->installEventFilter(this);
     layout->addWidget(workArea, 1);
@@ -395,12 +396,11 @@ QStringList TGMixData::ChosenFields(Side side) const
 
 bool TGMixData::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Resize && watched == centralWidget()->findChild<QWidget *>(QStringLiteral("WorkArea"))) {
+    if (event->type() == QEvent::Resize && watched == m_workArea) {
         // The destination side keeps half the window's width.
-        auto *area = static_cast<QWidget *>(watched);
-        const int half = area->width() / 2;
-        Panel1->setGeometry(0, 0, area->width() - half, area->height());
-        Panel2->setGeometry(area->width() - half, 0, half, area->height());
+        const int half = m_workArea->width() / 2;
+        Panel1->setGeometry(0, 0, m_workArea->width() - half, m_workArea->height());
+        Panel2->setGeometry(m_workArea->width() - half, 0, half, m_workArea->height());
         DLBL_Src->setGeometry(0, 0, Panel1->width(), 18);
         DLBL_Dst->setGeometry(0, 0, Panel2->width(), 18);
     } else if (event->type() == QEvent::MouseButtonPress) {

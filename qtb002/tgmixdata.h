@@ -197,6 +197,7 @@ private:
     void writeProfileLog(const QString &name, const QString &component);
 
     GDRW *GDRW1 = nullptr;
+    QWidget *m_workArea = nullptr;
     QWidget *Panel1 = nullptr;
     QWidget *Panel2 = nullptr;
     QWidget *m_inputPanelSrc = nullptr;

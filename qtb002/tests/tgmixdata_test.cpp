@@ -345,6 +345,28 @@ TEST_F(MixWindow, RunsFromATextFileIntoATable)
     EXPECT_EQ(rows[1][1].toString(), "Emil");
 }
 
+TEST_F(MixWindow, RunsFromATableIntoATextFile)
+{
+    installation.write("daten/export/liste.txt", "kunde;wohnort\n");
+    enter(TGMixData::fpAliasSrc, "vxadaten");
+    enter(TGMixData::fpTableSrc, "kunden");
+    window->MixFocusPos = TGMixData::fpAliasDst;
+    window->SFK_MixTabSoftKeyPress(TGMixData::kCmdChangeType);
+    ASSERT_EQ(window->DstTyp, troFile);
+    window->Input(TGMixData::fpSepDst)->SetCaption(";");
+    enter(TGMixData::fpAliasDst, installation.file("daten/export"));
+    enter(TGMixData::fpTableDst, "liste.txt");
+    EXPECT_EQ(gridColumn(kDst, 1), (QStringList{"kunde", "wohnort"}));
+    choose(kSrc, {2, 3});
+    choose(kDst, {1, 2});
+    window->SFK_MixTabSoftKeyPress(TGMixData::kCmdStartMix);
+    QFile file(installation.file("daten/export/liste.txt"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(text.contains("Anna;Bern")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Carla;Davos")) << text.toStdString();
+}
+
 TEST_F(MixWindow, KeysOfAnotherSetAreIgnored)
 {
     window->Softkeys()->SetSoftkeys(QStringLiteral("VONBI"));
