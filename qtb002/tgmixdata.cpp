@@ -242,7 +242,7 @@ void TGMixData::changeEvent(QEvent *event)
 
 void TGMixData::FormActivate()
 {
-    if (m_exceptionGuard || !GDRW1->Active())
+    if (m_exceptionGuard || !GDRW1 || !GDRW1->Active())
         return;
     // Exceptions that reach the application are dropped without a message.
     m_exceptionGuard = std::make_unique<GExceptionHandlerGuard>(GExceptionHandler());

@@ -382,4 +382,20 @@ TEST_F(MixWindow, WritesItsEndRecord)
                                        "END|TGMixData.FormDestroy|End qtb002"}));
 }
 
+TEST(MixStart, MissingConfigurationAsksToEnd)
+{
+    testUi()->clear();
+    TestDir empty;
+    QDir(empty.path()).mkpath(QStringLiteral("bin"));
+    const QString saved = QDir::currentPath();
+    QDir::setCurrent(empty.file(QStringLiteral("bin")));
+    {
+        TGMixData window;
+        EXPECT_TRUE(SysIniTerminateRequested());
+        EXPECT_FALSE(testUi()->messageTexts().isEmpty());
+        window.FormActivate();  // nothing to set up on an inactive reader/writer
+    }
+    QDir::setCurrent(saved);
+}
+
 }  // namespace
