@@ -1,0 +1,285 @@
+// Mix profiles: the rows a write leaves in the application code table, what
+// loading makes of them, deleting, and the change log.
+
+#include "mixfixture.h"
+
+#include "gmessagebar.h"
+#include "ubasini.h"
+
+#include <QLabel>
+
+namespace {
+
+using Side = TGMixData::Side;
+constexpr Side kSrc = TGMixData::sideSource;
+constexpr Side kDst = TGMixData::sideDest;
+
+struct CodeRow {
+    QString argument;
+    int lfdnr = 0;
+    QString value;
+};
+
+class MixProfile : public MixFixture {
+protected:
+    QList<CodeRow> rows(const QString &tab)
+    {
+        QList<CodeRow> out;
+        const auto found = appl()->selectAll(QStringLiteral("SELECT \"tab_arg\", \"lfdnr\", \"funktion\" FROM "
+                                                            "\"atab000\" WHERE \"tab\" = ? ORDER BY 1, 2"),
+                                             {tab});
+        for (const auto &row : found)
+            out.append({row[0].toString(), row[1].toInt(), row[2].toString()});
+        return out;
+    }
+
+    void putRow(const QString &tab, const QString &argument, int lfdnr, const QString &value)
+    {
+        appl()->exec(QStringLiteral("INSERT INTO \"atab000\" (\"tab\", \"tab_arg\", \"lfdnr\", \"funktion\") "
+                                    "VALUES (?, ?, ?, ?)"),
+                     {tab, argument, lfdnr, value});
+    }
+
+    // A side record as stored: kind, separator, alias or directory, table or file.
+    static QString sideRecord(const QString &kind, const QString &separator, const QString &alias,
+                              const QString &table)
+    {
+        return (kind.leftJustified(2) + separator.leftJustified(6) + QLatin1Char(' ') + alias.leftJustified(80)
+                + QLatin1Char(' ') + table)
+            .trimmed();
+    }
+
+    void setName(const QString &name) { enter(TGMixData::fpMixTyp, name); }
+
+    // Saves the profile "kunden-mix": all three source fields onto the first
+    // three destination fields.
+    void writeTableProfile()
+    {
+        loadTables("kunden", "adressen");
+        choose(kSrc, {1, 2, 3});
+        choose(kDst, {1, 2, 3});
+        window->Input(TGMixData::fpMixTyp)->SetCaption("kunden-mix");
+        window->SFK_MixTabSoftKeyPress(TGMixData::kCmdWriteProfile);
+    }
+
+    QList<QVariantList> logRecords(const QString &name)
+    {
+        return appl()->selectAll(
+            QStringLiteral("SELECT \"LOGAPPLICATION\", \"LOGCOMPONENT\", \"LOGTEXT\" FROM \"glog001\" "
+                           "WHERE \"LOGNAME\" = ? ORDER BY \"LOGNR\""),
+            {name});
+    }
+};
+
+TEST_F(MixProfile, KeyIsTheNameInThirtyFiveCharactersAndTheSide)
+{
+    EXPECT_EQ(TGMixData::ProfileKey("abc", kSrc), QString("abc").leftJustified(35) + "-SRC");
+    EXPECT_EQ(TGMixData::ProfileKey(QString(40, 'x'), kDst), QString(35, 'x') + "-DST");
+    EXPECT_EQ(TGMixData::ProfileKey("", kSrc).size(), 39);
+}
+
+TEST_F(MixProfile, WriteStoresNameSidesAndFields)
+{
+    writeTableProfile();
+    const QString src = TGMixData::ProfileKey("kunden-mix", kSrc);
+    const QString dst = TGMixData::ProfileKey("kunden-mix", kDst);
+    const auto names = rows("T0130");
+    ASSERT_EQ(names.size(), 1);
+    EXPECT_EQ(names[0].argument, "kunden-mix");
+    EXPECT_EQ(names[0].lfdnr, 0);
+    EXPECT_EQ(names[0].value, "kunden-mix");
+
+    const auto sides = rows("T0131");
+    ASSERT_EQ(sides.size(), 2);
+    EXPECT_EQ(sides[0].argument, dst);
+    EXPECT_EQ(sides[0].value, sideRecord("0", "", "vxadaten", "adressen"));
+    EXPECT_EQ(sides[1].argument, src);
+    EXPECT_EQ(sides[1].value.mid(0, 2), "0 ");
+    EXPECT_EQ(sides[1].value.mid(9, 8), "vxadaten");
+    EXPECT_EQ(sides[1].value.mid(90), "kunden");
+
+    const auto fields = rows("T0132");
+    QStringList shown;
+    for (const CodeRow &row : fields)
+        shown << row.argument.right(4) + QLatin1Char(':') + QString::number(row.lfdnr) + QLatin1Char(':') + row.value;
+    EXPECT_EQ(shown, (QStringList{"-DST:10:id", "-DST:20:firma", "-DST:30:stadt", "-SRC:10:nr", "-SRC:20:name",
+                                  "-SRC:30:ort"}));
+    EXPECT_EQ(window->MessageBar()->MessagePanel()->text(), "Das Mix-Profil wurde gespeichert.");
+    EXPECT_EQ(testUi()->messageTexts(), QStringList());
+}
+
+TEST_F(MixProfile, WritingAgainReplacesTheFieldRows)
+{
+    writeTableProfile();
+    gridRow(kSrc, 3);
+    window->SFK_MixTabSoftKeyPress(TGMixData::kCmdSub);
+    window->SFK_MixTabSoftKeyPress(TGMixData::kCmdWriteProfile);
+    QStringList source;
+    for (const CodeRow &row : rows("T0132"))
+        if (row.argument.endsWith("-SRC"))
+            source << QString::number(row.lfdnr) + QLatin1Char(':') + row.value;
+    EXPECT_EQ(source, (QStringList{"10:nr", "20:name"}));
+    EXPECT_EQ(rows("T0130").size(), 1);
+    EXPECT_EQ(rows("T0131").size(), 2);
+}
+
+TEST_F(MixProfile, LoadingSetsBothSidesAndTheirFields)
+{
+    writeTableProfile();
+    window.reset();
+    window = std::make_unique<TGMixData>();
+    setName("kunden-mix");
+    EXPECT_EQ(window->Input(TGMixData::fpAliasSrc)->Caption(), "vxadaten");
+    EXPECT_EQ(window->Input(TGMixData::fpTableSrc)->Caption(), "kunden");
+    EXPECT_EQ(window->Input(TGMixData::fpTableDst)->Caption(), "adressen");
+    EXPECT_EQ(gridColumn(kSrc, 1), (QStringList{"nr", "name", "ort"}));
+    EXPECT_EQ(window->ChosenFields(kSrc), (QStringList{"nr", "name", "ort"}));
+    EXPECT_EQ(window->ChosenFields(kDst), (QStringList{"id", "firma", "stadt"}));
+    // The same name again loads again: the lists are rebuilt, not doubled.
+    setName("kunden-mix");
+    EXPECT_EQ(window->ChosenFields(kSrc), (QStringList{"nr", "name", "ort"}));
+}
+
+TEST_F(MixProfile, FileSideStoresItsKindAndSeparator)
+{
+    installation.write("daten/import/kunden.txt", "nr|name|ort\n7|Dora|Aarau\n");
+    window->MixFocusPos = TGMixData::fpAliasSrc;
+    window->SFK_MixTabSoftKeyPress(TGMixData::kCmdChangeType);
+    window->Input(TGMixData::fpSepSrc)->SetCaption("|");
+    enter(TGMixData::fpAliasSrc, installation.file("daten/import"));
+    enter(TGMixData::fpTableSrc, "kunden.txt");
+    choose(kSrc, {2});
+    window->Input(TGMixData::fpMixTyp)->SetCaption("datei");
+    window->SFK_MixTabSoftKeyPress(TGMixData::kCmdWriteProfile);
+    const QString record = rows("T0131").at(1).value;
+    EXPECT_EQ(record.mid(0, 8), "1 |     ");
+
+    window.reset();
+    window = std::make_unique<TGMixData>();
+    setName("datei");
+    EXPECT_EQ(window->SrcTyp, troFile);
+    EXPECT_EQ(window->Input(TGMixData::fpSepSrc)->Caption(), "|");
+    EXPECT_EQ(window->Input(TGMixData::fpAliasSrc)->GetDscCaption(), "Verzeichnis");
+    EXPECT_EQ(window->Input(TGMixData::fpAliasSrc)->Caption(), installation.file("daten/import"));
+    EXPECT_EQ(gridColumn(kSrc, 1), (QStringList{"nr", "name", "ort"}));
+    EXPECT_EQ(window->ChosenFields(kSrc), QStringList{"name"});
+}
+
+TEST_F(MixProfile, NamesAlikeInTheirFirstThirtyFiveCharactersShareTheirRows)
+{
+    const QString stem(35, 'p');
+    writeTableProfile();
+    window->Input(TGMixData::fpMixTyp)->SetCaption(stem + "-eins");
+    window->SFK_MixTabSoftKeyPress(TGMixData::kCmdWriteProfile);
+    window.reset();
+    window = std::make_unique<TGMixData>();
+    setName(stem + "-zwei");
+    EXPECT_EQ(window->Input(TGMixData::fpTableSrc)->Caption(), "kunden");
+    EXPECT_EQ(window->ChosenFields(kDst), (QStringList{"id", "firma", "stadt"}));
+}
+
+TEST_F(MixProfile, FieldRowsWithoutSideRecordAddToTheCurrentList)
+{
+    loadTables("kunden", "adressen");
+    choose(kSrc, {1});
+    putRow("T0132", TGMixData::ProfileKey("lose", kSrc), 10, "ort");
+    putRow("T0132", TGMixData::ProfileKey("lose", kSrc), 20, "name");
+    setName("lose");
+    EXPECT_EQ(window->Input(TGMixData::fpTableSrc)->Caption(), "kunden");
+    EXPECT_EQ(window->ChosenFields(kSrc), (QStringList{"nr", "ort", "name"}));
+}
+
+TEST_F(MixProfile, UnknownNameKeepsTheInputs)
+{
+    loadTables("kunden", "adressen");
+    choose(kSrc, {1});
+    setName("gibt-es-nicht");
+    EXPECT_EQ(window->Input(TGMixData::fpTableSrc)->Caption(), "kunden");
+    EXPECT_EQ(window->ChosenFields(kSrc), QStringList{"nr"});
+}
+
+TEST_F(MixProfile, OtherSideKindKeepsTheCurrentKind)
+{
+    window->MixFocusPos = TGMixData::fpAliasDst;
+    window->SFK_MixTabSoftKeyPress(TGMixData::kCmdChangeType);
+    ASSERT_EQ(window->DstTyp, troFile);
+    putRow("T0131", TGMixData::ProfileKey("seltsam", kSrc), 0, sideRecord("7", "", "vxadaten", "kunden"));
+    putRow("T0131", TGMixData::ProfileKey("seltsam", kDst), 0, sideRecord("X", ";", "", ""));
+    setName("seltsam");
+    EXPECT_EQ(window->SrcTyp, troTable);
+    EXPECT_EQ(window->DstTyp, troFile);
+    EXPECT_EQ(window->Input(TGMixData::fpSepDst)->Caption(), ";");
+    EXPECT_EQ(window->Input(TGMixData::fpTableSrc)->Caption(), "kunden");
+}
+
+TEST_F(MixProfile, DirectoryVariablesAreExpandedOnLoad)
+{
+    installation.write("daten/import/kunden.txt", "nr;name;ort\n");
+    const QString local = G_PATH_LOCAL;
+    putRow("T0131", TGMixData::ProfileKey("variabel", kSrc), 0,
+           sideRecord("1", ";", "$GVXAPATH_LOCAL +daten\\import\\", "kunden.txt"));
+    setName("variabel");
+    EXPECT_EQ(window->SrcTyp, troFile);
+    EXPECT_EQ(window->Input(TGMixData::fpAliasSrc)->Caption(), local + "daten\\import\\");
+}
+
+TEST_F(MixProfile, DeleteRemovesItsRowsAndKeepsTheWindow)
+{
+    writeTableProfile();
+    window->Input(TGMixData::fpMixTyp)->SetCaption("andere");
+    window->SFK_MixTabSoftKeyPress(TGMixData::kCmdWriteProfile);
+    window->Input(TGMixData::fpMixTyp)->SetCaption("kunden-mix");
+    window->SFK_MixTabSoftKeyPress(TGMixData::kCmdDeleteProfile);
+    const auto names = rows("T0130");
+    ASSERT_EQ(names.size(), 1);
+    EXPECT_EQ(names[0].argument, "andere");
+    EXPECT_EQ(rows("T0131").size(), 2);
+    EXPECT_EQ(rows("T0132").size(), 6);
+    for (const CodeRow &row : rows("T0132"))
+        EXPECT_TRUE(row.argument.startsWith("andere")) << row.argument.toStdString();
+    EXPECT_EQ(window->ChosenFields(kSrc), (QStringList{"nr", "name", "ort"}));
+    EXPECT_EQ(window->MessageBar()->MessagePanel()->text(), "Das Mix-Profil wurde gelöscht.");
+}
+
+TEST_F(MixProfile, DeletingWithoutANameKeepsEveryProfile)
+{
+    writeTableProfile();
+    window->Input(TGMixData::fpMixTyp)->SetCaption(QString());
+    window->SFK_MixTabSoftKeyPress(TGMixData::kCmdDeleteProfile);
+    EXPECT_EQ(rows("T0130").size(), 1);
+    EXPECT_EQ(rows("T0131").size(), 2);
+}
+
+TEST_F(MixProfile, WriteAndDeleteAreLogged)
+{
+    writeTableProfile();
+    const QString src = TGMixData::ProfileKey("kunden-mix", kSrc);
+    const auto written = logRecords("WRITE-MIXPROFILE");
+    ASSERT_EQ(written.size(), 1);
+    EXPECT_EQ(written[0][0].toString(), "001003");
+    EXPECT_EQ(written[0][1].toString(), "TGMixData.MWriteMixProfile");
+    const QStringList lines = written[0][2].toString().split("\r\n");
+    EXPECT_EQ(lines.value(0), "T0130kunden-mix");
+    EXPECT_TRUE(lines.value(1).startsWith("SRC:T0131" + src + "REC:0 ")) << lines.value(1).toStdString();
+    EXPECT_EQ(lines.value(1).size(), QString("SRC:T0131").size() + 39 + 4 + 255);
+    EXPECT_TRUE(lines.value(2).startsWith("DST:T0131"));
+    EXPECT_TRUE(lines.value(3).startsWith("SRC:T0132" + src + "REC:nr "));
+    QStringList filled = lines;
+    filled.removeAll(QString());
+    EXPECT_EQ(filled.size(), 1 + 2 + 6) << lines.join("|\n").toStdString();
+
+    window->SFK_MixTabSoftKeyPress(TGMixData::kCmdWriteProfile);
+    const QString again = logRecords("WRITE-MIXPROFILE").at(1)[2].toString();
+    EXPECT_TRUE(again.contains("DELETE - SRC:T0132" + src + ":REC:nr\r\n")) << again.toStdString();
+
+    window->SFK_MixTabSoftKeyPress(TGMixData::kCmdDeleteProfile);
+    const auto deleted = logRecords("DELETE-MIXPROFILE");
+    ASSERT_EQ(deleted.size(), 1);
+    EXPECT_EQ(deleted[0][1].toString(), "TGMixData.MDeleteMixProfile");
+    const QStringList removed = deleted[0][2].toString().split("\r\n");
+    EXPECT_EQ(removed.value(0), "T0130kunden-mix");
+    EXPECT_EQ(removed.value(1), "SRC:T0131" + src + "REC:" + sideRecord("0", "", "vxadaten", "kunden"));
+    EXPECT_EQ(removed.filter("DELETE - ").size(), 6);
+}
+
+}  // namespace

@@ -1,0 +1,246 @@
+// Mix profiles: the stored definition of one mixer job in the application
+// code table. "T0130" lists the names, "T0131" holds the two side records
+// and "T0132" the chosen fields of each side, under a key made of the name
+// (35 characters) and "-SRC" or "-DST".
+
+#include "tgmixdata.h"
+
+#include "gdrw.h"
+#include "gdslog.h"
+#include "gdsreadtab.h"
+#include "gmessagebar.h"
+#include "gpinputvirtual.h"
+#include "gvardefinition.h"
+#include "ubasfkt.h"
+
+#include <QListWidget>
+
+namespace {
+
+const QString kTabNames = QStringLiteral("T0130");
+const QString kTabSides = QStringLiteral("T0131");
+const QString kTabFields = QStringLiteral("T0132");
+const QString kLineEnd = QStringLiteral("\r\n");
+constexpr int kRecordLength = 255;
+constexpr int kNameLength = 35;
+constexpr int kFieldStep = 10;
+
+QString sideTag(TGMixData::Side side)
+{
+    return side == TGMixData::sideSource ? QStringLiteral("SRC:") : QStringLiteral("DST:");
+}
+
+// A value of 255 blanks with the text written over columns from..to, cut or
+// padded to their width.
+QString overwrite(const QString &record, int from, int to, const QString &text)
+{
+    return OverwriteStr(from, to, PadStr(text, QStringLiteral(" "), to - from + 1), record);
+}
+
+QString columns(const QString &record, int from, int to)
+{
+    QString text = CopyFromTo(record, from, to);
+    while (text.endsWith(QLatin1Char(' ')))
+        text.chop(1);
+    return text;
+}
+
+QString nameRecord(const QString &name)
+{
+    return overwrite(SpaceStr(kRecordLength), 1, 40, name);
+}
+
+}  // namespace
+
+QString TGMixData::ProfileKey(const QString &name, Side side)
+{
+    return PadStr(name, QStringLiteral(" "), kNameLength)
+        + (side == sideSource ? QStringLiteral("-SRC") : QStringLiteral("-DST"));
+}
+
+void TGMixData::MReadMixProfile()
+{
+    ReadProfileSides();
+    ReadProfileFields();
+}
+
+void TGMixData::ReadProfileSides()
+{
+    GDSReadTab tab;
+    tab.SetDRW(GDRW1);
+    const QString name = EDTI_MixTyp->Caption();
+    for (const Side side : {sideSource, sideDest}) {
+        tab.SetTab(kTabSides);
+        tab.SetArgument(ProfileKey(name, side));
+        tab.SetLfdNr(0);
+        tab.ReadCodeTable(seAppTab, 0);
+        if (tab.SrcMsg() != smsgOk)
+            continue;
+        const QString record = tab.TabRecord();
+        const bool source = side == sideSource;
+        ChosenList(side)->clear();
+        GDSTransferObject &kind = source ? SrcTyp : DstTyp;
+        const QString kindText = CopyFromTo(record, 1, 1);
+        if (kindText == QLatin1String("0"))
+            kind = troTable;
+        else if (kindText == QLatin1String("1"))
+            kind = troFile;
+        setSideLabels(side);
+        if (kind == troFile)
+            (source ? EDTI_SepSrc : EDTI_SepDst)->SetCaption(columns(record, 3, 8));
+        (source ? EDTI_AliasSrc : EDTI_AliasDst)->SetCaption(m_varServ->EvaluateVariables(columns(record, 10, 89)));
+        (source ? EDTI_TableSrc : EDTI_TableDst)->SetCaption(columns(record, 91, 120));
+        LoadStructure(side);
+    }
+}
+
+void TGMixData::ReadProfileFields()
+{
+    GDSReadTab tab;
+    tab.SetDRW(GDRW1);
+    const QString name = EDTI_MixTyp->Caption();
+    for (const Side side : {sideSource, sideDest}) {
+        tab.SetTab(kTabFields);
+        tab.SetArgument(ProfileKey(name, side));
+        tab.SetLfdNr(0);
+        for (;;) {
+            tab.ReadCodeTable(seAppTab, 0);
+            if (tab.SrcMsg() != smsgOk)
+                break;
+            ChosenList(side)->addItem(columns(tab.TabRecord(), 1, 40));
+        }
+    }
+}
+
+void TGMixData::showProfileMessage(int number)
+{
+    MSG_MixTab->ShowMessageInBar(QString(), number, msInfo);
+}
+
+void TGMixData::writeProfileLog(const QString &name, const QString &component)
+{
+    m_log->WriteLog(kLogStatus, name, QString::fromLatin1(ModuleCode), component, ProfileLog);
+}
+
+void TGMixData::MWriteMixProfile()
+{
+    ProfileLog.clear();
+    showProfileMessage(19);
+    GDSReadTab tab;
+    tab.SetDRW(GDRW1);
+    WriteProfileName(tab);
+    WriteProfileSides(tab);
+    DeleteProfileFields(tab);
+    WriteProfileFields(tab);
+    writeProfileLog(GLogEvent::WriteMixProfile, QStringLiteral("TGMixData.MWriteMixProfile"));
+    showProfileMessage(20);
+}
+
+void TGMixData::MDeleteMixProfile()
+{
+    ProfileLog.clear();
+    showProfileMessage(21);
+    GDSReadTab tab;
+    tab.SetDRW(GDRW1);
+    DeleteProfileName(tab);
+    DeleteProfileSides(tab);
+    DeleteProfileFields(tab);
+    writeProfileLog(GLogEvent::DeleteMixProfile, QStringLiteral("TGMixData.MDeleteMixProfile"));
+    showProfileMessage(22);
+}
+
+void TGMixData::WriteProfileName(GDSReadTab &tab)
+{
+    const QString name = EDTI_MixTyp->Caption();
+    tab.SetTab(kTabNames);
+    tab.SetArgument(name);
+    tab.SetLfdNr(0);
+    tab.SetTabRecord(nameRecord(name));
+    tab.ReadCodeTable(seAppTab, 3);
+    ProfileLog += kTabNames + name + kLineEnd;
+}
+
+void TGMixData::WriteProfileSides(GDSReadTab &tab)
+{
+    const QString name = EDTI_MixTyp->Caption();
+    for (const Side side : {sideSource, sideDest}) {
+        const bool source = side == sideSource;
+        const bool file = (source ? SrcTyp : DstTyp) == troFile;
+        QString record = SpaceStr(kRecordLength);
+        record = overwrite(record, 1, 2, file ? QStringLiteral("1") : QStringLiteral("0"));
+        record = overwrite(record, 3, 8, (source ? EDTI_SepSrc : EDTI_SepDst)->Caption());
+        record = overwrite(record, 10, 89, (source ? EDTI_AliasSrc : EDTI_AliasDst)->Caption());
+        record = overwrite(record, 91, 120, (source ? EDTI_TableSrc : EDTI_TableDst)->Caption());
+        const QString key = ProfileKey(name, side);
+        tab.SetTab(kTabSides);
+        tab.SetArgument(key);
+        tab.SetLfdNr(0);
+        tab.SetTabRecord(record);
+        tab.ReadCodeTable(seAppTab, 3);
+        ProfileLog += sideTag(side) + kTabSides + key + QStringLiteral("REC:") + record + kLineEnd;
+    }
+}
+
+void TGMixData::DeleteProfileFields(GDSReadTab &tab)
+{
+    const QString name = EDTI_MixTyp->Caption();
+    for (const Side side : {sideSource, sideDest}) {
+        const QString key = ProfileKey(name, side);
+        tab.SetTab(kTabFields);
+        tab.SetArgument(key);
+        tab.SetLfdNr(0);
+        for (;;) {
+            tab.ReadCodeTable(seAppTab, 5);
+            if (tab.SrcMsg() != smsgOk)
+                break;
+            ProfileLog += QStringLiteral("DELETE - ") + sideTag(side) + kTabFields + key + QStringLiteral(":REC:")
+                + tab.TabRecord() + kLineEnd;
+        }
+    }
+}
+
+void TGMixData::WriteProfileFields(GDSReadTab &tab)
+{
+    const QString name = EDTI_MixTyp->Caption();
+    for (const Side side : {sideSource, sideDest}) {
+        const QString key = ProfileKey(name, side);
+        const QStringList fields = ChosenFields(side);
+        for (int i = 0; i < fields.size(); ++i) {
+            const QString record = nameRecord(fields.at(i));
+            tab.SetTab(kTabFields);
+            tab.SetArgument(key);
+            tab.SetLfdNr(kFieldStep * (i + 1));
+            tab.SetTabRecord(record);
+            tab.ReadCodeTable(seAppTab, 3);
+            ProfileLog += sideTag(side) + kTabFields + key + QStringLiteral("REC:") + record + kLineEnd;
+        }
+    }
+}
+
+void TGMixData::DeleteProfileName(GDSReadTab &tab)
+{
+    const QString name = EDTI_MixTyp->Caption();
+    // An empty argument would read, and so delete, every name of the table.
+    if (name.isEmpty())
+        return;
+    tab.SetTab(kTabNames);
+    tab.SetArgument(name);
+    tab.SetLfdNr(0);
+    tab.ReadCodeTable(seAppTab, 5);
+    if (tab.SrcMsg() == smsgOk)
+        ProfileLog += kTabNames + name + kLineEnd;
+}
+
+void TGMixData::DeleteProfileSides(GDSReadTab &tab)
+{
+    const QString name = EDTI_MixTyp->Caption();
+    for (const Side side : {sideSource, sideDest}) {
+        const QString key = ProfileKey(name, side);
+        tab.SetTab(kTabSides);
+        tab.SetArgument(key);
+        tab.SetLfdNr(0);
+        tab.ReadCodeTable(seAppTab, 5);
+        if (tab.SrcMsg() == smsgOk)
+            ProfileLog += sideTag(side) + kTabSides + key + QStringLiteral("REC:") + tab.TabRecord() + kLineEnd;
+    }
+}
