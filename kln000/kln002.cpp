@@ -23,6 +23,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFrame>
 #include <QLabel>
 #include <QLocale>
 #include <QTimer>
@@ -180,7 +181,12 @@ void TFKln002::CreateHelpers()
 
     m_panLeft = makePanel(m_workArea, "PANLeft", true);
     m_panRight = makePanel(m_workArea, "PANRight", true);
-    m_panHeadLine = makePanel(m_panLeft, "PANHeadLine", true);
+    auto *headLine = new QFrame(m_panLeft);
+    headLine->setObjectName(QStringLiteral("PANHeadLine"));
+    headLine->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    headLine->setPalette(m_panLeft->palette());
+    headLine->setAutoFillBackground(true);
+    m_panHeadLine = headLine;
     m_lblMonthYear = new QLabel(m_panHeadLine);
     m_lblMonthYear->setObjectName(QStringLiteral("LblMonthYear"));
     QFont bold = m_lblMonthYear->font();

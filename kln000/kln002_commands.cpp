@@ -179,8 +179,6 @@ void TFKln002::ToggleEntryType(const QString &kind)
             day->DisplayProject = shown;
         day->LoadEntries();
     }
-    if (m_selected && !m_selected->isVisible())
-        m_selected = nullptr;
     const QString word = CmdWords.mid(position * 6, 6).trimmed();
     m_softkey->SetPictureName(position, shown ? word : word + QStringLiteral("-1"));
     m_softkey->SetLevel(0);

@@ -10,6 +10,8 @@
 #include "iweekday.h"
 #include "reminderwindow.h"
 
+#include "gerrors.h"
+#include "gexceptionhandler.h"
 #include "gformatsettings.h"
 #include "ghlpfldlist.h"
 #include "ghlpview.h"
@@ -74,6 +76,23 @@ protected:
         window = std::make_unique<TFKln002>();
         window->FormActivate();
         return *window;
+    }
+
+    // The form of the go-to-date dialog: one text field GODATUM.
+    void addDateDialog() const
+    {
+        auto sys = platform::db::Connection::open(installation.file(QStringLiteral("daten/System/system.sqlite")));
+        const auto code = [&](const char *tab, const char *argument, int lfdnr, const QString &value) {
+            sys->exec(QStringLiteral("INSERT INTO gtab000 (tab, tab_arg, lfdnr, funktion) VALUES (?, ?, ?, ?)"),
+                      {QLatin1String(tab), QLatin1String(argument), lfdnr, value});
+        };
+        code("PG001", "FLD-KLNDATUM", 0, QStringLiteral("KLNDATUM"));
+        code("PP005", "KLNDATUM", 0, QStringLiteral("F"));
+        code("PTB12", "KLNDATUM", 1, QStringLiteral("GODATUM").leftJustified(31) + QStringLiteral("DATE10"));
+        code("PTB50", "DATE10", 0, QStringLiteral("VARCHAR").leftJustified(31) + QStringLiteral(" 10"));
+        sys->exec(QStringLiteral("INSERT INTO gadm000 (username, verwend, master, lfdnr, slave, inival) "
+                                 "VALUES ('ADMIN', '005000', 'KLNDATUM', 10, 'FIELD', ?)"),
+                  {QStringLiteral("TABLE=KLNDATUM\r\nFIELDNAME=GODATUM")});
     }
 
     static QString month(int m) { return QLocale().monthName(m, QLocale::LongFormat); }
@@ -296,6 +315,7 @@ struct GoToCase {
 
 TEST_F(CalendarWindow, GoesToTheWeekOfTheDateTyped)
 {
+    addDateDialog();
     TFKln002 &w = open();
     const GoToCase cases[] = {
         {"15.03.2025", QDate(2025, 3, 10)},
@@ -436,6 +456,98 @@ TEST_F(CalendarWindow, KeepsItsMinimumSizeAndLaysOutTheWeek)
     EXPECT_EQ(w.DayPanels().at(6)->geometry().bottom(), w.PANRight()->height() - 1);
     EXPECT_EQ(w.LblKw()->x(), w.PANHeadLine()->width() - 70);
     EXPECT_EQ(w.WeekDays().first()->size(), w.DayPanels().first()->size());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CalendarWindow, ADoubleClickedEntryIsEditedAndReadAgain)
+{
+    add({.kind = "A", .start = "2025.12.30", .typeClass = "Office", .structure = "Letters", .task = "Old text"});
+    TFKln002 &w = open();
+    IWeekDay *tuesday = w.WeekDays().at(1);
+    ASSERT_EQ(tuesday->Entries().size(), 1);
+    IDayEntry *entry = tuesday->Entries().first();
+    EXPECT_EQ(entry->LongPlainText(), QStringLiteral("Old text"));
+    QStringList opened;
+    SetDatInputRunner([&](TGDAT_ERF &dialog) {
+        opened << dialog.ProgPar();
+        // What the data-entry window would store.
+        appl->exec(QStringLiteral("UPDATE stsk001 SET TASK = ? WHERE CALSTRUCTURE = 'Letters'"),
+                   {QByteArray("New text")});
+        dialog.close();
+    });
+    entry->EntryDblClick();
+    EXPECT_EQ(opened, QStringList{"DAT-STSK001-T"});
+    ASSERT_EQ(tuesday->Entries().size(), 1);
+    EXPECT_EQ(tuesday->Entries().first(), entry);
+    EXPECT_EQ(entry->LongPlainText(), QStringLiteral("New text"));
+
+    // A double-click on the day itself opens a new entry.
+    w.DayDblClick(w.WeekDays().at(4));
+    EXPECT_EQ(opened, (QStringList{"DAT-STSK001-T", "DAT-STSK001-T"}));
+}
+
+TEST_F(CalendarWindow, ExceptionsAreShownWithALineBreakAndTheWindowGoesOn)
+{
+    TFKln002 &w = open();
+    HandleException(std::runtime_error("Something failed"));
+    EXPECT_EQ(testUi()->messageTexts(), QStringList{"Something failed\r\n"});
+
+    // A date that cannot be read changes no week.
+    addDateDialog();
+    SetDatInputRunner([](TGDAT_ERF &dialog) {
+        dialog.Editor()->setText(QStringLiteral("tomorrow"));
+        dialog.SoftKeyPress(998);
+        dialog.SoftKeyPress(11);
+    });
+    EXPECT_THROW(w.GoToDate(), GConvertError);
+    EXPECT_EQ(w.Monday(), QDate(2025, 12, 29));
+}
+
+TEST_F(CalendarWindow, TheHelpKeysOpenTheirViewers)
+{
+    TFKln002 &w = open();
+    QString head;
+    GSource source = seNo;
+    QString printSlave;
+    SetHlpViewRunner([&](GHLPView &view) {
+        head = view.HeadLineExtern;
+        source = view.HLPParams().Source;
+        printSlave = view.HLPParams().PrtSlave;
+    });
+    w.SFK_KLNSoftKeyPress(1);
+    EXPECT_EQ(head, QStringLiteral("Kalender"));
+    EXPECT_EQ(source, seSysVal);
+    EXPECT_EQ(printSlave, QStringLiteral("FIELD001001"));
+
+    // Field-text and context help share one viewer that stays.
+    w.SFK_KLNSoftKeyPress(101);
+    QList<GHLPView *> viewers = w.findChildren<GHLPView *>();
+    ASSERT_EQ(viewers.size(), 1);
+    GHLPView *text = viewers.first();
+    EXPECT_EQ(text->HlpType(), hlptFieldText);
+    EXPECT_EQ(text->HLPParams().HlpNr, TFKln002::kFieldHelpNumber);
+    EXPECT_EQ(text->HLPParams().ConNr, TFKln002::kContextHelpNumber);
+    EXPECT_EQ(text->HLPParams().Source, seSysDoc);
+    w.SFK_KLNSoftKeyPress(201);
+    viewers = w.findChildren<GHLPView *>();
+    ASSERT_EQ(viewers.size(), 1);
+    EXPECT_EQ(viewers.first(), text);
+    EXPECT_EQ(text->HlpType(), hlptConText);
+}
+
+TEST_F(CalendarWindow, ClosingFreesTheDays)
+{
+    add({.kind = "A", .start = "2025.12.30", .typeClass = "Office", .structure = "Letters"});
+    TFKln002 &w = open();
+    w.WeekDays().at(1)->Entries().first()->EntryClick();
+    w.close();
+    EXPECT_TRUE(w.WeekDays().isEmpty());
+    EXPECT_EQ(w.SelectedEntry(), nullptr);
+    w.SFK_KLNSoftKeyPress(8);
+    EXPECT_EQ(questions, QStringList());
 }
 
 }  // namespace
