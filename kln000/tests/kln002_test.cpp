@@ -13,6 +13,7 @@
 #include "gerrors.h"
 #include "gexceptionhandler.h"
 #include "gformatsettings.h"
+#include "gvardefinition.h"
 #include "ghlpfldlist.h"
 #include "ghlpview.h"
 #include "ginputreal.h"
@@ -536,6 +537,40 @@ TEST_F(CalendarWindow, TheHelpKeysOpenTheirViewers)
     ASSERT_EQ(viewers.size(), 1);
     EXPECT_EQ(viewers.first(), text);
     EXPECT_EQ(text->HlpType(), hlptConText);
+}
+
+TEST_F(CalendarWindow, TheFirstActivationOfTheShownWindowSetsItUp)
+{
+    window = std::make_unique<TFKln002>();
+    TFKln002 &w = *window;
+    EXPECT_TRUE(w.WeekDays().isEmpty());
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QTRY_VERIFY(!w.FirstActivation());
+    EXPECT_EQ(w.WeekDays().size(), 7);
+    EXPECT_EQ(w.VarServ()->GetVariable(QStringLiteral("GVXAPATH_LOCAL")).toString(), G_PATH_LOCAL);
+    EXPECT_EQ(w.VarServ()->GetVariable(QStringLiteral("GVXAPATH_WORK")).toString(), G_PATH_WORK);
+
+    // A key in the window brings the message bar back to the date.
+    w.MSG_KLN()->ShowMessageInBar(QStringLiteral("Something"), 0, msInfo);
+    QTest::keyClick(&w, Qt::Key_A);
+    EXPECT_NE(w.MSG_KLN()->MessagePanel()->text(), QStringLiteral("Something"));
+}
+
+TEST_F(CalendarWindow, ASelectionEndsWithItsRowWhenTheDaysReload)
+{
+    add({.kind = "A", .start = "2025.12.30", .typeClass = "Office", .structure = "Letters"});
+    TFKln002 &w = open();
+    w.WeekDays().at(1)->Entries().first()->EntryClick();
+    ASSERT_NE(w.SelectedEntry(), nullptr);
+    // Showing the projects again rebuilds every row: the selected one is gone.
+    w.ToggleEntryType(QStringLiteral("P"));
+    EXPECT_EQ(w.SelectedEntry(), nullptr);
+    answers = {0};
+    w.SFK_KLNSoftKeyPress(8);
+    EXPECT_EQ(questions, QStringList());
+    EXPECT_EQ(rowCount(), 1);
 }
 
 TEST_F(CalendarWindow, ClosingFreesTheDays)
