@@ -249,6 +249,10 @@ TEST_F(CalendarWindow, HidingAKindRemovesItsRowsFromAllDaysAndMarksItsKey)
     EXPECT_EQ(w.SFK_KLN()->PictureNames().value(12), QStringLiteral("CALAUF"));
     EXPECT_EQ(w.SFK_KLN()->Level(), 0);
     EXPECT_EQ(w.SFK_KLN()->SoftAct(), QStringLiteral("KLN02"));
+    // The installation has no picture for the hidden kind: its key shows none.
+    w.SFK_KLN()->NextLevel();
+    EXPECT_TRUE(w.SFK_KLN()->Key(2)->icon().isNull());
+    EXPECT_FALSE(w.SFK_KLN()->Key(3)->icon().isNull());
 
     w.SFK_KLNSoftKeyPress(14);
     EXPECT_EQ(structures(*monday), (QStringList{"Meeting", "Fair", "Letters"}));
