@@ -590,3 +590,26 @@ TEST_F(CalendarWindow, ClosingFreesTheDays)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CalendarProgram, AMissingConfigurationAsksToEndAndBuildsNoWeek)
+{
+    testUi()->clear();
+    TestDir empty;
+    QDir(empty.path()).mkpath(QStringLiteral("bin"));
+    const QString saved = QDir::currentPath();
+    QDir::setCurrent(empty.file(QStringLiteral("bin")));
+    {
+        TFKln002 window;
+        EXPECT_TRUE(SysIniTerminateRequested());
+        EXPECT_FALSE(testUi()->messageTexts().isEmpty());
+        window.FormActivate();
+        EXPECT_TRUE(window.WeekDays().isEmpty());
+        EXPECT_TRUE(window.FirstActivation());
+    }
+    QDir::setCurrent(saved);
+    testUi()->clear();
+}
+
+}  // namespace
