@@ -115,6 +115,10 @@ public:
     void SetKeyCharOnly(bool only) { m_keyCharOnly = only; }
 
     const QStringList &PictureNames() const { return m_model.PictureNames(); }
+    // A window that marks a command's state by its picture changes the name
+    // here; the key shows it when its level is shown again (SetSoftkeys with
+    // the same set keeps the changed name).
+    void SetPictureName(int index, const QString &name) { m_model.SetPictureName(index, name); }
     const GSoftkeyModel &Model() const { return m_model; }
 
     const GEventSoftkey &OnSoftKeyPress() const { return m_onSoftKeyPress; }

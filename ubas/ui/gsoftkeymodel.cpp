@@ -126,6 +126,12 @@ void GSoftkeyModel::StepLevel()
         m_level = 0;
 }
 
+void GSoftkeyModel::SetPictureName(int index, const QString &name)
+{
+    if (index >= 0 && index < m_pictureNames.size())
+        m_pictureNames[index] = name;
+}
+
 void GSoftkeyModel::ClearWordTexts()
 {
     m_wordTexts.clear();

@@ -115,6 +115,9 @@ public:
     // word trimmed) of every word, in word order.
     const QStringList &WordTexts() const { return m_wordTexts; }
     const QStringList &PictureNames() const { return m_pictureNames; }
+    // Replaces the picture name of one word; an index outside the list
+    // changes nothing.
+    void SetPictureName(int index, const QString &name);
     void ClearWordTexts();
     void AddWordText(const QString &word, const QString &text);
 

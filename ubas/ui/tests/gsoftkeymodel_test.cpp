@@ -237,6 +237,23 @@ TEST(SoftkeyTexts, LevelTextsGoToTheKeys)
     EXPECT_EQ(model.SKeyHint().value(1), QStringLiteral("Range start"));
 }
 
+TEST(SoftkeyTexts, APictureNameCanBeReplaced)
+{
+    GSoftkeyModel model;
+    model.SetSet(kLevel0 + kLevel1, 2);
+    for (int i = 0; i < 24; ++i)
+        model.AddWordText((kLevel0 + kLevel1).mid(i * 6, 6), QString());
+    model.SetPictureName(13, QStringLiteral("MARKED-1"));
+    EXPECT_EQ(model.PictureNames().value(13), QStringLiteral("MARKED-1"));
+    model.SetLevel(1);
+    EXPECT_EQ(model.PictureName(1, 12), QStringLiteral("MARKED-1"));
+    // Outside the list nothing changes and nothing is added.
+    model.SetPictureName(24, QStringLiteral("X"));
+    model.SetPictureName(-1, QStringLiteral("X"));
+    EXPECT_EQ(model.PictureNames().size(), 24);
+    EXPECT_FALSE(model.PictureNames().contains(QStringLiteral("X")));
+}
+
 TEST(SoftkeyLayout, ExamplesOfTheTwoWidths)
 {
     const GSoftkeyGeometry wide = ArrangeSoftkeys(1240, 60, 12, 4, 12);
