@@ -1,5 +1,7 @@
 #include "gconversiontable.h"
 
+#include "gdataconvert.h"
+
 #include <vector>
 
 namespace {
@@ -9,7 +11,9 @@ std::vector<GConversionEntry> &table()
     // Organiser comma text, vCard, address-table export, the three
     // production-data steps and the documents-to-HTML export.
     static std::vector<GConversionEntry> entries{
-        {QStringLiteral("SHARP"), {}},  {QStringLiteral("PSION5"), {}}, {QStringLiteral("ADRES"), {}},
+        {QStringLiteral("SHARP"), [](GDataConvert &window) { window.ConvertSharp(); }},
+        {QStringLiteral("PSION5"), [](GDataConvert &window) { window.ImportVCards(); }},
+        {QStringLiteral("ADRES"), [](GDataConvert &window) { window.ExportAddresses(); }},
         {QStringLiteral("PMSER0"), {}}, {QStringLiteral("PMSER1"), {}}, {QStringLiteral("PMSER2"), {}},
         {QStringLiteral("RTFHTM"), {}},
     };

@@ -125,6 +125,28 @@ public:
     // their section with the key as group. False when the file is missing.
     bool ReadParamFile(GParams &list, const QString &variableName);
 
+    // ---- Address formats (gdataconvert_address.cpp) ----
+    // The 21 columns of the address CSV, in order.
+    static const QStringList &AddressColumns();
+    // Organiser comma text (source file) to address CSV (destination file).
+    void ConvertSharp();
+    // vCard file (source file) to address CSV (destination file).
+    void ImportVCards();
+    // Adds the values of one vCard property line to the record's fields.
+    static void ParseVCardLine(const QString &line, GParams &fields);
+    // The address table (source table) to the destination file as LDIF,
+    // vCard or phone lists, as the destination format code asks; with a
+    // source format code holding "RTFHTM" the documents to HTML pages.
+    void ExportAddresses();
+    void WriteLdifRecord();
+    void WriteVCardRecord();
+    void WritePhoneListRecord();
+    // The field's value without "(", ")" and "-", a leading "+" as "00".
+    QString NormalizePhone(const QString &fieldName);
+    // The kind letter of the current address row: its KZTYP, else by
+    // PNUMMER ("P", "F", "H", "O" or none).
+    QString AddressKind();
+
     // ---- What a conversion finds ----
     const QString &DefinitionName() const { return m_definitionName; }
     const GConvertSide &Source() const { return m_source; }
@@ -171,6 +193,8 @@ private:
     void openSide(const GConvertSide &side, GSource source, GSearch &search, std::unique_ptr<GTextDatei> &file,
                   const QString &announce, bool destination);
     bool readSide(GDSReadTab &reader, const QString &name, const QString &suffix, GConvertSide &side);
+    QString sourceField(const QString &name);
+    void showRecord(const QString &text);
 
     GDRW *m_ownDrw = nullptr;  // a child of the window
     QPointer<GDRW> m_drw;
@@ -201,6 +225,11 @@ private:
     GConvertSide m_destination;
     QString m_profile;
     QString m_keyMode;
+    // Of the address export run.
+    int m_phoneCount = 0;
+    QString m_ldifStamp;
+    QString m_language;
+
     bool m_errorFlag = false;
     bool m_automatic = false;
     bool m_started = false;
