@@ -14,7 +14,9 @@ std::vector<GConversionEntry> &table()
         {QStringLiteral("SHARP"), [](GDataConvert &window) { window.ConvertSharp(); }},
         {QStringLiteral("PSION5"), [](GDataConvert &window) { window.ImportVCards(); }},
         {QStringLiteral("ADRES"), [](GDataConvert &window) { window.ExportAddresses(); }},
-        {QStringLiteral("PMSER0"), {}}, {QStringLiteral("PMSER1"), {}}, {QStringLiteral("PMSER2"), {}},
+        {QStringLiteral("PMSER0"), [](GDataConvert &window) { window.ConvertPieces(); }},
+        {QStringLiteral("PMSER1"), [](GDataConvert &window) { window.MergeSeriesValues(); }},
+        {QStringLiteral("PMSER2"), [](GDataConvert &window) { window.ConvertSeries(); }},
         {QStringLiteral("RTFHTM"), {}},
     };
     return entries;

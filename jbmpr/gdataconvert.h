@@ -19,6 +19,7 @@
 #include "gvardefinition.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -147,6 +148,23 @@ public:
     // PNUMMER ("P", "F", "H", "O" or none).
     QString AddressKind();
 
+    // ---- Production data (gdataconvert_production.cpp) ----
+    // Piece records (source file) to the attribute CSV (destination file).
+    void ConvertPieces();
+    // The attribute CSV (source file) to the destination, its column 29
+    // filled from the second file of each series.
+    void MergeSeriesValues();
+    // The series files of the number-series list, marked for scrap and
+    // re-runs, sorted per group and written once more renumbered.
+    void ConvertSeries();
+    // The quota of every class for the counts of a group's class keys.
+    QHash<QString, int> ComputeQuotas(const QHash<QString, int> &counts);
+    // Sorts the lines by the columns of the parameter file's SORT section.
+    void SortLines(QStringList &lines);
+    // Writes the destination again, value 4 of each line its line number,
+    // into "lfd" + the destination name.
+    void Renumber();
+
     // ---- What a conversion finds ----
     const QString &DefinitionName() const { return m_definitionName; }
     const GConvertSide &Source() const { return m_source; }
@@ -194,6 +212,7 @@ private:
                   const QString &announce, bool destination);
     bool readSide(GDSReadTab &reader, const QString &name, const QString &suffix, GConvertSide &side);
     QString sourceField(const QString &name);
+    QString paramValue(const QString &section, const QString &key, const QString &fallback);
     void showRecord(const QString &text);
 
     GDRW *m_ownDrw = nullptr;  // a child of the window
@@ -247,3 +266,6 @@ QString LookupPathCode(GDSReadTab &reader, const QString &code);
 // frees the window afterwards, also when an exception passes. 0.
 int RunDataConversion(QWidget *owner, GDRW *drw, GVARDefinition *varServ, const QString &instance,
                       const QString &profile);
+
+// Mode 0 turns every "," into "."; mode 1 every "." into ",".
+QString SwapDecimalSeparator(int mode, const QString &text);
