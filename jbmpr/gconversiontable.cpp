@@ -17,7 +17,7 @@ std::vector<GConversionEntry> &table()
         {QStringLiteral("PMSER0"), [](GDataConvert &window) { window.ConvertPieces(); }},
         {QStringLiteral("PMSER1"), [](GDataConvert &window) { window.MergeSeriesValues(); }},
         {QStringLiteral("PMSER2"), [](GDataConvert &window) { window.ConvertSeries(); }},
-        {QStringLiteral("RTFHTM"), {}},
+        {QStringLiteral("RTFHTM"), [](GDataConvert &window) { window.ExportAddresses(); }},
     };
     return entries;
 }

@@ -165,6 +165,21 @@ public:
     // into "lfd" + the destination name.
     void Renumber();
 
+    // ---- Documents to an HTML help project (gdataconvert_html.cpp) ----
+    // The current document row to its HTML page in the local "tmp\"
+    // directory; the page joins the project's lists.
+    void ExportDocumentHtml();
+    // The contents, index and project files of the pages so far.
+    void WriteHelpProject();
+    // The pages and their short descriptions, in document order, for as
+    // long as the window lives.
+    const QStringList &HelpPages() const { return m_helpPages; }
+    const QStringList &HelpTitles() const { return m_helpTitles; }
+    // The directory the pages and project files go to.
+    static QString HelpDirectory();
+    // The profile that runs, or ran last.
+    const QString &RunningProfile() const { return m_runningProfile; }
+
     // ---- What a conversion finds ----
     const QString &DefinitionName() const { return m_definitionName; }
     const GConvertSide &Source() const { return m_source; }
@@ -244,6 +259,9 @@ private:
     GConvertSide m_destination;
     QString m_profile;
     QString m_keyMode;
+    QString m_runningProfile;
+    QStringList m_helpPages;
+    QStringList m_helpTitles;
     // Of the address export run.
     int m_phoneCount = 0;
     QString m_ldifStamp;

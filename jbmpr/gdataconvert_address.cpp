@@ -294,10 +294,25 @@ void GDataConvert::ExportAddresses()
     marks.InitMarks(0);
     if (marks.MFld.isEmpty())
         return;
-    for (int i = int(marks.MFld.size()) - 1; i >= 1; --i)
-        marks.DeleteKeyField(i);
-    marks.MVon.PutValue(0, 0);
-    marks.MBis.PutValue(0, kAddressLast);
+    const bool documents = m_source.Format.contains(QLatin1String("RTFHTM"));
+    if (documents) {
+        // The documentation of the installation in the language asked for.
+        const QVariantList from{QStringLiteral("PROG-DSC-GENERAL"), QStringLiteral("INSTALL"), QString(21, QLatin1Char(' ')),
+                                m_language};
+        const QVariantList to{QStringLiteral("PROG-DSC-GENERAL"), QStringLiteral("INSTALL"), QString(21, QLatin1Char('z')),
+                              m_language};
+        for (int i = int(marks.MFld.size()) - 1; i >= int(from.size()); --i)
+            marks.DeleteKeyField(i);
+        for (int i = 0; i < marks.MFld.size(); ++i) {
+            marks.MVon.PutValue(i, from.at(i));
+            marks.MBis.PutValue(i, to.at(i));
+        }
+    } else {
+        for (int i = int(marks.MFld.size()) - 1; i >= 1; --i)
+            marks.DeleteKeyField(i);
+        marks.MVon.PutValue(0, 0);
+        marks.MBis.PutValue(0, kAddressLast);
+    }
 
     GDSReadVonBis &reader = *m_rangeReader;
     reader.Sender = this;
@@ -320,6 +335,8 @@ void GDataConvert::ExportAddresses()
             WriteVCardRecord();
         if (destination.contains(QLatin1String("PSIONP")) || destination.contains(QLatin1String("PSIONF")))
             WritePhoneListRecord();
+        if (documents && sourceField(QStringLiteral("lkz")).trimmed() == m_language.trimmed())
+            ExportDocumentHtml();
     }
 }
 
