@@ -7,6 +7,7 @@
 #include "gvardefinition.h"
 #include "jbmprtest.h"
 #include "ubasfkt.h"
+#include "ubasini.h"
 
 namespace {
 
@@ -157,6 +158,27 @@ TEST_F(ProductionTest, QuotasFollowTheClassesPercentages)
     };
     for (const Case &c : cases)
         EXPECT_EQ(window->ComputeQuotas(c.counts).value(c.name), c.quota) << c.name;
+}
+
+TEST_F(ProductionTest, WithTheDebugSwitchTheFirstGroupsQuotasAreWrittenOnce)
+{
+    files.write("params.ini", "[SCHROTT]\r\nSA=10\r\n");
+    files.write("rerun.txt", "");
+    files.write("list.lst", "series1.txt\r\n");
+    files.write("series1.txt", (seriesLine("A", "1", 1, "11") + "\r\n" + seriesLine("B", "1", 2, "11") + "\r\n").toUtf8());
+    ASSERT_TRUE(vars->SetVariable(QStringLiteral("$TRIVOXFILENACHFAHR"), "rerun.txt"));
+    ASSERT_TRUE(vars->SetVariable(QStringLiteral("$GVXAPATH_NRDAT"), dir));
+    ASSERT_TRUE(vars->SetVariable(QStringLiteral("$GVXANRDAT"), "list.lst"));
+    G_DBG_PRGOPTION = true;
+    const QStringList lines = run("PMSER2", "rerun.txt");
+    EXPECT_FALSE(G_DBG_PRGOPTION);
+    ASSERT_EQ(lines.size(), 9 + 2 + 1);
+    // SA: c = 1, n = R(1.09) + 1 = 2, k = R(0.5) = 0.
+    EXPECT_EQ(lines[0], "21;SCHROTT;2/0");
+    // NE: no lines, n = R(0.99) + 1 = 2.
+    EXPECT_EQ(lines[8], "34;NACHFAHR;2/0");
+    EXPECT_TRUE(lines[9].startsWith("A;"));
+    EXPECT_TRUE(lines[10].startsWith("B;"));
 }
 
 TEST_F(ProductionTest, SortLinesByTheConfiguredColumns)
