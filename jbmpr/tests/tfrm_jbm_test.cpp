@@ -13,6 +13,8 @@
 #include "gmessagebar.h"
 #include "gvardefinition.h"
 #include "jbmprtest.h"
+#include "gdsinplist.h"
+#include "gpinputvirtual.h"
 #include "tgdat_erf.h"
 
 #include <QDir>
@@ -299,6 +301,29 @@ TEST_F(JobRunnerTest, WithoutArgumentsItAsksAndACancelledDialogRunsNothing)
     EXPECT_EQ(texts(window), QStringList());
     EXPECT_EQ(conversions, QStringList());
     EXPECT_TRUE(QTest::qWaitFor([&] { return exits == 1; }));
+}
+
+TEST_F(JobRunnerTest, AConfirmedDialogRunsTheEnteredJob)
+{
+    addLine("ASKED", 1, "MSG JBM 1 1 asked");
+    QStringList fields;
+    const GDatInputRunner saved = SetDatInputRunner([&](TGDAT_ERF &dialog) {
+        GDSINPList *list = dialog.DataList();
+        ASSERT_NE(list, nullptr);
+        for (int i = 0; i < list->EditList().Count(); ++i)
+            fields.append(list->EditList().Items(i)->FieldName());
+        ASSERT_GE(list->EditList().Count(), 2);
+        list->EditList().Items(0)->SetCaption(QStringLiteral("JOB"));
+        list->EditList().Items(1)->SetCaption(QStringLiteral("  ASKED "));
+        dialog.SoftKeyPress(11);
+    });
+    TFRM_JBM window;
+    window.SetExitAction([] {});
+    window.FormActivate();
+    SetDatInputRunner(saved);
+    EXPECT_EQ(fields, (QStringList{"PROGTYPE", "PROGPARAM1", "PROGPARAM2", "PROGPARAM3", "PROGPARAM4", "PROGPARAM5"}));
+    EXPECT_EQ(texts(window), QStringList{"1,1,asked"});
+    EXPECT_EQ(testUi()->messageTexts(), QStringList());
 }
 
 TEST_F(JobRunnerTest, AnExceptionOfAJobLineEndsTheJobAndKeepsTheWindowOpen)
