@@ -42,7 +42,8 @@ TFRM_JBM::TFRM_JBM(const QStringList &arguments, QWidget *parent) : QWidget(pare
     resize(697, 464);
     m_exitAction = [] { QCoreApplication::exit(0); };
 
-    SysIniStart(this, QString::fromLatin1(ModuleCode));
+    // The job program keeps the system's date and time separators.
+    SysIniStart(this, QString::fromLatin1(ModuleCode), GStartupSeparators::System);
     GDRW1 = new GDRW(this);
     GDRW1->setObjectName(QStringLiteral("GDRW1"));
     GDRW1->FieldSeparator = QStringLiteral(";");
