@@ -83,7 +83,8 @@ QString escapes(QString run)
         case 252: replacement = QStringLiteral("&uuml;"); break;
         case 223: replacement = QStringLiteral("&szlig;"); break;
         case 220: replacement = QStringLiteral("&Uuml;"); break;
-        case 180: replacement = QString(QChar(180)); break;
+        // The page names no character set: the accent as a character reference.
+        case 180: replacement = QStringLiteral("&#180;"); break;
         case 181: replacement = QStringLiteral("&lt;"); break;
         case 176: replacement = QStringLiteral("&gt;"); break;
         // An entity ends with ";", or the browser shows its name.

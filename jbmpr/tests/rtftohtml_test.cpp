@@ -60,7 +60,7 @@ TEST(RtfToHtml, EscapesBecomeEntities)
     } const cases[] = {
         {"\\'fc", "&uuml;"},   {"\\'FC", "&uuml;"}, {"\\'e4\\'C4", "&auml;&Auml;"}, {"\\'df", "&szlig;"},
         {"\\'e9", "$233"},     {"\\'80", "&euro;"}, {"\\'a7", "&sect;"},            {"\\'b5x\\'b0", "&lt;x&gt;"},
-        {"a\\\\b", "a\\b"},    {"\\\\x", "\\x"},    {"\\'zz", "\\'zz"},
+        {"\\'b4", "&#180;"},  {"a\\\\b", "a\\b"},    {"\\\\x", "\\x"},    {"\\'zz", "\\'zz"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(body(QByteArray(c.rtf) + "\\par\r\n"), QString::fromUtf8(c.html) + "<br>\r\n") << c.rtf;
