@@ -1,5 +1,7 @@
 #include "gconversiontable.h"
 
+#include "gdataconvert.h"
+
 #include <vector>
 
 namespace {
@@ -9,9 +11,13 @@ std::vector<GConversionEntry> &table()
     // Organiser comma text, vCard, address-table export, the three
     // production-data steps and the documents-to-HTML export.
     static std::vector<GConversionEntry> entries{
-        {QStringLiteral("SHARP"), {}},  {QStringLiteral("PSION5"), {}}, {QStringLiteral("ADRES"), {}},
-        {QStringLiteral("PMSER0"), {}}, {QStringLiteral("PMSER1"), {}}, {QStringLiteral("PMSER2"), {}},
-        {QStringLiteral("RTFHTM"), {}},
+        {QStringLiteral("SHARP"), [](GDataConvert &window) { window.ConvertSharp(); }},
+        {QStringLiteral("PSION5"), [](GDataConvert &window) { window.ImportVCards(); }},
+        {QStringLiteral("ADRES"), [](GDataConvert &window) { window.ExportAddresses(); }},
+        {QStringLiteral("PMSER0"), [](GDataConvert &window) { window.ConvertPieces(); }},
+        {QStringLiteral("PMSER1"), [](GDataConvert &window) { window.MergeSeriesValues(); }},
+        {QStringLiteral("PMSER2"), [](GDataConvert &window) { window.ConvertSeries(); }},
+        {QStringLiteral("RTFHTM"), [](GDataConvert &window) { window.ExportAddresses(); }},
     };
     return entries;
 }

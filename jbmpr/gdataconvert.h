@@ -19,6 +19,7 @@
 #include "gvardefinition.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -125,6 +126,60 @@ public:
     // their section with the key as group. False when the file is missing.
     bool ReadParamFile(GParams &list, const QString &variableName);
 
+    // ---- Address formats (gdataconvert_address.cpp) ----
+    // The 21 columns of the address CSV, in order.
+    static const QStringList &AddressColumns();
+    // Organiser comma text (source file) to address CSV (destination file).
+    void ConvertSharp();
+    // vCard file (source file) to address CSV (destination file).
+    void ImportVCards();
+    // Adds the values of one vCard property line to the record's fields.
+    static void ParseVCardLine(const QString &line, GParams &fields);
+    // The address table (source table) to the destination file as LDIF,
+    // vCard or phone lists, as the destination format code asks; with a
+    // source format code holding "RTFHTM" the documents to HTML pages.
+    void ExportAddresses();
+    void WriteLdifRecord();
+    void WriteVCardRecord();
+    void WritePhoneListRecord();
+    // The field's value without "(", ")" and "-", a leading "+" as "00".
+    QString NormalizePhone(const QString &fieldName);
+    // The kind letter of the current address row: its KZTYP, else by
+    // PNUMMER ("P", "F", "H", "O" or none).
+    QString AddressKind();
+
+    // ---- Production data (gdataconvert_production.cpp) ----
+    // Piece records (source file) to the attribute CSV (destination file).
+    void ConvertPieces();
+    // The attribute CSV (source file) to the destination, its column 29
+    // filled from the second file of each series.
+    void MergeSeriesValues();
+    // The series files of the number-series list, marked for scrap and
+    // re-runs, sorted per group and written once more renumbered.
+    void ConvertSeries();
+    // The quota of every class for the counts of a group's class keys.
+    QHash<QString, int> ComputeQuotas(const QHash<QString, int> &counts);
+    // Sorts the lines by the columns of the parameter file's SORT section.
+    void SortLines(QStringList &lines);
+    // Writes the destination again, value 4 of each line its line number,
+    // into "lfd" + the destination name.
+    void Renumber();
+
+    // ---- Documents to an HTML help project (gdataconvert_html.cpp) ----
+    // The current document row to its HTML page in the local "tmp\"
+    // directory; the page joins the project's lists.
+    void ExportDocumentHtml();
+    // The contents, index and project files of the pages so far.
+    void WriteHelpProject();
+    // The pages and their short descriptions, in document order, for as
+    // long as the window lives.
+    const QStringList &HelpPages() const { return m_helpPages; }
+    const QStringList &HelpTitles() const { return m_helpTitles; }
+    // The directory the pages and project files go to.
+    static QString HelpDirectory();
+    // The profile that runs, or ran last.
+    const QString &RunningProfile() const { return m_runningProfile; }
+
     // ---- What a conversion finds ----
     const QString &DefinitionName() const { return m_definitionName; }
     const GConvertSide &Source() const { return m_source; }
@@ -171,6 +226,9 @@ private:
     void openSide(const GConvertSide &side, GSource source, GSearch &search, std::unique_ptr<GTextDatei> &file,
                   const QString &announce, bool destination);
     bool readSide(GDSReadTab &reader, const QString &name, const QString &suffix, GConvertSide &side);
+    QString sourceField(const QString &name);
+    QString paramValue(const QString &section, const QString &key, const QString &fallback);
+    void showRecord(const QString &text);
 
     GDRW *m_ownDrw = nullptr;  // a child of the window
     QPointer<GDRW> m_drw;
@@ -201,6 +259,14 @@ private:
     GConvertSide m_destination;
     QString m_profile;
     QString m_keyMode;
+    QString m_runningProfile;
+    QStringList m_helpPages;
+    QStringList m_helpTitles;
+    // Of the address export run.
+    int m_phoneCount = 0;
+    QString m_ldifStamp;
+    QString m_language;
+
     bool m_errorFlag = false;
     bool m_automatic = false;
     bool m_started = false;
@@ -218,3 +284,6 @@ QString LookupPathCode(GDSReadTab &reader, const QString &code);
 // frees the window afterwards, also when an exception passes. 0.
 int RunDataConversion(QWidget *owner, GDRW *drw, GVARDefinition *varServ, const QString &instance,
                       const QString &profile);
+
+// Mode 0 turns every "," into "."; mode 1 every "." into ",".
+QString SwapDecimalSeparator(int mode, const QString &text);

@@ -69,6 +69,7 @@ void GDataConvert::RunProfile(const QString &profile)
     // An empty name would run the definitions of every profile.
     if (profile.isEmpty() || !m_drw)
         return;
+    m_runningProfile = profile;
     if (!m_varServ) {
         m_ownVarServ = new GVARDefinition(this);
         m_ownVarServ->SetDRW(m_drw);

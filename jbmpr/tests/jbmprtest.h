@@ -47,6 +47,22 @@ protected:
                   {tab, argument, lfdNr, value});
     }
 
+    // A conversion profile's definition: the "T0180" row and its two sides.
+    void addDefinition(const QString &profile, int lfdNr, const QString &name, const QString &sourceSide,
+                       const QString &destinationSide)
+    {
+        addCode(QStringLiteral("T0180"), profile, lfdNr, name);
+        const QString key = name.leftJustified(35, QLatin1Char(' '));
+        addCode(QStringLiteral("T0181"), key + QStringLiteral("-SRC"), 0, sourceSide);
+        addCode(QStringLiteral("T0181"), key + QStringLiteral("-DST"), 0, destinationSide);
+    }
+    // The value of a "T0181" row: format, kind, path and name in their columns.
+    static QString profileSide(const QString &format, const QString &kind, const QString &path, const QString &name)
+    {
+        return format.leftJustified(6, QLatin1Char(' ')) + QLatin1Char(' ') + kind + QLatin1Char(' ')
+            + path.leftJustified(80, QLatin1Char(' ')) + QLatin1Char(' ') + name;
+    }
+
     static QString readFile(const QString &path)
     {
         QFile file(path);

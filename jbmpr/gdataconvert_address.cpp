@@ -1,0 +1,480 @@
+// The address conversions: organiser comma text and organiser vCards into
+// the address CSV, and the address table out to LDIF, vCard and phone lists.
+
+#include "gdataconvert.h"
+
+#include "gdrw.h"
+#include "gdslog.h"
+#include "gdsreadvonbis.h"
+#include "gerrors.h"
+#include "gmessagebar.h"
+#include "gmrkvonbis.h"
+#include "gtextdatei.h"
+#include "ubasfkt.h"
+
+#include "platform/os/clock.h"
+
+#include <QDateTime>
+
+namespace {
+
+const QString kFieldCount = QStringLiteral("FEHLER-FIELDCOUNT");
+constexpr int kSharpValues = 18;
+constexpr int kAddressLast = 299999;
+
+// One property prefix of the organiser's vCards and the columns its labels
+// stand for.
+struct VCardProperty {
+    QString prefix;
+    QList<QPair<QString, QString>> labels;
+};
+
+const QList<VCardProperty> &vCardProperties()
+{
+    static const QList<VCardProperty> properties = [] {
+        const auto field = [](const char *column) {
+            return QList<QPair<QString, QString>>{
+                {QStringLiteral("EPOCCNTMODELFIELDLABEL"), QString::fromLatin1(column)}};
+        };
+        const auto labels = [](const QStringList &columns) {
+            QList<QPair<QString, QString>> result;
+            for (int i = 0; i < columns.size(); ++i)
+                result.append({QStringLiteral("EPOCCNTMODELLABEL") + QString::number(i), columns.at(i)});
+            return result;
+        };
+        const auto address = [&](const QString &suffix) {
+            return labels({QStringLiteral("POSTFACH") + suffix, QStringLiteral("GEBIET") + suffix,
+                           QStringLiteral("STRASSE") + suffix, QStringLiteral("ORT") + suffix, QStringLiteral("--"),
+                           QStringLiteral("PLZ") + suffix, QStringLiteral("--")});
+        };
+        return QList<VCardProperty>{
+            {QStringLiteral("N;X"),
+             labels({QStringLiteral("NAME"), QStringLiteral("VORNAME"), QStringLiteral("NAME1"),
+                     QStringLiteral("TITEL"), QStringLiteral("PNUMMER")})},
+            {QStringLiteral("ADR;HOME"), address(QString())},
+            {QStringLiteral("ADR;WORK"), address(QStringLiteral("FA"))},
+            {QStringLiteral("TEL;HOME;FAX"), field("FAX1")},
+            {QStringLiteral("TEL;HOME;CELL"), field("TELEFON2")},
+            {QStringLiteral("TEL;HOME"), field("TELEFON1")},
+            {QStringLiteral("EMAIL;INTERNET;HOME"), field("EMAIL1")},
+            {QStringLiteral("TEL;PAGER;HOME"), field("TELEFON3")},
+            {QStringLiteral("ORG;"), field("NAME2")},
+            {QStringLiteral("TITLE;"), field("NAME1")},
+            {QStringLiteral("TEL;WORK;FAX"), field("FAX6")},
+            {QStringLiteral("TEL;CELL;WORK"), field("TELEFON8")},
+            {QStringLiteral("TEL;WORK"), field("TELEFON6")},
+            {QStringLiteral("EMAIL;INTERNET;WORK"), field("EMAIL6")},
+            {QStringLiteral("TEL;PAGER;WORK"), field("TELEFON9")},
+            {QStringLiteral("URL;"), field("EMAIL7")},
+        };
+    }();
+    return properties;
+}
+
+// A value that LDIF takes as it is (RFC 2849 SAFE-STRING); any other is
+// written base64-encoded after "::".
+bool ldifSafe(const QString &value)
+{
+    if (value.isEmpty())
+        return true;
+    const QChar first = value.front();
+    if (first == QLatin1Char(' ') || first == QLatin1Char(':') || first == QLatin1Char('<')
+        || value.back() == QLatin1Char(' '))
+        return false;
+    for (const QChar c : value)
+        if (c.unicode() == 0 || c.unicode() > 0x7F || c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+            return false;
+    return true;
+}
+
+QString ldifLine(const QString &attribute, const QString &value)
+{
+    if (ldifSafe(value))
+        return attribute + QStringLiteral(": ") + value;
+    return attribute + QStringLiteral(":: ") + QString::fromLatin1(value.toUtf8().toBase64());
+}
+
+QString twoDigits(int value)
+{
+    return QString::number(value).rightJustified(2, QLatin1Char('0'));
+}
+
+// Today's date as year (four digits), month and day.
+QString todayText()
+{
+    SetTodayValues();
+    return QString::number(G_DATE_TDY_YEAR).rightJustified(4, QLatin1Char('0')) + twoDigits(G_DATE_TDY_MONTH)
+        + twoDigits(G_DATE_TDY_DAY);
+}
+
+// The current time as hours, minutes and seconds, two digits each.
+QString timeText()
+{
+    return platform::os::now().time().toString(QStringLiteral("HHmmss"));
+}
+
+}  // namespace
+
+const QStringList &GDataConvert::AddressColumns()
+{
+    static const QStringList columns{
+        QStringLiteral("PNUMMER"),  QStringLiteral("NAME"),     QStringLiteral("VORNAME"),  QStringLiteral("NAME1"),
+        QStringLiteral("NAME2"),    QStringLiteral("GEBIET"),   QStringLiteral("TELEFON1"), QStringLiteral("TELEFON2"),
+        QStringLiteral("TELEFON6"), QStringLiteral("TELEFON7"), QStringLiteral("TELEFON8"), QStringLiteral("FAX1"),
+        QStringLiteral("FAX2"),     QStringLiteral("FAX6"),     QStringLiteral("EMAIL1"),   QStringLiteral("EMAIL6"),
+        QStringLiteral("ORT"),      QStringLiteral("PLZ"),      QStringLiteral("STRASSE"),  QStringLiteral("POSTFACH"),
+        QStringLiteral("KZTYP")};
+    return columns;
+}
+
+void GDataConvert::showRecord(const QString &text)
+{
+    m_msgBar->ShowMessageInBar(m_source.Format + QStringLiteral(": ") + text, 0, msInfo);
+}
+
+QString GDataConvert::sourceField(const QString &name)
+{
+    return m_drw->GetFieldValue(SourceChannel(seVBSource), name, -1).toString();
+}
+
+void GDataConvert::ConvertSharp()
+{
+    GTextDatei *source = SourceFile();
+    GTextDatei *destination = DestinationFile();
+    if (!source || !destination || !source->IsOpen() || !destination->IsOpen())
+        return;
+    const QString &format = m_source.Format;
+    const bool variantH = format.contains(QLatin1String("SHARP2"));
+    const QString kind = variantH ? QStringLiteral("H")
+        : format.contains(QLatin1String("SHARP1")) ? QStringLiteral("P")
+                                                   : QStringLiteral("F");
+    // Value numbers of the record's places; -1 leaves the place empty.
+    static const int placesF[] = {16, 0, 1, 2, -1, 3, 4, 5, 6, 7, 8, -1, 9, 10, 11, 12, 13, 14, 15};
+    static const int placesH[] = {16, 0, 1, 2, 3, 4, 5, 6, 7, 8, -1, -1, 9, 10, -1, 12, 13, 14, 15};
+    const int *places = variantH ? placesH : placesF;
+
+    destination->WriteLine(AddressColumns().join(QLatin1Char(';')));
+    bool faulty = false;
+    bool end = false;
+    while (!end) {
+        end = source->ReadLine();
+        // The empty line that an empty file, or a final line break, reads last.
+        if (end && source->RecLine().isEmpty())
+            break;
+        source->SplitRecLine(QStringLiteral(","));
+        QStringList values = source->RecValue();
+        for (QString &value : values)
+            value.remove(QLatin1Char('"'));
+        if (values.size() < kSharpValues) {
+            faulty = true;
+            while (values.size() < kSharpValues)
+                values.append(kFieldCount);
+        }
+        QStringList record;
+        for (int i = 0; i < 19; ++i)
+            record.append(places[i] < 0 ? QString() : values.at(places[i]));
+        // The organiser has no post box: the kind letter goes to KZTYP, where
+        // the exports look for it.
+        record.append(QString());
+        record.append(kind);
+        const QString line = record.join(QLatin1Char(';'));
+        destination->WriteLine(line);
+        showRecord(line);
+    }
+    if (faulty) {
+        m_errorFlag = true;
+        m_log->LogText.append(QStringLiteral("     Fehler:") + kFieldCount);
+    }
+}
+
+void GDataConvert::ImportVCards()
+{
+    GTextDatei *source = SourceFile();
+    GTextDatei *destination = DestinationFile();
+    if (!source || !destination || !source->IsOpen() || !destination->IsOpen())
+        return;
+    GParams fields;
+    destination->WriteLine(AddressColumns().join(QLatin1Char(';')));
+    bool end = false;
+    while (!end) {
+        end = source->ReadLine();
+        const QString line = source->RecLine();
+        if (line.contains(QLatin1String("END:VCARD"))) {
+            QString record;
+            for (const QString &column : AddressColumns()) {
+                GParam *field = nullptr;
+                if (fields.FindParam(column, QString(), field))
+                    record += field->Value.toString();
+                record += QLatin1Char(';');
+            }
+            destination->WriteLine(record);
+            showRecord(record);
+            fields.Clear();
+        }
+        ParseVCardLine(line, fields);
+    }
+}
+
+void GDataConvert::ParseVCardLine(const QString &line, GParams &fields)
+{
+    for (const VCardProperty &property : vCardProperties()) {
+        const QString &prefix = property.prefix;
+        if (!line.contains(prefix))
+            continue;
+        const QString rest = line.mid(prefix.size() + 1);
+        const qsizetype colon = rest.indexOf(QLatin1Char(':'));
+        const QString labelPart = colon < 0 ? rest : rest.left(colon + 1);
+        const QString valuePart = colon < 0 ? QString() : rest.mid(colon + 1);
+        QStringList labels;
+        QStringList values;
+        SplitStr(labelPart, QStringLiteral(";"), labels);
+        SplitStr(valuePart, QStringLiteral(";"), values);
+        for (QString &label : labels) {
+            for (const auto &[key, column] : property.labels) {
+                if (label.contains(key)) {
+                    label = column;
+                    break;
+                }
+            }
+        }
+        // A value without a label of its own belongs to the last label: the
+        // value held a ";" of its own.
+        for (int i = 0; i < values.size(); ++i) {
+            if (i < labels.size())
+                fields.AddParam(labels.at(i), QString(), values.at(i));
+            else if (GParam *last = fields.LastAdded(); last && !labels.isEmpty())
+                last->Value = last->Value.toString() + QLatin1Char(';') + values.at(i);
+        }
+        return;
+    }
+}
+
+QString GDataConvert::AddressKind()
+{
+    const QString kind = sourceField(QStringLiteral("KZTYP")).trimmed();
+    if (!kind.isEmpty())
+        return kind;
+    QString number = sourceField(QStringLiteral("PNUMMER")).trimmed();
+    if (number.isEmpty())
+        number = QStringLiteral("0");
+    bool ok = false;
+    const qlonglong value = number.toLongLong(&ok);
+    if (!ok)
+        throw GConvertError(QStringLiteral("'%1' is not a valid integer value").arg(number));
+    if (value < 100000)
+        return QStringLiteral("P");
+    if (value < 200000)
+        return QStringLiteral("F");
+    if (value < 300000)
+        return QStringLiteral("H");
+    if (value < 400000)
+        return QStringLiteral("O");
+    return QString();
+}
+
+QString GDataConvert::NormalizePhone(const QString &fieldName)
+{
+    QString number = sourceField(fieldName);
+    number.remove(QLatin1Char('(')).remove(QLatin1Char(')')).remove(QLatin1Char('-'));
+    if (number.startsWith(QLatin1Char('+')))
+        number.replace(0, 1, QStringLiteral("00"));
+    return number;
+}
+
+void GDataConvert::ExportAddresses()
+{
+    m_phoneCount = 0;
+    m_language = m_varServ ? m_varServ->GetVariable(QStringLiteral("$LANGUAGE")).toString() : QString();
+    const QString &destination = m_destination.Format;
+    if (destination.contains(QLatin1String("NETSCL")))
+        m_ldifStamp = todayText() + timeText();
+
+    GMRKVonBis &marks = *m_marks;
+    marks.Search.CopySearch(&m_sourceSearch);
+    marks.InitMarks(0);
+    if (marks.MFld.isEmpty())
+        return;
+    const bool documents = m_source.Format.contains(QLatin1String("RTFHTM"));
+    if (documents) {
+        // The documentation of the installation in the language asked for.
+        const QVariantList from{QStringLiteral("PROG-DSC-GENERAL"), QStringLiteral("INSTALL"), QString(21, QLatin1Char(' ')),
+                                m_language};
+        const QVariantList to{QStringLiteral("PROG-DSC-GENERAL"), QStringLiteral("INSTALL"), QString(21, QLatin1Char('z')),
+                              m_language};
+        for (int i = int(marks.MFld.size()) - 1; i >= int(from.size()); --i)
+            marks.DeleteKeyField(i);
+        for (int i = 0; i < marks.MFld.size(); ++i) {
+            marks.MVon.PutValue(i, from.at(i));
+            marks.MBis.PutValue(i, to.at(i));
+        }
+    } else {
+        for (int i = int(marks.MFld.size()) - 1; i >= 1; --i)
+            marks.DeleteKeyField(i);
+        marks.MVon.PutValue(0, 0);
+        marks.MBis.PutValue(0, kAddressLast);
+    }
+
+    GDSReadVonBis &reader = *m_rangeReader;
+    reader.Sender = this;
+    reader.TableName = m_source.Name;
+    reader.AliasName = m_source.Path;
+    reader.KanalSource = seVBSource;
+    reader.KanalDestin = seNo;
+    reader.Source = troTable;
+    reader.AccessKind = atTable;
+    reader.SetMrk(marks);
+    reader.RecNo = 0;
+    reader.Ende = 0;
+    for (;;) {
+        reader.ReadNextInRange();
+        if (reader.Ende == 5)
+            break;
+        if (destination.contains(QLatin1String("NETSCL")))
+            WriteLdifRecord();
+        if (destination.contains(QLatin1String("PSION5")))
+            WriteVCardRecord();
+        if (destination.contains(QLatin1String("PSIONP")) || destination.contains(QLatin1String("PSIONF")))
+            WritePhoneListRecord();
+        if (documents && sourceField(QStringLiteral("lkz")).trimmed() == m_language.trimmed())
+            ExportDocumentHtml();
+    }
+}
+
+void GDataConvert::WriteLdifRecord()
+{
+    GTextDatei *file = DestinationFile();
+    // The blank of an empty field is no part of a name.
+    const QString first = sourceField(QStringLiteral("vorname")).trimmed();
+    const QString name = sourceField(QStringLiteral("name")).trimmed();
+    showRecord(first + QLatin1Char(' ') + name + QStringLiteral(" - ") + name);
+    const QString fullName = first + QLatin1Char(' ') + name;
+    for (int n = 1; n <= 10; ++n) {
+        const QString address = sourceField(QStringLiteral("EMAIL") + QString::number(n)).trimmed();
+        if (address.size() <= 2)
+            continue;
+        const QStringList lines{
+            ldifLine(QStringLiteral("dn"), QStringLiteral("cn=") + fullName + QStringLiteral(",mail=") + address),
+            QStringLiteral("modifytimestamp: ") + m_ldifStamp + QLatin1Char('Z'),
+            ldifLine(QStringLiteral("cn"), fullName),
+            ldifLine(QStringLiteral("xmozillanickname"), name + QString::number(n)),
+            ldifLine(QStringLiteral("mail"), address),
+            QStringLiteral("xmozillausehtmlmail: FALSE"),
+            ldifLine(QStringLiteral("givenname"), first),
+            ldifLine(QStringLiteral("sn"), name),
+            QStringLiteral("xmozillauseconferenceserver: 0"),
+            QStringLiteral("objectclass: top"),
+            QStringLiteral("objectclass: person"),
+            QString(),
+        };
+        for (const QString &line : lines)
+            file->WriteLine(line);
+    }
+}
+
+void GDataConvert::WriteVCardRecord()
+{
+    GTextDatei *file = DestinationFile();
+    QHash<QString, QString> value;
+    for (const char *name : {"PNUMMER", "TITEL", "NAME", "VORNAME", "NAME1", "NAME2", "STRASSE", "GEBIET", "PLZ",
+                             "ORT", "POSTFACH", "TELEFON1", "TELEFON2", "TELEFON3", "TELEFON6", "TELEFON7",
+                             "TELEFON8", "TELEFON9", "FAX1", "FAX6", "EMAIL1", "EMAIL6", "EMAIL7"}) {
+        QString text = sourceField(QString::fromLatin1(name)).trimmed();
+        if (text.isEmpty())
+            text = QStringLiteral(" ");
+        value.insert(QString::fromLatin1(name), text);
+    }
+    const QString kind = AddressKind();
+
+    const auto labelled = [&](const QString &head, const QStringList &labels, const QStringList &fields) {
+        QStringList heads;
+        QStringList values;
+        for (const QString &label : labels)
+            heads.append(QStringLiteral("X-EPOCCNTMODELLABEL") + label);
+        for (const QString &field : fields)
+            values.append(value.value(field));
+        return head + QLatin1Char(';') + heads.join(QLatin1Char(';')) + QLatin1Char(':') + values.join(QLatin1Char(';'));
+    };
+    const QStringList addressFields{QStringLiteral("POSTFACH"), QStringLiteral("GEBIET"), QStringLiteral("STRASSE"),
+                                    QStringLiteral("ORT"), QStringLiteral("PLZ")};
+
+    QStringList lines{QStringLiteral("BEGIN:VCARD"), QStringLiteral("VERSION:2.1")};
+    const QString time = QDateTime(platform::os::now()).time().toString(QStringLiteral("HH:mm:ss"));
+    lines.append(QStringLiteral("REV:") + todayText() + QLatin1Char('T') + CopyFromTo(time, 1, 2)
+                 + CopyFromTo(time, 4, 5) + CopyFromTo(time, 7, 8) + QLatin1Char('Z'));
+    lines.append(labelled(QStringLiteral("N"),
+                          {QStringLiteral("0=Nachname"), QStringLiteral("1=Vorname"), QStringLiteral("2=Vorname2"),
+                           QStringLiteral("3=Titel"), QStringLiteral("4=Suffix")},
+                          {QStringLiteral("NAME"), QStringLiteral("VORNAME"), QStringLiteral("NAME1"),
+                           QStringLiteral("TITEL"), QStringLiteral("PNUMMER")}));
+    if (kind == QLatin1String("P"))
+        lines.append(labelled(QStringLiteral("ADR;HOME"),
+                              {QStringLiteral("0=Postfach Privat"), QStringLiteral("1=Straße 2 Privat"),
+                               QStringLiteral("2=Straße Privat"), QStringLiteral("3=Ort Privat"),
+                               QStringLiteral("5=Plz Privat")},
+                              addressFields));
+    else if (kind == QLatin1String("F"))
+        lines.append(labelled(QStringLiteral("ADR;WORK"),
+                              {QStringLiteral("0=Postfach Büro"), QStringLiteral("1=Straße 2 Büro"),
+                               QStringLiteral("2=Straße Büro"), QStringLiteral("3=Ort Büro"),
+                               QStringLiteral("5=Plz Büro")},
+                              addressFields));
+    struct Single {
+        const char *head;
+        const char *label;
+        const char *field;
+    };
+    static const Single singles[] = {
+        {"TEL;HOME", "=Tel Privat:", "TELEFON1"},
+        {"TEL;HOME;FAX", "=Fax Privat:", "FAX1"},
+        {"TEL;HOME;CELL", "=Tel Mobil:", "TELEFON2"},
+        {"EMAIL;INTERNET;HOME", "=E-Mail Privat:", "EMAIL1"},
+        {"TEL;PAGER;HOME", "=Funkruf Privat:", "TELEFON3"},
+        {"ORG", "=Firma:", "NAME2"},
+        {"TITLE", "=Position:", "NAME1"},
+        {"TEL;WORK", "=Tel Büro:", "TELEFON6"},
+        {"TEL;WORK;FAX", "=Fax Büro:", "FAX6"},
+        {"TEL;CELL;WORK", "=Tel Mobil Büro:", "TELEFON8"},
+        {"EMAIL;INTERNET;WORK", "=E-Mail Büro:", "EMAIL6"},
+        {"TEL;PAGER;WORK", "=Funkruf Büro:", "TELEFON9"},
+        {"URL", "=Web-Seite:", "EMAIL7"},
+    };
+    QString last;
+    for (const Single &single : singles) {
+        if (qstrcmp(single.head, "TITLE") == 0 && kind == QLatin1String("P"))
+            continue;
+        last = QString::fromUtf8(single.head) + QStringLiteral(";X-EPOCCNTMODELFIELDLABEL")
+            + QString::fromUtf8(single.label) + value.value(QString::fromLatin1(single.field));
+        lines.append(last);
+    }
+    lines.append(QStringLiteral("END:VCARD"));
+    for (const QString &line : lines)
+        file->WriteLine(line);
+    showRecord(last);
+}
+
+void GDataConvert::WritePhoneListRecord()
+{
+    const QString kind = AddressKind();
+    const QString &destination = m_destination.Format;
+    const bool wanted = (destination.contains(QLatin1String("PSIONP")) && kind == QLatin1String("P"))
+        || (destination.contains(QLatin1String("PSIONF")) && kind != QLatin1String("P"));
+    if (!wanted)
+        return;
+    GTextDatei *file = DestinationFile();
+    const QString entry = sourceField(QStringLiteral("NAME")).trimmed() + QLatin1Char(',')
+        + sourceField(QStringLiteral("VORNAME")).trimmed().left(3);
+    static const QPair<const char *, const char *> phones[] = {
+        {"TELEFON1", ""},         {"TELEFON2", " Mob"},      {"TELEFON3", " Mob2"},
+        {"TELEFON6", " Fa"},      {"TELEFON8", " FaMob"},    {"TELEFON9", " FaMob2"},
+    };
+    for (const auto &[field, suffix] : phones) {
+        const QString number = NormalizePhone(QString::fromLatin1(field));
+        if (number.trimmed().isEmpty())
+            continue;
+        ++m_phoneCount;
+        const QString line = QString::number(m_phoneCount) + QLatin1Char(';') + entry + QString::fromLatin1(suffix)
+            + QLatin1Char(';') + number + QLatin1Char(';') + kind;
+        file->WriteLine(line);
+        showRecord(line);
+    }
+}

@@ -1,0 +1,106 @@
+// The program documentation as an HTML help project: one page per document,
+// the contents and index sitemaps and the project file, which the help
+// viewer reads.
+
+#include "gdataconvert.h"
+
+#include "gdrw.h"
+#include "gmessagebar.h"
+#include "gtextdatei.h"
+#include "rtftohtml.h"
+#include "ubasfkt.h"
+#include "ubasini.h"
+
+#include "platform/os/paths.h"
+
+#include <QDir>
+
+namespace {
+
+const QString kBreak = QStringLiteral("\r\n");
+
+// Writes a text of several lines; the file gets every line with its break.
+void writeText(GTextDatei &file, const QString &text)
+{
+    for (const QString &line : text.split(kBreak))
+        file.WriteLine(line);
+}
+
+// Opens a file of the help directory as a new, empty file.
+void openNew(GTextDatei &file, const QString &name)
+{
+    QDir().mkpath(platform::os::nativePath(GDataConvert::HelpDirectory()));
+    file.SetFileName(GDataConvert::HelpDirectory() + name + QLatin1Char('!'));
+    file.OpenFile(1);
+}
+
+}  // namespace
+
+QString GDataConvert::HelpDirectory()
+{
+    return G_PATH_LOCAL + QStringLiteral("tmp\\");
+}
+
+void GDataConvert::ExportDocumentHtml()
+{
+    const int channel = SourceChannel(seVBSource);
+    const QString fach = sourceField(QStringLiteral("docfach")).trimmed();
+    QByteArray stream;
+    // A text field holds the rich text as text.
+    if (!m_drw->BlobFieldStream(channel, QStringLiteral("DocText"), 0, stream)) {
+        const QString text = sourceField(QStringLiteral("DocText"));
+        stream = text.trimmed().isEmpty() ? QByteArray() : text.toLatin1();
+    }
+    const QString html = RtfToHtml(this, stream, fach);
+    const QString page = fach + QStringLiteral(".html");
+    m_helpPages.append(page);
+    m_helpTitles.append(sourceField(QStringLiteral("shortdesc")).trimmed());
+    m_msgBar->ShowMessageInBar(m_source.Format + QStringLiteral(": ") + page, 0, msInfo);
+
+    GTextDatei file;
+    openNew(file, page);
+    writeText(file, html);
+    file.CloseFile();
+    WriteHelpProject();
+}
+
+void GDataConvert::WriteHelpProject()
+{
+    QString sitemap = QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//IETF//DTD HTML//EN\">") + kBreak
+        + QStringLiteral("<HTML>") + kBreak + QStringLiteral("<HEAD>") + kBreak
+        + QStringLiteral("<meta name=\"GENERATOR\" content=\"Microsoft&reg; HTML Help Workshop 4.1\">") + kBreak
+        + QStringLiteral("<!-- Sitemap 1.0 -->") + kBreak + QStringLiteral("</HEAD><BODY>") + kBreak + kBreak
+        + QStringLiteral("<UL>") + kBreak + kBreak;
+    for (qsizetype i = 0; i < m_helpPages.size(); ++i)
+        sitemap += QStringLiteral("<LI> <OBJECT type=\"text/sitemap\">") + kBreak
+            + QStringLiteral("<param name=\"Name\" value=\"") + m_helpTitles.value(i) + QStringLiteral("\">") + kBreak
+            + QStringLiteral("<param name=\"Local\" value=\"") + m_helpPages.at(i) + QStringLiteral("\">") + kBreak
+            + QStringLiteral("</OBJECT>") + kBreak;
+    sitemap += QStringLiteral("</UL>") + kBreak + kBreak + QStringLiteral("</BODY></HTML>");
+    for (const char *extension : {".hhc", ".hhk"}) {
+        GTextDatei file;
+        openNew(file, m_runningProfile + QString::fromLatin1(extension));
+        writeText(file, sitemap);
+        file.CloseFile();
+    }
+
+    QStringList project{QStringLiteral("[OPTIONS]"), QStringLiteral("Compatibility=1.1 or later"),
+                        QStringLiteral("Compiled File=") + m_runningProfile + QStringLiteral(".chm"),
+                        QStringLiteral("Default topic=") + m_helpPages.value(0),
+                        QStringLiteral("Display compile progress=No"),
+                        QStringLiteral("Language=0x407 Deutsch(Deutschland)"), QString(), QStringLiteral("[FILES]")};
+    project += m_helpPages;
+    project.append(QStringLiteral("[ALIAS]"));
+    for (const QString &page : m_helpPages)
+        project.append(CopyFromTo(page, 2, 4) + QLatin1Char('=') + page);
+    project.append(QStringLiteral("[MAP]"));
+    for (const QString &page : m_helpPages) {
+        const QString id = CopyFromTo(page, 2, 4);
+        project.append(QStringLiteral("#define ") + id + QLatin1Char(' ') + FormatNumberMask(QStringLiteral("###"), id));
+    }
+    GTextDatei file;
+    openNew(file, m_runningProfile + QStringLiteral(".hhp"));
+    for (const QString &line : project)
+        file.WriteLine(line);
+    file.CloseFile();
+}

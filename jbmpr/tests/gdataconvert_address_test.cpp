@@ -1,0 +1,242 @@
+// The address formats through the conversion engine: organiser comma text
+// and vCards into the address CSV, the address table out to LDIF, vCard and
+// phone lists.
+
+#include "gdataconvert.h"
+
+#include "gdslog.h"
+#include "gerrors.h"
+#include "gmessagebar.h"
+#include "gvardefinition.h"
+#include "jbmprtest.h"
+
+#include "platform/os/clock.h"
+
+#include <QLabel>
+
+namespace {
+
+const QString kHeader = QStringLiteral(
+    "PNUMMER;NAME;VORNAME;NAME1;NAME2;GEBIET;TELEFON1;TELEFON2;TELEFON6;TELEFON7;TELEFON8;"
+    "FAX1;FAX2;FAX6;EMAIL1;EMAIL6;ORT;PLZ;STRASSE;POSTFACH;KZTYP");
+
+class AddressTest : public JobProgramTest {
+protected:
+    void SetUp() override
+    {
+        JobProgramTest::SetUp();
+        dir = files.path() + QLatin1Char('/');
+    }
+
+    // Runs a profile of one definition from a source file into "out.txt".
+    QString convertFile(const QString &format, const QByteArray &content)
+    {
+        files.write(QStringLiteral("in.txt"), content);
+        addDefinition(format, 1, "D-" + format, profileSide(format, "F", dir, "in.txt"),
+                      profileSide("CSV", "F", dir, "out.txt!"));
+        window = std::make_unique<GDataConvert>();
+        window->StartConvert(format);
+        return readFile(dir + "out.txt");
+    }
+
+    void createAddressTable()
+    {
+        auto appl = platform::db::Connection::openAlias(QStringLiteral("vxadaten"));
+        QString columns = QStringLiteral("\"PNUMMER\" INTEGER NOT NULL");
+        for (const char *name : {"TITEL", "NAME", "VORNAME", "NAME1", "NAME2", "STRASSE", "GEBIET", "PLZ", "ORT",
+                                 "POSTFACH", "TELEFON1", "TELEFON2", "TELEFON3", "TELEFON6", "TELEFON7", "TELEFON8",
+                                 "TELEFON9", "FAX1", "FAX6", "KZTYP"})
+            columns += QStringLiteral(", \"%1\" VARCHAR(40)").arg(QString::fromLatin1(name));
+        for (int n = 1; n <= 10; ++n)
+            columns += QStringLiteral(", \"EMAIL%1\" VARCHAR(60)").arg(n);
+        appl->exec(QStringLiteral("CREATE TABLE \"adr000\" (%1, PRIMARY KEY (\"PNUMMER\")) WITHOUT ROWID").arg(columns));
+        const auto add = [&](int number, const QVariantMap &values) {
+            QStringList names{QStringLiteral("\"PNUMMER\"")};
+            QStringList marks{QStringLiteral("?")};
+            QVariantList bound{number};
+            for (auto it = values.begin(); it != values.end(); ++it) {
+                names.append(QLatin1Char('"') + it.key() + QLatin1Char('"'));
+                marks.append(QStringLiteral("?"));
+                bound.append(it.value());
+            }
+            appl->exec(QStringLiteral("INSERT INTO \"adr000\" (%1) VALUES (%2)").arg(names.join(','), marks.join(',')),
+                       bound);
+        };
+        add(5, {{"NAME", "Muster"}, {"VORNAME", "Jörg"}, {"EMAIL1", "jm@example.org"}, {"EMAIL2", "x"},
+                {"EMAIL3", "joerg@example.org"}, {"TELEFON1", "+49 (0711) 12-34"}, {"STRASSE", "Weg 1"},
+                {"ORT", "Stuttgart"}, {"PLZ", "70173"}, {"NAME1", "Chef"}});
+        add(150000, {{"NAME", "Firma"}, {"VORNAME", "Alpha"}, {"NAME1", "Vertrieb"}, {"TELEFON6", "0711-99"},
+                     {"TELEFON8", "0170 1"}});
+        add(160000, {{"NAME", "Privat"}, {"VORNAME", "Beate"}, {"KZTYP", " P "}, {"TELEFON2", "(0172) 5"}});
+        add(250000, {{"NAME", "Other"}, {"VORNAME", "Otto"}, {"TELEFON1", "1"}});
+        add(400001, {{"NAME", "Outside"}, {"EMAIL1", "out@example.org"}, {"TELEFON1", "2"}});
+    }
+
+    QString exportTo(const QString &format)
+    {
+        addDefinition("EXP-" + format, 1, "X-" + format, profileSide("ADRES", "T", "vxadaten", "adr000"),
+                      profileSide(format, "F", dir, format + ".txt!"));
+        window = std::make_unique<GDataConvert>();
+        window->StartConvert("EXP-" + format);
+        return readFile(dir + format + ".txt");
+    }
+
+    TestDir files;
+    QString dir;
+    std::unique_ptr<GDataConvert> window;
+};
+
+TEST_F(AddressTest, OrganiserLinesBecomeAddressRecordsAndShortLinesAreReported)
+{
+    const QString csv = convertFile(QStringLiteral("SHARP"),
+                                    "N0,V0,A,B,C,D,E,F,G,H,I,J,K,L,M,N,100,Z\r\n"
+                                    "\"N1\", V1 ,A,B,C,D,E,F,G,H,I,J,K,L,M,N,101,Z,extra\r\n"
+                                    "N2,V2,A,B,C,D,E,F,G,H,I,J,K,L,M,N,102\r\n");
+    const QStringList lines = csv.split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 5) << csv.toStdString();
+    EXPECT_EQ(lines[0], kHeader);
+    EXPECT_EQ(lines[1], "100;N0;V0;A;;B;C;D;E;F;G;;H;I;J;K;L;M;N;;F");
+    // Quotes go, blanks around a value stay.
+    EXPECT_TRUE(lines[2].startsWith("101;N1; V1 ;A;")) << lines[2].toStdString();
+    EXPECT_EQ(lines[3], "102;N2;V2;A;;B;C;D;E;F;G;;H;I;J;K;L;M;N;;F");
+    EXPECT_EQ(lines[4], "");
+    EXPECT_TRUE(window->ErrorFlag());
+    EXPECT_EQ(window->MessageBar()->MessagePanel()->text(), "Fehler bei Konvertieren!");
+    auto log = platform::db::Connection::openAlias(QStringLiteral("vxadaten"));
+    const auto rows = log->selectAll(QStringLiteral("SELECT \"LOGTEXT\" FROM \"glog001\" WHERE \"LOGNAME\" = 'MSG'"));
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_TRUE(rows[0][0].toString().contains("\r\n     Fehler:FEHLER-FIELDCOUNT")) << rows[0][0].toString().toStdString();
+}
+
+TEST_F(AddressTest, TheOrganiserVariantFollowsTheFormatCode)
+{
+    struct Case {
+        const char *format;
+        const char *record;
+    } const cases[] = {
+        {"SHARP", "v16;v0;v1;v2;;v3;v4;v5;v6;v7;v8;;v9;v10;v11;v12;v13;v14;v15;;F"},
+        {"SHARP1", "v16;v0;v1;v2;;v3;v4;v5;v6;v7;v8;;v9;v10;v11;v12;v13;v14;v15;;P"},
+        {"SHARP2", "v16;v0;v1;v2;v3;v4;v5;v6;v7;v8;;;v9;v10;;v12;v13;v14;v15;;H"},
+    };
+    QStringList values;
+    for (int i = 0; i < 18; ++i)
+        values.append("v" + QString::number(i));
+    for (const Case &c : cases) {
+        const QString csv = convertFile(QString::fromLatin1(c.format), values.join(',').toUtf8());
+        EXPECT_EQ(csv, kHeader + "\r\n" + c.record + "\r\n") << c.format;
+        EXPECT_FALSE(window->ErrorFlag());
+    }
+}
+
+TEST_F(AddressTest, VCardsBecomeOneLineEach)
+{
+    const QString csv = convertFile(
+        QStringLiteral("PSION5"),
+        "BEGIN:VCARD\r\nVERSION:2.1\r\n"
+        "N;X-EPOCCNTMODELLABEL0=Nachname;X-EPOCCNTMODELLABEL1=Vorname;X-EPOCCNTMODELLABEL2=Vorname2;"
+        "X-EPOCCNTMODELLABEL3=Titel;X-EPOCCNTMODELLABEL4=Suffix:Muster;Max;Maria;Dr.;4711\r\n"
+        "ADR;HOME;X-EPOCCNTMODELLABEL0=Postfach;X-EPOCCNTMODELLABEL1=Strasse 2;X-EPOCCNTMODELLABEL2=Strasse;"
+        "X-EPOCCNTMODELLABEL3=Ort;X-EPOCCNTMODELLABEL4=Land;X-EPOCCNTMODELLABEL5=Plz;X-EPOCCNTMODELLABEL6=x:"
+        "PF 1;Hof;Weg 2;Ulm;DE;89073;y\r\n"
+        "TEL;HOME;X-EPOCCNTMODELFIELDLABEL=Tel Privat:0731 1\r\n"
+        "TEL;HOME;FAX;X-EPOCCNTMODELFIELDLABEL=Fax Privat:0731 2\r\n"
+        "URL;X-EPOCCNTMODELFIELDLABEL=Web-Seite:http://example.org/a;b\r\n"
+        "END:VCARD\r\n"
+        "BEGIN:VCARD\r\nTEL;WORK;X-EPOCCNTMODELFIELDLABEL=Tel:07\r\nEND:VCARD");
+    const QStringList lines = csv.split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 4) << csv.toStdString();
+    EXPECT_EQ(lines[0], kHeader);
+    EXPECT_EQ(lines[1], "4711;Muster;Max;Maria;;Hof;0731 1;;;;;0731 2;;;;;Ulm;89073;Weg 2;PF 1;;");
+    EXPECT_EQ(lines[2], ";;;;;;;;07;;;;;;;;;;;;;");
+
+    // A value holding ";" stays whole under its label.
+    GParams fields;
+    GDataConvert::ParseVCardLine(QStringLiteral("URL;X-EPOCCNTMODELFIELDLABEL=Web-Seite:http://a;b"), fields);
+    GParam *field = nullptr;
+    ASSERT_TRUE(fields.FindParam(QStringLiteral("EMAIL7"), QString(), field));
+    EXPECT_EQ(field->Value.toString(), "http://a;b");
+}
+
+TEST_F(AddressTest, TheExportWritesLdifEntriesPerAddress)
+{
+    createAddressTable();
+    platform::os::FixedClock clock(QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)));
+    const QString ldif = exportTo(QStringLiteral("NETSCL"));
+    const QStringList entries = ldif.split(QStringLiteral("\r\n\r\n"), Qt::SkipEmptyParts);
+    // Two addresses of the first row (EMAIL2 is too short), none of the row
+    // outside the range.
+    ASSERT_EQ(entries.size(), 2) << ldif.toStdString();
+    const QString name = QString::fromLatin1(QStringLiteral("Jörg Muster").toUtf8().toBase64());
+    EXPECT_EQ(entries[0], "dn:: " + QString::fromLatin1(QStringLiteral("cn=Jörg Muster,mail=jm@example.org").toUtf8().toBase64())
+                              + "\r\nmodifytimestamp: 20260304050607Z\r\ncn:: " + name
+                              + "\r\nxmozillanickname: Muster1\r\nmail: jm@example.org\r\nxmozillausehtmlmail: FALSE"
+                                "\r\ngivenname:: "
+                              + QString::fromLatin1(QStringLiteral("Jörg").toUtf8().toBase64())
+                              + "\r\nsn: Muster\r\nxmozillauseconferenceserver: 0\r\nobjectclass: top"
+                                "\r\nobjectclass: person");
+    EXPECT_TRUE(entries[1].contains("\r\nxmozillanickname: Muster3\r\nmail: joerg@example.org\r\n"));
+    EXPECT_FALSE(ldif.contains("out@example.org"));
+}
+
+TEST_F(AddressTest, TheExportWritesVCardsByKind)
+{
+    createAddressTable();
+    platform::os::FixedClock clock(QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)));
+    const QString cards = exportTo(QStringLiteral("PSION5"));
+    const QStringList list = cards.split(QStringLiteral("END:VCARD\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(list.size(), 4) << cards.toStdString();
+    const QString &privat = list[0];
+    EXPECT_TRUE(privat.startsWith("BEGIN:VCARD\r\nVERSION:2.1\r\nREV:20260304T050607Z\r\n"
+                                  "N;X-EPOCCNTMODELLABEL0=Nachname;X-EPOCCNTMODELLABEL1=Vorname;"
+                                  "X-EPOCCNTMODELLABEL2=Vorname2;X-EPOCCNTMODELLABEL3=Titel;"
+                                  "X-EPOCCNTMODELLABEL4=Suffix:Muster;Jörg;Chef; ;5\r\n"
+                                  "ADR;HOME;X-EPOCCNTMODELLABEL0=Postfach Privat;X-EPOCCNTMODELLABEL1=Straße 2 Privat;"
+                                  "X-EPOCCNTMODELLABEL2=Straße Privat;X-EPOCCNTMODELLABEL3=Ort Privat;"
+                                  "X-EPOCCNTMODELLABEL5=Plz Privat: ; ;Weg 1;Stuttgart;70173\r\n"
+                                  "TEL;HOME;X-EPOCCNTMODELFIELDLABEL=Tel Privat:+49 (0711) 12-34\r\n"))
+        << privat.toStdString();
+    // An empty field is one blank; a private card has no position.
+    EXPECT_TRUE(privat.contains("\r\nTEL;PAGER;HOME;X-EPOCCNTMODELFIELDLABEL=Funkruf Privat: \r\n"));
+    EXPECT_FALSE(privat.contains("TITLE"));
+    EXPECT_TRUE(privat.endsWith("URL;X-EPOCCNTMODELFIELDLABEL=Web-Seite: \r\n"));
+    // Number 150000 without KZTYP is a firm.
+    const QString &firm = list[1];
+    EXPECT_TRUE(firm.contains("\r\nADR;WORK;X-EPOCCNTMODELLABEL0=Postfach Büro;")) << firm.toStdString();
+    EXPECT_TRUE(firm.contains("\r\nTITLE;X-EPOCCNTMODELFIELDLABEL=Position:Vertrieb\r\n"));
+    // A KZTYP beats the number; an "H" address has no address line.
+    EXPECT_TRUE(list[2].contains("ADR;HOME"));
+    EXPECT_FALSE(list[3].contains("ADR;"));
+    EXPECT_TRUE(list[3].contains("TITLE"));
+
+    // What the export wrote, the import reads back.
+    files.write(QStringLiteral("cards.txt"), cards.toUtf8());
+    addDefinition("BACK", 1, "B", profileSide("PSION5", "F", dir, "cards.txt"), profileSide("CSV", "F", dir, "back.txt!"));
+    window->StartConvert("BACK");
+    const QStringList back = readFile(dir + "back.txt").split(QStringLiteral("\r\n"));
+    ASSERT_GE(back.size(), 2);
+    // TELEFON7, FAX2 and KZTYP are no part of a card.
+    EXPECT_EQ(back[1], "5;Muster;Jörg;Chef; ; ;+49 (0711) 12-34; ; ;; ; ;; ;jm@example.org; ;Stuttgart;70173;Weg 1; ;;");
+}
+
+TEST_F(AddressTest, PhoneListsHoldTheNormalisedNumbersOfTheirKind)
+{
+    createAddressTable();
+    EXPECT_EQ(exportTo(QStringLiteral("PSIONP")), "1;Muster,Jör;0049 0711 1234;P\r\n2;Privat,Bea Mob;0172 5;P\r\n");
+    EXPECT_EQ(exportTo(QStringLiteral("PSIONF")),
+              "1;Firma,Alp Fa;071199;F\r\n2;Firma,Alp FaMob;0170 1;F\r\n3;Other,Ott;1;H\r\n");
+}
+
+TEST_F(AddressTest, ANumberThatIsNoneEndsTheExportWhenTheKindDependsOnIt)
+{
+    auto appl = platform::db::Connection::openAlias(QStringLiteral("vxadaten"));
+    appl->exec(QStringLiteral("CREATE TABLE \"adr001\" (\"PNUMMER\" VARCHAR(10) NOT NULL, \"NAME\" VARCHAR(20), "
+                              "\"VORNAME\" VARCHAR(20), \"KZTYP\" VARCHAR(1), \"TELEFON1\" VARCHAR(20), "
+                              "PRIMARY KEY (\"PNUMMER\")) WITHOUT ROWID"));
+    appl->exec(QStringLiteral("INSERT INTO \"adr001\" VALUES ('1x', 'A', 'B', NULL, '1')"));
+    addDefinition("BAD", 1, "B", profileSide("ADRES", "T", "vxadaten", "adr001"),
+                  profileSide("PSIONP", "F", dir, "bad.txt!"));
+    GDataConvert convert;
+    EXPECT_THROW(convert.StartConvert("BAD"), GConvertError);
+}
+
+}  // namespace

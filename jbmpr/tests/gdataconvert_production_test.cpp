@@ -1,0 +1,247 @@
+// The production-data conversions through the conversion engine: piece
+// records, second-file values and the series files with their marks.
+
+#include "gdataconvert.h"
+
+#include "gerrors.h"
+#include "gvardefinition.h"
+#include "jbmprtest.h"
+#include "ubasfkt.h"
+#include "ubasini.h"
+
+namespace {
+
+// A piece record: blanks with the given values at their columns.
+QString piece(const QList<QPair<int, QString>> &fields)
+{
+    QString line(1100, QLatin1Char(' '));
+    for (const auto &[column, value] : fields)
+        line = OverwriteStr(column, column + int(value.size()) - 1, value, line);
+    return line;
+}
+
+// A series-file line of 33 values: order, position, sort value and class key.
+QString seriesLine(const QString &order, const QString &position, int sort, const QString &key)
+{
+    QStringList values(33, QStringLiteral("x"));
+    values[0] = order;
+    values[2] = position;
+    values[4] = QString::number(sort);
+    values[15] = key.left(1);
+    values[32] = key.mid(1);
+    values[22] = QStringLiteral("0");
+    return values.join(QLatin1Char(';'));
+}
+
+class ProductionTest : public JobProgramTest {
+protected:
+    void SetUp() override
+    {
+        JobProgramTest::SetUp();
+        dir = files.path() + QLatin1Char('/');
+        window = std::make_unique<GDataConvert>();
+        vars = std::make_unique<GVARDefinition>();
+        vars->SetDRW(window->DRW());
+        window->SetVarServ(vars.get());
+        EXPECT_TRUE(vars->SetVariable(QStringLiteral("$GVXAFILE_PARAM1"), dir + "params.ini"));
+    }
+
+    QStringList run(const QString &format, const QString &source, const QString &destination = "out.txt!")
+    {
+        const QString profile = format + "-" + destination;
+        addDefinition(profile, 1, "D-" + profile, profileSide(format, "F", dir, source),
+                      profileSide("CSV", "F", dir, destination));
+        window->StartConvert(profile);
+        return readFile(dir + QString(destination).remove('!')).split(QStringLiteral("\r\n"));
+    }
+
+    TestDir files;
+    QString dir;
+    std::unique_ptr<GDataConvert> window;
+    std::unique_ptr<GVARDefinition> vars;
+};
+
+TEST_F(ProductionTest, DecimalSeparatorsSwapEitherWay)
+{
+    EXPECT_EQ(SwapDecimalSeparator(0, "1,5;2.5"), "1.5;2.5");
+    EXPECT_EQ(SwapDecimalSeparator(1, "1,5;2.5"), "1,5;2,5");
+    EXPECT_EQ(SwapDecimalSeparator(2, "1,5;2.5"), "1,5;2.5");
+}
+
+TEST_F(ProductionTest, PiecesAreClassifiedByTheirRawSizes)
+{
+    files.write("params.ini", "# classes\r\n[MEASUREMENTMAX]\r\nlength=5000\r\n[RAWWIDTH]\r\nA=200\r\nB=150\r\nC=100\r\n"
+                              "[RAWTHICKNESS]\r\nA=50\r\n[RAWLENGTH]\r\n0015000050=3000\r\n[TYPOFPIECE]\r\nA=Fenster\r\n"
+                              "[HAENDLING_FIXLAENGENLAGER]\r\n1000=5\r\n3000=9\r\n");
+    const QString first = piece({{1, "10001"}, {103, "S"}, {104, "2500.5"}, {111, "120"}, {118, "40"},
+                                 {125, "2501.0"}, {132, "121"}, {139, "41"}, {146, "0012"}, {265, "A"},
+                                 {266, "1.5"}, {275, "2,5"}, {901, "1"}, {1019, "  3"}, {1081, "90"},
+                                 {1081 + 93, "90"}, {1081 + 186, "45"}});
+    const QString second = piece({{1, "10001"}, {104, "800"}, {111, "250.25"}, {118, "40"}, {265, "B"}});
+    const QString third = piece({{1, "10002"}, {104, "6000"}, {111, "120"}, {118, "40"}});
+    files.write("pieces.txt", (first + "\r\n" + second + "\r\n" + third + "\r\n").toUtf8());
+    const QStringList lines = run("PMSER0", "pieces.txt");
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_TRUE(lines[0].startsWith("Entity;Location;Quantity;Time;Number;Frequency;att_serial_nr;"));
+    EXPECT_EQ(lines[0].split(';').size(), 30);
+    const QStringList a = lines[1].split(';');
+    ASSERT_EQ(a.size(), 30) << lines[1].toStdString();
+    EXPECT_EQ(a.mid(0, 8), (QStringList{"Ent_3000_50_150", "Palette_3000_50_150", "1", "0", "1", "0", "10001", "S"}));
+    EXPECT_EQ(a[8].trimmed(), "2500.5");
+    EXPECT_EQ(a[13], "3000");
+    EXPECT_EQ(a[14], "\"1.5      \"");
+    EXPECT_EQ(a[15], "\"2,5      \"");
+    EXPECT_EQ(a[16], "9");
+    EXPECT_EQ(a[17], "0012");
+    EXPECT_EQ(a.mid(20, 10), (QStringList{"1", "Fenster", "1", "3", "90", "45", "999", "999", "", "1"}));
+    // No raw width class: the width's own columns; no raw length either.
+    const QStringList b = lines[2].split(';');
+    EXPECT_EQ(b[0], "Ent_Spezial");
+    EXPECT_EQ(b[13].trimmed(), "800");
+    // The last matching handling entry wins.
+    EXPECT_EQ(b[16], "9");
+    EXPECT_EQ(b[21], "B");
+    EXPECT_EQ(b[22], "1");
+    EXPECT_EQ(b[29], "2");
+    // A length at the maximum is chaos, whatever its classes; a new series counts on.
+    const QStringList c = lines[3].split(';');
+    EXPECT_EQ(c[0], "Ent_Chaos");
+    EXPECT_EQ(c[16], "");
+    EXPECT_EQ(c[22], "2");
+    EXPECT_EQ(c.mid(24, 4), (QStringList{"999", "999", "999", "999"}));
+
+    files.write("bad.txt", piece({{1, "10001"}, {104, "12a"}}).toUtf8());
+    EXPECT_THROW(run("PMSER0", "bad.txt", "bad-out.txt!"), GConvertError);
+}
+
+TEST_F(ProductionTest, SecondFilesFillTheWindoorColumnOncePerEntry)
+{
+    ASSERT_TRUE(vars->SetVariable(QStringLiteral("$GVXAFILESRCPATH"), dir));
+    ASSERT_TRUE(vars->SetVariable(QStringLiteral("$FILEDSTPRE"), "pre"));
+    ASSERT_TRUE(vars->SetVariable(QStringLiteral("$FILEDSTSUF"), "suf"));
+    ASSERT_TRUE(vars->SetVariable(QStringLiteral("$FILEDSTEXT"), "txt"));
+    const auto second = [](const char *sort, const char *time) { return piece({{146, sort}, {266, time}}).left(300); };
+    files.write("preS1suf.txt", (second("12", "1,25") + "\r\n" + second("7", "3.5") + "\r\n" + second("12", "9")).toUtf8());
+    const auto csv = [](const char *series, const char *sort) {
+        QStringList values(30, QStringLiteral("v"));
+        values[6] = QString::fromLatin1(series);
+        values[17] = QString::fromLatin1(sort);
+        return values.join(';');
+    };
+    files.write("attr.csv", ("header\r\n" + csv("S1", "12") + "\r\n" + csv("S1", "12") + "\r\n" + csv("S1", "12")
+                             + "\r\n" + csv("S1", " 7") + "\r\n")
+                                .toUtf8());
+    const QStringList lines = run("PMSER1", "attr.csv");
+    ASSERT_EQ(lines.size(), 6);
+    EXPECT_EQ(lines[0], "header");
+    // The entries sorted as text: the first 12 has 1.25, the second 9.
+    EXPECT_EQ(lines[1].split(';')[28], "\"1.25     \"");
+    EXPECT_EQ(lines[2].split(';')[28], "\"9        \"");
+    EXPECT_EQ(lines[3].split(';')[28], "v");
+    EXPECT_EQ(lines[4].split(';')[28], "\"3.5      \"");
+}
+
+TEST_F(ProductionTest, QuotasFollowTheClassesPercentages)
+{
+    files.write("params.ini", "[SCHROTT]\r\nSA=10\r\nSB=0\r\n[NACHFAHR]\r\nNA=10\r\n");
+    ASSERT_TRUE(window->ReadParamFile(window->Params(), "$GVXAFILE_PARAM1"));
+    struct Case {
+        QHash<QString, int> counts;
+        const char *name;
+        int quota;
+    } const cases[] = {
+        {{{"11", 12}, {"21", 8}}, "SA", 5},  // n = R(2.99) + 1 = 4, k = R(5)
+        {{{"12", 7}}, "SB", 4},              // n = 2, k = R(3.5)
+        {{{"31", 7}}, "SC", 4},              // no entry: the percentage of SB
+        {{{"12", 5}}, "NA", 2},              // n = R(1.49) + 1 = 2, k = R(2.5) = 2, not 3
+        {{}, "NE", 0},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(window->ComputeQuotas(c.counts).value(c.name), c.quota) << c.name;
+}
+
+TEST_F(ProductionTest, WithTheDebugSwitchTheFirstGroupsQuotasAreWrittenOnce)
+{
+    files.write("params.ini", "[SCHROTT]\r\nSA=10\r\n");
+    files.write("rerun.txt", "");
+    files.write("list.lst", "series1.txt\r\n");
+    files.write("series1.txt", (seriesLine("A", "1", 1, "11") + "\r\n" + seriesLine("B", "1", 2, "11") + "\r\n").toUtf8());
+    ASSERT_TRUE(vars->SetVariable(QStringLiteral("$TRIVOXFILENACHFAHR"), "rerun.txt"));
+    ASSERT_TRUE(vars->SetVariable(QStringLiteral("$GVXAPATH_NRDAT"), dir));
+    ASSERT_TRUE(vars->SetVariable(QStringLiteral("$GVXANRDAT"), "list.lst"));
+    G_DBG_PRGOPTION = true;
+    const QStringList lines = run("PMSER2", "rerun.txt");
+    EXPECT_FALSE(G_DBG_PRGOPTION);
+    ASSERT_EQ(lines.size(), 9 + 2 + 1);
+    // SA: c = 1, n = R(1.09) + 1 = 2, k = R(0.5) = 0.
+    EXPECT_EQ(lines[0], "21;SCHROTT;2/0");
+    // NE: no lines, n = R(0.99) + 1 = 2.
+    EXPECT_EQ(lines[8], "34;NACHFAHR;2/0");
+    EXPECT_TRUE(lines[9].startsWith("A;"));
+    EXPECT_TRUE(lines[10].startsWith("B;"));
+}
+
+TEST_F(ProductionTest, SortLinesByTheConfiguredColumns)
+{
+    files.write("params.ini", "[SORT]\r\nFELD01=3\r\nFELD02=5\r\nFELD03=0\r\n");
+    ASSERT_TRUE(window->ReadParamFile(window->Params(), "$GVXAFILE_PARAM1"));
+    QStringList lines{"a;b;2;x;9", "c;d;10;x;1", "e;f;2;x;3"};
+    window->SortLines(lines);
+    EXPECT_EQ(lines, (QStringList{"e;f;2;x;3", "a;b;2;x;9", "c;d;10;x;1"}));
+    window->Params().Clear();
+    QStringList kept{"b", "a"};
+    window->SortLines(kept);
+    EXPECT_EQ(kept, (QStringList{"b", "a"}));
+}
+
+TEST_F(ProductionTest, SeriesFilesAreMarkedCarriedAndRenumbered)
+{
+    files.write("params.ini", "[SCHROTT]\r\nSA=10\r\n[NACHFAHR]\r\nNA=0\r\n");
+    files.write("rerun.txt", "");
+    files.write("list.lst", QString(QStringLiteral("series1.txt")).leftJustified(160).toUtf8() + "\r\n");
+    QString series;
+    for (int i = 1; i <= 20; ++i)
+        series += seriesLine("A", "1", i, "11") + "\r\n";
+    for (const char *order : {"B", "C", "D"})
+        series += seriesLine(QString::fromLatin1(order), "1", 99, "99") + "\r\n";
+    files.write("series1.txt", series.toUtf8());
+    ASSERT_TRUE(vars->SetVariable(QStringLiteral("$TRIVOXFILENACHFAHR"), "rerun.txt"));
+    ASSERT_TRUE(vars->SetVariable(QStringLiteral("$GVXAPATH_NRDAT"), dir));
+    ASSERT_TRUE(vars->SetVariable(QStringLiteral("$GVXANRDAT"), "list.lst"));
+    QStringList lines = run("PMSER2", "rerun.txt");
+    ASSERT_FALSE(lines.isEmpty());
+    lines.removeLast();
+    const auto marks = [](const QStringList &list) {
+        QStringList result;
+        for (const QString &line : list) {
+            const QStringList values = line.split(';');
+            result.append(values[0] + values[4] + ":" + values[22]);
+        }
+        return result;
+    };
+    QStringList expected;
+    for (int i = 1; i <= 20; ++i) {
+        const QString id = "A" + QString::number(i);
+        // Every sixth line is scrap, written with "3" and again with "0";
+        // the 11th (k = R(20 / 2) = 10) is a re-run, written unchanged.
+        if (i % 6 == 0)
+            expected.append(id + ":3");
+        expected.append(id + ":0");
+    }
+    expected << "B99:0" << "C99:0" << "A11:1" << "D99:0";
+    EXPECT_EQ(marks(lines), expected);
+    // Marked again, the line that came back waits for a later run.
+    EXPECT_EQ(marks(readFile(dir + "rerun.txt").split("\r\n", Qt::SkipEmptyParts)), QStringList{"A11:1"});
+    const QStringList renumbered = readFile(dir + "lfdout.txt").split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_EQ(renumbered.size(), lines.size());
+    for (int i = 0; i < renumbered.size(); ++i)
+        EXPECT_EQ(renumbered[i].split(';')[4], QString::number(i + 1));
+
+    // Without a re-run file the run stops with the file error.
+    QFile::remove(dir + "rerun.txt");
+    testUi()->clear();
+    EXPECT_THROW(run("PMSER2", "list.lst", "out2.txt!"), GAbort);
+    EXPECT_FALSE(testUi()->messageTexts().isEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,163 @@
+// The converter from rich text to HTML help pages, and the help project
+// that the document export builds from the documentation table.
+
+#include "rtftohtml.h"
+
+#include "gdataconvert.h"
+#include "gerrors.h"
+#include "gvardefinition.h"
+#include "jbmprtest.h"
+
+#include "platform/os/paths.h"
+
+namespace {
+
+const QString kHead = QStringLiteral(
+    "<HTML>\r\n<HEAD>\r\n<TITLE>T</TITLE>\r\n<meta name=\"generator\" content=\"Voxa' rtf2html-Konverter\">\r\n"
+    "<link rel=\"StyleSheet\" type=\"text/css\" href=\"./styles.css\">\r\n</HEAD>\r\n"
+    "<BODY text=\"#000000\" bgcolor=\"#FFFFFF\" link=\"#FF0000\" alink=\"#FF0000\" vlink=\"#FF0000\">\r\n");
+const QString kTail = QStringLiteral("</BODY>\r\n</HTML>");
+const QByteArray kTables = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil MS Sans Serif;}{\\f1\\fswiss Arial;}}\r\n"
+                           "{\\colortbl ;\\red255\\green128\\blue0;\\red0\\green0\\blue255;}\r\n";
+
+// The body of the page of the given paragraph lines.
+QString body(const QByteArray &paragraphs)
+{
+    const QString html = RtfToHtml(nullptr, kTables + paragraphs, QStringLiteral("T"));
+    EXPECT_TRUE(html.startsWith(kHead)) << html.toStdString();
+    EXPECT_TRUE(html.endsWith(kTail)) << html.toStdString();
+    return html.mid(kHead.size(), html.size() - kHead.size() - kTail.size());
+}
+
+TEST(RtfToHtml, AParagraphGetsItsFontTagAndABreak)
+{
+    EXPECT_EQ(body("\\pard\\f0\\fs20 Hello\\par\r\n"), "<font size=\"3\" color=\"#\">Hello<br>\r\n");
+    // The colour table gives red, green and blue in that order.
+    EXPECT_EQ(body("\\pard\\cf1\\fs48 Big\\par\r\n"), "<font size=\"7\" color=\"#FF8000\">Big<br>\r\n");
+    // The blank that ends a control word is dropped.
+    EXPECT_EQ(body("\\b bold\\b0  plain\\par\r\n"), "<b>bold</b> plain<br>\r\n");
+    // A line with "\par" and the lines up to the next such line are joined
+    // into one paragraph (the colour table takes the lines before the first).
+    EXPECT_EQ(body("\\par \r\none \r\ntwo\r\n\\par three\r\n"), "one two<br>\r\nthree<br>\r\n");
+    // Braces stay in the text; the line after the last break is none.
+    EXPECT_EQ(body("\\par \r\n}\r\nrest"), "}<br>\r\n");
+}
+
+TEST(RtfToHtml, TabsMakeATableWithAHeaderRow)
+{
+    const QString html = body("\\tab A\\tab B\\par\r\n\\tab C\\tab D\\par\r\nE\\par\r\n");
+    const QString font = QStringLiteral("<font size=\"0\" color=\"#\">");
+    EXPECT_EQ(html, "<table cols=8>\r\n<tr>\r\n<th>" + font + "A</th>\r\n<th></font>" + font + "B</th>\r\n</tr>\r\n"
+                        "<tr>\r\n<td></font>" + font + "C</td>\r\n<td></font>" + font + "D</td>\r\n</tr>\r\n"
+                        "</table><br>E<br>\r\n");
+}
+
+TEST(RtfToHtml, EscapesBecomeEntities)
+{
+    struct Case {
+        const char *rtf;
+        const char *html;
+    } const cases[] = {
+        {"\\'fc", "&uuml;"},   {"\\'FC", "&uuml;"}, {"\\'e4\\'C4", "&auml;&Auml;"}, {"\\'df", "&szlig;"},
+        {"\\'e9", "$233"},     {"\\'80", "&euro;"}, {"\\'a7", "&sect;"},            {"\\'b5x\\'b0", "&lt;x&gt;"},
+        {"\\'b4", "&#180;"},  {"a\\\\b", "a\\b"},    {"\\\\x", "\\x"},    {"\\'zz", "\\'zz"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(body(QByteArray(c.rtf) + "\\par\r\n"), QString::fromUtf8(c.html) + "<br>\r\n") << c.rtf;
+}
+
+TEST(RtfToHtml, NumbersOutsideTheTablesAreConversionErrors)
+{
+    for (const char *rtf : {"\\f5 x\\par\r\n", "\\fsx y\\par\r\n", "\\cf9 z\\par\r\n", "\\fa b\\par\r\n"})
+        EXPECT_THROW(body(rtf), GConvertError) << rtf;
+    // A document without rich text is head and tail.
+    EXPECT_EQ(RtfToHtml(nullptr, QByteArray(), QStringLiteral("T")), kHead + kTail);
+}
+
+TEST(RtfToHtml, HexadecimalDigitsInEitherCase)
+{
+    EXPECT_EQ(HexToInt("fc"), 252);
+    EXPECT_EQ(HexToInt("FC"), 252);
+    EXPECT_EQ(HexToInt("0"), 0);
+    for (const char *bad : {"", "g1", "-1", "+1"})
+        EXPECT_THROW(HexToInt(QString::fromLatin1(bad)), GConvertError) << bad;
+}
+
+class HelpProjectTest : public JobProgramTest {
+protected:
+    void SetUp() override
+    {
+        JobProgramTest::SetUp();
+        auto appl = platform::db::Connection::openAlias(QStringLiteral("vxadaten"));
+        appl->exec(QStringLiteral(
+            "CREATE TABLE \"doc000\" (\"docarchiv\" VARCHAR(20) NOT NULL, \"docregal\" VARCHAR(20) NOT NULL, "
+            "\"docfach\" VARCHAR(21) NOT NULL, \"lkz\" VARCHAR(2) NOT NULL, \"DocText\" BLOB, "
+            "\"shortdesc\" VARCHAR(60), PRIMARY KEY (\"docarchiv\", \"docregal\", \"docfach\", \"lkz\")) WITHOUT ROWID"));
+        const auto add = [&](const char *archive, const char *fach, const char *language, const QByteArray &text,
+                             const char *description) {
+            appl->exec(QStringLiteral("INSERT INTO \"doc000\" VALUES (?, 'INSTALL', ?, ?, ?, ?)"),
+                       {QString::fromLatin1(archive), QString::fromLatin1(fach), QString::fromLatin1(language),
+                        text.isNull() ? QVariant() : QVariant(text), QString::fromUtf8(description)});
+        };
+        add("PROG-DSC-GENERAL", "H200", "00", kTables + "\\pard\\f0\\fs20 Zweite\\par\r\n", "Zweite Seite");
+        add("PROG-DSC-GENERAL", "H100", "00", kTables + "\\pard\\f0\\fs20 Erste\\par\r\n", "Erste Seite");
+        add("PROG-DSC-GENERAL", "H150", "01", kTables, "Other language");
+        add("PROG-DSC-OTHER", "H300", "00", kTables, "Other archive");
+        add("PROG-DSC-GENERAL", "H400", "00", QByteArray(), "Leer");
+    }
+
+    QString helpFile(const QString &name)
+    {
+        return readFile(platform::os::nativePath(GDataConvert::HelpDirectory() + name));
+    }
+};
+
+TEST_F(HelpProjectTest, DocumentsBecomePagesOfAHelpProject)
+{
+    addDefinition("HELP", 1, "H", profileSide("RTFHTM", "T", "vxadaten", "doc000"),
+                  profileSide("HTML", "-", "", ""));
+    GDataConvert window;
+    GVARDefinition vars;
+    vars.SetDRW(window.DRW());
+    ASSERT_TRUE(vars.SetVariable(QStringLiteral("$LANGUAGE"), "00"));
+    window.SetVarServ(&vars);
+    window.StartConvert("HELP");
+    EXPECT_EQ(window.HelpPages(), (QStringList{"H100.html", "H200.html", "H400.html"}));
+    EXPECT_EQ(window.HelpTitles(), (QStringList{"Erste Seite", "Zweite Seite", "Leer"}));
+
+    const QString page = helpFile("H100.html");
+    EXPECT_TRUE(page.startsWith("<HTML>\r\n<HEAD>\r\n<TITLE>H100</TITLE>\r\n")) << page.toStdString();
+    EXPECT_TRUE(page.endsWith("<font size=\"3\" color=\"#\">Erste<br>\r\n</BODY>\r\n</HTML>\r\n"));
+    EXPECT_TRUE(helpFile("H400.html").endsWith("vlink=\"#FF0000\">\r\n</BODY>\r\n</HTML>\r\n"));
+    EXPECT_EQ(helpFile("H150.html"), "<missing>");
+
+    const QString entry = QStringLiteral("<LI> <OBJECT type=\"text/sitemap\">\r\n<param name=\"Name\" value=\"%1\">\r\n"
+                                         "<param name=\"Local\" value=\"%2\">\r\n</OBJECT>\r\n");
+    const QString sitemap = "<!DOCTYPE HTML PUBLIC \"-//IETF//DTD HTML//EN\">\r\n<HTML>\r\n<HEAD>\r\n"
+                            "<meta name=\"GENERATOR\" content=\"Microsoft&reg; HTML Help Workshop 4.1\">\r\n"
+                            "<!-- Sitemap 1.0 -->\r\n</HEAD><BODY>\r\n\r\n<UL>\r\n\r\n"
+        + entry.arg("Erste Seite", "H100.html") + entry.arg("Zweite Seite", "H200.html") + entry.arg("Leer", "H400.html")
+        + "</UL>\r\n\r\n</BODY></HTML>\r\n";
+    EXPECT_EQ(helpFile("HELP.hhc"), sitemap);
+    EXPECT_EQ(helpFile("HELP.hhk"), sitemap);
+    EXPECT_EQ(helpFile("HELP.hhp"),
+              "[OPTIONS]\r\nCompatibility=1.1 or later\r\nCompiled File=HELP.chm\r\nDefault topic=H100.html\r\n"
+              "Display compile progress=No\r\nLanguage=0x407 Deutsch(Deutschland)\r\n\r\n[FILES]\r\nH100.html\r\n"
+              "H200.html\r\nH400.html\r\n[ALIAS]\r\n100=H100.html\r\n200=H200.html\r\n400=H400.html\r\n[MAP]\r\n"
+              "#define 100 100\r\n#define 200 200\r\n#define 400 400\r\n");
+}
+
+TEST_F(HelpProjectTest, APageNameWithoutANumberFailsTheProject)
+{
+    auto appl = platform::db::Connection::openAlias(QStringLiteral("vxadaten"));
+    appl->exec(QStringLiteral("INSERT INTO \"doc000\" VALUES ('PROG-DSC-GENERAL', 'INSTALL', 'Hxy1', '00', NULL, 'x')"));
+    addDefinition("HELP", 1, "H", profileSide("RTFHTM", "T", "vxadaten", "doc000"), profileSide("HTML", "-", "", ""));
+    GDataConvert window;
+    GVARDefinition vars;
+    vars.SetDRW(window.DRW());
+    ASSERT_TRUE(vars.SetVariable(QStringLiteral("$LANGUAGE"), "00"));
+    window.SetVarServ(&vars);
+    EXPECT_THROW(window.StartConvert("HELP"), GConvertError);
+}
+
+}  // namespace

@@ -1,0 +1,388 @@
+// The job runner over a real installation: job lines in the application
+// code table, programs started as real processes, the conversion window and
+// the dialogs answered by their runners.
+
+#include "tfrm_jbm.h"
+
+#include "gcaption.h"
+#include "gconversiontable.h"
+#include "gdataconvert.h"
+#include "gdrw.h"
+#include "gdsadmparam.h"
+#include "gerrors.h"
+#include "gfrmnrdat.h"
+#include "gmessagebar.h"
+#include "gvardefinition.h"
+#include "jbmprtest.h"
+#include "gdsinplist.h"
+#include "gpinputvirtual.h"
+#include "tgdat_erf.h"
+
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+class JobRunnerTest : public JobProgramTest {
+protected:
+    void SetUp() override
+    {
+        JobProgramTest::SetUp();
+        appl = platform::db::Connection::openAlias(QStringLiteral("vxadaten"));
+        m_convertRunner = SetDataConvertRunner([this](GDataConvert &window) {
+            conversions.append(window.Automatic() ? window.Profile() : QStringLiteral("<interactive>"));
+            if (convertScript)
+                convertScript(window);
+        });
+        dir = files.path() + QLatin1Char('/');
+    }
+    void TearDown() override
+    {
+        SetDataConvertRunner(m_convertRunner);
+        PortFixed = 0;
+        appl.reset();
+        JobProgramTest::TearDown();
+    }
+
+    void addLine(const QString &job, int lfdNr, const QString &line)
+    {
+        appl->exec(QStringLiteral("INSERT INTO atab000 (tab, tab_arg, lfdnr, funktion) VALUES ('PJ100', ?, ?, ?)"),
+                   {job, lfdNr, line});
+    }
+
+    // The texts the job painted onto the window, in list order.
+    static QStringList texts(TFRM_JBM &window)
+    {
+        QStringList result;
+        for (int i = 0; i < window.WindowTexts().Count(); ++i) {
+            GParams *text = window.WindowTexts().Items(i);
+            result.append(text->Items(0)->Value.toString() + QLatin1Char(',') + text->Items(1)->Value.toString()
+                          + QLatin1Char(',') + text->Items(2)->Value.toString());
+        }
+        return result;
+    }
+
+    std::shared_ptr<platform::db::Connection> appl;
+    TestDir files;
+    QString dir;
+    QStringList conversions;
+    std::function<void(GDataConvert &)> convertScript;
+
+private:
+    GDataConvertRunner m_convertRunner;
+};
+
+TEST_F(JobRunnerTest, ParsesJobLinesIntoCommandAndParameters)
+{
+    struct Case {
+        const char *line;
+        const char *command;
+        QStringList params;
+    } const cases[] = {
+        {"MSG BAR two words", "MSG", {"BAR", "two", "words"}},
+        {"MSG BAR \"two words\"", "MSG", {"BAR", "two words"}},
+        {"MSG JBM 2  5 \"\" x", "MSG", {"JBM", "2", "5", "x"}},
+        {"VAR $GVXAPROGARG=A B  C", "VAR", {"$GVXAPROGARG=A B  C"}},
+        {"*MSG BAR x", "*", {}},
+        {"RUN prog.exe -a &", "RUN", {"prog.exe", "-a", "&"}},
+        {"STP", "STP", {}},
+        {"msg BAR x", "msg", {"BAR", "x"}},
+        {"", "", {}},
+    };
+    for (const Case &c : cases) {
+        GParams params;
+        EXPECT_EQ(TFRM_JBM::ParseJobLine(QString::fromUtf8(c.line), params), QString::fromUtf8(c.command)) << c.line;
+        QStringList words;
+        for (int i = 0; i < params.Count(); ++i) {
+            EXPECT_EQ(params.Items(i)->Name, "JOBPARAM");
+            words.append(params.Items(i)->Value.toString());
+        }
+        EXPECT_EQ(words, c.params) << c.line;
+    }
+}
+
+TEST_F(JobRunnerTest, RunsTheLinesInTheOrderOfTheirRunningNumbersAndEnds)
+{
+    addLine("J1", 30, "MSG JBM 3 1 third");
+    addLine("J1", 10, "MSG JBM 1 1 first");
+    addLine("J1", 20, "   * MSG JBM 9 9 comment");
+    addLine("J1", 25, "msg JBM 9 9 lower");
+    addLine("J1", 27, "MSG JBM 2 1 \"$GVXAPATH_LOCAL\"");
+    // A longer job name that begins with the name is another job.
+    addLine("J10", 5, "MSG JBM 9 9 other");
+    TFRM_JBM window({QStringLiteral("JOB"), QStringLiteral("J1")});
+    int exits = 0;
+    window.SetExitAction([&] { ++exits; });
+    window.FormActivate();
+    EXPECT_EQ(texts(window), (QStringList{"1,1,first", "2,1," + G_PATH_LOCAL, "3,1,third"}));
+    EXPECT_EQ(PortFixed, 1);
+    ASSERT_TRUE(window.JbmTimer()->isActive());
+    EXPECT_EQ(window.JbmTimer()->interval(), 100);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return exits == 1; }));
+    EXPECT_FALSE(window.DRW()->Active());
+    EXPECT_EQ(testUi()->messageTexts(), QStringList());
+}
+
+TEST_F(JobRunnerTest, ALastLineAtRunningNumberZeroRunsOnceAndAJobWithoutRowsRunsNothing)
+{
+    addLine("ZERO", 0, "MSG JBM 1 1 once");
+    addLine("ZEROX", 1, "MSG JBM 1 1 longer");
+    for (const char *name : {"ZERO", "ZER", ""}) {
+        TFRM_JBM window;
+        window.RunJob(QString::fromUtf8(name));
+        EXPECT_EQ(texts(window), QString::fromUtf8(name) == "ZERO" ? QStringList{"1,1,once"} : QStringList()) << name;
+    }
+}
+
+TEST_F(JobRunnerTest, BarMessagesShowOneWordUnlessQuotedAndVariablesExpand)
+{
+    addLine("J", 1, "VAR $GVXAPROGARG=Profil-A");
+    addLine("J", 2, "MSG BAR two words");
+    TFRM_JBM window;
+    window.RunJob(QStringLiteral("J"));
+    EXPECT_EQ(window.MessageBar()->MessagePanel()->text(), "two");
+    EXPECT_EQ(window.VarServ()->GetVariable(QStringLiteral("GVXAPROGARG")).toString(), "Profil-A");
+
+    GParams params;
+    TFRM_JBM::ParseJobLine(QStringLiteral("MSG BAR \"two words: $GVXAPROGARG\""), params);
+    window.CmdMsg(params);
+    EXPECT_EQ(window.MessageBar()->MessagePanel()->text(), "two words: Profil-A");
+
+    params.Clear();
+    TFRM_JBM::ParseJobLine(QStringLiteral("MSG WIN \"in a window\""), params);
+    window.CmdMsg(params);
+    EXPECT_EQ(messageWindows, QStringList{"in a window"});
+    // Lines too short for their form do nothing.
+    for (const char *line : {"MSG", "MSG BAR", "MSG JBM 1", "MSG XYZ text", "RUN"}) {
+        params.Clear();
+        const QString command = TFRM_JBM::ParseJobLine(QString::fromUtf8(line), params);
+        EXPECT_NO_THROW(command == "RUN" ? window.CmdRun(params) : window.CmdMsg(params)) << line;
+    }
+    EXPECT_EQ(messageWindows.size(), 1);
+}
+
+TEST_F(JobRunnerTest, WindowTextsAreDrawnOnTheirGridPlace)
+{
+    TFRM_JBM window;
+    for (const char *line : {"MSG JBM 2 5 \"Mark\"", "MSG JBM x 1 \"no place\""}) {
+        GParams params;
+        TFRM_JBM::ParseJobLine(QString::fromUtf8(line), params);
+        window.CmdMsg(params);
+    }
+    const QColor background(Qt::white);
+    const auto draw = [&] {
+        QImage image(400, 200, QImage::Format_RGB32);
+        image.fill(background);
+        QPainter painter(&image);
+        painter.setPen(Qt::black);
+        window.PaintTexts(painter);
+        return image;
+    };
+    // Every repaint draws the texts again, the same way.
+    const QImage first = draw();
+    EXPECT_EQ(draw(), first);
+    int left = first.width();
+    int top = first.height();
+    for (int y = 0; y < first.height(); ++y)
+        for (int x = 0; x < first.width(); ++x)
+            if (first.pixelColor(x, y).lightness() < 128) {
+                left = std::min(left, x);
+                top = std::min(top, y);
+            }
+    EXPECT_GE(left, 100);
+    EXPECT_LT(left, 110);
+    EXPECT_GE(top, 40);
+    EXPECT_LT(top, 60);
+}
+
+TEST_F(JobRunnerTest, ProgramsStartWithOrWithoutWaitingAndAFailedStartIsReported)
+{
+    addLine("J", 1, "RUN /bin/sh -c \"echo done > " + dir + "waited.txt\"");
+    addLine("J", 2, "RUN /bin/sh -c \"sleep 2; echo late > " + dir + "late.txt\" &");
+    addLine("J", 3, "RUN /nonexistent/program.exe $GVXAPATH_LOCAL");
+    addLine("J", 4, "MSG JBM 1 1 after");
+    TFRM_JBM window;
+    window.RunJob(QStringLiteral("J"));
+    // The first start was waited for, the second was not.
+    EXPECT_EQ(readFile(dir + "waited.txt"), "done\n");
+    EXPECT_FALSE(QFile::exists(dir + "late.txt"));
+    const QString failed = "/nonexistent/program.exe " + G_PATH_LOCAL;
+    ASSERT_EQ(testUi()->messageTexts().size(), 1);
+    EXPECT_TRUE(testUi()->messageTexts().first().contains(failed)) << testUi()->messageTexts().first().toStdString();
+    EXPECT_TRUE(window.MessageBar()->MessagePanel()->text().contains(failed));
+    // The job went on after the failed start.
+    EXPECT_EQ(texts(window), QStringList{"1,1,after"});
+    // Copy, delete and move are no programs.
+    GParams params;
+    TFRM_JBM::ParseJobLine(QStringLiteral("RUN COPY a b"), params);
+    window.CmdRun(params);
+    EXPECT_EQ(testUi()->messageTexts().size(), 1);
+}
+
+TEST_F(JobRunnerTest, APauseShowsItsMessageWithTheJobAndLine)
+{
+    addLine("PAUSE", 7, "STP");
+    TFRM_JBM window;
+    window.RunJob(QStringLiteral("PAUSE"));
+    ASSERT_EQ(testUi()->messageTexts().size(), 1);
+    const QString text = testUi()->messageTexts().first();
+    EXPECT_TRUE(text.contains("PAUSE")) << text.toStdString();
+    EXPECT_TRUE(text.contains(" 7")) << text.toStdString();
+    EXPECT_EQ(window.VarServ()->GetVariable(QStringLiteral("$GVXAJOBLINE")).toString(), "7");
+}
+
+TEST_F(JobRunnerTest, AConversionTheUserCancelledEndsTheJob)
+{
+    addLine("J", 1, "RUN D01000");
+    addLine("J", 2, "MSG JBM 1 1 never");
+    convertScript = [](GDataConvert &window) { window.Command(GDataConvert::kCmdCancel); };
+    TFRM_JBM window({QStringLiteral("JOB"), QStringLiteral("J")});
+    window.SetExitAction([] {});
+    window.FormActivate();
+    EXPECT_EQ(conversions, QStringList{"<interactive>"});
+    EXPECT_EQ(AbortCode, 4);
+    EXPECT_EQ(texts(window), QStringList());
+    EXPECT_TRUE(window.JbmTimer()->isActive());
+}
+
+TEST_F(JobRunnerTest, RunLinesStartTheNamedConversionAndTheNumberSeriesEditor)
+{
+    addLine("J", 1, "VAR $GVXAPROGARG=PROF");
+    addLine("J", 2, "RUN D01000");
+    addLine("J", 3, "RUN E05000");
+    int editors = 0;
+    const GFRMNrDatRunner saved = SetNrDatRunner([&](GFRMNrDat &) { ++editors; });
+    TFRM_JBM window;
+    window.RunJob(QStringLiteral("J"));
+    SetNrDatRunner(saved);
+    EXPECT_EQ(conversions, QStringList{"PROF"});
+    EXPECT_EQ(editors, 1);
+}
+
+TEST_F(JobRunnerTest, RunTypeDtcRunsTheProfileOrTheInteractiveWindow)
+{
+    struct Case {
+        QStringList arguments;
+        QStringList conversions;
+    } const cases[] = {
+        {{"DTC", "PROF"}, {"PROF"}},
+        {{"DTC"}, {"<interactive>"}},
+        {{"DTC", ""}, {"<interactive>"}},
+        {{"XYZ", "PROF"}, {}},
+    };
+    for (const Case &c : cases) {
+        conversions.clear();
+        TFRM_JBM window(c.arguments);
+        int exits = 0;
+        window.SetExitAction([&] { ++exits; });
+        window.FormActivate();
+        EXPECT_EQ(conversions, c.conversions) << c.arguments.join(' ').toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return exits == 1; }));
+    }
+}
+
+TEST_F(JobRunnerTest, WithoutArgumentsItAsksAndACancelledDialogRunsNothing)
+{
+    addLine("J", 1, "MSG JBM 1 1 never");
+    int dialogs = 0;
+    const GDatInputRunner saved = SetDatInputRunner([&](TGDAT_ERF &dialog) {
+        ++dialogs;
+        dialog.SoftKeyPress(4);
+    });
+    TFRM_JBM window;
+    int exits = 0;
+    window.SetExitAction([&] { ++exits; });
+    window.FormActivate();
+    SetDatInputRunner(saved);
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(texts(window), QStringList());
+    EXPECT_EQ(conversions, QStringList());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return exits == 1; }));
+}
+
+TEST_F(JobRunnerTest, AConfirmedDialogRunsTheEnteredJob)
+{
+    addLine("ASKED", 1, "MSG JBM 1 1 asked");
+    // The installation's input form of run type and name.
+    const auto columns = [](const QString &first, const QString &second) {
+        return first.leftJustified(31, QLatin1Char(' ')) + second;
+    };
+    addCode("PG001", "FLD-JBMPARAM", 0, "JBMPARAM");
+    addCode("PP005", "JBMPARAM", 0, "F");
+    addCode("PTB50", "JBMRUNTYPE", 0, columns("VARCHAR", "  3"));
+    addCode("PTB50", "JBMRUNNAME", 0, columns("VARCHAR", " 40"));
+    const QStringList names{"PROGTYPE", "PROGPARAM1", "PROGPARAM2", "PROGPARAM3", "PROGPARAM4", "PROGPARAM5"};
+    GDSAdmParam store;
+    TFRM_JBM window;
+    store.SetDRW(window.DRW());
+    for (int i = 0; i < names.size(); ++i) {
+        addCode("PTB12", "JBMPARAM", i + 1, columns(names.at(i), i == 0 ? "JBMRUNTYPE" : "JBMRUNNAME"));
+        store.UserName = QStringLiteral("ADMIN");
+        store.Verwend = QStringLiteral("005000");
+        store.Master = QStringLiteral("JBMPARAM");
+        store.Lfdnr = (i + 1) * 10;
+        store.Slave = QStringLiteral("FIELD");
+        store.IniValue = QStringList{"TABLE=JBMPARAM", "FIELDNAME=" + names.at(i).toLower()};
+        store.IniTyp = QString();
+        ASSERT_TRUE(store.WriteParamRecord(0)) << G_DB_ERRTEXT.toStdString();
+    }
+    QStringList fields;
+    const GDatInputRunner saved = SetDatInputRunner([&](TGDAT_ERF &dialog) {
+        GDSINPList *list = dialog.DataList();
+        ASSERT_NE(list, nullptr);
+        for (int i = 0; i < list->EditList().Count(); ++i)
+            fields.append(list->EditList().Items(i)->FieldName());
+        ASSERT_GE(list->EditList().Count(), 2);
+        list->EditList().Items(0)->SetCaption(QStringLiteral("JOB"));
+        list->EditList().Items(1)->SetCaption(QStringLiteral("  ASKED "));
+        dialog.SoftKeyPress(11);
+    });
+    window.SetExitAction([] {});
+    window.FormActivate();
+    SetDatInputRunner(saved);
+    EXPECT_EQ(fields, names);
+    EXPECT_EQ(texts(window), QStringList{"1,1,asked"});
+    EXPECT_EQ(testUi()->messageTexts(), QStringList());
+}
+
+TEST_F(JobRunnerTest, AnExceptionOfAJobLineEndsTheJobAndKeepsTheWindowOpen)
+{
+    addLine("J", 1, "VAR $GVXAPROGARG=PROF");
+    addLine("J", 2, "RUN D01000");
+    addLine("J", 3, "MSG JBM 1 1 never");
+    convertScript = [](GDataConvert &) { throw GConvertError(QStringLiteral("bad record")); };
+    TFRM_JBM window({QStringLiteral("JOB"), QStringLiteral("J")});
+    window.SetExitAction([] { FAIL() << "the program ended"; });
+    window.FormActivate();
+    EXPECT_EQ(messageWindows, QStringList{"bad record"});
+    EXPECT_EQ(texts(window), QStringList());
+    EXPECT_FALSE(window.JbmTimer()->isActive());
+    EXPECT_TRUE(window.isVisible());
+    // The window's handler is in force again for what comes later.
+    HandleException(GConvertError(QStringLiteral("later")));
+    EXPECT_EQ(messageWindows, (QStringList{"bad record", "later"}));
+}
+
+TEST_F(JobRunnerTest, APictureOfTheWindow)
+{
+    addLine("SHOW", 1, "MSG JBM 2 5 \"Datensicherung läuft\"");
+    addLine("SHOW", 2, "MSG BAR \"Job SHOW\"");
+    TFRM_JBM window({QStringLiteral("JOB"), QStringLiteral("SHOW")});
+    int exits = 0;
+    window.SetExitAction([&] { ++exits; });
+    // Shown, the window runs its job.
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return exits == 1; }));
+    EXPECT_EQ(texts(window), QStringList{"2,5,Datensicherung läuft"});
+    EXPECT_EQ(window.size(), QSize(697, 464));
+    EXPECT_TRUE(window.windowTitle().contains("Port: ")) << window.windowTitle().toStdString();
+    QDir().mkpath(QStringLiteral(VOXA_SCREENSHOT_DIR));
+    EXPECT_TRUE(window.grab().save(QStringLiteral(VOXA_SCREENSHOT_DIR) + QStringLiteral("/jbmpr.png")));
+}
+
+}  // namespace
