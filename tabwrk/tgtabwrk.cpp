@@ -457,11 +457,11 @@ void TGTabwrk::GetParamTable(const QString &value)
     reader.SetTab(QStringLiteral("PT002"));
     reader.SetArgument(value.left(6));
     reader.SetLfdNr(0);
-    // Mode 0 reads the first row of the argument, mode 1 the next.
+    // Mode 0 reads the rows of exactly that argument, one per call.
     reader.ReadCodeTable(seSysTab, 0);
     while (reader.SrcMsg() == smsgOk) {
         m_progTables.append(reader.TabVal().trimmed());
-        reader.ReadCodeTable(seSysTab, 1);
+        reader.ReadCodeTable(seSysTab, 0);
     }
 }
 
