@@ -604,6 +604,10 @@ void TGTabwrk::InitFirstPage()
 
 void TGTabwrk::PageControl1Change(int page)
 {
+    if (m_tabs->currentIndex() != page) {
+        m_tabs->setCurrentIndex(page);  // its signal comes back here
+        return;
+    }
     if (page == 1)
         ensureSecondPage();
     PageControl1->setCurrentWidget(page == 1 ? TabSheet2 : TabSheet1);
