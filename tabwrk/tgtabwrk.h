@@ -17,6 +17,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -24,6 +25,7 @@ class GDATData;
 class GDBGrid;
 class GDRW;
 class GDSAdmParam;
+class GParams;
 class GDSLog;
 class GDSReadTab;
 class GHLPFldList;
@@ -218,6 +220,9 @@ public:
     void Load();
     // The exchange file's name for the open table: table up to "." + "-" + port.
     QString ExchangeFileName() const;
+    // Replaces the file-name dialog of "DUMP" and "LOAD" (tests); empty: the input dialog.
+    using ExchangeDialog = std::function<int(QWidget *, GDRW *, GVARDefinition *, const QString &, GParams &)>;
+    void SetExchangeDialog(ExchangeDialog dialog) { m_exchangeDialog = std::move(dialog); }
 
 protected:
     bool event(QEvent *event) override;
@@ -291,6 +296,7 @@ private:
     std::unique_ptr<GDSReadTab> m_codeTable;
     std::unique_ptr<GHLPView> m_textHelp;
     std::optional<GExceptionHandlerGuard> m_exceptionGuard;
+    ExchangeDialog m_exchangeDialog;
 
     QStringList m_arguments;
     QString m_keyMode1 = QString(36, QLatin1Char('0'));

@@ -8,6 +8,7 @@
 #include "gdrw.h"
 #include "gdsdatentransfer.h"
 #include "gdsmvonbis.h"
+#include "gdstabimpexp.h"
 #include "gmessagebar.h"
 #include "gmrkvonbis.h"
 #include "gmsgproc.h"
@@ -247,6 +248,40 @@ void TGTabwrk::TBLexport()
         GDRW1->SqlPar.FieldVal.AddValue(line);
 }
 
-void TGTabwrk::Dump() {}
-void TGTabwrk::Load() {}
-QString TGTabwrk::ExchangeFileName() const { return QString(); }
+// ---- Exchange files -----------------------------------------------------------
+
+QString TGTabwrk::ExchangeFileName() const
+{
+    return CutAtDot(tableCaption()) + QStringLiteral("-") + G_PORT;
+}
+
+void TGTabwrk::Dump()
+{
+    {
+        GDSTabImpExp exchange(this);
+        exchange.SetDRW(GDRW1);
+        exchange.SetVarServ(m_varServ.get());
+        exchange.SetMsgBar(GMessageBar1);
+        exchange.SetIMGList(m_images);
+        if (m_exchangeDialog)
+            exchange.FileNameDialog = m_exchangeDialog;
+        exchange.ExportTable(aliasCaption(), tableCaption(), false, *m_marks, ExchangeFileName() + QStringLiteral("!"));
+    }
+    InitFirstPage();
+}
+
+void TGTabwrk::Load()
+{
+    {
+        GDSTabImpExp exchange(this);
+        exchange.SetDRW(GDRW1);
+        exchange.SetVarServ(m_varServ.get());
+        exchange.SetMsgBar(GMessageBar1);
+        exchange.SetIMGList(m_images);
+        if (m_exchangeDialog)
+            exchange.FileNameDialog = m_exchangeDialog;
+        exchange.ImportTable(ExchangeFileName(), aliasCaption(), tableCaption(), false);
+    }
+    InitFirstPage();
+    Fill_Grid();
+}
