@@ -6,7 +6,9 @@
 #include "gdsmvonbis.h"
 #include "gdstabimpexp.h"
 #include "gmrkvonbis.h"
+#include "gdsinplist.h"
 #include "gparams.h"
+#include "tgdat_erf.h"
 #include "ubasini.h"
 
 #include "platform/os/paths.h"
@@ -205,6 +207,26 @@ TEST_F(TableExchange, AValueHoldingTheSeparatorIsNotWrittenIntoTheFile)
     EXPECT_FALSE(written.join('|').contains(QStringLiteral("a;b"))) << written.join('|').toStdString();
     EXPECT_TRUE(testUi()->messageTexts().join('|').contains(QStringLiteral("separator")))
         << testUi()->messageTexts().join('|').toStdString();
+}
+
+TEST_F(TableExchange, TheInputDialogAsksForTheFileName)
+{
+    GDSTabImpExp exchange(window.get());
+    exchange.SetDRW(window->DRW());
+    QString shown;
+    SetDatInputRunner([&](TGDAT_ERF &dialog) {
+        ASSERT_GE(dialog.DataList()->EditList().Count(), 1);
+        GPInputVirtual *field = dialog.DataList()->EditList().Items(0);
+        shown = field->Caption();
+        field->SetCaption(QStringLiteral("edited!"));
+        dialog.SoftKeyPress(11);
+    });
+    QString name = QStringLiteral("atab000-0001!");
+    EXPECT_EQ(exchange.AskFileName(name), 1);
+    SetDatInputRunner({});
+    EXPECT_EQ(shown, "atab000-0001!");
+    EXPECT_EQ(name, "edited!");
+    EXPECT_EQ(testUi()->messageTexts(), QStringList());
 }
 
 }  // namespace
