@@ -211,6 +211,15 @@ TEST_F(TableExchange, AValueHoldingTheSeparatorIsNotWrittenIntoTheFile)
 
 TEST_F(TableExchange, TheInputDialogAsksForTheFileName)
 {
+    // The form of the name: one text field FILENAME.
+    auto sys = database();
+    sys->exec(QStringLiteral("INSERT INTO \"gtab000\" (\"tab\", \"tab_arg\", \"lfdnr\", \"funktion\") VALUES "
+                             "('PG001', 'FLD-TABEXCHANGE', 0, 'TABXFORM'), ('PP005', 'TABXFORM', 0, 'F'), "
+                             "('PTB12', 'TABXFORM', 1, 'FILENAME                       EXCHFILENAME'), "
+                             "('PTB50', 'EXCHFILENAME', 0, 'VARCHAR                         80')"));
+    sys->exec(QStringLiteral("INSERT INTO \"gadm000\" (\"username\", \"verwend\", \"master\", \"lfdnr\", \"slave\", "
+                             "\"inival\") VALUES ('ADMIN', '005000', 'TABXFORM', 10, 'FIELD', 'TABLE=TABXFORM' || "
+                             "char(13) || char(10) || 'FIELDNAME=filename')"));
     GDSTabImpExp exchange(window.get());
     exchange.SetDRW(window->DRW());
     QString shown;
