@@ -377,6 +377,13 @@ void TGTabwrk::FormActivate()
     // The handler on top again: a dialog that ended may have had its own.
     m_exceptionGuard.reset();
     m_exceptionGuard.emplace([this](const std::exception &error) { Application_Exception(error); });
+    // The table opens when the window first comes up, or when it stands on
+    // another table than the inputs name. Coming back from one of its own
+    // dialogs leaves the open table alone: reopening it would drop the row
+    // being edited, the position and the marks.
+    if (m_activated && m_openAlias == aliasCaption() && m_openTable == tableCaption())
+        return;
+    m_activated = true;
     if (!tableCaption().isEmpty()) {
         try {
             MSetTable();

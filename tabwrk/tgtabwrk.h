@@ -304,6 +304,9 @@ private:
     QStringList m_progTables;
     QList<QStringList> m_sqlHistory;
     QString m_memoField;
+    // The alias and table MSetTable opened last.
+    QString m_openAlias;
+    QString m_openTable;
     int m_sqlHistoryPos = 0;
     int m_focusPos = fpTable;
     int m_editChannel = 0;
@@ -318,4 +321,5 @@ private:
     bool m_useAliasTables = true;
     bool m_sqlChanged = false;
     bool m_memoLoading = false;
+    bool m_activated = false;
 };

@@ -65,6 +65,8 @@ void TGTabwrk::MSetTable()
         search.SetSearch(source, 0, 1, 0, 0, 0);
         GDRW1->DefineChannel(this, search, aliasCaption(), tableCaption(), QStringLiteral("none"), atTable);
     }
+    m_openAlias = aliasCaption();
+    m_openTable = tableCaption();
     m_marks->ClearMarks();
     setCommands(2, 12, true);
     const bool exchange = tableCaption().toUpper().contains(QStringLiteral("TAB00"));

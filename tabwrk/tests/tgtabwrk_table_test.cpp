@@ -214,6 +214,31 @@ TEST_F(TabwrkTable, ProgramParameterFailures)
     EXPECT_TRUE(w.UseAliasTables());
 }
 
+TEST_F(TabwrkTable, ComingBackFromADialogKeepsTheEditedRowAndTheMarks)
+{
+    TGTabwrk &w = open(QStringLiteral("vxadaten"), QStringLiteral("atab000"));
+    database(QStringLiteral("vxadaten"))
+        ->exec(QStringLiteral("INSERT INTO \"atab000\" (\"tab\", \"tab_arg\", \"lfdnr\", \"funktion\") VALUES "
+                              "('AB001', 'X', 1, 'alt'), ('AB002', 'X', 1, 'zwei')"));
+    w.MSetTable();
+    w.GEDSetCursor(QStringLiteral("AB002"));
+    w.Record_Mark_Von();
+    auto *ds = w.DRW()->ChannelDataSource(w.EditChannel())->DataSet();
+    ds->edit();
+    ds->setValue(QStringLiteral("funktion"), QStringLiteral("neu"));
+    w.FormActivate();  // as after a help viewer or a question
+    EXPECT_EQ(ds->state(), platform::db::DataSet::State::Edit);
+    EXPECT_EQ(w.Marks().MVon.GetValue(0).toString().trimmed(), "AB002");
+    w.TBLRecordSave();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM \"atab000\" WHERE \"funktion\" = 'neu' AND \"tab\" = 'AB002'"),
+                    QStringLiteral("vxadaten")),
+              1);
+    // Another table named in the inputs opens on activation.
+    w.EdtiTable()->SetCaption(QStringLiteral("glog001"));
+    w.FormActivate();
+    EXPECT_EQ(w.DRW()->GetChannelTable(w.EditChannel()), "glog001");
+}
+
 TEST_F(TabwrkTable, SavesTheColumnLayout)
 {
     TGTabwrk &w = open();
