@@ -115,6 +115,12 @@ void QTB_SPLITFLD::Prepare()
     m_grid->show();
 }
 
+void QTB_SPLITFLD::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    m_grid->setFocus();
+}
+
 void QTB_SPLITFLD::RunSplitEdit()
 {
     Prepare();

@@ -76,6 +76,10 @@ public:
     // Writes every data row back into the table.
     void SaveRows();
 
+protected:
+    // The grid takes the focus when the editor comes up.
+    void showEvent(QShowEvent *event) override;
+
 private:
     void fillGrid();
     void runTextHelp(GHLPType type);

@@ -27,6 +27,7 @@
 #include <QListWidget>
 
 #include <cmath>
+#include <memory>
 
 namespace {
 constexpr int kMaxMarkLabels = 11;
@@ -92,7 +93,7 @@ void TGTabwrk::Record_Mark_Display(int kind, const QVariantList &values)
     const double factor = font().pointSizeF() + 0.49;
     m_marks->CreateInputs();
     for (int i = 1; i <= kMaxMarkLabels; ++i)
-        delete MarkLabel(kind, i);
+        std::unique_ptr<QLabel> gone(MarkLabel(kind, i));
     int x = 16;
     // The strip holds eleven labels a row; further key fields are left out.
     for (int i = 0; i < values.size() && i < kMaxMarkLabels; ++i) {
