@@ -22,7 +22,20 @@ const QString QTB_SPLITFLD::CmdWords = QStringLiteral(
 namespace {
 const QString kModule = QStringLiteral("001001");
 constexpr int kValueLength = 255;
+
+GSplitEditRunner &splitEditRunner()
+{
+    static GSplitEditRunner runner;
+    return runner;
+}
 }  // namespace
+
+GSplitEditRunner SetSplitEditRunner(GSplitEditRunner runner)
+{
+    GSplitEditRunner before = splitEditRunner();
+    splitEditRunner() = std::move(runner);
+    return before;
+}
 
 QTB_SPLITFLD::QTB_SPLITFLD(QWidget *owner) : QDialog(owner)
 {
@@ -124,10 +137,12 @@ void QTB_SPLITFLD::showEvent(QShowEvent *event)
 void QTB_SPLITFLD::RunSplitEdit()
 {
     Prepare();
-    if (ViewModal)
-        exec();
-    else
+    if (!ViewModal)
         show();
+    else if (splitEditRunner())
+        splitEditRunner()(*this);
+    else
+        exec();
 }
 
 void QTB_SPLITFLD::fillGrid()

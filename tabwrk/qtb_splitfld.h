@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -25,6 +26,13 @@ class GHLPView;
 class GMessageBar;
 class GSoftkey;
 
+
+class QTB_SPLITFLD;
+// Runs a prepared editor modally; by default its own exec().
+using GSplitEditRunner = std::function<void(QTB_SPLITFLD &editor)>;
+// Installs a runner (an empty one restores the default) and returns the
+// runner in force before.
+GSplitEditRunner SetSplitEditRunner(GSplitEditRunner runner);
 
 class QTB_SPLITFLD : public QDialog {
     Q_OBJECT

@@ -11,6 +11,7 @@
 #include "savedframeworkvalues.h"
 #include "testinstallation.h"
 #include "tgtabwrk.h"
+#include "ubasini.h"
 
 #include "platform/db/database.h"
 
@@ -45,6 +46,7 @@ protected:
     TGTabwrk &open(const QString &alias = QStringLiteral("qkuRtuiqq"), const QString &table = QStringLiteral("gtab000"))
     {
         window = std::make_unique<TGTabwrk>();
+        G_DB_ACT = alias;  // as a confirmed alias input leaves it
         window->EdtiAlias()->SetCaption(alias);
         window->EdtiTable()->SetCaption(table);
         window->FormActivate();

@@ -2,6 +2,7 @@
 
 #include "tabwrkfixture.h"
 
+#include "gdatagrid.h"
 #include "gdbgrid.h"
 #include "gdsmvonbis.h"
 #include "ginputreal.h"
@@ -9,6 +10,7 @@
 #include "gmrkvonbis.h"
 #include "gprint.h"
 #include "gsoftkey.h"
+#include "qtb_splitfld.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -144,6 +146,30 @@ TEST_F(TabwrkRange, PrintingTheRowLeavesItAsFromAndToMark)
     EXPECT_EQ(window->Marks().MBis.GetValue(0).toString().trimmed(), "AB002");
     // The labels still show the marks set before.
     EXPECT_EQ(window->MarkLabel(0, 1)->text().trimmed(), "AB001");
+}
+
+TEST_F(TabwrkRange, SplitFieldChangeEditsTheMarkedRowsAndRefillsTheGrid)
+{
+    database()->exec(QStringLiteral(
+        "INSERT INTO \"gadm000\" (\"username\", \"verwend\", \"master\", \"lfdnr\", \"slave\", \"inival\") VALUES "
+        "('ADMIN', 'REC000', 'AB001', 10, 'COLUMNFIELD', 'HEADLINE=NAME' || char(13) || char(10) || 'VON=1' || "
+        "char(13) || char(10) || 'BIS=4')"));
+    markK1();
+    int edited = 0;
+    GSplitEditRunner saved = SetSplitEditRunner([&](QTB_SPLITFLD &editor) {
+        GDataGrid *grid = editor.LTDG_SPLFLD();
+        edited = grid->RowCount() - grid->FixedRows();
+        editor.GetEditText(3, 1);
+        grid->SetCells(3, 1, QStringLiteral("EINS"));
+        editor.SoftKeyPress(11);
+    });
+    window->GSoftkey1SoftKeyPress(30);
+    SetSplitEditRunner(saved);
+    EXPECT_EQ(rangeRuns, 1);
+    EXPECT_EQ(edited, 2);
+    EXPECT_EQ(rows(QStringLiteral("\"funktion\" = 'EINS' AND \"lfdnr\" = 1 AND \"tab_arg\" = 'K1'")), 1);
+    EXPECT_EQ(rows(QStringLiteral("\"funktion\" = 'zwei'")), 1);
+    EXPECT_EQ(window->Grid()->DataSource(), window->DRW()->ChannelDataSource(window->EditChannel()));
 }
 
 class TabwrkSql : public TabwrkFixture {
