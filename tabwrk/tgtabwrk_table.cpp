@@ -192,7 +192,8 @@ void TGTabwrk::loadMemoText()
             text.clear();
         }
     }
-    if (platform::rtf::isRtf(text))
+    m_memoIsRtf = platform::rtf::isRtf(text);
+    if (m_memoIsRtf)
         platform::rtf::readRtf(text, *DBREdit->document());
     else
         DBREdit->setPlainText(text);
@@ -204,15 +205,25 @@ void TGTabwrk::DBREditExit()
 {
     if (!DBREdit || m_memoField.isEmpty() || !DBREdit->document()->isModified())
         return;
-    const bool plain = GTXTControl1 && GTXTControl1->Plain();
-    const QString text = plain ? DBREdit->toPlainText()
-                               : QString::fromLatin1(platform::rtf::writeRtf(*DBREdit->document()));
+    // Rich text goes back as rich text; a plain memo (parameter lines, notes)
+    // stays plain, so its readers still find their lines in it.
+    const bool rich = m_memoIsRtf && !(GTXTControl1 && GTXTControl1->Plain());
+    const QString text = rich ? QString::fromLatin1(platform::rtf::writeRtf(*DBREdit->document()))
+                              : DBREdit->toPlainText();
+    GDataSource *source = GDRW1->ChannelDataSource(m_editChannel);
+    platform::db::DataSet *ds = source ? source->DataSet() : nullptr;
+    if (!ds || ds->isEmpty())
+        return;
     try {
-        GDRW1->PostFieldValue(m_editChannel, m_memoField, -1, text);
+        // The memo goes into the row as the grid's edits do: stamped and posted.
+        ds->edit();
+        GDRW1->SetFieldValue(m_editChannel, m_memoField, -1, text);
         DBREdit->document()->setModified(false);
     } catch (const std::exception &error) {
         MsgToBar(GMessageBar1, QString::fromUtf8(error.what()), 0, msWarnung);
+        return;
     }
+    TBLRecordSave();
 }
 
 void TGTabwrk::GEDSetGridHeight()

@@ -90,6 +90,46 @@ TEST_F(TabwrkTable, TableWithMemoShowsTheEditorWithTheRowsMemo)
     EXPECT_EQ(w.MemoEditor()->toPlainText().trimmed(), QString(memo).replace("\r\n", "\n").trimmed());
 }
 
+TEST_F(TabwrkTable, AnEditedMemoIsWrittenWithItsStampsWhenTheEditorIsLeft)
+{
+    TGTabwrk &w = open(QStringLiteral("qkuRtuiqq"), QStringLiteral("gadm000"));
+    ASSERT_NE(w.MemoEditor(), nullptr);
+    const QString master = w.DRW()->GetFieldValue(w.EditChannel(), QStringLiteral("master"), -1).toString().trimmed();
+    const QString lfdnr = w.DRW()->GetFieldValue(w.EditChannel(), QStringLiteral("lfdnr"), -1).toString().trimmed();
+    w.MemoEditor()->setPlainText(QStringLiteral("KEY=neu"));
+    w.MemoEditor()->document()->setModified(true);
+    w.DBREditExit();
+    const auto rows = database()->selectAll(
+        QStringLiteral("SELECT \"inival\", \"port\" FROM \"gadm000\" WHERE \"master\" = ? AND \"lfdnr\" = ?"),
+        {master, lfdnr.toInt()});
+    ASSERT_FALSE(rows.isEmpty());
+    // A plain memo stays plain text.
+    EXPECT_EQ(rows.first().value(0).toString(), "KEY=neu");
+    EXPECT_EQ(rows.first().value(1).toString(), G_PORT);
+}
+
+TEST_F(TabwrkTable, ARichMemoStaysRichText)
+{
+    database()->exec(QStringLiteral("UPDATE \"gadm000\" SET \"inival\" = ? WHERE \"verwend\" = '000000' AND "
+                                    "\"master\" = 'FORMSTYLE'"),
+                     {QStringLiteral("{\\rtf1\\ansi Hallo}")});
+    TGTabwrk &w = open(QStringLiteral("qkuRtuiqq"), QStringLiteral("gadm000"));
+    w.GEDSetCursor(QStringLiteral("ADMIN;000000;FORMSTYLE"));
+    ASSERT_NE(w.MemoEditor(), nullptr);
+    EXPECT_EQ(w.MemoEditor()->toPlainText().trimmed(), "Hallo");
+    w.MemoEditor()->setPlainText(QStringLiteral("Hallo neu"));
+    w.MemoEditor()->document()->setModified(true);
+    w.DBREditExit();
+    const QString stored = database()
+                               ->selectAll(QStringLiteral("SELECT \"inival\" FROM \"gadm000\" WHERE \"verwend\" = "
+                                                          "'000000' AND \"master\" = 'FORMSTYLE'"))
+                               .value(0)
+                               .value(0)
+                               .toString();
+    EXPECT_TRUE(stored.startsWith(QStringLiteral("{\\rtf"))) << stored.toStdString();
+    EXPECT_TRUE(stored.contains(QStringLiteral("Hallo neu"))) << stored.toStdString();
+}
+
 TEST_F(TabwrkTable, GridHeightAlternatesStartingWithTheMaximum)
 {
     TGTabwrk &w = open();
