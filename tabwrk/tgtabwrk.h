@@ -320,7 +320,6 @@ private:
     bool m_gridHeightToggle = false;
     bool m_useAliasTables = true;
     bool m_sqlChanged = false;
-    bool m_memoLoading = false;
     bool m_memoIsRtf = false;
     bool m_activated = false;
 };

@@ -179,7 +179,6 @@ void TGTabwrk::loadMemoText()
 {
     if (!DBREdit)
         return;
-    m_memoLoading = true;
     QString text;
     if (!m_memoField.isEmpty()) {
         try {
@@ -198,7 +197,6 @@ void TGTabwrk::loadMemoText()
     else
         DBREdit->setPlainText(text);
     DBREdit->document()->setModified(false);
-    m_memoLoading = false;
 }
 
 void TGTabwrk::DBREditExit()
