@@ -138,6 +138,9 @@ void TGTabwrk::Fill_Grid()
     GDRW1->SqlPar.ClearSqlParam();
     GDRW1->SqlPar.Mode = QStringLiteral("S0000");
     runSearch(seAct00, 1, 1, 0, 0);
+    // The layout before the rows: bound first, the grid would read its rows
+    // twice.
+    DBBGrid1->LoadColumnParams(kModule, layoutMaster(tableCaption()), QStringLiteral("COLUMNFIELD"));
     DBBGrid1->SetDataSource(GDRW1->ChannelDataSource(m_editChannel));
     m_memoShown = false;
     QStringList memos;
@@ -151,7 +154,6 @@ void TGTabwrk::Fill_Grid()
         CbxMemoAct->addItems(memos);
     }
     GEDSetMemo(memos.value(0), tableCaption());
-    DBBGrid1->LoadColumnParams(kModule, layoutMaster(tableCaption()), QStringLiteral("COLUMNFIELD"));
     if (DBBGrid1->DataModel())
         connect(DBBGrid1->DataModel(), &GDataSetModel::currentRowChanged, this, &TGTabwrk::loadMemoText,
                 Qt::UniqueConnection);
