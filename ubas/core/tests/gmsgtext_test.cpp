@@ -72,8 +72,8 @@ TEST_F(GMSGTextTest, NumberedMessageIsLookedUpByGroupKeyAndLanguage)
         {"U0001", 90012, "00", "U0001", "Kunde"},
         {"U0001", 90012, "01", "U0001", "Customer"},
         // Not in the table: group, key and language show instead.
-        {"", 12, "00", "M0000", "M0000/00012/00"},
-        {"", 12, "01", "M0000", "M0000/00012/01"},
+        {"", 89999, "00", "M0000", "M0000/89999/00"},
+        {"", 89999, "01", "M0000", "M0000/89999/01"},
         {"U0001", 90007, "00", "U0001", "U0001/90007/00"},
     };
     for (const Case &c : cases) {

@@ -1,0 +1,135 @@
+#include "gdstabimpexp.h"
+
+#include "gdrw.h"
+#include "gdsdatentransfer.h"
+#include "gdsmvonbis.h"
+#include "gmessagebar.h"
+#include "gmsgproc.h"
+#include "gtextdatei.h"
+#include "tgdat_erf.h"
+#include "ubasini.h"
+
+namespace {
+const QString kFileNameParam = QStringLiteral("FILENAME");
+const QStringList kFields{QStringLiteral("tab"), QStringLiteral("tab_arg"), QStringLiteral("lfdnr"),
+                          QStringLiteral("funktion")};
+}  // namespace
+
+GDSTabImpExp::GDSTabImpExp(QWidget *owner) : QWidget(owner), TextFilePath(G_PATH_LOCAL + QStringLiteral("tmp\\"))
+{
+    setObjectName(QStringLiteral("GDSTabImpExp"));
+    hide();
+    FileNameDialog = [](QWidget *dialogOwner, GDRW *drw, GVARDefinition *varServ, const QString &setName,
+                        GParams &params) { return DatInputDialog(dialogOwner, drw, varServ, setName, params); };
+}
+
+GDSTabImpExp::~GDSTabImpExp() = default;
+
+void GDSTabImpExp::ExportTable(const QString &alias, const QString &table, bool unattended, GMRKVonBis &marks,
+                               const QString &fileName)
+{
+    GMRKVonBis working(this);
+    working.SetDRW(m_drw);
+    QString name = fileName;
+    if (!unattended) {
+        GDSMVonBis range(this);
+        range.SetDRW(m_drw);
+        range.SetIMGList(m_imgList);
+        range.SetVBFunktion(vbfDump);
+        range.SetKanalSource(seVBSource);
+        range.SetKanalDestin(seVBDest);
+        range.SetMrk(marks);
+        range.ExecuteRange();
+        // The caller's marks show the range last used.
+        marks.Assign(&range.Mrk());
+        if (range.FktReturn() == 0)
+            return;
+    }
+    working.Assign(&marks);
+    if (!unattended && AskFileName(name) != 1)
+        return;
+    if (name.contains(QLatin1Char('!'))) {
+        name.remove(QLatin1Char('!'));
+        GTextDatei file;
+        file.SetFileName(TextFilePath + name);
+        file.CreateFile(0);
+        file.WriteLine(kHeader);
+        file.CloseFile();
+    }
+    TransferRows(alias, table, TextFilePath, name, troTable, troFile, working);
+}
+
+void GDSTabImpExp::ImportTable(const QString &fileName, const QString &alias, const QString &table, bool unattended)
+{
+    GMRKVonBis working(this);
+    working.SetDRW(m_drw);
+    QString name = fileName;
+    if (!unattended && AskFileName(name) != 1)
+        return;
+    TransferRows(TextFilePath, name, alias, table, troFile, troTable, working);
+}
+
+int GDSTabImpExp::AskFileName(QString &fileName)
+{
+    GParams params;
+    params.AddParam(kFileNameParam, QString(), fileName);
+    for (;;) {
+        const int result = FileNameDialog(this, m_drw, m_varServ, kFormName, params);
+        if (result != 1)
+            return result;
+        GParam *param = nullptr;
+        if (params.FindParam(kFileNameParam, QString(), param) && param)
+            fileName = param->Value.toString().trimmed();
+        if (fileName.isEmpty() || fileName.contains(QLatin1Char('!')))
+            return result;
+        GTextDatei probe;
+        probe.SetFileName(TextFilePath + fileName);
+        if (probe.OpenFile(0)) {
+            probe.CloseFile();
+            return result;
+        }
+        GMSGText message;
+        message.SetDRW(m_drw);
+        message.Text = QStringLiteral("Datei ") + TextFilePath + fileName + QStringLiteral(" nicht gefunden");
+        message.Status = msNachricht;
+        if (m_msgBar) {
+            m_msgBar->MSGTxt().Number = 0;
+            m_msgBar->MSGTxt().Text = message.Text;
+        }
+        MsgShow(message);
+        params.Clear();
+        params.AddParam(kFileNameParam, QString(), fileName);
+    }
+}
+
+void GDSTabImpExp::TransferRows(const QString &srcAlias, const QString &srcTable, const QString &dstAlias,
+                                const QString &dstTable, GDSTransferObject srcKind, GDSTransferObject dstKind,
+                                GMRKVonBis &marks)
+{
+    GDSDatenTransfer transfer(this);
+    transfer.Owner = this;
+    transfer.SetDRW(m_drw);
+    transfer.SetMsgBar(m_msgBar);
+    transfer.SrcKanal = seVBSource;
+    transfer.DstKanal = seVBDest;
+    transfer.SrcAliasName = srcAlias;
+    transfer.SrcTabName = srcTable;
+    transfer.DstAliasName = dstAlias;
+    transfer.DstTabName = dstTable;
+    transfer.SrcFldNames = kFields;
+    transfer.DstFldNames = kFields;
+    transfer.DTMode = trmVonBis;
+    transfer.DTType = trtInsert;
+    transfer.DTSrcObject = srcKind;
+    transfer.DTDstObject = dstKind;
+    transfer.DTSrcSeparator = QStringLiteral(";");
+    transfer.DTDstSeparator = QStringLiteral(";");
+    transfer.Mrk.Assign(&marks);
+    transfer.DstFldValues.Clear();
+    try {
+        transfer.ExecuteTransfer();
+    } catch (const std::exception &) {
+        // The rows written so far stay; the command ends without a message.
+    }
+    G_DBG_APLOPTION = false;
+}

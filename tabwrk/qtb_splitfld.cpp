@@ -1,0 +1,347 @@
+#include "qtb_splitfld.h"
+
+#include "gdatagrid.h"
+#include "gdrw.h"
+#include "gdslog.h"
+#include "gdsreadtab.h"
+#include "gdsreadvonbis.h"
+#include "gerrors.h"
+#include "ghlpfldlist.h"
+#include "ghlpview.h"
+#include "gmessagebar.h"
+#include "gmsgproc.h"
+#include "gsoftkey.h"
+#include "ubasfkt.h"
+#include "ubasini.h"
+
+#include <QVBoxLayout>
+
+const QString QTB_SPLITFLD::CmdWords = QStringLiteral(
+    "HILFE MRKVONMRKBISCANCEL-----,-----,-----,-----,-----,-----,FUNKTN------");
+
+namespace {
+const QString kModule = QStringLiteral("001001");
+constexpr int kValueLength = 255;
+
+GSplitEditRunner &splitEditRunner()
+{
+    static GSplitEditRunner runner;
+    return runner;
+}
+}  // namespace
+
+GSplitEditRunner SetSplitEditRunner(GSplitEditRunner runner)
+{
+    GSplitEditRunner before = splitEditRunner();
+    splitEditRunner() = std::move(runner);
+    return before;
+}
+
+QTB_SPLITFLD::QTB_SPLITFLD(QWidget *owner) : QDialog(owner)
+{
+    setObjectName(QStringLiteral("QTB_SPLITFLD"));
+    if (owner) {
+        const QRect frame = owner->geometry();
+        setGeometry(frame.left(), frame.top() + frame.height() / 2, frame.width(), frame.height() / 2);
+    }
+    m_exceptionGuard.emplace([this](const std::exception &error) {
+        GMSGText message;
+        message.SetDRW(m_drw);
+        message.Text = QString::fromUtf8(error.what());
+        message.Status = msNachricht;
+        MsgShow(message);
+    });
+    m_hlpList = std::make_unique<GHLPFldList>(this);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_grid = new GDataGrid(this);
+    m_grid->setObjectName(QStringLiteral("LTDG_SPLFLD"));
+    m_grid->hide();
+    layout->addWidget(m_grid, 1);
+    m_msgBar = new GMessageBar(this);
+    m_msgBar->setObjectName(QStringLiteral("CMSG_SPLFLD"));
+    layout->addWidget(m_msgBar);
+    m_softkey = new GSoftkey(this);
+    m_softkey->setObjectName(QStringLiteral("CSFK_SPLFLD"));
+    m_softkey->SetLblBgColor(GCLNAVY);
+    m_softkey->SetOnSoftKeyPress([this](GSoftkey *, int command) { SoftKeyPress(command); });
+    layout->addWidget(m_softkey);
+
+    connect(m_grid->model(), &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex &cell) {
+                if (!m_filling)
+                    SetEditText(cell.column(), cell.row(), m_grid->Cells(cell.column(), cell.row()));
+            });
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &cell) {
+                if (!m_filling && cell.isValid())
+                    SelectCell(cell.column(), cell.row());
+            });
+}
+
+QTB_SPLITFLD::~QTB_SPLITFLD()
+{
+    if (m_log)
+        m_log->WriteLog(QStringLiteral("LOG"), QStringLiteral("END"), kModule, QStringLiteral("QTB_SPLITFLD.Destroy"),
+                        QStringLiteral("Ende qtb003"));
+}
+
+void QTB_SPLITFLD::SetDRW(GDRW *drw)
+{
+    m_drw = drw;
+    m_softkey->SetDRW(drw);
+    m_msgBar->SetDRW(drw);
+    m_grid->SetDRW(drw);
+    m_grid->SetMsgBar(m_msgBar);
+    m_hlpList->SetDRW(drw);
+    m_hlpList->SetMsgBar(m_msgBar);
+    m_mrkVB.SetDRW(drw);
+}
+
+void QTB_SPLITFLD::SetVarServ(GVARDefinition *varServ)
+{
+    m_varServ = varServ;
+    m_hlpList->SetVarServ(varServ);
+}
+
+void QTB_SPLITFLD::Prepare()
+{
+    setWindowTitle(QStringLiteral("TestHeadLine"));
+    const QString from = m_mrkVB.MVon.Count() > 0 ? m_mrkVB.MVon.GetValue(0).toString() : QString();
+    if (m_log)
+        m_log->WriteLog(QStringLiteral("LOG"), QStringLiteral("START"), QStringLiteral("001001-qtb003"),
+                        QStringLiteral("QTB_SPLITFLD.FormCreate"),
+                        QStringLiteral("Start qtb003\r\n \u00C4ndern von: ") + from);
+    int left = x();
+    int top = y();
+    int w = width();
+    int h = height();
+    FitPopupRect(left, top, w, h, 0, 0);
+    setGeometry(left, top, w, h);
+
+    m_softkey->SetIMGList(m_imgList);
+    m_softkey->SetApplCmd(CmdWords);
+    m_softkey->SetSoftkeys(QStringLiteral("TABWR03"));
+    fillGrid();
+    m_grid->show();
+}
+
+void QTB_SPLITFLD::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    m_grid->setFocus();
+}
+
+void QTB_SPLITFLD::RunSplitEdit()
+{
+    Prepare();
+    if (!ViewModal)
+        show();
+    else if (splitEditRunner())
+        splitEditRunner()(*this);
+    else
+        exec();
+}
+
+void QTB_SPLITFLD::fillGrid()
+{
+    m_filling = true;
+    m_grid->LoadGridParams(kModule, QStringLiteral("TABEDIT"), QStringLiteral("GRID"));
+    m_grid->SetOptions(m_grid->Options() | GGridOption::Editing);
+    m_grid->SetFixedExtern(kFixedColumns);
+    const QString tab = m_mrkVB.MVon.Count() > 0 ? m_mrkVB.MVon.GetValue(0).toString().trimmed() : QString();
+    if (!m_grid->LoadColumnParams(QStringLiteral("REC000"), tab, QStringLiteral("COLUMNFIELD"))) {
+        // Without a layout only the three key columns show.
+        m_grid->SetColCount(kFixedColumns);
+        m_grid->SetFixedCols(kFixedColumns);
+        m_grid->SetRowCount(1);
+    }
+    m_grid->SetCells(0, 0, tab);
+
+    GDSReadVonBis reader(this);
+    reader.SetDRW(m_drw);
+    reader.TableName = TableName;
+    reader.AliasName = AliasName;
+    reader.KanalSource = KanalSource;
+    reader.KanalDestin = KanalDestin;
+    reader.SetMrk(m_mrkVB);
+    reader.Source = troTable;
+    reader.AccessKind = atTable;
+    reader.Sender = this;
+    reader.Search.SetSearch(KanalSource, 0, 1, 1, 0, 0);
+    const int channel = SourceChannel(KanalSource);
+    const int fixedRows = m_grid->FixedRows();
+    int i = 0;
+    for (reader.ReadNextInRange(); reader.Ende != 5; reader.ReadNextInRange()) {
+        const int r = fixedRows + i;
+        if (m_grid->RowCount() < r + 1)
+            m_grid->SetRowCount(r + 1);
+        m_grid->SetCells(0, r, QString::number(i + 1));
+        m_grid->SetCells(1, r, m_drw->GetFieldValue(channel, QStringLiteral("tab_arg"), -1).toString().trimmed());
+        m_grid->SetCells(2, r, m_drw->GetFieldValue(channel, QStringLiteral("lfdnr"), -1).toString().trimmed());
+        const QString value = m_drw->GetFieldValue(channel, QStringLiteral("funktion"), -1).toString();
+        for (int c = kFixedColumns; c < m_grid->ColCount(); ++c)
+            if (const GDGColumnObjects *column = m_grid->Columns().Items(c))
+                m_grid->SetCells(c, r, value.mid(column->IPImage.Num1 - 1, column->IPImage.Num3));
+        m_grid->SetRowCount(r + 1);
+        ++i;
+        reader.Search.Dir = 2;
+    }
+    m_filling = false;
+}
+
+void QTB_SPLITFLD::GetEditText(int col, int row)
+{
+    const QString key = m_grid->Cells(1, row) + QStringLiteral(";") + m_grid->Cells(2, row) + QStringLiteral(";") +
+                        m_grid->Cells(col, 0);
+    if (key != m_lastKey) {
+        if (!m_lastKey.isEmpty() && m_newValue != kNoChange && m_log) {
+            const QString tab = m_grid->Cells(0, 0);
+            m_log->WriteLog(QStringLiteral("LOG"), QStringLiteral("CHANGE-TBADMIN"), kModule,
+                            QStringLiteral("QTB_SPLITFLD.CSFK_SPLFLDGetEditText"),
+                            QStringLiteral("Alias;Table;Tab;Arg;Folgenr;Feld;Alt;Neu\r\n") + AliasName +
+                                QStringLiteral(";") + TableName + QStringLiteral(";") + tab + QStringLiteral(";") +
+                                m_lastKey + QStringLiteral(";") + m_oldValue + QStringLiteral(";") + m_newValue);
+        }
+        m_newValue = kNoChange;
+        m_lastKey = key;
+    }
+    m_oldValue = m_grid->Cells(col, row);
+}
+
+void QTB_SPLITFLD::SetEditText(int col, int row, const QString &text)
+{
+    Q_UNUSED(col);
+    Q_UNUSED(row);
+    if (text != m_oldValue) {
+        m_changed = true;
+        m_newValue = text;
+    }
+}
+
+void QTB_SPLITFLD::SelectCell(int col, int row)
+{
+    m_hlpList->Clear();
+    const GDGColumnObjects *column = m_grid->Columns().Items(col);
+    m_fieldHelpNr = 0;
+    m_contextHelpNr = 0;
+    bool found = false;
+    if (column) {
+        m_hlpList->Verwend = column->HlpData.HlpVerwend;
+        m_hlpList->Master = column->HlpData.HlpMaster;
+        m_hlpList->Slave = column->HlpData.HlpSlave;
+        m_hlpList->LoadFieldHelp();
+        found = m_hlpList->HlpType() != hlptNo && m_hlpList->FoundCount() != tfcNone;
+        m_fieldHelpNr = column->HlpData.HlpFldNb;
+        m_contextHelpNr = column->HlpData.HlpConNb;
+    }
+    QString mode = m_softkey->SKeyMode();
+    if (mode.isEmpty())
+        mode = QString(12, QLatin1Char('0'));
+    m_softkey->SetSKeyMode(OverwriteStr(1, 1, found ? QStringLiteral("0") : QStringLiteral("1"), mode));
+    GetEditText(col, row);
+    if (isVisible())
+        openEditor();
+}
+
+void QTB_SPLITFLD::openEditor()
+{
+    const QModelIndex cell = m_grid->currentIndex();
+    if (cell.isValid() && (m_grid->model()->flags(cell) & Qt::ItemIsEditable))
+        m_grid->edit(cell);
+}
+
+void QTB_SPLITFLD::SoftKeyPress(int command)
+{
+    switch (command) {
+    case 1: {
+        GHLPView view(this);
+        view.SetDRW(m_drw);
+        view.SetVarServ(m_varServ);
+        view.HLPParams().Source = seSysVal;
+        view.SetHlpList(m_hlpList.get());
+        view.SetHlpType(m_hlpList->HlpType());
+        view.PrepareHelp();
+        view.ExecuteHelp();
+        if (view.Return() == 1 && m_grid->currentIndex().isValid()) {
+            const int col = m_grid->Col();
+            const int row = m_grid->Row();
+            GetEditText(col, row);
+            m_filling = true;
+            m_grid->SetCells(col, row, view.VA_SelectedValue().toString());
+            m_filling = false;
+            SetEditText(col, row, m_grid->Cells(col, row));
+            m_changed = true;
+        }
+        break;
+    }
+    case 4: reject(); break;
+    case 11:
+        if (m_changed)
+            SaveRows();
+        accept();
+        break;
+    case 998:
+        if (m_grid->Row() >= 0 && m_grid->Row() < m_grid->RowCount() - 1)
+            m_grid->SetRow(m_grid->Row() + 1);
+        openEditor();
+        break;
+    case 101: runTextHelp(hlptFieldText); break;
+    case 201: runTextHelp(hlptConText); break;
+    default: break;
+    }
+}
+
+void QTB_SPLITFLD::runTextHelp(GHLPType type)
+{
+    if (!m_textHelp) {
+        m_textHelp = std::make_unique<GHLPView>(this);
+        m_textHelp->SetDRW(m_drw);
+        m_textHelp->SetVarServ(m_varServ);
+        m_textHelp->HLPParams().Source = seSysDoc;
+    }
+    m_textHelp->HLPParams().HlpNr = m_fieldHelpNr;
+    m_textHelp->HLPParams().ConNr = m_contextHelpNr;
+    m_textHelp->SetHlpType(type);
+    m_textHelp->PrepareHelp();
+    m_textHelp->ExecuteHelp();
+}
+
+void QTB_SPLITFLD::SaveRows()
+{
+    GDSReadTab codeTable(this);
+    codeTable.SetDRW(m_drw);
+    const QString tab = m_grid->Cells(0, 0);
+    for (int row = m_grid->FixedRows(); row < m_grid->RowCount(); ++row) {
+        const QString argument = m_grid->Cells(1, row);
+        const QString number = m_grid->Cells(2, row).trimmed();
+        if (argument.isEmpty() && number.isEmpty())
+            continue;  // the empty row a grid without data keeps
+        bool ok = false;
+        const int lfdNr = number.toInt(&ok);
+        if (!ok)
+            throw GConvertError(QStringLiteral("'%1' is not a valid integer value").arg(number));
+        codeTable.SetTab(tab);
+        codeTable.SetArgument(argument);
+        codeTable.SetLfdNr(lfdNr);
+        codeTable.ReadCodeTable(KanalSource, 0);
+        const bool found = codeTable.SrcMsg() == smsgOk && codeTable.LfdNr() == lfdNr &&
+                           codeTable.Argument().trimmed() == argument.trimmed();
+        QString value = found ? codeTable.TabRecord() : SpaceStr(kValueLength);
+        for (int c = kFixedColumns; c < m_grid->ColCount(); ++c) {
+            const GDGColumnObjects *column = m_grid->Columns().Items(c);
+            if (!column)
+                continue;
+            const int length = column->IPImage.Num3;
+            const QString piece = PadStr(m_grid->Cells(c, row).left(length), QStringLiteral(" "), length);
+            value = OverwriteStr(column->IPImage.Num1, column->IPImage.Num2, piece, value);
+        }
+        codeTable.SetTab(tab);
+        codeTable.SetArgument(argument);
+        codeTable.SetLfdNr(lfdNr);
+        codeTable.SetTabRecord(value);
+        codeTable.ReadCodeTable(KanalDestin, 3);
+    }
+}

@@ -1,0 +1,241 @@
+// Parameter tables exported to and imported from exchange files, through
+// the table editor's "DUMP" and "LOAD".
+
+#include "tabwrkfixture.h"
+
+#include "gdsmvonbis.h"
+#include "gdstabimpexp.h"
+#include "gmrkvonbis.h"
+#include "gdsinplist.h"
+#include "gparams.h"
+#include "tgdat_erf.h"
+#include "ubasini.h"
+
+#include "platform/os/paths.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+class TableExchange : public TabwrkFixture {
+protected:
+    void SetUp() override
+    {
+        TabwrkFixture::SetUp();
+        m_savedRange = SetVonBisRunner([this](GVonBis &dialog) {
+            ++rangeRuns;
+            dialog.Command(rangeCancel ? GVonBis::kCmdCancel : GVonBis::kCmdExecute);
+        });
+        database(kAppl)->exec(QStringLiteral(
+            "INSERT INTO \"atab000\" (\"tab\", \"tab_arg\", \"lfdnr\", \"funktion\") VALUES "
+            "('AB001', 'K1', 1, 'eins mit Blanks'), ('AB001', 'K1', 2, 'zwei'), ('AB002', 'K1', 1, 'drei')"));
+        open(kAppl, QStringLiteral("atab000"));
+        QDir().mkpath(directory());
+        window->SetExchangeDialog([this](QWidget *, GDRW *, GVARDefinition *, const QString &setName,
+                                         GParams &params) {
+            GParam *param = nullptr;
+            params.FindParam(QStringLiteral("FILENAME"), QString(), param);
+            proposed.append(param ? param->Value.toString() : QString());
+            forms.append(setName);
+            if (typed.isEmpty())
+                return 0;  // cancelled
+            const QString name = typed.takeFirst();
+            if (param)
+                param->Value = name;
+            return 1;
+        });
+    }
+    void TearDown() override
+    {
+        SetVonBisRunner(m_savedRange);
+        TabwrkFixture::TearDown();
+    }
+
+    QString directory() const { return platform::os::nativePath(G_PATH_LOCAL + QStringLiteral("tmp\\")); }
+    QString file(const QString &name) const { return directory() + name; }
+    QStringList lines(const QString &name) const
+    {
+        QFile f(file(name));
+        if (!f.open(QIODevice::ReadOnly))
+            return {QStringLiteral("<missing>")};
+        QStringList out = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        if (out.size() == 1)
+            out = out.first().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        return out;
+    }
+    void markAB001()
+    {
+        window->GEDSetCursor(QStringLiteral("AB001;K1;1"));
+        window->Record_Mark_Von();
+        window->GEDSetCursor(QStringLiteral("AB001;K1;2"));
+        window->Record_Mark_Bis();
+    }
+    int rows(const QString &where)
+    {
+        return count(QStringLiteral("SELECT COUNT(*) FROM \"atab000\" WHERE ") + where, kAppl);
+    }
+
+    const QString kAppl = QStringLiteral("vxadaten");
+    QStringList typed;  // the names the user confirms, one per dialog
+    QStringList proposed;
+    QStringList forms;
+    int rangeRuns = 0;
+    bool rangeCancel = false;
+
+private:
+    GVonBisRunner m_savedRange;
+};
+
+TEST_F(TableExchange, ExportWritesTheHeaderAndTheMarkedRows)
+{
+    markAB001();
+    const QString name = QStringLiteral("atab000-") + G_PORT;
+    typed = {name + QStringLiteral("!")};
+    window->GSoftkey1SoftKeyPress(25);
+    EXPECT_EQ(rangeRuns, 1);
+    EXPECT_EQ(proposed, QStringList{name + QStringLiteral("!")});
+    EXPECT_EQ(forms, QStringList{GDSTabImpExp::kFormName});
+    const QStringList written = lines(name);
+    ASSERT_EQ(written.size(), 3) << written.join('|').toStdString() << " / " << shownTexts.join('|').toStdString()
+                                 << " / " << testUi()->messageTexts().join('|').toStdString();
+    EXPECT_EQ(written.at(0), "tab;tab_arg;lfdnr;funktion");
+    EXPECT_TRUE(written.at(1).startsWith(QStringLiteral("AB001;K1;1;"))) << written.at(1).toStdString();
+    EXPECT_TRUE(written.at(2).startsWith(QStringLiteral("AB001;K1;2;zwei"))) << written.at(2).toStdString();
+    EXPECT_FALSE(G_DBG_APLOPTION);
+}
+
+TEST_F(TableExchange, ExportWithoutBangAppendsToAnExistingFile)
+{
+    markAB001();
+    QFile existing(file(QStringLiteral("keep.txt")));
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.write("tab;tab_arg;lfdnr;funktion\r\nZZ001;A;1;alt\r\n");
+    existing.close();
+    // A name that names no file is asked again.
+    typed = {QStringLiteral("missing.txt"), QStringLiteral("keep.txt")};
+    window->GSoftkey1SoftKeyPress(25);
+    EXPECT_EQ(proposed.size(), 2);
+    ASSERT_EQ(shownTexts.size(), 1);
+    EXPECT_TRUE(shownTexts.first().startsWith(QStringLiteral("Datei ")));
+    EXPECT_TRUE(shownTexts.first().endsWith(QStringLiteral("missing.txt nicht gefunden")));
+    const QStringList written = lines(QStringLiteral("keep.txt"));
+    ASSERT_EQ(written.size(), 4) << written.join('|').toStdString();
+    EXPECT_EQ(written.count(QStringLiteral("tab;tab_arg;lfdnr;funktion")), 1);
+    EXPECT_EQ(written.at(1), "ZZ001;A;1;alt");
+}
+
+TEST_F(TableExchange, CancelledDialogsWriteNothing)
+{
+    markAB001();
+    rangeCancel = true;
+    window->GSoftkey1SoftKeyPress(25);
+    EXPECT_TRUE(proposed.isEmpty());
+    rangeCancel = false;
+    typed.clear();  // the file-name dialog is cancelled
+    window->GSoftkey1SoftKeyPress(25);
+    EXPECT_EQ(proposed.size(), 1);
+    EXPECT_FALSE(QFile::exists(file(QStringLiteral("atab000-") + G_PORT)));
+}
+
+TEST_F(TableExchange, ImportReadsTheFileIntoTheTable)
+{
+    const QString name = QStringLiteral("atab000-") + G_PORT;
+    QFile f(file(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("tab;tab_arg;lfdnr;funktion\r\nCD001;X;1;neu eins\r\nCD001;X;2;neu zwei\r\n");
+    f.close();
+    typed = {name};
+    window->GSoftkey1SoftKeyPress(26);
+    EXPECT_EQ(proposed, QStringList{name});
+    EXPECT_EQ(rows(QStringLiteral("\"tab\" = 'CD001'")), 2);
+    EXPECT_EQ(database(kAppl)
+                  ->selectAll(QStringLiteral("SELECT \"funktion\" FROM \"atab000\" WHERE \"tab\" = 'CD001' AND "
+                                             "\"lfdnr\" = 2"))
+                  .value(0)
+                  .value(0)
+                  .toString(),
+              "neu zwei");
+    EXPECT_FALSE(G_DBG_APLOPTION);
+}
+
+TEST_F(TableExchange, ImportOfAMissingFileAsksAgainUntilCancelled)
+{
+    typed = {QStringLiteral("atab000-") + G_PORT};
+    window->GSoftkey1SoftKeyPress(26);
+    EXPECT_EQ(proposed.size(), 2);  // asked again, then cancelled
+    EXPECT_EQ(shownTexts.size(), 1);
+    EXPECT_EQ(rows(QStringLiteral("1 = 1")), 3);
+}
+
+TEST_F(TableExchange, ExportAndImportCarryATableThroughAFile)
+{
+    GDSTabImpExp exchange(window.get());
+    exchange.SetDRW(window->DRW());
+    GMRKVonBis marks;
+    marks.SetDRW(window->DRW());
+    marks.Search.SetSearch(seAct00, 0, 1, 1, 5, 0);
+    marks.InitMarks(0);
+    marks.MVon.PutValue(0, QStringLiteral("AB001"));
+    marks.MVon.PutValue(1, QStringLiteral(" "));
+    marks.MVon.PutValue(2, 0);
+    marks.MBis.PutValue(0, QStringLiteral("AB002"));
+    marks.MBis.PutValue(1, QStringLiteral("\u00FC\u00FC"));
+    marks.MBis.PutValue(2, 99);
+    exchange.ExportTable(kAppl, QStringLiteral("atab000"), true, marks, QStringLiteral("carry!"));
+    ASSERT_EQ(lines(QStringLiteral("carry")).size(), 4);
+    database(kAppl)->exec(QStringLiteral("DELETE FROM \"atab000\""));
+    exchange.ImportTable(QStringLiteral("carry"), kAppl, QStringLiteral("atab000"), true);
+    EXPECT_EQ(rows(QStringLiteral("1 = 1")), 3);
+    EXPECT_EQ(database(kAppl)
+                  ->selectAll(QStringLiteral("SELECT \"funktion\" FROM \"atab000\" WHERE \"tab\" = 'AB001' AND "
+                                             "\"lfdnr\" = 1"))
+                  .value(0)
+                  .value(0)
+                  .toString(),
+              "eins mit Blanks");
+}
+
+TEST_F(TableExchange, AValueHoldingTheSeparatorIsNotWrittenIntoTheFile)
+{
+    database(kAppl)->exec(QStringLiteral("UPDATE \"atab000\" SET \"funktion\" = 'a;b' WHERE \"lfdnr\" = 2"));
+    markAB001();
+    const QString name = QStringLiteral("atab000-") + G_PORT;
+    typed = {name + QStringLiteral("!")};
+    window->GSoftkey1SoftKeyPress(25);
+    const QStringList written = lines(name);
+    EXPECT_FALSE(written.join('|').contains(QStringLiteral("a;b"))) << written.join('|').toStdString();
+    EXPECT_TRUE(testUi()->messageTexts().join('|').contains(QStringLiteral("separator")))
+        << testUi()->messageTexts().join('|').toStdString();
+}
+
+TEST_F(TableExchange, TheInputDialogAsksForTheFileName)
+{
+    // The form of the name: one text field FILENAME.
+    auto sys = database();
+    sys->exec(QStringLiteral("INSERT INTO \"gtab000\" (\"tab\", \"tab_arg\", \"lfdnr\", \"funktion\") VALUES "
+                             "('PG001', 'FLD-TABEXCHANGE', 0, 'TABXFORM'), ('PP005', 'TABXFORM', 0, 'F'), "
+                             "('PTB12', 'TABXFORM', 1, 'FILENAME                       EXCHFILENAME'), "
+                             "('PTB50', 'EXCHFILENAME', 0, 'VARCHAR                         80')"));
+    sys->exec(QStringLiteral("INSERT INTO \"gadm000\" (\"username\", \"verwend\", \"master\", \"lfdnr\", \"slave\", "
+                             "\"inival\") VALUES ('ADMIN', '005000', 'TABXFORM', 10, 'FIELD', 'TABLE=TABXFORM' || "
+                             "char(13) || char(10) || 'FIELDNAME=filename')"));
+    GDSTabImpExp exchange(window.get());
+    exchange.SetDRW(window->DRW());
+    QString shown;
+    SetDatInputRunner([&](TGDAT_ERF &dialog) {
+        ASSERT_GE(dialog.DataList()->EditList().Count(), 1);
+        GPInputVirtual *field = dialog.DataList()->EditList().Items(0);
+        shown = field->Caption();
+        field->SetCaption(QStringLiteral("edited!"));
+        dialog.SoftKeyPress(11);
+    });
+    QString name = QStringLiteral("atab000-0001!");
+    EXPECT_EQ(exchange.AskFileName(name), 1);
+    SetDatInputRunner({});
+    EXPECT_EQ(shown, "atab000-0001!");
+    EXPECT_EQ(name, "edited!");
+    EXPECT_EQ(testUi()->messageTexts(), QStringList());
+}
+
+}  // namespace

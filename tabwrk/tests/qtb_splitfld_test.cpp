@@ -1,0 +1,182 @@
+// The split-field editor on a code table of the application alias.
+
+#include "tabwrkfixture.h"
+
+#include "gdatagrid.h"
+#include "gdslog.h"
+#include "gerrors.h"
+#include "gmrkvonbis.h"
+#include "gsoftkey.h"
+#include "qtb_splitfld.h"
+#include "ubasfkt.h"
+
+namespace {
+
+class SplitFieldEditor : public TabwrkFixture {
+protected:
+    void SetUp() override
+    {
+        TabwrkFixture::SetUp();
+        // Two pieces of "funktion": columns 1-4 and 6-8.
+        database()->exec(QStringLiteral(
+            "INSERT INTO \"gadm000\" (\"username\", \"verwend\", \"master\", \"lfdnr\", \"slave\", \"inival\") VALUES "
+            "('ADMIN', 'REC000', 'AB001', 10, 'COLUMNFIELD', 'HEADLINE=NAME' || char(13) || char(10) || 'VON=1' || "
+            "char(13) || char(10) || 'BIS=4'), "
+            "('ADMIN', 'REC000', 'AB001', 20, 'COLUMNFIELD', 'HEADLINE=CODE' || char(13) || char(10) || 'VON=6' || "
+            "char(13) || char(10) || 'BIS=8')"));
+        database(kAppl)->exec(QStringLiteral(
+            "INSERT INTO \"atab000\" (\"tab\", \"tab_arg\", \"lfdnr\", \"funktion\") VALUES "
+            "('AB001', 'K1', 1, 'abcd xyz rest'), ('AB001', 'K1', 2, 'efgh uvw'), ('AB002', 'K9', 1, 'other')"));
+        open(kAppl, QStringLiteral("atab000"));
+    }
+
+    std::unique_ptr<QTB_SPLITFLD> editor(const QString &tab)
+    {
+        auto e = std::make_unique<QTB_SPLITFLD>(window.get());
+        e->SetDRW(window->DRW());
+        e->SetVarServ(window->VarServ());
+        e->SetIMGList(window->Images());
+        e->SetLOG(window->Log());
+        GMRKVonBis marks;
+        marks.SetDRW(window->DRW());
+        marks.Search.SetSearch(seAct00, 0, 1, 1, 5, 0);
+        marks.InitMarks(0);
+        marks.MVon.PutValue(0, tab);
+        marks.MVon.PutValue(1, QStringLiteral(" "));
+        marks.MVon.PutValue(2, 0);
+        marks.MBis.PutValue(0, tab);
+        marks.MBis.PutValue(1, QStringLiteral("\u00FC\u00FC"));
+        marks.MBis.PutValue(2, 9999);
+        e->SetMrkVB(marks);
+        e->TableName = QStringLiteral("atab000");
+        e->AliasName = kAppl;
+        e->Prepare();
+        return e;
+    }
+
+    QString funktion(const QString &arg, int lfdnr)
+    {
+        const auto rows = database(kAppl)->selectAll(
+            QStringLiteral("SELECT \"funktion\" FROM \"atab000\" WHERE \"tab\" = 'AB001' AND \"tab_arg\" = ? AND "
+                           "\"lfdnr\" = ?"),
+            {arg, lfdnr});
+        return rows.isEmpty() ? QStringLiteral("<none>") : rows.first().value(0).toString();
+    }
+
+    QStringList changeLogs()
+    {
+        QStringList texts;
+        for (const auto &row : database(kAppl)->selectAll(
+                 QStringLiteral("SELECT \"LOGTEXT\" FROM \"glog001\" WHERE \"LOGNAME\" = 'CHANGE-TBADMIN' "
+                                "ORDER BY \"LOGNR\"")))
+            texts.append(row.value(0).toString());
+        return texts;
+    }
+
+    // Edits a cell as the grid's editor does: open, type, leave.
+    static void edit(QTB_SPLITFLD &e, int col, int row, const QString &text)
+    {
+        e.GetEditText(col, row);
+        e.LTDG_SPLFLD()->SetCells(col, row, text);
+    }
+
+    const QString kAppl = QStringLiteral("vxadaten");
+};
+
+TEST_F(SplitFieldEditor, ShowsThePiecesOfTheRangesRows)
+{
+    auto e = editor(QStringLiteral("AB001"));
+    GDataGrid *grid = e->LTDG_SPLFLD();
+    EXPECT_EQ(e->windowTitle(), "TestHeadLine");
+    EXPECT_EQ(grid->Cells(0, 0), "AB001");
+    ASSERT_EQ(grid->RowCount(), 3);
+    ASSERT_EQ(grid->ColCount(), 5);
+    const QStringList first{"1", "K1", "1", "abcd", "xyz"};
+    const QStringList second{"2", "K1", "2", "efgh", "uvw"};
+    for (int c = 0; c < 5; ++c) {
+        EXPECT_EQ(grid->Cells(c, 1), first.at(c)) << c;
+        EXPECT_EQ(grid->Cells(c, 2), second.at(c)) << c;
+    }
+    EXPECT_EQ(e->CSFK_SPLFLD()->SoftAct(), "TABWR03");
+}
+
+TEST_F(SplitFieldEditor, ARangeWithoutRowsShowsOnlyTheTitles)
+{
+    auto e = editor(QStringLiteral("AB777"));
+    GDataGrid *grid = e->LTDG_SPLFLD();
+    EXPECT_EQ(grid->Cells(0, 0), "AB777");
+    EXPECT_TRUE(grid->Cells(0, 1).isEmpty());
+    EXPECT_TRUE(grid->Cells(1, 1).isEmpty());
+}
+
+TEST_F(SplitFieldEditor, SavingPadsAndCutsThePiecesIntoTheirColumns)
+{
+    auto e = editor(QStringLiteral("AB001"));
+    edit(*e, 3, 1, QStringLiteral("ABCDEFG"));  // longer than its four columns
+    edit(*e, 4, 2, QStringLiteral("q"));        // shorter than its three
+    EXPECT_TRUE(e->Changed());
+    e->SoftKeyPress(11);
+    EXPECT_EQ(funktion(QStringLiteral("K1"), 1), "ABCD xyz rest");
+    EXPECT_EQ(funktion(QStringLiteral("K1"), 2), "efgh q");
+    // Rows outside the range are untouched.
+    EXPECT_EQ(database(kAppl)->selectAll(QStringLiteral("SELECT \"funktion\" FROM \"atab000\" WHERE \"tab\" = 'AB002'"))
+                  .value(0)
+                  .value(0)
+                  .toString(),
+              "other");
+}
+
+TEST_F(SplitFieldEditor, ARowMissingInTheTableIsWrittenAsBlanksWithThePieces)
+{
+    auto e = editor(QStringLiteral("AB001"));
+    database(kAppl)->exec(QStringLiteral("DELETE FROM \"atab000\" WHERE \"tab_arg\" = 'K1' AND \"lfdnr\" = 2"));
+    edit(*e, 3, 2, QStringLiteral("neu"));
+    e->SaveRows();
+    const QString written = funktion(QStringLiteral("K1"), 2);
+    // Trailing blanks are not kept by the table; the pieces stand in place.
+    EXPECT_EQ(written, "neu  uvw");
+}
+
+TEST_F(SplitFieldEditor, CancelWritesNothingButEarlierEditsAreLogged)
+{
+    auto e = editor(QStringLiteral("AB001"));
+    edit(*e, 3, 1, QStringLiteral("wxyz"));
+    e->GetEditText(4, 1);  // the editor opens on the next cell: the change is logged
+    e->SoftKeyPress(4);
+    EXPECT_EQ(funktion(QStringLiteral("K1"), 1), "abcd xyz rest");
+    const QStringList logs = changeLogs();
+    ASSERT_EQ(logs.size(), 1);
+    const QString title = e->LTDG_SPLFLD()->Cells(3, 0);
+    EXPECT_EQ(logs.first().trimmed(), QStringLiteral("Alias;Table;Tab;Arg;Folgenr;Feld;Alt;Neu\r\n"
+                                                     "vxadaten;atab000;AB001;K1;1;") +
+                                          title + QStringLiteral(";abcd;wxyz"));
+}
+
+TEST_F(SplitFieldEditor, ANonNumericSequenceNumberStopsTheSave)
+{
+    auto e = editor(QStringLiteral("AB001"));
+    edit(*e, 3, 1, QStringLiteral("1111"));
+    edit(*e, 3, 2, QStringLiteral("2222"));
+    e->LTDG_SPLFLD()->SetCells(2, 2, QStringLiteral("x"));
+    EXPECT_THROW(e->SaveRows(), GConvertError);
+    EXPECT_EQ(funktion(QStringLiteral("K1"), 1), "1111 xyz rest");
+    EXPECT_EQ(funktion(QStringLiteral("K1"), 2), "efgh uvw");
+}
+
+TEST_F(SplitFieldEditor, WritesItsStartAndEndRecords)
+{
+    {
+        auto e = editor(QStringLiteral("AB001"));
+    }
+    const auto rows = database(kAppl)->selectAll(QStringLiteral(
+        "SELECT \"LOGNAME\", \"LOGAPPLICATION\", \"LOGCOMPONENT\", \"LOGTEXT\" FROM \"glog001\" WHERE "
+        "\"LOGCOMPONENT\" LIKE 'QTB_SPLITFLD%' ORDER BY \"LOGNR\""));
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0][0].toString(), "START");
+    EXPECT_EQ(rows[0][1].toString(), "001001-qtb003");
+    EXPECT_TRUE(rows[0][3].toString().contains(QStringLiteral("\u00C4ndern von: AB001")));
+    EXPECT_EQ(rows[1][0].toString(), "END");
+    EXPECT_EQ(rows[1][3].toString().trimmed(), "Ende qtb003");
+}
+
+}  // namespace

@@ -1,0 +1,204 @@
+// The table editor's focus ring, input line, marks and help.
+
+#include "tabwrkfixture.h"
+
+#include "gdatagrid.h"
+#include "gdbgrid.h"
+#include "ghlpfldlist.h"
+#include "ghlpview.h"
+#include "ginputreal.h"
+#include "gmrkvonbis.h"
+#include "gpinputvirtual.h"
+#include "gsoftkey.h"
+#include "testdatabases.h"
+#include "ubasdt01.h"
+#include "ubasini.h"
+
+#include <QLabel>
+#include <QListWidget>
+
+namespace {
+
+using TabwrkInput = TabwrkFixture;
+
+void goTo(TGTabwrk &w, const QString &tab)
+{
+    w.GEDSetCursor(tab);
+}
+
+TEST_F(TabwrkInput, MarkingARowTwiceTakesTheMarkOff)
+{
+    TGTabwrk &w = open();
+    goTo(w, QStringLiteral("PTB12;ZFREE00;2"));
+    for (int kind : {0, 1}) {
+        kind == 0 ? w.Record_Mark_Von() : w.Record_Mark_Bis();
+        const MarkValues &values = kind == 0 ? w.Marks().MVon : w.Marks().MBis;
+        ASSERT_EQ(values.Count(), 3);
+        EXPECT_EQ(values.GetValue(0).toString().trimmed(), "PTB12");
+        ASSERT_NE(w.MarkLabel(kind, 1), nullptr);
+        EXPECT_EQ(w.MarkLabel(kind, 1)->text().trimmed(), "PTB12");
+        EXPECT_EQ(w.MarkLabel(kind, 3)->text().trimmed(), "2");
+        EXPECT_EQ(w.MarkLabel(kind, 4), nullptr);
+        EXPECT_EQ(w.MarkLabel(kind, 1)->y(), kind == 0 ? 2 : 15);
+
+        kind == 0 ? w.Record_Mark_Von() : w.Record_Mark_Bis();
+        for (int i = 0; i < values.Count(); ++i)
+            EXPECT_TRUE(values.GetValue(i).toString().isEmpty());
+        for (int i = 1; i <= 3; ++i) {
+            ASSERT_NE(w.MarkLabel(kind, i), nullptr);
+            EXPECT_TRUE(w.MarkLabel(kind, i)->text().isEmpty());
+        }
+    }
+}
+
+TEST_F(TabwrkInput, MarkLabelsAdvanceByTheFieldSizes)
+{
+    TGTabwrk &w = open();
+    goTo(w, QStringLiteral("PTB12;ZFREE00;2"));
+    w.Record_Mark_Von();
+    const double factor = w.font().pointSizeF() + 0.49;
+    const int tabSize = w.DRW()->GetFieldSize(w.EditChannel(), QStringLiteral("tab"));
+    EXPECT_EQ(w.MarkLabel(0, 1)->x(), 16);
+    EXPECT_EQ(w.MarkLabel(0, 2)->x(), 16 + int(std::lround(tabSize * factor)) + 1);
+    EXPECT_EQ(w.MarkLabel(0, 1)->width(), 170);
+}
+
+TEST_F(TabwrkInput, SwitchingFocusWorksOnlyBetweenGridAndEditor)
+{
+    TGTabwrk &w = open(QStringLiteral("qkuRtuiqq"), QStringLiteral("gadm000"));
+    EXPECT_EQ(w.FocusPos(), TGTabwrk::fpTable);
+    w.GSoftkey1SoftKeyPress(10);
+    EXPECT_EQ(w.FocusPos(), TGTabwrk::fpTable);
+    w.LBox_ArgEnter();
+    w.GSoftkey1SoftKeyPress(10);
+    EXPECT_EQ(w.FocusPos(), TGTabwrk::fpArgList);
+    w.DBBGrid1Enter();
+    w.GSoftkey1SoftKeyPress(10);
+    EXPECT_EQ(w.FocusPos(), TGTabwrk::fpMemo);
+    w.GSoftkey1SoftKeyPress(10);
+    EXPECT_EQ(w.FocusPos(), TGTabwrk::fpGrid);
+}
+
+TEST_F(TabwrkInput, UpOnTheAliasGoesToTheGridOnlyWithATable)
+{
+    TGTabwrk &w = open();
+    w.IpvOnClick(w.EdtiAlias());
+    w.GSoftkey1SoftKeyPress(996);
+    EXPECT_EQ(w.FocusPos(), TGTabwrk::fpGrid);
+
+    w.EdtiTable()->SetCaption(QString());
+    w.IpvOnClick(w.EdtiAlias());
+    w.GSoftkey1SoftKeyPress(996);
+    EXPECT_EQ(w.FocusPos(), TGTabwrk::fpTable);
+    EXPECT_EQ(w.InputLine()->InputVirtual(), w.EdtiTable());
+}
+
+TEST_F(TabwrkInput, EnterWalksTheRingAndStopsOnAnEmptyTable)
+{
+    TGTabwrk &w = open();
+    w.IpvOnClick(w.EdtiTable());
+    w.InputLine()->SetEditText(QString());
+    w.GSoftkey1SoftKeyPress(998);
+    EXPECT_EQ(w.FocusPos(), TGTabwrk::fpTable);
+
+    w.InputLine()->SetEditText(QStringLiteral("gtab000"));
+    w.GSoftkey1SoftKeyPress(998);
+    EXPECT_EQ(w.FocusPos(), TGTabwrk::fpTab);
+    w.InputLine()->SetEditText(QStringLiteral("PTB50"));
+    w.GSoftkey1SoftKeyPress(998);
+    EXPECT_EQ(w.FocusPos(), TGTabwrk::fpTabArg);
+    EXPECT_TRUE(w.KeyChanged());
+    w.InputLine()->SetEditText(QStringLiteral("TABARGUMENT"));
+    w.GSoftkey1SoftKeyPress(998);
+    EXPECT_EQ(w.FocusPos(), TGTabwrk::fpGrid);
+    EXPECT_FALSE(w.KeyChanged());
+    EXPECT_EQ(w.DRW()->GetFieldValue(w.EditChannel(), QStringLiteral("tab"), -1).toString(), "PTB50");
+}
+
+TEST_F(TabwrkInput, JumpGoesBetweenTheInputsAndTheGrid)
+{
+    TGTabwrk &w = open();
+    w.DBBGrid1Enter();
+    w.GSoftkey1SoftKeyPress(11);
+    EXPECT_EQ(w.FocusPos(), TGTabwrk::fpTab);
+    w.GSoftkey1SoftKeyPress(11);
+    EXPECT_EQ(w.FocusPos(), TGTabwrk::fpGrid);
+}
+
+TEST_F(TabwrkInput, TheSystemAliasNeedsTheGeneralUser)
+{
+    const char *typed[] = {"qkurtuiqq", "QkUrTuIqQ"};
+    for (const char *text : typed) {
+        TGTabwrk &w = open(QStringLiteral("vxadaten"), QStringLiteral("atab000"));
+        testUi()->clear();
+        w.IpvOnClick(w.EdtiAlias());
+        w.InputLine()->SetEditText(QString::fromLatin1(text));
+        w.GSoftkey1SoftKeyPress(998);
+        EXPECT_EQ(testUi()->messageTexts(), QStringList{QStringLiteral("Alias not Allowed!")}) << text;
+        EXPECT_EQ(w.EdtiAlias()->Caption(), "vxadaten");
+        EXPECT_EQ(w.FocusPos(), TGTabwrk::fpTable);
+    }
+
+    // With the general user's code configured the alias is taken.
+    installation.write(QStringLiteral("aliases.conf"),
+                       QStringLiteral("[drives]\nX=%1\n\n[aliases]\nqkuRtuiqq=%1/daten/System/system.sqlite\n"
+                                      "vxadaten=%1/daten/appl.sqlite\n\n[settings]\ngeneral-user-code=%2\n")
+                           .arg(installation.path(), HashGeneralUserCode(QStringLiteral("13572468")))
+                           .toUtf8());
+    AliasRegistryScope registry(installation.file(QStringLiteral("aliases.conf")));
+    TGTabwrk &w = open(QStringLiteral("vxadaten"), QStringLiteral("atab000"));
+    G_GEN_USER = QStringLiteral("13572468");
+    testUi()->clear();
+    w.IpvOnClick(w.EdtiAlias());
+    w.InputLine()->SetEditText(QStringLiteral("qkuRtuiqq"));
+    w.GSoftkey1SoftKeyPress(998);
+    EXPECT_EQ(testUi()->messageTexts(), QStringList());
+    EXPECT_EQ(w.EdtiAlias()->Caption(), "qkuRtuiqq");
+    EXPECT_EQ(G_DB_ACT, "qkuRtuiqq");
+}
+
+TEST_F(TabwrkInput, AGridColumnWithoutFieldHelpDisablesHelp)
+{
+    TGTabwrk &w = open();
+    w.DBBGrid1Enter();
+    w.Grid()->setCurrentIndex(w.Grid()->model()->index(0, 1));
+    w.DBBGrid1ColEnter();
+    EXPECT_EQ(w.HelpList().Verwend, "HLP01");
+    EXPECT_EQ(w.HelpList().Master, "GTAB000");
+    EXPECT_EQ(w.Softkeys()->SKeyMode().at(0), QLatin1Char('1'));
+}
+
+TEST_F(TabwrkInput, HelpNumbersFollowTheFocus)
+{
+    TGTabwrk &w = open();
+    w.LBox_ArgEnter();
+    EXPECT_EQ(w.FieldHelpNumber(), 0);
+    EXPECT_EQ(w.ContextHelpNumber(), 1000004);
+    w.DBBGrid1Enter();
+    EXPECT_EQ(w.FieldHelpNumber(), 1000006);
+    EXPECT_EQ(w.ContextHelpNumber(), 1000005);
+}
+
+TEST_F(TabwrkInput, ListHelpOffersTheInputsValuesAndAClosedViewerChangesNothing)
+{
+    TGTabwrk &w = open();
+    w.IpvOnClick(w.EdtiTable());
+    EXPECT_EQ(w.Softkeys()->SKeyMode().at(0), QLatin1Char('0'));
+    QStringList offered;
+    GHLPType type = hlptNo;
+    GHLPViewRunner saved = SetHlpViewRunner([&](GHLPView &view) {
+        type = view.HlpType();
+        for (int i = 0; i < view.HlpList()->HlpValList.Count(); ++i)
+            offered.append(view.HlpList()->HlpValList.GetValue(i).toString());
+        view.Command(GHLPView::kCmdCancel);
+    });
+    w.GSoftkey1SoftKeyPress(1);
+    SetHlpViewRunner(saved);
+    EXPECT_EQ(type, hlptList);
+    EXPECT_EQ(offered.value(0), "TABLE");
+    EXPECT_TRUE(offered.contains(QStringLiteral("gmsg000")));
+    EXPECT_EQ(w.InputLine()->EditText(), "gtab000");
+    EXPECT_FALSE(w.InputLine()->IsChanged());
+}
+
+}  // namespace

@@ -1,0 +1,263 @@
+// The table editor's range functions and its SQL page.
+
+#include "tabwrkfixture.h"
+
+#include "gdatagrid.h"
+#include "gdbgrid.h"
+#include "gdsmvonbis.h"
+#include "ginputreal.h"
+#include "gmessagebar.h"
+#include "gmrkvonbis.h"
+#include "gprint.h"
+#include "gsoftkey.h"
+#include "qtb_splitfld.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+
+namespace {
+
+class TabwrkRange : public TabwrkFixture {
+protected:
+    void SetUp() override
+    {
+        TabwrkFixture::SetUp();
+        database(kAppl)->exec(QStringLiteral(
+            "INSERT INTO \"atab000\" (\"tab\", \"tab_arg\", \"lfdnr\", \"funktion\") VALUES "
+            "('AB001', 'K1', 1, 'eins'), ('AB001', 'K1', 2, 'zwei'), ('AB001', 'K2', 1, 'drei'), "
+            "('AB002', 'K1', 1, 'vier')"));
+        m_savedRange = SetVonBisRunner([this](GVonBis &dialog) {
+            ++rangeRuns;
+            if (rangeScript)
+                rangeScript(dialog);
+            else
+                dialog.Command(GVonBis::kCmdExecute);
+        });
+        m_savedPrint = SetPrintRunner([this](GPrint &print) {
+            printedFrom = print.MrkPr().MVon.Count() ? print.MrkPr().MVon.GetValue(1).toString() : QString();
+            printedTo = print.MrkPr().MBis.Count() ? print.MrkPr().MBis.GetValue(1).toString() : QString();
+            ++printRuns;
+        });
+        open(kAppl, QStringLiteral("atab000"));
+    }
+    void TearDown() override
+    {
+        SetVonBisRunner(m_savedRange);
+        SetPrintRunner(m_savedPrint);
+        TabwrkFixture::TearDown();
+    }
+
+    // Marks AB001/K1/1 to AB001/K1/2 as the user does with MRKVON and MRKBIS.
+    void markK1()
+    {
+        window->GEDSetCursor(QStringLiteral("AB001;K1;1"));
+        window->GSoftkey1SoftKeyPress(2);
+        window->GEDSetCursor(QStringLiteral("AB001;K1;2"));
+        window->GSoftkey1SoftKeyPress(3);
+    }
+
+    int rows(const QString &where = QStringLiteral("1 = 1"))
+    {
+        return count(QStringLiteral("SELECT COUNT(*) FROM \"atab000\" WHERE ") + where, kAppl);
+    }
+
+    QString current(const QString &field)
+    {
+        return window->DRW()->GetFieldValue(window->EditChannel(), field, -1).toString().trimmed();
+    }
+
+    const QString kAppl = QStringLiteral("vxadaten");
+    int rangeRuns = 0;
+    int printRuns = 0;
+    QString printedFrom;
+    QString printedTo;
+    std::function<void(GVonBis &)> rangeScript;
+
+private:
+    GVonBisRunner m_savedRange;
+    GPrintRunner m_savedPrint;
+};
+
+TEST_F(TabwrkRange, DeleteRemovesTheRangeAfterTheQuestionAndGoesToTheFirstRow)
+{
+    markK1();
+    answers = {0};  // Yes
+    window->GSoftkey1SoftKeyPress(32);
+    EXPECT_EQ(rangeRuns, 1);
+    EXPECT_EQ(shownNumbers, QList<int>{14});
+    EXPECT_EQ(rows(), 2);
+    EXPECT_EQ(rows(QStringLiteral("\"tab_arg\" = 'K1' AND \"tab\" = 'AB001'")), 0);
+    EXPECT_EQ(current(QStringLiteral("tab")), "AB001");
+    EXPECT_EQ(current(QStringLiteral("tab_arg")), "K2");
+    EXPECT_EQ(window->Softkeys()->SoftAct(), "TABWR01");
+}
+
+TEST_F(TabwrkRange, DeleteAnsweredNoOrCancelledChangesNothing)
+{
+    markK1();
+    answers = {1};  // No
+    window->GSoftkey1SoftKeyPress(32);
+    EXPECT_EQ(rows(), 4);
+    rangeScript = [](GVonBis &dialog) { dialog.Command(GVonBis::kCmdCancel); };
+    shownNumbers.clear();
+    window->GSoftkey1SoftKeyPress(32);
+    EXPECT_TRUE(shownNumbers.isEmpty());
+    EXPECT_EQ(rows(), 4);
+}
+
+TEST_F(TabwrkRange, CopyInsertsTheRangeUnderTheNewKeyAndGoesThere)
+{
+    markK1();
+    rangeScript = [](GVonBis &dialog) {
+        ASSERT_TRUE(dialog.ValNewShown());
+        const QStringList values{"AB005", "N1", "0"};
+        for (int column = 1; column <= dialog.KeyColumns() && column <= values.size(); ++column) {
+            dialog.SetCurrent(GVonBis::kRowValNew, column);
+            dialog.Edit()->setText(values.at(column - 1));
+            dialog.Command(GVonBis::kCmdEnter);
+        }
+        dialog.Command(GVonBis::kCmdExecute);
+    };
+    window->GSoftkey1SoftKeyPress(27);
+    EXPECT_EQ(rows(QStringLiteral("\"tab\" = 'AB005'")), 2);
+    EXPECT_EQ(rows(QStringLiteral("\"tab\" = 'AB001' AND \"tab_arg\" = 'K1'")), 2);
+    EXPECT_EQ(current(QStringLiteral("tab")), "AB005");
+    EXPECT_TRUE(window->ArgList()->findItems(QStringLiteral("AB005"), Qt::MatchExactly).size() == 1);
+}
+
+TEST_F(TabwrkRange, PrintWithoutMarksPrintsTheCurrentRow)
+{
+    window->GEDSetCursor(QStringLiteral("AB001;K2;1"));
+    window->GSoftkey1SoftKeyPress(29);
+    EXPECT_EQ(printRuns, 1);
+    EXPECT_EQ(printedFrom, "K2");
+    EXPECT_EQ(printedTo, "K2");
+}
+
+TEST_F(TabwrkRange, PrintingTheRowLeavesItAsFromAndToMark)
+{
+    markK1();
+    window->GEDSetCursor(QStringLiteral("AB002;K1;1"));
+    window->PRTRichEdit(true);
+    EXPECT_EQ(rangeRuns, 0);
+    EXPECT_EQ(printRuns, 1);
+    EXPECT_EQ(window->Marks().MVon.GetValue(0).toString().trimmed(), "AB002");
+    EXPECT_EQ(window->Marks().MBis.GetValue(0).toString().trimmed(), "AB002");
+    // The labels still show the marks set before.
+    EXPECT_EQ(window->MarkLabel(0, 1)->text().trimmed(), "AB001");
+}
+
+TEST_F(TabwrkRange, SplitFieldChangeEditsTheMarkedRowsAndRefillsTheGrid)
+{
+    database()->exec(QStringLiteral(
+        "INSERT INTO \"gadm000\" (\"username\", \"verwend\", \"master\", \"lfdnr\", \"slave\", \"inival\") VALUES "
+        "('ADMIN', 'REC000', 'AB001', 10, 'COLUMNFIELD', 'HEADLINE=NAME' || char(13) || char(10) || 'VON=1' || "
+        "char(13) || char(10) || 'BIS=4')"));
+    markK1();
+    int edited = 0;
+    GSplitEditRunner saved = SetSplitEditRunner([&](QTB_SPLITFLD &editor) {
+        GDataGrid *grid = editor.LTDG_SPLFLD();
+        edited = grid->RowCount() - grid->FixedRows();
+        editor.GetEditText(3, 1);
+        grid->SetCells(3, 1, QStringLiteral("EINS"));
+        editor.SoftKeyPress(11);
+    });
+    window->GSoftkey1SoftKeyPress(30);
+    SetSplitEditRunner(saved);
+    EXPECT_EQ(rangeRuns, 1);
+    EXPECT_EQ(edited, 2);
+    EXPECT_EQ(rows(QStringLiteral("\"funktion\" = 'EINS' AND \"lfdnr\" = 1 AND \"tab_arg\" = 'K1'")), 1);
+    EXPECT_EQ(rows(QStringLiteral("\"funktion\" = 'zwei'")), 1);
+    EXPECT_EQ(window->Grid()->DataSource(), window->DRW()->ChannelDataSource(window->EditChannel()));
+}
+
+class TabwrkSql : public TabwrkFixture {
+protected:
+    void SetUp() override
+    {
+        TabwrkFixture::SetUp();
+        open(QStringLiteral("vxadaten"), QStringLiteral("atab000"));
+        window->PageControl1Change(1);
+    }
+    void run(const QString &sql)
+    {
+        window->SqlMemo()->setPlainText(sql);
+        window->GSoftkey1SoftKeyPress(2);
+    }
+};
+
+TEST_F(TabwrkSql, RunsTheMemoAndShowsTheResult)
+{
+    ASSERT_NE(window->SqlMemo(), nullptr);
+    EXPECT_EQ(window->Softkeys()->SoftAct(), "TABWR02");
+    run(QStringLiteral("SELECT \"tab\", \"lfdnr\" FROM \"atab000\""));
+    EXPECT_TRUE(shownNumbers.isEmpty());
+    EXPECT_TRUE(window->MessageBar()->MessagePanel()->text().contains(QStringLiteral("SQL wurde abgesetzt!")));
+    ASSERT_NE(window->SqlGrid()->model(), nullptr);
+    EXPECT_EQ(window->SqlGrid()->model()->columnCount(), 2);
+
+    // Page 1 closes the query.
+    window->PageControl1Change(0);
+    EXPECT_EQ(window->Softkeys()->SoftAct(), "TABWR01");
+}
+
+TEST_F(TabwrkSql, UnchangedStatementsAddOneHistoryEntry)
+{
+    run(QStringLiteral("SELECT 1"));
+    window->GSoftkey1SoftKeyPress(2);
+    EXPECT_EQ(window->SqlHistory().size(), 1);
+    run(QStringLiteral("SELECT 2"));
+    ASSERT_EQ(window->SqlHistory().size(), 2);
+    EXPECT_EQ(window->SqlHistoryPos(), 1);
+
+    window->GSoftkey1SoftKeyPress(6);  // back
+    EXPECT_EQ(window->SqlMemo()->toPlainText(), "SELECT 1");
+    EXPECT_FALSE(window->SqlChanged());
+    window->GSoftkey1SoftKeyPress(6);  // at the first entry
+    EXPECT_EQ(window->SqlHistoryPos(), 0);
+    EXPECT_EQ(window->MessageBar()->MSGTxt().Number == 16 ||
+                  window->MessageBar()->MessagePanel()->text().contains(QStringLiteral("Anfang")),
+              true)
+        << window->MessageBar()->MessagePanel()->text().toStdString();
+    // A recalled statement run unchanged adds nothing.
+    window->GSoftkey1SoftKeyPress(2);
+    EXPECT_EQ(window->SqlHistory().size(), 2);
+    window->GSoftkey1SoftKeyPress(5);
+    window->GSoftkey1SoftKeyPress(5);  // past the last entry
+    EXPECT_EQ(window->SqlHistoryPos(), 1);
+    EXPECT_EQ(window->SqlMemo()->toPlainText(), "SELECT 2");
+}
+
+TEST_F(TabwrkSql, AMistypedStatementIsOfferedForCorrection)
+{
+    answers = {1};  // CANCEL
+    run(QStringLiteral("SELEC * FROM \"atab000\""));
+    ASSERT_EQ(shownSql.size(), 1);
+    EXPECT_TRUE(shownSql.first().contains(QStringLiteral("SELEC *"))) << shownSql.first().toStdString();
+    EXPECT_FALSE(shownTexts.first().isEmpty());
+    EXPECT_TRUE(window->MessageBar()->MessagePanel()->text().contains(QStringLiteral("SQL wurde abgesetzt!")));
+
+    // Corrected in the window and run again.
+    shownSql.clear();
+    onMessage = [](GMsgWin &msgWindow) {
+        msgWindow.Prepare();
+        msgWindow.SqlEdit()->setPlainText(QStringLiteral("SELECT COUNT(*) FROM \"atab000\""));
+        msgWindow.Command(11);
+        if (!msgWindow.Finished())
+            msgWindow.SetMsgResult(0);
+    };
+    run(QStringLiteral("SELEC 2"));
+    EXPECT_EQ(shownSql.size(), 1);
+    EXPECT_EQ(window->DRW()->SqlPar.SqlCmd, "SELECT COUNT(*) FROM \"atab000\"");
+    EXPECT_EQ(G_DB_ERROR, 0);
+}
+
+TEST_F(TabwrkSql, DoubleClickClearsTheMemo)
+{
+    window->SqlMemo()->setPlainText(QStringLiteral("SELECT 1"));
+    window->MemSqlCmdDblClick();
+    EXPECT_TRUE(window->SqlMemo()->toPlainText().isEmpty());
+}
+
+}  // namespace

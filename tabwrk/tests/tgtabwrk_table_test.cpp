@@ -1,0 +1,294 @@
+// The table editor window on the demo tables: opening tables, the argument
+// list, the panes, program parameters and the row operations.
+
+#include "tabwrkfixture.h"
+
+#include "gdatasetmodel.h"
+#include "gdbgrid.h"
+#include "ginputreal.h"
+#include "gmessagebar.h"
+#include "gpinputvirtual.h"
+#include "gsoftkey.h"
+#include "ubasini.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+
+namespace {
+
+using TabwrkTable = TabwrkFixture;
+
+QStringList items(const QListWidget *list)
+{
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts.append(list->item(i)->text());
+    return texts;
+}
+
+QString currentValue(TGTabwrk &window, const QString &field)
+{
+    return window.DRW()->GetFieldValue(window.EditChannel(), field, -1).toString().trimmed();
+}
+
+TEST_F(TabwrkTable, ExchangeCommandsFollowTheTableName)
+{
+    struct Case {
+        const char *alias;
+        const char *table;
+        bool exchange;
+    };
+    const Case cases[] = {{"qkuRtuiqq", "gtab000", true},
+                          {"qkuRtuiqq", "gmsg000", false},
+                          {"vxadaten", "atab000", true},
+                          {"qkuRtuiqq", "gadm000", false}};
+    TGTabwrk &w = open();
+    for (const Case &c : cases) {
+        w.EdtiAlias()->SetCaption(QString::fromLatin1(c.alias));
+        w.EdtiTable()->SetCaption(QString::fromLatin1(c.table));
+        w.MSetTable();
+        const QChar expected = c.exchange ? QLatin1Char('0') : QLatin1Char('1');
+        EXPECT_EQ(w.KeyMode1().at(24), expected) << c.table;
+        EXPECT_EQ(w.KeyMode1().at(25), expected) << c.table;
+        // Commands 2-12 are on; PRTEDI (7) only with a memo field.
+        EXPECT_EQ(w.Softkeys()->SKeyMode().mid(1, 5), QString(5, QLatin1Char('0'))) << c.table;
+        EXPECT_EQ(w.Softkeys()->SKeyMode().mid(7, 5), QString(5, QLatin1Char('0'))) << c.table;
+    }
+}
+
+TEST_F(TabwrkTable, ArgumentListHoldsTheDistinctFirstKeys)
+{
+    TGTabwrk &w = open();
+    const auto rows = database()->selectAll(QStringLiteral("SELECT DISTINCT \"tab\" FROM \"gtab000\" ORDER BY \"tab\""));
+    QStringList expected{QStringLiteral("*")};
+    for (const auto &row : rows)
+        expected.append(row.value(0).toString());
+    EXPECT_EQ(items(w.ArgList()), expected);
+    ASSERT_GT(w.ArgList()->count(), 2);
+}
+
+TEST_F(TabwrkTable, EmptyTableWithoutMemoShowsOnlyTheGrid)
+{
+    TGTabwrk &w = open(QStringLiteral("vxadaten"), QStringLiteral("atab000"));
+    EXPECT_EQ(items(w.ArgList()), QStringList{QStringLiteral("*")});
+    EXPECT_FALSE(w.MemoShown());
+    EXPECT_FALSE(w.EditorPane()->isVisibleTo(&w));
+    EXPECT_EQ(w.Softkeys()->SKeyMode().at(6), QLatin1Char('1'));  // PRTEDI
+}
+
+TEST_F(TabwrkTable, TableWithMemoShowsTheEditorWithTheRowsMemo)
+{
+    TGTabwrk &w = open(QStringLiteral("qkuRtuiqq"), QStringLiteral("gadm000"));
+    EXPECT_TRUE(w.MemoShown());
+    ASSERT_NE(w.MemoCombo(), nullptr);
+    EXPECT_GE(w.MemoCombo()->count(), 1);
+    EXPECT_EQ(w.MemoCombo()->currentText(), w.MemoCombo()->itemText(0));
+    EXPECT_TRUE(w.EditorPane()->isVisibleTo(&w));
+    EXPECT_EQ(w.Softkeys()->SKeyMode().at(6), QLatin1Char('0'));
+    const QString memo = w.DRW()->GetFieldValue(w.EditChannel(), w.MemoCombo()->currentText(), -1).toString();
+    EXPECT_EQ(w.MemoEditor()->toPlainText().trimmed(), QString(memo).replace("\r\n", "\n").trimmed());
+}
+
+TEST_F(TabwrkTable, AnEditedMemoIsWrittenWithItsStampsWhenTheEditorIsLeft)
+{
+    TGTabwrk &w = open(QStringLiteral("qkuRtuiqq"), QStringLiteral("gadm000"));
+    ASSERT_NE(w.MemoEditor(), nullptr);
+    const QString master = w.DRW()->GetFieldValue(w.EditChannel(), QStringLiteral("master"), -1).toString().trimmed();
+    const QString lfdnr = w.DRW()->GetFieldValue(w.EditChannel(), QStringLiteral("lfdnr"), -1).toString().trimmed();
+    w.MemoEditor()->setPlainText(QStringLiteral("KEY=neu"));
+    w.MemoEditor()->document()->setModified(true);
+    w.DBREditExit();
+    const auto rows = database()->selectAll(
+        QStringLiteral("SELECT \"inival\", \"port\" FROM \"gadm000\" WHERE \"master\" = ? AND \"lfdnr\" = ?"),
+        {master, lfdnr.toInt()});
+    ASSERT_FALSE(rows.isEmpty());
+    // A plain memo stays plain text.
+    EXPECT_EQ(rows.first().value(0).toString(), "KEY=neu");
+    EXPECT_EQ(rows.first().value(1).toString(), G_PORT);
+}
+
+TEST_F(TabwrkTable, ARichMemoStaysRichText)
+{
+    database()->exec(QStringLiteral("UPDATE \"gadm000\" SET \"inival\" = ? WHERE \"verwend\" = '000000' AND "
+                                    "\"master\" = 'FORMSTYLE'"),
+                     {QStringLiteral("{\\rtf1\\ansi Hallo}")});
+    TGTabwrk &w = open(QStringLiteral("qkuRtuiqq"), QStringLiteral("gadm000"));
+    w.GEDSetCursor(QStringLiteral("ADMIN;000000;FORMSTYLE"));
+    ASSERT_NE(w.MemoEditor(), nullptr);
+    EXPECT_EQ(w.MemoEditor()->toPlainText().trimmed(), "Hallo");
+    w.MemoEditor()->setPlainText(QStringLiteral("Hallo neu"));
+    w.MemoEditor()->document()->setModified(true);
+    w.DBREditExit();
+    const QString stored = database()
+                               ->selectAll(QStringLiteral("SELECT \"inival\" FROM \"gadm000\" WHERE \"verwend\" = "
+                                                          "'000000' AND \"master\" = 'FORMSTYLE'"))
+                               .value(0)
+                               .value(0)
+                               .toString();
+    EXPECT_TRUE(stored.startsWith(QStringLiteral("{\\rtf"))) << stored.toStdString();
+    EXPECT_TRUE(stored.contains(QStringLiteral("Hallo neu"))) << stored.toStdString();
+}
+
+TEST_F(TabwrkTable, GridHeightAlternatesStartingWithTheMaximum)
+{
+    TGTabwrk &w = open();
+    ASSERT_GT(w.GridHeightMax(), w.GridHeightMin());
+    w.GSoftkey1SoftKeyPress(9);
+    EXPECT_EQ(w.GridHeight(), w.GridHeightMax());
+    w.GSoftkey1SoftKeyPress(9);
+    EXPECT_EQ(w.GridHeight(), w.GridHeightMin());
+    w.GSoftkey1SoftKeyPress(9);
+    EXPECT_EQ(w.GridHeight(), w.GridHeightMax());
+}
+
+TEST_F(TabwrkTable, WithoutTableTheRowCommandsAreOff)
+{
+    TGTabwrk &w = open();
+    w.EdtiAlias()->SetCaption(QStringLiteral("vxadaten"));
+    w.EDTI_AliasChange();
+    EXPECT_EQ(G_DB_ACT, "vxadaten");
+    EXPECT_TRUE(w.EdtiTable()->Caption().isEmpty());
+    EXPECT_EQ(w.Softkeys()->SKeyMode().mid(1, 11), QString(11, QLatin1Char('1')));
+    EXPECT_TRUE(w.EdtiTable()->HlpData().HlpList.contains(QStringLiteral("atab000")));
+}
+
+TEST_F(TabwrkTable, LocatesTheFirstRowAtOrAfterAKey)
+{
+    TGTabwrk &w = open();
+    w.GEDSetCursor(QStringLiteral("PTB12;ZFREE00"));
+    EXPECT_EQ(currentValue(w, QStringLiteral("tab")), "PTB12");
+    EXPECT_EQ(currentValue(w, QStringLiteral("tab_arg")), "ZFREE00");
+    // A key between two rows finds the next one.
+    w.GEDSetCursor(QStringLiteral("PTB13"));
+    EXPECT_EQ(currentValue(w, QStringLiteral("tab")), "PTB50");
+}
+
+TEST_F(TabwrkTable, ArgumentListClickPositionsTheGrid)
+{
+    TGTabwrk &w = open();
+    const int row = int(items(w.ArgList()).indexOf(QStringLiteral("S0000")));
+    ASSERT_GT(row, 0);
+    w.ArgList()->setCurrentRow(row);
+    w.LBox_ArgClick();
+    EXPECT_EQ(currentValue(w, QStringLiteral("tab")), "S0000");
+}
+
+TEST_F(TabwrkTable, InsertCopiesTheKeyAndKeepsADuplicateOpen)
+{
+    TGTabwrk &w = open(QStringLiteral("vxadaten"), QStringLiteral("atab000"));
+    database(QStringLiteral("vxadaten"))
+        ->exec(QStringLiteral("INSERT INTO \"atab000\" (\"tab\", \"tab_arg\", \"lfdnr\", \"funktion\") "
+                              "VALUES ('AB001', 'X', 1, 'eins')"));
+    w.MSetTable();
+    const int before = count(QStringLiteral("SELECT COUNT(*) FROM \"atab000\""), QStringLiteral("vxadaten"));
+    w.GSoftkey1SoftKeyPress(5);
+    // The copied key exists: the post is refused and the row stays in insert state.
+    auto *ds = w.DRW()->ChannelDataSource(w.EditChannel())->DataSet();
+    ASSERT_NE(ds, nullptr);
+    EXPECT_EQ(ds->state(), platform::db::DataSet::State::Insert);
+    EXPECT_EQ(ds->value(QStringLiteral("tab")).toString(), "AB001");
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM \"atab000\""), QStringLiteral("vxadaten")), before);
+    // The user corrects the key; leaving the grid posts the row with its stamps.
+    ds->setValue(QStringLiteral("lfdnr"), 2);
+    w.TBLRecordSave();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM \"atab000\" WHERE \"lfdnr\" = 2 AND \"port\" = '") + G_PORT +
+                        QStringLiteral("'"),
+                    QStringLiteral("vxadaten")),
+              1);
+}
+
+TEST_F(TabwrkTable, DeleteAsksFirst)
+{
+    TGTabwrk &w = open(QStringLiteral("vxadaten"), QStringLiteral("atab000"));
+    database(QStringLiteral("vxadaten"))
+        ->exec(QStringLiteral("INSERT INTO \"atab000\" (\"tab\", \"tab_arg\", \"lfdnr\") VALUES ('AB001', 'X', 1)"));
+    w.MSetTable();
+    answers = {1};  // No
+    w.GSoftkey1SoftKeyPress(8);
+    EXPECT_EQ(shownNumbers, QList<int>{14});
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM \"atab000\""), QStringLiteral("vxadaten")), 1);
+    answers = {0};  // Yes
+    w.GSoftkey1SoftKeyPress(8);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM \"atab000\""), QStringLiteral("vxadaten")), 0);
+    EXPECT_EQ(w.MessageBar()->MSGTxt().Number == 15 || w.MessageBar()->MessagePanel()->text().contains("gelöscht"),
+              true)
+        << w.MessageBar()->MessagePanel()->text().toStdString();
+}
+
+TEST_F(TabwrkTable, ProgramParametersChooseTheTableList)
+{
+    auto db = database();
+    db->exec(QStringLiteral("INSERT INTO \"gtab000\" (\"tab\", \"tab_arg\", \"lfdnr\", \"funktion\") VALUES "
+                            "('PG001', 'AB12', 0, 'LIST01 Table list'), ('PG001', 'CD34', 0, 'LIST02'), "
+                            "('PT002', 'LIST01', 0, 'gmsg000'), ('PT002', 'LIST01', 1, 'gadm000'), "
+                            "('PT002', 'LIST02', 0, 'gmsg000')"));
+    TGTabwrk &w = open();
+
+    // Two tables: the list is offered and its first table preset.
+    w.MGetProgParam({QStringLiteral("AB"), QStringLiteral("12")});
+    w.Fill_TableList();
+    EXPECT_FALSE(w.UseAliasTables());
+    EXPECT_EQ(w.ProgTables(), (QStringList{"TABLE", "gmsg000", "gadm000"}));
+    EXPECT_EQ(w.EdtiTable()->Caption(), "gmsg000");
+    EXPECT_EQ(w.EdtiTable()->HlpData().HlpList, w.ProgTables());
+
+    // One table: the alias's tables, and the table stays.
+    w.EdtiTable()->SetCaption(QStringLiteral("gtab000"));
+    w.MGetProgParam({QStringLiteral("CD"), QStringLiteral("34")});
+    w.Fill_TableList();
+    EXPECT_TRUE(w.UseAliasTables());
+    EXPECT_EQ(w.EdtiTable()->Caption(), "gtab000");
+    EXPECT_TRUE(w.EdtiTable()->HlpData().HlpList.contains(QStringLiteral("gtab000")));
+}
+
+TEST_F(TabwrkTable, ProgramParameterFailures)
+{
+    TGTabwrk &w = open();
+    w.MGetProgParam({QStringLiteral("ZZ"), QStringLiteral("99")});
+    EXPECT_TRUE(testUi()->messageTexts().contains(QStringLiteral("Satz nicht gefunde: PG001 ZZ99")))
+        << testUi()->messageTexts().join('|').toStdString();
+    w.MGetProgParam({QStringLiteral("one")});
+    EXPECT_TRUE(w.MessageBar()->MessagePanel()->text().contains(QStringLiteral("Anzahl Parameter: 1")))
+        << w.MessageBar()->MessagePanel()->text().toStdString();
+    EXPECT_TRUE(w.UseAliasTables());
+}
+
+TEST_F(TabwrkTable, ComingBackFromADialogKeepsTheEditedRowAndTheMarks)
+{
+    TGTabwrk &w = open(QStringLiteral("vxadaten"), QStringLiteral("atab000"));
+    database(QStringLiteral("vxadaten"))
+        ->exec(QStringLiteral("INSERT INTO \"atab000\" (\"tab\", \"tab_arg\", \"lfdnr\", \"funktion\") VALUES "
+                              "('AB001', 'X', 1, 'alt'), ('AB002', 'X', 1, 'zwei')"));
+    w.MSetTable();
+    w.GEDSetCursor(QStringLiteral("AB002"));
+    w.Record_Mark_Von();
+    auto *ds = w.DRW()->ChannelDataSource(w.EditChannel())->DataSet();
+    ds->edit();
+    ds->setValue(QStringLiteral("funktion"), QStringLiteral("neu"));
+    w.FormActivate();  // as after a help viewer or a question
+    EXPECT_EQ(ds->state(), platform::db::DataSet::State::Edit);
+    EXPECT_EQ(w.Marks().MVon.GetValue(0).toString().trimmed(), "AB002");
+    w.TBLRecordSave();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM \"atab000\" WHERE \"funktion\" = 'neu' AND \"tab\" = 'AB002'"),
+                    QStringLiteral("vxadaten")),
+              1);
+    // Another table named in the inputs opens on activation.
+    w.EdtiTable()->SetCaption(QStringLiteral("glog001"));
+    w.FormActivate();
+    EXPECT_EQ(w.DRW()->GetChannelTable(w.EditChannel()), "glog001");
+}
+
+TEST_F(TabwrkTable, SavesTheColumnLayout)
+{
+    TGTabwrk &w = open();
+    w.Grid()->SetColumnWidth(0, 77);
+    w.GSoftkey1SoftKeyPress(17);
+    EXPECT_GT(count(QStringLiteral("SELECT COUNT(*) FROM \"gadm000\" WHERE \"verwend\" = '001001' AND "
+                                   "\"master\" = 'DBG-GTAB000COL' AND \"slave\" = 'COLUMNFIELD'")),
+              0);
+    w.MSetTable();
+    EXPECT_EQ(w.Grid()->ColumnWidth(0), 77);
+}
+
+}  // namespace

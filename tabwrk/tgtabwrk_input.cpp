@@ -1,0 +1,424 @@
+// The table editor's interaction layer: the focus ring with the one input
+// line, the from and to marks above the grid, help and value selection.
+
+#include "tgtabwrk.h"
+
+#include "gdatasetmodel.h"
+#include "gdbgrid.h"
+#include "gdrw.h"
+#include "ghlpfldlist.h"
+#include "ghlpview.h"
+#include "ginputreal.h"
+#include "gmrkvonbis.h"
+#include "gpinputvirtual.h"
+#include "grichedit.h"
+#include "gsoftkey.h"
+#include "gtxtcontrol.h"
+#include "guiservice.h"
+#include "gwindowstyle.h"
+#include "ubasdt01.h"
+#include "ubasfkt.h"
+#include "ubasini.h"
+
+#include "platform/db/database.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QListWidget>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+constexpr int kMaxMarkLabels = 11;
+const QString kSystemAlias = QStringLiteral("QKURTUIQQ");
+
+QString joined(const GValues &values)
+{
+    QStringList parts;
+    for (int i = 0; i < values.Count(); ++i)
+        parts.append(values.GetValue(i).toString());
+    return parts.join(QLatin1Char(';'));
+}
+
+QVariantList listOf(const GValues &values)
+{
+    QVariantList list;
+    for (int i = 0; i < values.Count(); ++i)
+        list.append(values.GetValue(i));
+    return list;
+}
+
+const char *markPrefix(int kind)
+{
+    return kind == 0 ? "Lbl_Mrk_Von" : "Lbl_Mrk_Bis";
+}
+}  // namespace
+
+// ---- Marks ---------------------------------------------------------------------
+
+void TGTabwrk::recordMark(int kind)
+{
+    MarkValues &values = kind == 0 ? m_marks->MVon : m_marks->MBis;
+    const QString before = joined(values);
+    if (kind == 0)
+        m_marks->SetVonFromRecord();
+    else
+        m_marks->SetBisFromRecord();
+    // The same row marked twice takes the mark off again.
+    if (joined(values) == before)
+        for (int i = 0; i < values.Count(); ++i)
+            values.PutValue(i, QString());
+    Record_Mark_Display(kind, listOf(values));
+}
+
+void TGTabwrk::Record_Mark_Von()
+{
+    recordMark(0);
+}
+
+void TGTabwrk::Record_Mark_Bis()
+{
+    recordMark(1);
+}
+
+QLabel *TGTabwrk::MarkLabel(int kind, int number) const
+{
+    return Panel6->findChild<QLabel *>(QString::fromLatin1(markPrefix(kind)) + QString::number(number),
+                                       Qt::FindDirectChildrenOnly);
+}
+
+void TGTabwrk::Record_Mark_Display(int kind, const QVariantList &values)
+{
+    const double factor = font().pointSizeF() + 0.49;
+    m_marks->CreateInputs();
+    for (int i = 1; i <= kMaxMarkLabels; ++i)
+        std::unique_ptr<QLabel> gone(MarkLabel(kind, i));
+    int x = 16;
+    // The strip holds eleven labels a row; further key fields are left out.
+    for (int i = 0; i < values.size() && i < kMaxMarkLabels; ++i) {
+        auto *label = new QLabel(Panel6);
+        label->setObjectName(QString::fromLatin1(markPrefix(kind)) + QString::number(i + 1));
+        label->setGeometry(x, kind == 0 ? 2 : 15, int(std::lround(20 * 8.49)), 13);
+        QFont labelFont(QStringLiteral("Courier New"));
+        labelFont.setPointSize(8);
+        label->setFont(labelFont);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, ColorToQColor(GCLFONTINPUTACTIVE));
+        label->setPalette(palette);
+        label->setText(values.at(i).toString());
+        label->show();
+        const int size = GDRW1->GetFieldSize(m_editChannel, m_marks->MFld.value(i));
+        x += int(std::lround(size * factor)) + 1;
+    }
+}
+
+// ---- Focus ring ---------------------------------------------------------------
+
+GPInputVirtual *TGTabwrk::inputAt(int position) const
+{
+    switch (position) {
+    case fpAlias: return EDTI_Alias;
+    case fpTable: return EDTI_Table;
+    case fpTab: return EDTI_Tab;
+    case fpTabArg: return EDTI_TabArg;
+    default: return nullptr;
+    }
+}
+
+void TGTabwrk::placeInputLine(int position, bool autoSelect)
+{
+    GPInputVirtual *input = inputAt(position);
+    if (!input)
+        return;
+    m_focusPos = position;
+    ipr->SetAutoSelect(autoSelect);
+    ipr->SetInputVirtual(input);
+    ipr->SetMaxLength(input->MaxLength());
+    ipr->SetEditMask(input->EditMask());
+    ipr->SetHlpData(&input->HlpData());
+    ipr->SetEditText(input->Caption());
+    ipr->RememberText();
+    ipr->show();
+    ipr->SetFocus();
+    HLPSetNumber(input->HlpData().HlpFldNb);
+}
+
+void TGTabwrk::IpvOnClick(GPInputVirtual *input)
+{
+    if (input)
+        placeInputLine(input->ObjNumber(), ipr->AutoSelect());
+}
+
+void TGTabwrk::FieldControl(int kind)
+{
+    if ((kind == 1 || kind == 2) && m_focusPos == fpTable)
+        ipr->RestoreText();
+    if (kind == 0) {
+        const bool modified = ipr->IsChanged();
+        switch (m_focusPos) {
+        case fpAlias:
+            if (modified) {
+                if (!IsGeneralUser(G_GEN_USER) && ipr->EditText().trimmed().toUpper() == kSystemAlias) {
+                    ShowMessage(QStringLiteral("Alias not Allowed!"));
+                    ipr->RestoreText();
+                } else {
+                    ipr->RememberText();
+                    EDTI_Alias->SetCaption(ipr->EditText());
+                    EDTI_AliasChange();
+                }
+            }
+            break;
+        case fpTable:
+            if (modified) {
+                ipr->RememberText();
+                EDTI_Table->SetCaption(ipr->EditText());
+                EDTI_TableChange();
+            }
+            break;
+        case fpTab:
+            if (modified) {
+                ipr->RememberText();
+                EDTI_Tab->SetCaption(ipr->EditText());
+                EDTI_TabChange();
+            }
+            break;
+        case fpTabArg:
+            if (modified) {
+                ipr->RememberText();
+                EDTI_TabArg->SetCaption(ipr->EditText());
+            }
+            EDTI_TabArgChange();
+            break;
+        case fpGrid:
+            QCoreApplication::processEvents();
+            TBLPost(2);
+            break;
+        default: break;
+        }
+        if (m_focusPos >= fpAlias && m_focusPos <= fpTabArg)
+            kind = 1;
+    }
+    SetNewEnter(kind);
+}
+
+void TGTabwrk::SetNewEnter(int kind)
+{
+    const bool tableSet = !tableCaption().isEmpty();
+    int position = m_focusPos;
+    if (kind == 1) {
+        switch (position) {
+        case fpAlias: position = fpTable; break;
+        case fpTable: position = tableSet ? fpTab : fpTable; break;
+        case fpTab: position = fpTabArg; break;
+        case fpTabArg: position = fpGrid; break;
+        default: break;
+        }
+    } else if (kind == 2) {
+        switch (position) {
+        case fpTable: position = fpAlias; break;
+        case fpTab: position = fpTable; break;
+        case fpTabArg: position = fpTab; break;
+        case fpAlias: position = tableSet ? fpGrid : fpTable; break;
+        default: break;
+        }
+    }
+    if (position >= fpAlias && position <= fpTabArg) {
+        placeInputLine(position, true);
+    } else if (position == fpGrid) {
+        m_focusPos = fpGrid;
+        if (m_keyChanged) {
+            InitFirstPage();
+            GEDSetCursor(EDTI_Tab->Caption());
+        }
+        DBBGrid1->setFocus();
+        DBBGrid1Enter();
+    }
+}
+
+void TGTabwrk::SetFocusEdtiTable()
+{
+    if (m_focusPos >= fpAlias && m_focusPos <= fpTabArg) {
+        m_focusPos = fpGrid;
+        DBBGrid1->setFocus();
+        DBBGrid1Enter();
+    } else {
+        placeInputLine(fpTab, true);
+    }
+}
+
+void TGTabwrk::GEDSwitchFocus()
+{
+    if (m_focusPos == fpGrid && DBREdit && m_memoShown) {
+        DBREdit->setFocus();
+        DBREditEnter();
+    } else if (m_focusPos == fpMemo) {
+        DBBGrid1->setFocus();
+        DBBGrid1Enter();
+    }
+}
+
+void TGTabwrk::iprEnter()
+{
+    if (GInputVirtual *input = ipr->InputVirtual())
+        HLPSetNumber(input->HlpData().HlpFldNb);
+}
+
+void TGTabwrk::LBox_ArgEnter()
+{
+    m_focusPos = fpArgList;
+    HLPSetNumber(1000001);
+}
+
+void TGTabwrk::DBBGrid1Enter()
+{
+    m_focusPos = fpGrid;
+    HLPSetNumber(1000006);
+}
+
+void TGTabwrk::DBREditEnter()
+{
+    m_focusPos = fpMemo;
+    HLPSetNumber(0);
+    if (GTXTControl1)
+        GTXTControl1->EnterEditor();
+}
+
+// ---- Help -------------------------------------------------------------------------
+
+void TGTabwrk::setFoundCommand(int foundCount)
+{
+    setCommands(1, 1, foundCount != tfcNone);
+}
+
+void TGTabwrk::HLPSetNumber(int number)
+{
+    m_fieldHelpNr = 0;
+    m_contextHelpNr = 1000004;
+    int found = tfcNone;
+    if (GPInputVirtual *input = inputAt(m_focusPos)) {
+        const GHLPData &data = input->HlpData();
+        m_hlpList->Verwend = data.HlpVerwend;
+        m_hlpList->Master = data.HlpMaster;
+        m_hlpList->Slave = data.HlpSlave;
+        if (data.HlpFldNb > 0)
+            m_fieldHelpNr = data.HlpFldNb;
+        if (data.HlpConNb > 0)
+            m_contextHelpNr = data.HlpConNb;
+        m_hlpList->LoadFieldHelp();
+        if (m_hlpList->HlpType() == hlptList || !data.HlpList.isEmpty()) {
+            // List help: the input's own values, counted: fewer than two
+            // none, two one, more more.
+            m_hlpList->HlpValList.Clear();
+            for (const QString &value : data.HlpList)
+                m_hlpList->HlpValList.AddValue(value);
+            const int values = m_hlpList->HlpValList.Count();
+            found = values < 2 ? tfcNone : values == 2 ? tfcOne : tfcMore;
+        } else {
+            found = m_hlpList->HlpType() == hlptNo ? tfcNone : m_hlpList->FoundCount();
+        }
+    } else if (m_focusPos == fpGrid) {
+        m_fieldHelpNr = number;
+        m_contextHelpNr = 1000005;
+        found = m_hlpList->FoundCount();
+    }
+    setFoundCommand(found);
+}
+
+void TGTabwrk::DBBGrid1ColEnter()
+{
+    m_hlpList->Clear();
+    m_hlpList->Verwend = QStringLiteral("HLP01");
+    m_hlpList->Master = CutAtDot(tableCaption()).toUpper();
+    QString field;
+    if (GDataSetModel *model = DBBGrid1->DataModel()) {
+        const int index = model->FieldOf(DBBGrid1->currentIndex().column());
+        const GDBTableProperty *desc = GDRW1->DBTabList.Desc(m_editChannel);
+        if (desc && index >= 0 && index < desc->FieldDesc.size())
+            field = desc->FieldDesc.at(index).FieldName;
+    }
+    m_hlpList->Slave = field;
+    m_hlpList->LoadFieldHelp();
+    setFoundCommand(m_hlpList->HlpType() == hlptNo ? tfcNone : m_hlpList->FoundCount());
+}
+
+void TGTabwrk::MHLPField()
+{
+    GHLPType type = m_hlpList->HlpType();
+    if (m_focusPos == fpAlias || m_focusPos == fpTable)
+        type = hlptList;
+    else if (m_focusPos == fpTabArg)
+        type = hlptTable;
+    HLPField(type);
+}
+
+void TGTabwrk::HLPField(GHLPType type)
+{
+    GHLPView view(this);
+    view.SetDRW(GDRW1);
+    view.SetVarServ(m_varServ.get());
+    view.HLPParams().Source = seSysVal;
+    view.SetHlpList(m_hlpList.get());
+    view.SetHlpType(type);
+    view.PrepareHelp();
+    view.ExecuteHelp();
+    if (view.Return() != 1)
+        return;
+    const QString selected = view.VA_SelectedValue().toString();
+    if (type == hlptList && m_focusPos <= fpTabArg) {
+        ipr->SetEditText(selected);
+    } else if (type == hlptTable && m_focusPos == fpGrid) {
+        GDataSource *source = GDRW1->ChannelDataSource(m_editChannel);
+        platform::db::DataSet *ds = source ? source->DataSet() : nullptr;
+        GDataSetModel *model = DBBGrid1->DataModel();
+        if (ds && model) {
+            const int field = model->FieldOf(DBBGrid1->currentIndex().column());
+            try {
+                ds->edit();
+                if (field >= 0)
+                    ds->setValue(field, selected);
+            } catch (const platform::db::DbError &error) {
+                ShowMessage(error.message());
+            }
+        }
+    } else if (type == hlptList) {
+        ipr->SetEditText(selected);
+    }
+}
+
+GHLPView &TGTabwrk::textHelp()
+{
+    if (!m_textHelp) {
+        m_textHelp = std::make_unique<GHLPView>(this);
+        m_textHelp->SetDRW(GDRW1);
+        m_textHelp->SetVarServ(m_varServ.get());
+        m_textHelp->HLPParams().Source = seSysDoc;
+    }
+    return *m_textHelp;
+}
+
+void TGTabwrk::runTextHelp(GHLPType type)
+{
+    GHLPView &view = textHelp();
+    view.HLPParams().HlpNr = m_fieldHelpNr;
+    view.HLPParams().ConNr = m_contextHelpNr;
+    view.SetHlpType(type);
+    view.PrepareHelp();
+    view.ExecuteHelp();
+}
+
+void TGTabwrk::HLPFldText()
+{
+    runTextHelp(hlptFieldText);
+}
+
+void TGTabwrk::HLPContext()
+{
+    runTextHelp(hlptConText);
+}
+
+void TGTabwrk::HLPCallHelp(const QString &file)
+{
+    textHelp().CallHelp(file);
+}

@@ -1,0 +1,287 @@
+// The table editor's range functions over the marked key range, and the
+// SQL page with its history.
+
+#include "tgtabwrk.h"
+
+#include "gdatasetmodel.h"
+#include "gdbgrid.h"
+#include "gdrw.h"
+#include "gdsdatentransfer.h"
+#include "gdsmvonbis.h"
+#include "gdstabimpexp.h"
+#include "gmessagebar.h"
+#include "gmrkvonbis.h"
+#include "gmsgproc.h"
+#include "gpinputvirtual.h"
+#include "gprint.h"
+#include "gprintfile.h"
+#include "gsoftkey.h"
+#include "gwindowstyle.h"
+#include "qtb_splitfld.h"
+#include "ubasfkt.h"
+#include "ubasini.h"
+
+#include <QApplication>
+#include <QPlainTextEdit>
+
+// ---- Range functions -----------------------------------------------------------
+
+int TGTabwrk::TblFkt_VonBis_Input(GDSVBFunction function)
+{
+    GMRKVonBis result(this);
+    result.SetDRW(GDRW1);
+    int answer = 0;
+    QString position = QStringLiteral("*");
+    try {
+        GDSMVonBis dialog(this);
+        dialog.SetDRW(GDRW1);
+        dialog.SetIMGList(m_images);
+        dialog.SetVBFunktion(function);
+        dialog.SetKanalSource(seAct00);
+        dialog.SetKanalDestin(seAct01);
+        dialog.SetMrk(*m_marks);
+        dialog.ExecuteRange();
+        result.Assign(&dialog.Mrk());
+        answer = dialog.FktReturn();
+        if (function == vbfCopy && result.ValNew.Count() > 0)
+            position = result.ValNew.GetValue(0).toString();
+    } catch (...) {
+        TblFkt_Set_Default();
+        throw;
+    }
+    TblFkt_Set_Default();
+    if (answer == 1) {
+        TblFkt_VonBis_Exec(function, result);
+        TblFkt_Set_Default();
+        Fill_ArgList();
+        GEDSetCursor(position);
+    }
+    return answer;
+}
+
+void TGTabwrk::TblFkt_VonBis_Exec(GDSVBFunction function, GMRKVonBis &marks)
+{
+    switch (function) {
+    case vbfDelete: {
+        GMSGText question;
+        question.SetDRW(GDRW1);
+        if (MsgAsk(question, QString(), 14, msNachricht, 1) == 1)
+            return;  // No
+        [[fallthrough]];
+    }
+    case vbfCopy: {
+        GDSDatenTransfer transfer(this);
+        transfer.Owner = this;
+        transfer.SetDRW(GDRW1);
+        transfer.SetMsgBar(GMessageBar1);
+        transfer.SrcKanal = seVBSource;
+        transfer.DstKanal = seVBDest;
+        transfer.SrcAliasName = aliasCaption();
+        transfer.DstAliasName = aliasCaption();
+        transfer.SrcTabName = tableCaption();
+        transfer.DstTabName = tableCaption();
+        transfer.DstFldNames = marks.MFld;
+        transfer.DTMode = trmVonBis;
+        transfer.DTType = function == vbfDelete ? trtDelete : trtInsert;
+        transfer.DTSrcObject = troTable;
+        transfer.DTDstObject = troTable;
+        transfer.Mrk.Assign(&marks);
+        transfer.DstFldValues.AssignValues(&marks.ValNew);
+        // The grid lets the table go while the rows move.
+        DBBGrid1->SetDataSource(nullptr);
+        transfer.ExecuteTransfer();
+        Fill_Grid();
+        break;
+    }
+    case vbfPrint: PRTRichEdit(false); break;
+    case vbfChange: TDSChange(); break;
+    default: break;
+    }
+}
+
+void TGTabwrk::TblFkt_Set_Default()
+{
+    SFKSetTyp();
+    DBBGrid1->setFocus();
+}
+
+void TGTabwrk::PRTRichEdit(bool currentRowOnly)
+{
+    const QString definition = TableDefinitionName(this, GDRW1, CutAtDot(tableCaption()));
+    if (m_marks->MVon.Count() == 0 || currentRowOnly) {
+        m_marks->SetVonFromRecord();
+        m_marks->SetBisFromRecord();
+    }
+    GPrint print(this);
+    print.SetDRW(GDRW1);
+    print.SetVarServ(m_varServ.get());
+    print.SetSource(seAct00);
+    print.SetMrkPr(*m_marks);
+    print.PRT_File()->PrtVerwend = QString::fromLatin1(ModuleCode);
+    print.PRT_File()->PrtMaster = QStringLiteral("PRTTABLE");
+    print.PRT_File()->PrtMasterDef = QStringLiteral("PRTTABLEDEFAULT");
+    print.PRT_File()->PrtSlave = definition.toUpper();
+    print.ExecutePrint();
+}
+
+void TGTabwrk::TDSChange()
+{
+    if (m_marks->MVon.Count() == 0) {
+        m_marks->SetVonFromRecord();
+        m_marks->SetBisFromRecord();
+    }
+    {
+        QTB_SPLITFLD editor(this);
+        editor.SetDRW(GDRW1);
+        editor.SetVarServ(m_varServ.get());
+        editor.SetIMGList(m_images);
+        editor.SetMrkVB(*m_marks);
+        editor.KanalSource = seAct00;
+        editor.KanalDestin = seAct01;
+        editor.TableName = G_TAB_ACT00.value(0);
+        editor.AliasName = G_DB_ACT;
+        editor.SetLOG(m_log.get());
+        editor.RunSplitEdit();
+    }
+    Fill_Grid();
+}
+
+// ---- SQL page --------------------------------------------------------------------
+
+void TGTabwrk::MemSqlCmdChange()
+{
+    m_sqlChanged = true;
+}
+
+void TGTabwrk::MemSqlCmdDblClick()
+{
+    MemSqlCmd->clear();
+}
+
+void TGTabwrk::SQLTBL()
+{
+    ensureSecondPage();
+    const QStringList lines = MemSqlCmd->toPlainText().split(QLatin1Char('\n'));
+    if (m_sqlChanged) {
+        m_sqlHistory.append(lines);
+        m_sqlHistoryPos = int(m_sqlHistory.size()) - 1;
+        m_sqlChanged = false;
+    }
+    GDRW1->SqlPar.ClearSqlParam();
+    GDRW1->SqlPar.Mode = QStringLiteral("Memo");
+    for (const QString &line : lines)
+        GDRW1->SqlPar.FieldVal.AddValue(line);
+
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    G_DB_ERROR = 0;
+    DBBGrid2->SetDataSource(nullptr);
+    try {
+        // Msg 1: a failing statement raises the error flag, so the loop
+        // below offers it for correction.
+        GSearch search;
+        search.SetSearch(seAct02, 0, 2, 0, 0, 1);
+        GDRW1->DefineChannel(this, search, aliasCaption(), QString(), QStringLiteral("none"), atQuery);
+        while (G_DB_ERROR != 0) {
+            GMSGText message;
+            message.SetDRW(GDRW1);
+            message.Action = msaSql;
+            message.SqlText = GDRW1->SqlPar.SqlCmd;
+            message.Text = G_DB_ERRTEXT;
+            message.Status = msNachricht;
+            message.ApplName = QString::fromLatin1(ModuleCode);
+            if (MsgShow(message) != 0)
+                break;  // CANCEL
+            G_DB_ERROR = 0;
+            GDRW1->SqlPar.Mode = QStringLiteral("DURCH");
+            GSearch again;
+            again.SetSearch(seAct02, 0, 2, 0, 1, 1);
+            GDRW1->DBSSearch(again);
+        }
+        GMessageBar1->MSGTxt().Number = 0;
+        GMessageBar1->MSGTxt().Text = QStringLiteral("SQL wurde abgesetzt!");
+        GMessageBar1->DisplayMessage();
+    } catch (const std::exception &error) {
+        GMSGText message;
+        message.SetDRW(GDRW1);
+        MsgShowError(message, QString::fromUtf8(error.what()), 0, msNachricht, QStringLiteral("APCreateTable"));
+    }
+    DBBGrid2->setVisible(true);
+    DBBGrid2->SetDataSource(GDRW1->ChannelDataSource(SourceChannel(seAct02)));
+    QApplication::restoreOverrideCursor();
+}
+
+void TGTabwrk::SQLNext()
+{
+    m_sqlChanged = false;
+    if (m_sqlHistory.isEmpty())
+        return;
+    ++m_sqlHistoryPos;
+    if (m_sqlHistoryPos > int(m_sqlHistory.size()) - 1) {
+        m_sqlHistoryPos = int(m_sqlHistory.size()) - 1;
+        MsgToBar(GMessageBar1, QString(), 17, msNachricht);
+    }
+    ensureSecondPage();
+    MemSqlCmd->setPlainText(m_sqlHistory.at(m_sqlHistoryPos).join(QLatin1Char('\n')));
+    m_sqlChanged = false;
+}
+
+void TGTabwrk::SQLBack()
+{
+    m_sqlChanged = false;
+    if (m_sqlHistory.isEmpty())
+        return;
+    --m_sqlHistoryPos;
+    if (m_sqlHistoryPos < 0) {
+        m_sqlHistoryPos = 0;
+        MsgToBar(GMessageBar1, QString(), 16, msNachricht);
+    }
+    ensureSecondPage();
+    MemSqlCmd->setPlainText(m_sqlHistory.at(m_sqlHistoryPos).join(QLatin1Char('\n')));
+    m_sqlChanged = false;
+}
+
+void TGTabwrk::TBLexport()
+{
+    // Only hands the statement's lines to the builder; nothing runs.
+    ensureSecondPage();
+    for (const QString &line : MemSqlCmd->toPlainText().split(QLatin1Char('\n')))
+        GDRW1->SqlPar.FieldVal.AddValue(line);
+}
+
+// ---- Exchange files -----------------------------------------------------------
+
+QString TGTabwrk::ExchangeFileName() const
+{
+    return CutAtDot(tableCaption()) + QStringLiteral("-") + G_PORT;
+}
+
+void TGTabwrk::Dump()
+{
+    {
+        GDSTabImpExp exchange(this);
+        exchange.SetDRW(GDRW1);
+        exchange.SetVarServ(m_varServ.get());
+        exchange.SetMsgBar(GMessageBar1);
+        exchange.SetIMGList(m_images);
+        if (m_exchangeDialog)
+            exchange.FileNameDialog = m_exchangeDialog;
+        exchange.ExportTable(aliasCaption(), tableCaption(), false, *m_marks, ExchangeFileName() + QStringLiteral("!"));
+    }
+    InitFirstPage();
+}
+
+void TGTabwrk::Load()
+{
+    {
+        GDSTabImpExp exchange(this);
+        exchange.SetDRW(GDRW1);
+        exchange.SetVarServ(m_varServ.get());
+        exchange.SetMsgBar(GMessageBar1);
+        exchange.SetIMGList(m_images);
+        if (m_exchangeDialog)
+            exchange.FileNameDialog = m_exchangeDialog;
+        exchange.ImportTable(ExchangeFileName(), aliasCaption(), tableCaption(), false);
+    }
+    InitFirstPage();
+    Fill_Grid();
+}
