@@ -7,6 +7,7 @@
 #include "ubasfkt.h"
 #include "ubasini.h"
 
+#include "platform/db/database.h"
 #include "platform/os/clock.h"
 
 namespace {
@@ -245,8 +246,23 @@ bool GVARDefinition::SetVariable(const QString &name, const QVariant &value)
     m_tab->SetArgument(G_PORT + QLatin1Char('-') + bare);
     m_tab->SetLfdNr(0);
     m_tab->SetTabRecord(ValueToText(variable->Value));
+    // An instance's values live as long as its programs run, which a power
+    // cut ends too: their writes do not wait for the disk.
+    const platform::db::QuickCommits quick(instanceValuesDatabase());
     m_tab->ReadCodeTable(seSysTab, 3);
     return true;
+}
+
+std::shared_ptr<platform::db::Connection> GVARDefinition::instanceValuesDatabase() const
+{
+    const GDBTableProperty *desc = m_drw ? m_drw->DBTabList.Desc(SourceChannel(seSysTab)) : nullptr;
+    if (!desc)
+        return nullptr;
+    try {
+        return platform::db::Connection::openAlias(desc->AliasName);
+    } catch (const platform::db::DbError &) {
+        return nullptr;
+    }
 }
 
 QVariant GVARDefinition::GetVariable(const QString &name)

@@ -21,6 +21,10 @@
 
 #include <memory>
 
+namespace platform::db {
+class Connection;
+}
+
 class GDRW;
 class GDSReadTab;
 
@@ -81,6 +85,8 @@ public:
     const QString &ValueRow() const { return m_valueRow; }
 
 private:
+    // The connection the instance values are written through; none when its alias is unknown.
+    std::shared_ptr<platform::db::Connection> instanceValuesDatabase() const;
     // Values and table rows that are substituted into a text are expanded
     // too, but never carry out assignments: only the caller's text does.
     enum class Assignments { Carried, Ignored };
