@@ -19,6 +19,7 @@
 
 #include "platform/db/database.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHash>
@@ -509,9 +510,15 @@ void GAdmShowValues::moveTo(int part, int index)
         part = partIniTyp;
     m_part = part;
     m_index = part == partValues ? std::clamp(index, 1, valueCount()) : m_index;
+    // The editor takes the focus only where it has it already: showing a
+    // record leaves the focus where the user is (the tree).
+    QWidget *focus = QApplication::focusWidget();
+    const bool focused = m_focusNext || (focus && isAncestorOf(focus));
+    m_focusNext = false;
     if (part == partComment) {
         m_ipr->SetInputVirtual(nullptr);
-        m_comment->setFocus();
+        if (focused)
+            m_comment->setFocus();
         enterPart();
         return;
     }
@@ -520,7 +527,8 @@ void GAdmShowValues::moveTo(int part, int index)
     if (field) {
         m_ipr->setGeometry(field->geometry());
         m_ipr->show();
-        m_ipr->SetFocus();
+        if (focused)
+            m_ipr->SetFocus();
         if (part == partValues)
             m_list->ensureWidgetVisible(m_ipr);
     }
@@ -529,6 +537,7 @@ void GAdmShowValues::moveTo(int part, int index)
 
 void GAdmShowValues::FocusEntry()
 {
+    m_focusNext = true;
     moveTo(m_part, m_index);
 }
 

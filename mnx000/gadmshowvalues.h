@@ -151,4 +151,5 @@ private:
     bool m_commentModified = false;
     bool m_recordShown = false;
     bool m_fixedLoaded = false;
+    bool m_focusNext = false;  // the next move takes the focus
 };
