@@ -279,8 +279,11 @@ void GAdmShowValues::ShowValues(QTreeWidgetItem *node)
         m_iniTyp->SetCaption(QLatin1Char('"') + (object ? object->IniTyp : QString()) + QStringLiteral("\" Not Found"));
     }
     m_commentModified = false;
-    for (int i = 0; i < valueCount(); ++i)
-        m_list->EditList().Items(i)->setVisible(true);
+    for (int i = 0; i < valueCount(); ++i) {
+        GPInputVirtual *field = m_list->EditList().Items(i);
+        field->setVisible(true);
+        field->PlaceDescriptor();
+    }
     m_list->Repaint();
     layoutPanel();
     moveTo(valueCount() > 0 ? partValues : partIniTyp, 1);

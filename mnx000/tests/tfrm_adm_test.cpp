@@ -151,3 +151,19 @@ TEST_F(AdmWindow, TreeCommandsAddAndDeleteNodes)
 }
 
 }  // namespace
+
+namespace {
+
+// Running numbers run far past two digits in real sets; every record shows.
+TEST_F(AdmWindow, SectionsWithLargeRunningNumbersAreInTheTree)
+{
+    addRows({{"ADMIN", "000001", "IPCALLNAME", 150, "INPUTFONT", "MNXNAME=w"},
+             {"ADMIN", "000001", "IPCALLNAME", 100000, "LABLEFONT", "MNXNAME=v"}});
+    auto window = open(QStringLiteral("000000100"));
+    QTreeWidgetItem *master = child(child(child(window->Tree()->topLevelItem(0), "ADMIN"), "000001"), "IPCALLNAME");
+    ASSERT_NE(master, nullptr);
+    EXPECT_EQ(children(master), (QStringList{"SETTINGS", "BOUNDS", "INPUTFONT", "LABLEFONT"}));
+    EXPECT_EQ(GAdmTreeView::Object(master->child(3))->Lfdnr, 100000);
+}
+
+}  // namespace
