@@ -684,12 +684,17 @@ void TGFRM_MNX::dragEnterEvent(QDragEnterEvent *event)
 
 void TGFRM_MNX::dropEvent(QDropEvent *event)
 {
-    for (const QUrl &url : event->mimeData()->urls()) {
+    DropFiles(event->mimeData()->urls());
+    event->acceptProposedAction();
+}
+
+void TGFRM_MNX::DropFiles(const QList<QUrl> &urls)
+{
+    for (const QUrl &url : urls) {
         const QFileInfo info(url.toLocalFile());
         if (url.isLocalFile() && info.isFile())
             AddDroppedFile(info.absoluteFilePath());
     }
-    event->acceptProposedAction();
 }
 
 void TGFRM_MNX::AddDroppedFile(const QString &file)

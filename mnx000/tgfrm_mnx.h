@@ -14,6 +14,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
+#include <QUrl>
 
 #include <functional>
 #include <memory>
@@ -80,6 +81,8 @@ public:
     void HistoryPrevious();
     void ShowAdministration(GDRW *drw, GVARDefinition *varServ, const QString &progPar);
     void StartCalendar();
+    // The names dropped onto the window: each existing file in turn.
+    void DropFiles(const QList<QUrl> &urls);
     void AddDroppedFile(const QString &file);
     // 1 when the list was taken over with label and program name.
     int NewItemDialog(GParams &params);

@@ -18,10 +18,14 @@
 #include "ubasini.h"
 
 #include "platform/db/database.h"
+#include "platform/os/clock.h"
 #include "platform/os/session.h"
+#include "reminderwindow.h"
 
 #include <QCalendarWidget>
 #include <QDir>
+#include <QFileInfo>
+#include <QUrl>
 #include <QLabel>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -302,6 +306,39 @@ TEST_F(Selector, TheCalendarKeysStartTheProgramAndShowTheMonth)
     window->SFK_MNXSoftKeyPress(9);
     EXPECT_FALSE(window->MonthCalendar1()->isVisible());
     EXPECT_TRUE(window->Ipr()->isVisible());
+}
+
+// The calendar's reminders come up at the first activation only.
+TEST_F(Selector, DueRemindersShowAtTheFirstActivationOnly)
+{
+    platform::os::FixedClock clock(QDateTime(QDate(2026, 12, 26), QTime(10, 0)));
+    appl->exec(QStringLiteral("INSERT INTO stsk001 (PNUMMER, CALTYP, DTEINGANG, CALTYPCLASS, CALSTRUCTURE, "
+                              "CALALTYPE, CALALTAGVORHER) VALUES (0, 'A', '2026.12.28', 'Office', 'Due', '1', '5')"));
+    int shown = 0;
+    const ReminderWindowRunner before = SetReminderWindowRunner([&](ReminderWindow &) { ++shown; });
+    start();
+    EXPECT_EQ(shown, 0);
+    window->FormActivate();
+    window->FormActivate();
+    SetReminderWindowRunner(before);
+    EXPECT_EQ(shown, 1);
+}
+
+// Dropped names reach the item dialog one file at a time; folders do not.
+TEST_F(Selector, ADropOfAFolderAndAFileAsksForTheFileOnly)
+{
+    start();
+    QStringList programs;
+    window->SetItemDialog([&](QWidget *, const QString &, GParams &params) {
+        GParam *param = nullptr;
+        if (params.FindParam("PROGNAME", QString(), param, 0))
+            programs.append(param->Value.toString());
+        return 0;
+    });
+    const QString file = installation->file(QStringLiteral("lib/genere.ggg"));
+    window->DropFiles({QUrl::fromLocalFile(installation->file(QStringLiteral("lib"))), QUrl::fromLocalFile(file),
+                       QUrl(QStringLiteral("https://example.org/x.exe"))});
+    EXPECT_EQ(programs, QStringList{QFileInfo(file).absoluteFilePath()});
 }
 
 }  // namespace
