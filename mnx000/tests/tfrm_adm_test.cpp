@@ -58,7 +58,7 @@ TEST_F(AdmWindow, TheGeneralUsersTableSetGivesOneTreePerTable)
 {
     auto window = open(QStringLiteral("000000100"));
     EXPECT_TRUE(questions.isEmpty());
-    EXPECT_EQ(window->Tables(), (QStringList{"gadm000", "gmnx000", "gmnx001"}));
+    EXPECT_EQ(window->Tables(), (QStringList{"gadm000", "GMNX000", "GMNX001"}));
     GAdmTreeView *tree = window->Tree();
     ASSERT_EQ(tree->topLevelItemCount(), 3);
     QTreeWidgetItem *admin = child(tree->topLevelItem(0), "ADMIN");
@@ -99,7 +99,7 @@ TEST_F(AdmWindow, TheGeneralUsersTableSetGivesOneTreePerTable)
 TEST_F(AdmWindow, OtherUsersGetTheirTableSetAndAnUnknownParameterNone)
 {
     auto window = open(QStringLiteral("000000101"));
-    EXPECT_EQ(window->Tables(), QStringList{"gmnx001"});
+    EXPECT_EQ(window->Tables(), QStringList{"GMNX001"});
 
     auto unknown = open(QStringLiteral("000000999"));
     EXPECT_EQ(questions, QStringList{"Satz nicht gefunde: PG001 000000999"});
@@ -164,6 +164,22 @@ TEST_F(AdmWindow, SectionsWithLargeRunningNumbersAreInTheTree)
     ASSERT_NE(master, nullptr);
     EXPECT_EQ(children(master), (QStringList{"SETTINGS", "BOUNDS", "INPUTFONT", "LABLEFONT"}));
     EXPECT_EQ(GAdmTreeView::Object(master->child(3))->Lfdnr, 100000);
+}
+
+// The selector's item tables keep the case of a section name.
+TEST_F(AdmWindow, RenamedSectionOfAnItemTableKeepsItsCase)
+{
+    auto window = open(QStringLiteral("000000100"));
+    QTreeWidgetItem *items = child(child(child(window->Tree()->topLevelItem(1), "ADMIN"), "ALLIN"), "100001");
+    ASSERT_NE(items, nullptr);
+    QTreeWidgetItem *first = items->child(0);
+    window->Tree()->setCurrentItem(first);
+    EXPECT_EQ(window->ActTable(), "GMNX000");
+    first->setText(0, QStringLiteral("MnxItem"));
+    EXPECT_EQ(first->text(0), "MnxItem");
+    const auto rows = sys->selectAll(QStringLiteral("SELECT slave FROM gmnx000 WHERE lfdnr = 10"));
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0][0].toString(), "MnxItem");
 }
 
 }  // namespace

@@ -289,7 +289,7 @@ TEST_F(Selector, TheAdministrationShowsTheTableSetOfTheUser)
     const QList<TFRM_ADM *> windows = window->AdministrationWindows();
     ASSERT_EQ(windows.size(), 2);
     EXPECT_EQ(windows[0]->ProgPar(), "000000101");
-    EXPECT_EQ(windows[0]->Tables(), QStringList{"gmnx001"});
+    EXPECT_EQ(windows[0]->Tables(), QStringList{"GMNX001"});
     EXPECT_EQ(windows[1]->ProgPar(), "000000100");
     EXPECT_EQ(windows[1]->Tables().size(), 3);
 }
