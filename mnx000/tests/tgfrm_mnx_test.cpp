@@ -3,6 +3,7 @@
 // session functions, dropped files and the administration command.
 
 #include "gdatagrid.h"
+#include "ghlpview.h"
 #include "ginputreal.h"
 #include "gmessagebar.h"
 #include "gmsgproc.h"
@@ -339,6 +340,29 @@ TEST_F(Selector, ADropOfAFolderAndAFileAsksForTheFileOnly)
     window->DropFiles({QUrl::fromLocalFile(installation->file(QStringLiteral("lib"))), QUrl::fromLocalFile(file),
                        QUrl(QStringLiteral("https://example.org/x.exe"))});
     EXPECT_EQ(programs, QStringList{QFileInfo(file).absoluteFilePath()});
+}
+
+// The list help shows the items; the chosen call name goes into the field.
+TEST_F(Selector, TheListHelpPutsTheChosenCallNameIntoTheField)
+{
+    start();
+    QStringList first;
+    QString msgArg;
+    const GHLPViewRunner before = SetHlpViewRunner([&](GHLPView &view) {
+        msgArg = view.MsgArg;
+        const GDataGrid *grid = view.ListGrid();
+        for (int row = 0; row < grid->RowCount(); ++row) {
+            first << grid->Cells(0, row);
+            if (grid->Cells(0, row) == "TABWRK")
+                view.ListGrid()->SetRow(row);
+        }
+        view.Command(GHLPView::kCmdExecute);
+    });
+    window->SFK_MNXSoftKeyPress(1);
+    SetHlpViewRunner(before);
+    EXPECT_EQ(msgArg, "MNX01");
+    EXPECT_TRUE(first.contains("TABWRK")) << first.join(",").toStdString();
+    EXPECT_EQ(window->Ipr()->text(), "TABWRK");
 }
 
 }  // namespace
