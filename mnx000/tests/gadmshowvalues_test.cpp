@@ -11,6 +11,7 @@
 #include "ginputreal.h"
 #include "gpinputvirtual.h"
 #include "grichedit.h"
+#include "tgdat_erf.h"
 
 #include <QDir>
 
@@ -309,6 +310,33 @@ TEST_F(ValueEditor, ListPanelShowsTheChildrenOfANode)
 
     list.ShowList(first);
     EXPECT_EQ(grid->RowCount(), 1);
+}
+
+// The installation's own input form asks for the key of a new section.
+TEST_F(ValueEditor, TheInstallationsFormAsksForANewSection)
+{
+    QStringList shown;
+    SetDatInputRunner([&](TGDAT_ERF &window) {
+        GDSINPList *fields = window.DataList();
+        for (int i = 0; i < fields->EditList().Count(); ++i) {
+            GPInputVirtual *field = fields->EditList().Items(i);
+            shown.append(field->FieldName() + QLatin1Char('=') + field->Caption());
+            if (field->FieldName() == "SLAVE")
+                field->SetCaption(QStringLiteral("ADDED"));
+            if (field->FieldName() == "INITYP")
+                field->SetCaption(QStringLiteral("MNXITEM"));
+        }
+        window.SoftKeyPress(11);
+    });
+    std::unique_ptr<GTRE_Object> created;
+    QString text;
+    const bool added = editor->NewNode(first, 2, created, text);
+    SetDatInputRunner({});
+    EXPECT_EQ(shown, (QStringList{"USERNAME=ADMIN", "VERWEND=000001", "MASTER=IPTEST", "SLAVE=FIRST", "INITYP=",
+                                  "REFERENZ="}));
+    ASSERT_TRUE(added);
+    EXPECT_EQ(text, "ADDED");
+    EXPECT_EQ(sections("ADMIN", "000001", "IPTEST"), (QStringList{"FIRST:20", "SECOND:40", "THIRD:80", "ADDED:100"}));
 }
 
 }  // namespace
