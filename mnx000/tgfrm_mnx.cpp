@@ -179,6 +179,7 @@ TGFRM_MNX::TGFRM_MNX(QWidget *parent) : QMainWindow(parent)
     m_callName->SetMaxLength(kCallNameLength);
     placeCallName();
     setAcceptDrops(true);
+    setMinimumWidth(300);
 
     m_varServ->SetVariable(QStringLiteral("$GVXAPATH_WORK"), G_PATH_WORK);
     m_varServ->SetVariable(QStringLiteral("$GVXAPATH_LOCAL"), G_PATH_LOCAL);
@@ -600,8 +601,6 @@ void TGFRM_MNX::changeEvent(QEvent *event)
 void TGFRM_MNX::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
-    if (width() < 300)
-        resize(300, height());
     if (m_calendar && m_calendar->parentWidget())
         m_calendar->setGeometry(m_calendar->parentWidget()->rect());
 }

@@ -257,6 +257,8 @@ TEST_F(Selector, DroppedFilesBecomeItemsOfTheClientsOwnGroup)
     EXPECT_EQ(rows[2][1].toString(), "NEU");
     EXPECT_EQ(rows[2][2].toString(), "MNXNAME=Neu\r\nPROGNAME=" + file + "\r\nPROGALIAS=\r\nPARAM=\r\nCALLNAME=NEU\r\n");
     EXPECT_EQ(rows[2][3].toString(), "MNXITEM");
+    // The write runs with the program debug option on; it is off afterwards.
+    EXPECT_EQ(testUi()->messageTexts(), QStringList());
     EXPECT_FALSE(G_DBG_PRGOPTION);
     EXPECT_TRUE(window->EDTI_CallName()->HlpData().HlpList.contains("NEU%%Neu%%" + file + "%%"));
 }
