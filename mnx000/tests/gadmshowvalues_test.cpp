@@ -14,6 +14,7 @@
 #include "tgdat_erf.h"
 
 #include <QDir>
+#include <QTest>
 
 namespace {
 
@@ -337,6 +338,18 @@ TEST_F(ValueEditor, TheInstallationsFormAsksForANewSection)
     ASSERT_TRUE(added);
     EXPECT_EQ(text, "ADDED");
     EXPECT_EQ(sections("ADMIN", "000001", "IPTEST"), (QStringList{"FIRST:20", "SECOND:40", "THIRD:80", "ADDED:100"}));
+}
+
+TEST_F(ValueEditor, AClickOnAFieldMovesTheEntryThere)
+{
+    editor->show();
+    editor->ShowValues(first);
+    QTest::mouseClick(editor->FieldList()->EditList().Items(2), Qt::LeftButton);
+    EXPECT_EQ(editor->ActivePart(), GAdmShowValues::partValues);
+    EXPECT_EQ(editor->ActiveIndex(), 3);
+    QTest::mouseClick(editor->ReferenzField(), Qt::LeftButton);
+    EXPECT_EQ(editor->ActivePart(), GAdmShowValues::partReferenz);
+    EXPECT_EQ(editor->Ipr()->text(), "ref FIRST");
 }
 
 }  // namespace

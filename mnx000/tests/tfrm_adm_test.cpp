@@ -182,4 +182,21 @@ TEST_F(AdmWindow, RenamedSectionOfAnItemTableKeepsItsCase)
     EXPECT_EQ(rows[0][0].toString(), "MnxItem");
 }
 
+// In the tree Enter opens and closes a node, Up and Down walk it.
+TEST_F(AdmWindow, TreeKeysOpenNodesAndWalkTheTree)
+{
+    auto window = open(QStringLiteral("000000100"));
+    GAdmTreeView *tree = window->Tree();
+    QTreeWidgetItem *table = tree->topLevelItem(0);
+    EXPECT_FALSE(table->isExpanded());
+    window->SoftKeyPress(998);
+    EXPECT_TRUE(table->isExpanded());
+    window->SoftKeyPress(997);
+    EXPECT_EQ(tree->currentItem(), table->child(0));
+    window->SoftKeyPress(996);
+    EXPECT_EQ(tree->currentItem(), table);
+    window->SoftKeyPress(998);
+    EXPECT_FALSE(table->isExpanded());
+}
+
 }  // namespace
