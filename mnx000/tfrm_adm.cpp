@@ -30,6 +30,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace {
 
 const QString kModule = QString::fromLatin1(TFRM_ADM::ModuleCode);
@@ -41,27 +43,23 @@ constexpr int kCtxEditor = 2500003;
 const QString kHighestNumber = QStringLiteral("999999999");
 constexpr int kTextRole = Qt::UserRole + 2;
 
-QString codeValue(GDRW *drw, QObject *owner, const QString &tab, const QString &argument, bool last = false)
+// The value of a code-table entry (the first of its argument, or the last);
+// none when the argument has no entry.
+std::optional<QString> codeValue(GDRW *drw, QObject *owner, const QString &tab, const QString &argument,
+                                 bool last = false)
 {
     GDSReadTab reader(owner);
     reader.SetDRW(drw);
     reader.SetTab(tab);
     reader.SetArgument(argument);
     reader.SetLfdNr(0);
-    QString value;
-    bool found = false;
+    std::optional<QString> value;
     for (reader.ReadCodeTable(seSysTab, 0); reader.SrcMsg() == smsgOk; reader.ReadCodeTable(seSysTab, 0)) {
         value = reader.TabVal();
-        found = true;
         if (!last)
             break;
     }
-    return found ? value : QString(QChar(0));
-}
-
-bool isMissing(const QString &value)
-{
-    return value.size() == 1 && value.at(0) == QChar(0);
+    return value;
 }
 
 }  // namespace
@@ -194,14 +192,16 @@ void TFRM_ADM::build()
 void TFRM_ADM::loadTableSet()
 {
     m_tables.clear();
-    const QString value = codeValue(m_drw, this, QStringLiteral("PG001"), m_progPar);
-    if (isMissing(value)) {
+    // An empty parameter would read the entry of any parameter.
+    const std::optional<QString> value =
+        m_progPar.isEmpty() ? std::nullopt : codeValue(m_drw, this, QStringLiteral("PG001"), m_progPar);
+    if (!value) {
         GMSGText message;
         message.SetDRW(m_drw);
         MsgAsk(message, QStringLiteral("Satz nicht gefunde: PG001 ") + m_progPar, 0, msNachricht, 2);
         return;
     }
-    const QString set = CopyFromTo(value, 1, 20).trimmed().left(6);
+    const QString set = CopyFromTo(*value, 1, 20).trimmed().left(6);
     if (set.isEmpty())
         return;  // an empty argument would read the tables of every set
     GDSReadTab reader(this);
@@ -216,9 +216,8 @@ void TFRM_ADM::loadTableSet()
 QString TFRM_ADM::tableAlias(const QString &table)
 {
     if (!m_aliases.contains(table)) {
-        const QString value = codeValue(m_drw, this, QStringLiteral("PTB00"), table, true);
-        if (!isMissing(value))
-            m_aliases.insert(table, CopyFromTo(value, 1, 20).trimmed());
+        if (const std::optional<QString> value = codeValue(m_drw, this, QStringLiteral("PTB00"), table, true))
+            m_aliases.insert(table, CopyFromTo(*value, 1, 20).trimmed());
     }
     return m_aliases.value(table, m_actAlias);
 }
