@@ -598,6 +598,15 @@ void TGFRM_MNX::changeEvent(QEvent *event)
         FormActivate();
 }
 
+// A desktop without a window manager activates no window: the first showing
+// counts as the first activation there.
+void TGFRM_MNX::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_activated && !isMinimized())
+        FormActivate();
+}
+
 void TGFRM_MNX::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
