@@ -25,6 +25,7 @@
 
 #include "platform/db/database.h"
 #include "platform/os/clock.h"
+#include "platform/os/hotkey.h"
 #include "platform/os/session.h"
 
 #include <QApplication>
@@ -138,6 +139,9 @@ TGFRM_MNX::TGFRM_MNX(QWidget *parent) : QMainWindow(parent)
     placeCallName();
     setAcceptDrops(true);
     setMinimumWidth(300);
+    m_hotKey = new platform::os::GlobalHotKey(this);
+    connect(m_hotKey, &platform::os::GlobalHotKey::activated, this, &TGFRM_MNX::RestoreFromHotKey);
+    m_hotKey->registerCtrlShift('a');
 
     m_varServ->SetVariable(QStringLiteral("$GVXAPATH_WORK"), G_PATH_WORK);
     m_varServ->SetVariable(QStringLiteral("$GVXAPATH_LOCAL"), G_PATH_LOCAL);
@@ -248,6 +252,13 @@ void TGFRM_MNX::focusCallName()
     m_ipr->setGeometry(m_callName->geometry());
     m_ipr->show();
     m_ipr->SetFocus();
+}
+
+void TGFRM_MNX::RestoreFromHotKey()
+{
+    showNormal();
+    raise();
+    activateWindow();
 }
 
 void TGFRM_MNX::FormActivate()

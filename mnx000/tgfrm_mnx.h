@@ -31,6 +31,10 @@ class GSoftkey;
 class QCalendarWidget;
 class TFRM_ADM;
 
+namespace platform::os {
+class GlobalHotKey;
+}
+
 // Starts a command line without waiting; true when it started. RunProcess
 // by default.
 using GMnxProcessStarter = std::function<bool(const QString &commandLine)>;
@@ -64,6 +68,10 @@ public:
     int HistoryIndex() const { return m_historyIndex; }
     // The administration windows opened so far (owned by the selector).
     QList<TFRM_ADM *> AdministrationWindows() const;
+    // The desktop-wide key Ctrl+Shift+A that brings the selector back.
+    platform::os::GlobalHotKey *HotKey() const { return m_hotKey; }
+    // The hot key's work: the window restored and in front.
+    void RestoreFromHotKey();
 
     // Replace the process start and the item dialog (empty: the defaults).
     void SetProcessStarter(GMnxProcessStarter starter);
@@ -128,6 +136,7 @@ private:
     GInputReal *m_ipr = nullptr;
     QCalendarWidget *m_calendar = nullptr;
     QPointer<GHLPView> m_textView;
+    platform::os::GlobalHotKey *m_hotKey = nullptr;
     std::unique_ptr<GExceptionHandlerGuard> m_handler;
     GMnxProcessStarter m_starter;
     GMnxItemDialog m_itemDialog;

@@ -20,6 +20,7 @@
 
 #include "platform/db/database.h"
 #include "platform/os/clock.h"
+#include "platform/os/hotkey.h"
 #include "platform/os/session.h"
 #include "reminderwindow.h"
 
@@ -365,6 +366,20 @@ TEST_F(Selector, TheListHelpPutsTheChosenCallNameIntoTheField)
     EXPECT_EQ(msgArg, "MNX01");
     EXPECT_TRUE(first.contains("TABWRK")) << first.join(",").toStdString();
     EXPECT_EQ(window->Ipr()->text(), "TABWRK");
+}
+
+// The restore key brings a minimised selector back; a screen without a
+// desktop-wide key service gives none, and the selector starts all the same.
+TEST_F(Selector, TheRestoreKeyBringsTheMinimisedWindowBack)
+{
+    start();
+    ASSERT_NE(window->HotKey(), nullptr);
+    EXPECT_FALSE(window->HotKey()->isRegistered());  // the offscreen platform has none
+    window->show();
+    window->showMinimized();
+    ASSERT_TRUE(window->isMinimized());
+    emit window->HotKey()->activated();
+    EXPECT_FALSE(window->isMinimized());
 }
 
 }  // namespace

@@ -38,3 +38,23 @@ TEST(SessionManager, AManagerPutInPlaceTakesTheRequestsUntilLogindIsBack)
 }
 
 }  // namespace
+
+#include "platform/os/hotkey.h"
+
+#include <QGuiApplication>
+
+namespace {
+
+// Without an X11 screen there is no key to take; asking does no harm.
+TEST(GlobalHotKey, AScreenWithoutTheServiceGivesNoKey)
+{
+    platform::os::GlobalHotKey key;
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        GTEST_SKIP() << "an X11 screen";
+    EXPECT_FALSE(key.registerCtrlShift('a'));
+    EXPECT_FALSE(key.isRegistered());
+    key.unregister();
+    EXPECT_FALSE(key.isRegistered());
+}
+
+}  // namespace
