@@ -48,7 +48,6 @@ public:
     static const QString &CommandWords();
     static QString SoftkeySet() { return QStringLiteral("MNX01"); }
     static constexpr int kCallNameLength = 40;
-    static constexpr int kHotKeyId = 8878;
 
     // The scan modes.
     enum ScanMode { scanList, scanFind };
