@@ -237,8 +237,9 @@ void TFRM_ADM::decorate(QTreeWidgetItem *node, int level)
     if (m_images && m_images->GetBitmap(GTRE_Object::LevelName(level), picture))
         m_tree->SetLevelIcon(node, QIcon(picture));
     if (level == 4) {
-        node->setFlags(node->flags() | Qt::ItemIsEditable);
+        // The name first: a change of the flags reports the node as changed.
         node->setData(0, kTextRole, node->text(0));
+        node->setFlags(node->flags() | Qt::ItemIsEditable);
     }
 }
 
@@ -407,8 +408,11 @@ void TFRM_ADM::NewNode(QTreeWidgetItem *node, int kind)
         index = parent ? parent->indexOfChild(node) : m_tree->indexOfTopLevelItem(node);
     else
         index = parent ? parent->childCount() : m_tree->topLevelItemCount();
+    // Adding the node is no rename of a section.
+    m_loading = true;
     QTreeWidgetItem *added = m_tree->InsertNode(parent, index, text, object);
     decorate(added, GAdmTreeView::Level(added));
+    m_loading = false;
     m_tree->setCurrentItem(added);
 }
 

@@ -199,4 +199,24 @@ TEST_F(AdmWindow, TreeKeysOpenNodesAndWalkTheTree)
     EXPECT_FALSE(table->isExpanded());
 }
 
+// A new section is no rename: the section shown before keeps its name and
+// the new one the name it was given.
+TEST_F(AdmWindow, AnAppendedSectionRenamesNothing)
+{
+    auto window = open(QStringLiteral("000000100"));
+    window->Editor()->SetKeyDialog([](QWidget *, const QString &, GParams &params) {
+        GParam *param = nullptr;
+        if (params.FindParam(QStringLiteral("SLAVE"), QString(), param, 0))
+            param->Value = QStringLiteral("newsec");
+        if (params.FindParam(QStringLiteral("INITYP"), QString(), param, 0))
+            param->Value = QStringLiteral("MNXITEM");
+        return 1;
+    });
+    QTreeWidgetItem *master = child(child(child(window->Tree()->topLevelItem(0), "ADMIN"), "000001"), "IPCALLNAME");
+    window->Tree()->setCurrentItem(master->child(0));
+    window->SoftKeyPress(3);  // APPEND
+    EXPECT_EQ(children(master), (QStringList{"SETTINGS", "BOUNDS", "newsec"}));
+    EXPECT_EQ(sections("ADMIN", "000001", "IPCALLNAME"), (QStringList{"SETTINGS:20", "BOUNDS:60", "newsec:80"}));
+}
+
 }  // namespace
