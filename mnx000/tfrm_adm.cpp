@@ -81,6 +81,8 @@ TFRM_ADM::TFRM_ADM(QWidget *owner) : QWidget(owner, Qt::Window)
 
 TFRM_ADM::~TFRM_ADM()
 {
+    if (m_editor && m_editor->AdmChanged())
+        m_editor->WriteValues();
     if (m_tree)
         m_tree->clear();
 }
@@ -372,6 +374,10 @@ void TFRM_ADM::ShowNode(QTreeWidgetItem *node)
 {
     if (!node || !m_editor)
         return;
+    // Edits of the record shown are written before anything else shows,
+    // while the channel still stands on the record's table.
+    if (m_editor->AdmChanged())
+        m_editor->WriteValues();
     QTreeWidgetItem *root = GAdmTreeView::RootOf(node);
     if (root && root->text(0) != m_actTable) {
         m_editor->SetTableChanged(true);

@@ -8,6 +8,7 @@
 #include "gadmshowvalues.h"
 #include "gsoftkey.h"
 #include "gdatagrid.h"
+#include "ginputreal.h"
 #include "gpinputvirtual.h"
 #include "tfrm_adm.h"
 
@@ -217,6 +218,25 @@ TEST_F(AdmWindow, AnAppendedSectionRenamesNothing)
     window->SoftKeyPress(3);  // APPEND
     EXPECT_EQ(children(master), (QStringList{"SETTINGS", "BOUNDS", "newsec"}));
     EXPECT_EQ(sections("ADMIN", "000001", "IPCALLNAME"), (QStringList{"SETTINGS:20", "BOUNDS:60", "newsec:80"}));
+}
+
+// An edit is written when the list of another node shows, and when the
+// window closes.
+TEST_F(AdmWindow, EditsAreWrittenWhenTheListShowsOrTheWindowCloses)
+{
+    auto window = open(QStringLiteral("000000100"));
+    QTreeWidgetItem *master = child(child(child(window->Tree()->topLevelItem(0), "ADMIN"), "000001"), "IPCALLNAME");
+    window->Tree()->setCurrentItem(master->child(0));
+    window->Editor()->Ipr()->setText(QStringLiteral("geändert"));
+    window->Editor()->EditKey(GAdmShowValues::keyEnter);
+    window->Tree()->setCurrentItem(master);
+    EXPECT_TRUE(inival("IPCALLNAME", 20).startsWith("MNXNAME=geändert\r\n"));
+
+    window->Tree()->setCurrentItem(master->child(1));
+    window->Editor()->Ipr()->setText(QStringLiteral("zuletzt"));
+    window->Editor()->EditKey(GAdmShowValues::keyEnter);
+    window.reset();
+    EXPECT_TRUE(inival("IPCALLNAME", 40).startsWith("MNXNAME=zuletzt\r\n"));
 }
 
 }  // namespace
