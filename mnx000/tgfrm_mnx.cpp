@@ -150,6 +150,9 @@ TGFRM_MNX::TGFRM_MNX(QWidget *parent) : QMainWindow(parent)
 
 TGFRM_MNX::~TGFRM_MNX()
 {
+    // The administration windows write their last edits through the
+    // selector's reader/writer: they go while it is still active.
+    qDeleteAll(AdministrationWindows());
     if (m_ipr)
         m_ipr->SetInputVirtual(nullptr);
     if (m_drw)

@@ -13,6 +13,8 @@
 #include "guiservice.h"
 #include "savedframeworkvalues.h"
 #include "testinstallation.h"
+#include "gadmshowvalues.h"
+#include "gadmtreeview.h"
 #include "tfrm_adm.h"
 #include "tgfrm_mnx.h"
 #include "ubasdt01.h"
@@ -296,6 +298,18 @@ TEST_F(Selector, TheAdministrationShowsTheTableSetOfTheUser)
     EXPECT_EQ(windows[0]->Tables(), QStringList{"GMNX001"});
     EXPECT_EQ(windows[1]->ProgPar(), "000000100");
     EXPECT_EQ(windows[1]->Tables().size(), 3);
+
+    // An edit left in an administration window is written when the selector ends.
+    GAdmTreeView *tree = windows[1]->Tree();
+    QTreeWidgetItem *items = tree->topLevelItem(1)->child(0)->child(0)->child(0);
+    ASSERT_NE(items, nullptr);
+    tree->setCurrentItem(items->child(0));
+    windows[1]->Editor()->Ipr()->setText(QStringLiteral("Tabellen"));
+    windows[1]->Editor()->EditKey(GAdmShowValues::keyEnter);
+    window.reset();
+    const auto rows = sys->selectAll(QStringLiteral("SELECT inival FROM gmnx000 WHERE master = '100001' AND lfdnr = 10"));
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_TRUE(rows[0][0].toString().startsWith("MNXNAME=Tabellen\r\n")) << rows[0][0].toString().toStdString();
 }
 
 TEST_F(Selector, TheCalendarKeysStartTheProgramAndShowTheMonth)
