@@ -286,7 +286,10 @@ void TGDAT_ERF::ReadProgramArguments(const QStringList &arguments)
 bool TGDAT_ERF::readCode(const QString &tab, const QString &argument, QString &value)
 {
     // The first row of a range read: an argument without a row of its own
-    // finds the first one that begins with it.
+    // finds the first one that begins with it. Every argument begins with an
+    // empty one, so an empty argument names no entry.
+    if (argument.isEmpty())
+        return false;
     m_codeTab->SetTab(tab);
     m_codeTab->SetArgument(argument);
     m_codeTab->SetLfdNr(0);

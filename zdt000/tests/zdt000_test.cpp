@@ -87,7 +87,7 @@ TEST_F(DataEntryProgram, WithoutArgumentsItResolvesAnEmptyName)
     EXPECT_FALSE(bar(window).contains("Anzahl Parameter")) << bar(window).toStdString();
     EXPECT_TRUE(window.ProgramCode().isEmpty());
     EXPECT_TRUE(window.ProgPar().isEmpty());
-    // The medium has no program entries: the empty name finds none.
+    // The empty name finds none, though the medium has program entries.
     EXPECT_EQ(questions, QStringList{"Satz nicht gefunde: PG001 "});
     EXPECT_TRUE(window.DataMode());
     EXPECT_TRUE(window.TableList().isEmpty());

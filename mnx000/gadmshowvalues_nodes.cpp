@@ -1,0 +1,185 @@
+#include "gadmshowvalues.h"
+
+#include "gadmtreeview.h"
+#include "gdrw.h"
+#include "gmsgproc.h"
+#include "gtre_object.h"
+#include "paramtext.h"
+#include "ubasini.h"
+
+// The steps of the window that add and delete records: a new node's key
+// asked for, running numbers shifted, records written and deleted.
+
+namespace {
+constexpr int kShift = 20;
+const QString kModule = QString::fromLatin1(GAdmShowValues::ModuleCode);
+}  // namespace
+
+// ---- New and deleted nodes ----------------------------------------------------
+
+// Moves a section's record 20 running numbers up: the record under the new
+// number is written before the old one is deleted, so the record is never
+// missing when a step fails.
+bool GAdmShowValues::shiftRecord(QTreeWidgetItem *sibling, GDSAdmParam &store)
+{
+    GTRE_Object *object = GAdmTreeView::Object(sibling);
+    if (!object || !ReadKey(sibling, store))
+        return false;
+    G_LOGCAV_NAME = kModule;
+    G_LOGCOMP_NAME = QStringLiteral("GAdmShowValues.SOVInsertItem");
+    store.SetPaL(nullptr);
+    store.Lfdnr = object->Lfdnr + kShift;
+    if (!store.WriteParamRecord(0))
+        return false;
+    const QStringList lines = store.IniValue;
+    GDSAdmParam old(this);
+    if (!ReadKey(sibling, old) || !old.DeleteRecord())
+        return false;
+    object->Lfdnr += kShift;
+    // The store keeps the record it moved, under its new number.
+    store.IniValue = lines;
+    return true;
+}
+
+bool GAdmShowValues::NewNode(QTreeWidgetItem *node, int kind, std::unique_ptr<GTRE_Object> &object, QString &text)
+{
+    if (!node)
+        return false;
+    const int level = GAdmTreeView::Level(node) + (kind == 1 ? 1 : 0);
+    // A table node has no key: there is no dialog for a node beside it.
+    if (level < 1 || level > 4)
+        return false;
+    if (m_admChanged)
+        WriteValues();
+
+    GDSAdmParam read(this);
+    const bool readFound = ReadKey(node, read);
+    GParams params;
+    params.AddParam(QStringLiteral("USERNAME"), QString(), GAdmTreeView::TextAt(node, 1));
+    QString setName = QStringLiteral("FLD-ADMINUSER");
+    if (level >= 2) {
+        params.AddParam(QStringLiteral("VERWEND"), QString(), GAdmTreeView::TextAt(node, 2));
+        setName = QStringLiteral("FLD-ADMINVERWEND");
+    }
+    if (level >= 3) {
+        params.AddParam(QStringLiteral("MASTER"), QString(), GAdmTreeView::TextAt(node, 3));
+        setName = QStringLiteral("FLD-ADMINMASTER");
+    }
+    if (level == 4) {
+        params.AddParam(QStringLiteral("SLAVE"), QString(), readFound ? read.Slave : QString());
+        params.AddParam(QStringLiteral("INITYP"), QString(), QString());
+        setName = QStringLiteral("FLD-ADMIN");
+    }
+    for (;;) {
+        if (m_keyDialog(this, setName, params) != 1)
+            return false;
+        if (level != 4)
+            break;
+        bool present = false;
+        const QString iniTyp = ParamText(params, QStringLiteral("INITYP"), &present);
+        if (!present || !iniTyp.trimmed().isEmpty())
+            break;
+        GMSGText message;
+        message.SetDRW(m_drw);
+        MsgShowError(message, QStringLiteral("Inityp eingeben - Schnellmessage noch über Sprache"), 0, msNachricht,
+                     QString());
+    }
+
+    auto created = std::make_unique<GTRE_Object>();
+    created->Kind = GTRE_Object::LevelName(level);
+    static const char *const kTextKeys[] = {"", "USERNAME", "VERWEND", "MASTER", "SLAVE"};
+    text = ParamText(params, QString::fromLatin1(kTextKeys[level]));
+    if (text.isEmpty())
+        text = QStringLiteral("NewNode");
+    if (level < 4) {
+        object = std::move(created);
+        return true;
+    }
+
+    QTreeWidgetItem *parent = kind == 1 ? node : node->parent();
+    const GTRE_Object *selected = GAdmTreeView::Object(node);
+    int lfdnr = 0;
+    QTreeWidgetItem *last = parent && parent->childCount() > 0 ? parent->child(parent->childCount() - 1) : nullptr;
+    const GTRE_Object *lastObject = GAdmTreeView::Object(last);
+    if (kind != 1 && lastObject && lastObject->RecordNode) {
+        if (kind == 0) {
+            lfdnr = selected ? selected->Lfdnr : 0;
+            GDSAdmParam moved(this);
+            for (int i = parent->childCount() - 1; i >= parent->indexOfChild(node) && i >= 0; --i)
+                if (!shiftRecord(parent->child(i), moved))
+                    return false;
+        } else {
+            if (!shiftRecord(last, read))
+                return false;
+            lfdnr = lastObject->Lfdnr + kShift;
+        }
+    }
+
+    bool present = false;
+    GDSAdmParam write(this);
+    prepareStore(write);
+    write.UserName = ParamText(params, QStringLiteral("USERNAME"));
+    write.Verwend = ParamText(params, QStringLiteral("VERWEND"));
+    write.Master = ParamText(params, QStringLiteral("MASTER"));
+    write.Lfdnr = lfdnr;
+    write.Slave = ParamText(params, QStringLiteral("SLAVE"));
+    const QString iniTyp = ParamText(params, QStringLiteral("INITYP"), &present);
+    write.IniTyp = present ? iniTyp : (selected ? selected->IniTyp : QString());
+    const QString referenz = ParamText(params, QStringLiteral("REFERENZ"), &present);
+    if (present)
+        write.Referenz = referenz;
+    write.IniValue = read.IniValue;
+    write.StrComment.clear();
+    G_LOGCAV_NAME = kModule;
+    G_LOGCOMP_NAME = QStringLiteral("GAdmShowValues.NewNode");
+    if (!write.WriteParamRecord(0))
+        return false;
+
+    created->RecordNode = true;
+    created->IniTyp = write.IniTyp;
+    created->Lfdnr = lfdnr;
+    created->Referenz = write.Referenz;
+    GDSAdmParam stored(this);
+    prepareStore(stored);
+    stored.UserName = write.UserName;
+    stored.Verwend = write.Verwend;
+    stored.Master = write.Master;
+    stored.Slave = write.Slave;
+    stored.Lfdnr = lfdnr;
+    stored.First = true;
+    stored.ReadSection();
+    if (stored.Found)
+        takeStamps(*created);
+    object = std::move(created);
+    return true;
+}
+
+bool GAdmShowValues::DeleteNode(QTreeWidgetItem *node)
+{
+    const int level = GAdmTreeView::Level(node);
+    // A table node names no key: deleting below it would empty the table.
+    if (!node || level < 1)
+        return false;
+    GMSGText question;
+    question.SetDRW(m_drw);
+    if (MsgAsk(question, QString(), 14, msNachricht, 1) != 0)
+        return false;
+    if (m_admChanged)
+        WriteValues();
+    m_recordShown = false;
+    if (level == 4) {
+        GDSAdmParam store(this);
+        return ReadKey(node, store) && store.DeleteRecord();
+    }
+    const QString user = GAdmTreeView::TextAt(node, 1);
+    const QString verwend = level >= 2 ? GAdmTreeView::TextAt(node, 2) : QString();
+    const QString master = level >= 3 ? GAdmTreeView::TextAt(node, 3) : QString();
+    // An empty text would match every value of its key field.
+    if (user.isEmpty() || (level >= 2 && verwend.isEmpty()) || (level >= 3 && master.isEmpty()))
+        return false;
+    if (!openTable())
+        return false;
+    GDSAdmParam store(this);
+    prepareStore(store);
+    return store.DeleteParamRecords(user, verwend, master);
+}

@@ -1,0 +1,355 @@
+// The value editor of the administration window on the medium's parameter
+// table: a record shown as fields of its INI type, moving between fields,
+// writing back, new sections with their running numbers, and deleting.
+
+#include "admtest.h"
+
+#include "gadmlist.h"
+#include "gadmshowvalues.h"
+#include "gdatagrid.h"
+#include "gdsinplist.h"
+#include "ginputreal.h"
+#include "gpinputvirtual.h"
+#include "grichedit.h"
+#include "tgdat_erf.h"
+
+#include <QDir>
+#include <QTest>
+
+namespace {
+
+using admtest::Row;
+
+class ValueEditor : public admtest::AdmInstallation {
+protected:
+    void SetUp() override
+    {
+        AdmInstallation::SetUp();
+        addRows({{"ADMIN", "000001", "IPTEST", 20, "FIRST", "MNXNAME=Erster|PROGNAME=tabwrk.exe|PRGNR="},
+                 {"ADMIN", "000001", "IPTEST", 40, "SECOND", "MNXNAME=Zweiter|PROGNAME=zdt000.exe"},
+                 {"ADMIN", "000001", "IPTEST", 60, "THIRD", "MNXNAME=Dritter"},
+                 {"ADMIN", "000001", "IPOTHER", 10, "KEEP", "MNXNAME=Bleibt"}});
+        tree = std::make_unique<GAdmTreeView>();
+        master = path(*tree, "ADMIN", "000001", "IPTEST");
+        first = section(*tree, master, "FIRST", 20);
+        second = section(*tree, master, "SECOND", 40);
+        third = section(*tree, master, "THIRD", 60);
+        editor = std::make_unique<GAdmShowValues>();
+        editor->resize(800, 450);
+        editor->SetDRW(drw.get());
+        editor->SetActAlias(QStringLiteral("qkuRtuiqq"));
+        editor->SetActTable(QStringLiteral("gadm000"));
+    }
+
+    void TearDown() override
+    {
+        editor.reset();
+        tree.reset();
+        AdmInstallation::TearDown();
+    }
+
+    QString value(int index) const { return editor->FieldList()->EditList().Items(index)->Caption(); }
+    QString place() const
+    {
+        return QStringLiteral("%1/%2").arg(editor->ActivePart()).arg(editor->ActiveIndex());
+    }
+
+    std::unique_ptr<GAdmTreeView> tree;
+    QTreeWidgetItem *master = nullptr;
+    QTreeWidgetItem *first = nullptr;
+    QTreeWidgetItem *second = nullptr;
+    QTreeWidgetItem *third = nullptr;
+    std::unique_ptr<GAdmShowValues> editor;
+};
+
+TEST_F(ValueEditor, ShowsTheRecordAsFieldsOfItsIniType)
+{
+    editor->ShowValues(first);
+
+    ASSERT_EQ(editor->FieldList()->EditList().Count(), 7);
+    EXPECT_EQ(editor->FieldList()->EditList().Items(0)->FieldName(), "MNXNAME");
+    EXPECT_EQ(value(0), "Erster");
+    EXPECT_EQ(value(1), "tabwrk.exe");
+    EXPECT_EQ(value(2), "");  // a key the record does not hold
+    EXPECT_EQ(editor->IniTypField()->Caption(), "MNXITEM");
+    EXPECT_EQ(editor->ReferenzField()->Caption(), "ref FIRST");
+    EXPECT_EQ(place(), "1/1");
+    EXPECT_EQ(editor->Ipr()->text(), "Erster");
+    EXPECT_FALSE(editor->AdmChanged());
+
+    editor->show();
+    QDir().mkpath(QStringLiteral(VOXA_SCREENSHOT_DIR));
+    EXPECT_TRUE(editor->grab().save(QStringLiteral(VOXA_SCREENSHOT_DIR) + QStringLiteral("/admvalues.png")));
+}
+
+TEST_F(ValueEditor, ARecordThatIsNotThereIsSaidSoAndNothingIsWritten)
+{
+    sys->exec(QStringLiteral("DELETE FROM gadm000 WHERE master = 'IPTEST' AND lfdnr = 40"));
+    editor->ShowValues(second);
+    EXPECT_EQ(editor->IniTypField()->Caption(), "\"MNXITEM\" Not Found");
+    EXPECT_FALSE(editor->WriteValues());
+    EXPECT_EQ(sections("ADMIN", "000001", "IPTEST"), (QStringList{"FIRST:20", "THIRD:60"}));
+}
+
+TEST_F(ValueEditor, ARecordOfAGroupWithoutItIsNotTakenFromTheAdminDefaults)
+{
+    QTreeWidgetItem *sales = path(*tree, "SALES", "000001", "IPTEST");
+    QTreeWidgetItem *missing = section(*tree, sales, "FIRST", 20);
+    GDSAdmParam store;
+    EXPECT_FALSE(editor->ReadKey(missing, store));
+    answers = {0};
+    EXPECT_FALSE(editor->DeleteNode(missing));
+    EXPECT_EQ(sections("ADMIN", "000001", "IPTEST"), (QStringList{"FIRST:20", "SECOND:40", "THIRD:60"}));
+}
+
+TEST_F(ValueEditor, UpAndDownWalkTheFieldsReferenceAndComment)
+{
+    editor->ShowValues(first);
+    const int last = editor->FieldList()->EditList().Count();
+    struct Step {
+        int key;
+        QString expected;
+    };
+    const QString values = QString::number(GAdmShowValues::partValues);
+    const QString referenz = QString::number(GAdmShowValues::partReferenz);
+    const Step steps[] = {
+        {GAdmShowValues::keyUp, referenz + "/1"},           // up from the first field
+        {GAdmShowValues::keyDown, values + "/1"},           // down from the reference
+        {GAdmShowValues::keyUp, referenz + "/1"},
+        {GAdmShowValues::keyUp, values + QStringLiteral("/%1").arg(last)},  // up from the reference
+        {GAdmShowValues::keyDown, referenz + QStringLiteral("/%1").arg(last)},  // down from the last field
+    };
+    for (const Step &s : steps) {
+        editor->EditKey(s.key);
+        EXPECT_EQ(place().section('/', 0, 0), s.expected.section('/', 0, 0)) << s.expected.toStdString();
+        if (s.expected.startsWith(values)) {
+            EXPECT_EQ(editor->ActiveIndex(), s.expected.section('/', 1).toInt());
+        }
+    }
+    editor->SwitchComment();
+    EXPECT_EQ(editor->ActivePart(), GAdmShowValues::partComment);
+    editor->EditKey(GAdmShowValues::keyUp);
+    EXPECT_EQ(editor->ActivePart(), GAdmShowValues::partReferenz);
+}
+
+TEST_F(ValueEditor, LeavingAnEditedRecordWritesItFirst)
+{
+    editor->ShowValues(first);
+    editor->Ipr()->setText(QStringLiteral("  Geändert  "));
+    editor->EditKey(GAdmShowValues::keyEnter);
+    EXPECT_TRUE(editor->AdmChanged());
+    EXPECT_EQ(editor->ActiveIndex(), 2);
+    editor->Comment()->setPlainText(QStringLiteral("Neuer Kommentar"));
+
+    editor->ShowValues(second);
+
+    EXPECT_EQ(inival("IPTEST", 20),
+              "MNXNAME=Geändert\r\nPROGNAME=tabwrk.exe\r\nPROGALIAS=\r\nPARAM=\r\nPRGNR=\r\nFUNKTION=\r\nCALLNAME=\r\n");
+    const auto rows = sys->selectAll(QStringLiteral("SELECT Kommentar, inityp FROM gadm000 WHERE master = 'IPTEST' AND lfdnr = 20"));
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0][0].toString(), "Neuer Kommentar");
+    EXPECT_EQ(rows[0][1].toString(), "MNXITEM");
+    EXPECT_EQ(value(0), "Zweiter");
+    EXPECT_FALSE(editor->AdmChanged());
+}
+
+TEST_F(ValueEditor, AnEditThatWasNotEnteredIsNotWritten)
+{
+    editor->ShowValues(first);
+    editor->Ipr()->setText(QStringLiteral("Nur getippt"));
+    editor->EditKey(GAdmShowValues::keyDown);
+    editor->ShowValues(second);
+    EXPECT_EQ(inival("IPTEST", 20), "MNXNAME=Erster\r\nPROGNAME=tabwrk.exe\r\nPRGNR=");
+}
+
+TEST_F(ValueEditor, RenamedSectionIsWrittenUnderItsNewName)
+{
+    editor->ShowValues(second);
+    second->setText(0, QStringLiteral("BOUNDS"));
+    EXPECT_TRUE(editor->RenameSection(second));
+    EXPECT_EQ(sections("ADMIN", "000001", "IPTEST"), (QStringList{"FIRST:20", "BOUNDS:40", "THIRD:60"}));
+}
+
+// The key dialog answers with the list it was given, an INI type filled in.
+class NewSection : public ValueEditor {
+protected:
+    void SetUp() override
+    {
+        ValueEditor::SetUp();
+        editor->SetKeyDialog([this](QWidget *, const QString &setName, GParams &params) {
+            sets.append(setName);
+            GParam *param = nullptr;
+            if (params.FindParam(QStringLiteral("SLAVE"), QString(), param, 0))
+                param->Value = QStringLiteral("NEWSEC");
+            if (params.FindParam(QStringLiteral("INITYP"), QString(), param, 0))
+                param->Value = iniTypes.isEmpty() ? QStringLiteral("MNXITEM") : iniTypes.takeFirst();
+            return 1;
+        });
+    }
+    QStringList sets;
+    QStringList iniTypes;
+};
+
+TEST_F(NewSection, InsertedBeforeTheSecondTakesItsNumberAndTheRestMoveUp)
+{
+    std::unique_ptr<GTRE_Object> created;
+    QString text;
+    ASSERT_TRUE(editor->NewNode(second, 0, created, text));
+
+    EXPECT_EQ(sets, QStringList{"FLD-ADMIN"});
+    EXPECT_EQ(text, "NEWSEC");
+    ASSERT_TRUE(created);
+    EXPECT_TRUE(created->RecordNode);
+    EXPECT_EQ(created->Lfdnr, 40);
+    EXPECT_EQ(created->Kind, "SLAVE");
+    EXPECT_FALSE(created->DatumFirst.isEmpty());
+    EXPECT_EQ(sections("ADMIN", "000001", "IPTEST"),
+              (QStringList{"FIRST:20", "NEWSEC:40", "SECOND:60", "THIRD:80"}));
+    // The tree's objects follow their records; the new one copies the lines
+    // of the selected section.
+    EXPECT_EQ(GAdmTreeView::Object(second)->Lfdnr, 60);
+    EXPECT_EQ(GAdmTreeView::Object(third)->Lfdnr, 80);
+    EXPECT_EQ(inival("IPTEST", 40), "MNXNAME=Zweiter\r\nPROGNAME=zdt000.exe\r\n");
+    EXPECT_EQ(inival("IPTEST", 60), "MNXNAME=Zweiter\r\nPROGNAME=zdt000.exe\r\n");
+}
+
+TEST_F(NewSection, AppendedAfterTwoSectionsMovesTheLastAndFollowsIt)
+{
+    delete third;
+    sys->exec(QStringLiteral("DELETE FROM gadm000 WHERE master = 'IPTEST' AND lfdnr = 60"));
+    std::unique_ptr<GTRE_Object> created;
+    QString text;
+    ASSERT_TRUE(editor->NewNode(first, 2, created, text));
+    EXPECT_EQ(created->Lfdnr, 80);
+    EXPECT_EQ(sections("ADMIN", "000001", "IPTEST"), (QStringList{"FIRST:20", "SECOND:60", "NEWSEC:80"}));
+    EXPECT_EQ(inival("IPTEST", 80), "MNXNAME=Zweiter\r\nPROGNAME=zdt000.exe\r\n");
+}
+
+TEST_F(NewSection, AnEmptyIniTypeAsksAgain)
+{
+    iniTypes = {QString(), QStringLiteral("MNXITEM")};
+    std::unique_ptr<GTRE_Object> created;
+    QString text;
+    ASSERT_TRUE(editor->NewNode(first, 2, created, text));
+    EXPECT_EQ(sets.size(), 2);
+    EXPECT_EQ(questions, QStringList{"Inityp eingeben - Schnellmessage noch über Sprache"});
+}
+
+TEST_F(NewSection, KeyNodesWriteNothingAndTakeTheEnteredName)
+{
+    std::unique_ptr<GTRE_Object> created;
+    QString text;
+    ASSERT_TRUE(editor->NewNode(master, 0, created, text));
+    EXPECT_EQ(sets, QStringList{"FLD-ADMINMASTER"});
+    EXPECT_EQ(text, "IPTEST");
+    EXPECT_FALSE(created->RecordNode);
+    EXPECT_EQ(created->Kind, "MASTER");
+    // Beside a table node there is no key to ask for.
+    EXPECT_FALSE(editor->NewNode(tree->topLevelItem(0), 0, created, text));
+    EXPECT_EQ(sets.size(), 1);
+    EXPECT_EQ(sections("ADMIN", "000001", "IPTEST").size(), 3);
+}
+
+TEST_F(NewSection, CancelAddsNothing)
+{
+    editor->SetKeyDialog([](QWidget *, const QString &, GParams &) { return 0; });
+    std::unique_ptr<GTRE_Object> created;
+    QString text;
+    EXPECT_FALSE(editor->NewNode(second, 0, created, text));
+    EXPECT_EQ(sections("ADMIN", "000001", "IPTEST"), (QStringList{"FIRST:20", "SECOND:40", "THIRD:60"}));
+}
+
+TEST_F(ValueEditor, DeletingAsksAndRemovesTheRecordsBelowTheNode)
+{
+    // No: nothing goes.
+    EXPECT_FALSE(editor->DeleteNode(master));
+    EXPECT_EQ(questions, QStringList{"M14"});
+    EXPECT_EQ(sections("ADMIN", "000001", "IPTEST").size(), 3);
+
+    answers = {0};
+    EXPECT_TRUE(editor->DeleteNode(second));
+    EXPECT_EQ(sections("ADMIN", "000001", "IPTEST"), (QStringList{"FIRST:20", "THIRD:60"}));
+
+    answers = {0};
+    EXPECT_TRUE(editor->DeleteNode(master));
+    EXPECT_TRUE(sections("ADMIN", "000001", "IPTEST").isEmpty());
+    EXPECT_EQ(sections("ADMIN", "000001", "IPOTHER"), QStringList{"KEEP:10"});
+
+    // A table node names no key: nothing is asked or deleted.
+    questions.clear();
+    EXPECT_FALSE(editor->DeleteNode(tree->topLevelItem(0)));
+    EXPECT_TRUE(questions.isEmpty());
+}
+
+TEST_F(ValueEditor, ListPanelShowsTheChildrenOfANode)
+{
+    GAdmList list;
+    list.SetDRW(drw.get());
+    for (QTreeWidgetItem *node : {first, second})
+        *GAdmTreeView::Object(node) = [&] {
+            GTRE_Object o;
+            o.RecordNode = true;
+            o.Kind = QStringLiteral("SLAVE");
+            o.IniTyp = QStringLiteral("MNXITEM");
+            o.Lfdnr = node == first ? 20 : 40;
+            o.Referenz = QStringLiteral("ref");
+            o.UserName = QStringLiteral("anna");
+            return o;
+        }();
+    list.ShowList(master);
+    GDataGrid *grid = list.LTDG_AdmList();
+    ASSERT_EQ(grid->RowCount(), 4);
+    EXPECT_EQ(grid->Cells(0, 1), "20");
+    EXPECT_EQ(grid->Cells(1, 1), "FIRST");
+    EXPECT_EQ(grid->Cells(2, 1), "MNXITEM");
+    EXPECT_EQ(grid->Cells(6, 2), "anna");
+
+    list.ShowList(master->parent());
+    ASSERT_EQ(grid->RowCount(), 2);
+    EXPECT_EQ(grid->Cells(0, 1), "1");
+    EXPECT_EQ(grid->Cells(1, 1), "IPTEST");
+
+    list.ShowList(first);
+    EXPECT_EQ(grid->RowCount(), 1);
+}
+
+// The installation's own input form asks for the key of a new section.
+TEST_F(ValueEditor, TheInstallationsFormAsksForANewSection)
+{
+    QStringList shown;
+    SetDatInputRunner([&](TGDAT_ERF &window) {
+        GDSINPList *fields = window.DataList();
+        for (int i = 0; i < fields->EditList().Count(); ++i) {
+            GPInputVirtual *field = fields->EditList().Items(i);
+            shown.append(field->FieldName() + QLatin1Char('=') + field->Caption());
+            if (field->FieldName() == "SLAVE")
+                field->SetCaption(QStringLiteral("ADDED"));
+            if (field->FieldName() == "INITYP")
+                field->SetCaption(QStringLiteral("MNXITEM"));
+        }
+        window.SoftKeyPress(11);
+    });
+    std::unique_ptr<GTRE_Object> created;
+    QString text;
+    const bool added = editor->NewNode(first, 2, created, text);
+    SetDatInputRunner({});
+    EXPECT_EQ(shown, (QStringList{"USERNAME=ADMIN", "VERWEND=000001", "MASTER=IPTEST", "SLAVE=FIRST", "INITYP=",
+                                  "REFERENZ="}));
+    ASSERT_TRUE(added);
+    EXPECT_EQ(text, "ADDED");
+    EXPECT_EQ(sections("ADMIN", "000001", "IPTEST"), (QStringList{"FIRST:20", "SECOND:40", "THIRD:80", "ADDED:100"}));
+}
+
+TEST_F(ValueEditor, AClickOnAFieldMovesTheEntryThere)
+{
+    editor->show();
+    editor->ShowValues(first);
+    QTest::mouseClick(editor->FieldList()->EditList().Items(2), Qt::LeftButton);
+    EXPECT_EQ(editor->ActivePart(), GAdmShowValues::partValues);
+    EXPECT_EQ(editor->ActiveIndex(), 3);
+    QTest::mouseClick(editor->ReferenzField(), Qt::LeftButton);
+    EXPECT_EQ(editor->ActivePart(), GAdmShowValues::partReferenz);
+    EXPECT_EQ(editor->Ipr()->text(), "ref FIRST");
+}
+
+}  // namespace

@@ -1,0 +1,242 @@
+// The administration window on the medium: the table set of the program
+// parameter, one tree per table, the value editor or the list beside it,
+// and the tree commands.
+
+#include "admtest.h"
+
+#include "gadmlist.h"
+#include "gadmshowvalues.h"
+#include "gsoftkey.h"
+#include "gdatagrid.h"
+#include "ginputreal.h"
+#include "gpinputvirtual.h"
+#include "tfrm_adm.h"
+
+#include <QDir>
+#include <QStackedWidget>
+
+namespace {
+
+using admtest::Row;
+
+class AdmWindow : public admtest::AdmInstallation {
+protected:
+    void SetUp() override
+    {
+        AdmInstallation::SetUp();
+        sys->exec(QStringLiteral("DELETE FROM gadm000 WHERE master = 'IPCALLNAME'"));
+        addRows({{"ADMIN", "000001", "IPCALLNAME", 20, "SETTINGS", "MNXNAME=x"},
+                 {"ADMIN", "000001", "IPCALLNAME", 40, "BOUNDS", "MNXNAME=y"},
+                 {"ADMIN", "000002", "IPOTHER", 10, "HELP", "MNXNAME=z"}});
+    }
+
+    std::unique_ptr<TFRM_ADM> open(const QString &progPar)
+    {
+        auto window = std::make_unique<TFRM_ADM>();
+        window->SetDRW(drw.get());
+        window->SetProgPar(progPar);
+        window->Show();
+        return window;
+    }
+
+    static QTreeWidgetItem *child(QTreeWidgetItem *node, const QString &text)
+    {
+        for (int i = 0; node && i < node->childCount(); ++i)
+            if (node->child(i)->text(0) == text)
+                return node->child(i);
+        return nullptr;
+    }
+    static QStringList children(QTreeWidgetItem *node)
+    {
+        QStringList texts;
+        for (int i = 0; node && i < node->childCount(); ++i)
+            texts.append(node->child(i)->text(0));
+        return texts;
+    }
+};
+
+TEST_F(AdmWindow, TheGeneralUsersTableSetGivesOneTreePerTable)
+{
+    auto window = open(QStringLiteral("000000100"));
+    EXPECT_TRUE(questions.isEmpty());
+    EXPECT_EQ(window->Tables(), (QStringList{"gadm000", "GMNX000", "GMNX001"}));
+    GAdmTreeView *tree = window->Tree();
+    ASSERT_EQ(tree->topLevelItemCount(), 3);
+    QTreeWidgetItem *admin = child(tree->topLevelItem(0), "ADMIN");
+    ASSERT_NE(admin, nullptr) << G_DB_ERRTEXT.toStdString() << children(tree->topLevelItem(0)).join(",").toStdString();
+    QTreeWidgetItem *usage = child(admin, "000001");
+    ASSERT_NE(usage, nullptr);
+    EXPECT_NE(child(admin, "000002"), nullptr);  // another usage code beside it
+    QTreeWidgetItem *master = child(usage, "IPCALLNAME");
+    ASSERT_NE(master, nullptr);
+    EXPECT_EQ(children(master), (QStringList{"SETTINGS", "BOUNDS"}));
+    const GTRE_Object *section = GAdmTreeView::Object(master->child(1));
+    EXPECT_TRUE(section->RecordNode);
+    EXPECT_EQ(section->Lfdnr, 40);
+    EXPECT_EQ(section->IniTyp, "MNXITEM");
+    EXPECT_EQ(section->Referenz, "ref BOUNDS");
+    EXPECT_EQ(section->UserName, "anna");
+    EXPECT_EQ(GAdmTreeView::Object(master)->Kind, "MASTER");
+    EXPECT_FALSE(GAdmTreeView::Object(master)->RecordNode);
+    // The selector's items: the medium's table on the system alias.
+    QTreeWidgetItem *items = child(child(child(tree->topLevelItem(1), "ADMIN"), "ALLIN"), "100001");
+    ASSERT_NE(items, nullptr);
+    EXPECT_EQ(items->childCount(), 4);
+    EXPECT_EQ(tree->topLevelItem(2)->childCount(), 0);  // a table without records
+    // The first table is selected: its children are listed.
+    EXPECT_EQ(tree->currentItem(), tree->topLevelItem(0));
+    EXPECT_EQ(window->List()->LTDG_AdmList()->RowCount(), tree->topLevelItem(0)->childCount() + 1);
+
+    tree->setCurrentItem(master->child(1));
+    EXPECT_EQ(window->ActTable(), "gadm000");
+    EXPECT_EQ(window->ActAlias(), "qkuRtuiqq");
+    EXPECT_EQ(window->Editor()->ReferenzField()->Caption(), "ref BOUNDS");
+    tree->expandAll();
+    window->resize(900, 500);
+    QDir().mkpath(QStringLiteral(VOXA_SCREENSHOT_DIR));
+    EXPECT_TRUE(window->grab().save(QStringLiteral(VOXA_SCREENSHOT_DIR) + QStringLiteral("/adm01.png")));
+}
+
+TEST_F(AdmWindow, OtherUsersGetTheirTableSetAndAnUnknownParameterNone)
+{
+    auto window = open(QStringLiteral("000000101"));
+    EXPECT_EQ(window->Tables(), QStringList{"GMNX001"});
+
+    auto unknown = open(QStringLiteral("000000999"));
+    EXPECT_EQ(questions, QStringList{"Satz nicht gefunde: PG001 000000999"});
+    EXPECT_EQ(unknown->Tree()->topLevelItemCount(), 0);
+}
+
+TEST_F(AdmWindow, RenamedSectionIsStoredUpperCased)
+{
+    auto window = open(QStringLiteral("000000100"));
+    QTreeWidgetItem *bounds = child(child(child(window->Tree()->topLevelItem(0), "ADMIN"), "000001"), "IPCALLNAME")->child(1);
+    window->Tree()->setCurrentItem(bounds);
+    bounds->setText(0, QStringLiteral("bounds2"));
+    EXPECT_EQ(bounds->text(0), "BOUNDS2");
+    EXPECT_EQ(sections("ADMIN", "000001", "IPCALLNAME"), (QStringList{"SETTINGS:20", "BOUNDS2:40"}));
+}
+
+TEST_F(AdmWindow, TreeCommandsAddAndDeleteNodes)
+{
+    auto window = open(QStringLiteral("000000100"));
+    window->Editor()->SetKeyDialog([](QWidget *, const QString &, GParams &params) {
+        GParam *param = nullptr;
+        if (params.FindParam(QStringLiteral("SLAVE"), QString(), param, 0))
+            param->Value = QStringLiteral("NEWSEC");
+        if (params.FindParam(QStringLiteral("INITYP"), QString(), param, 0))
+            param->Value = QStringLiteral("MNXITEM");
+        return 1;
+    });
+    QTreeWidgetItem *master = child(child(child(window->Tree()->topLevelItem(0), "ADMIN"), "000001"), "IPCALLNAME");
+    window->Tree()->setCurrentItem(master->child(1));
+    EXPECT_EQ(window->Softkey()->SoftAct(), "ADM01");
+    window->SoftKeyPress(2);  // CREATE: before the selected section
+    EXPECT_EQ(children(master), (QStringList{"SETTINGS", "NEWSEC", "BOUNDS"}));
+    EXPECT_EQ(window->Tree()->currentItem(), master->child(1));
+    EXPECT_EQ(sections("ADMIN", "000001", "IPCALLNAME"), (QStringList{"SETTINGS:20", "NEWSEC:40", "BOUNDS:60"}));
+
+    answers = {0};
+    window->SoftKeyPress(8);  // DELETE the selected node
+    EXPECT_EQ(children(master), (QStringList{"SETTINGS", "BOUNDS"}));
+    EXPECT_EQ(sections("ADMIN", "000001", "IPCALLNAME"), (QStringList{"SETTINGS:20", "BOUNDS:60"}));
+
+    // SWIAPP to the panel shown and back.
+    window->Tree()->setCurrentItem(master);
+    window->SoftKeyPress(11);
+    EXPECT_EQ(window->ActComp(), admShowList);
+    EXPECT_EQ(window->Softkey()->SoftAct(), "ADM03");
+    window->SoftKeyPress(11);
+    EXPECT_EQ(window->ActComp(), admTreeView);
+    EXPECT_EQ(window->Softkey()->SoftAct(), "ADM01");
+}
+
+}  // namespace
+
+namespace {
+
+// Running numbers run far past two digits in real sets; every record shows.
+TEST_F(AdmWindow, SectionsWithLargeRunningNumbersAreInTheTree)
+{
+    addRows({{"ADMIN", "000001", "IPCALLNAME", 150, "INPUTFONT", "MNXNAME=w"},
+             {"ADMIN", "000001", "IPCALLNAME", 100000, "LABLEFONT", "MNXNAME=v"}});
+    auto window = open(QStringLiteral("000000100"));
+    QTreeWidgetItem *master = child(child(child(window->Tree()->topLevelItem(0), "ADMIN"), "000001"), "IPCALLNAME");
+    ASSERT_NE(master, nullptr);
+    EXPECT_EQ(children(master), (QStringList{"SETTINGS", "BOUNDS", "INPUTFONT", "LABLEFONT"}));
+    EXPECT_EQ(GAdmTreeView::Object(master->child(3))->Lfdnr, 100000);
+}
+
+// The selector's item tables keep the case of a section name.
+TEST_F(AdmWindow, RenamedSectionOfAnItemTableKeepsItsCase)
+{
+    auto window = open(QStringLiteral("000000100"));
+    QTreeWidgetItem *items = child(child(child(window->Tree()->topLevelItem(1), "ADMIN"), "ALLIN"), "100001");
+    ASSERT_NE(items, nullptr);
+    QTreeWidgetItem *first = items->child(0);
+    window->Tree()->setCurrentItem(first);
+    EXPECT_EQ(window->ActTable(), "GMNX000");
+    first->setText(0, QStringLiteral("MnxItem"));
+    EXPECT_EQ(first->text(0), "MnxItem");
+    const auto rows = sys->selectAll(QStringLiteral("SELECT slave FROM gmnx000 WHERE lfdnr = 10"));
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0][0].toString(), "MnxItem");
+}
+
+// In the tree Enter opens and closes a node, Up and Down walk it.
+TEST_F(AdmWindow, TreeKeysOpenNodesAndWalkTheTree)
+{
+    auto window = open(QStringLiteral("000000100"));
+    GAdmTreeView *tree = window->Tree();
+    QTreeWidgetItem *table = tree->topLevelItem(0);
+    EXPECT_FALSE(table->isExpanded());
+    window->SoftKeyPress(998);
+    EXPECT_TRUE(table->isExpanded());
+    window->SoftKeyPress(997);
+    EXPECT_EQ(tree->currentItem(), table->child(0));
+    window->SoftKeyPress(996);
+    EXPECT_EQ(tree->currentItem(), table);
+    window->SoftKeyPress(998);
+    EXPECT_FALSE(table->isExpanded());
+}
+
+// A new section is no rename: the section shown before keeps its name and
+// the new one the name it was given.
+TEST_F(AdmWindow, AnAppendedSectionRenamesNothing)
+{
+    auto window = open(QStringLiteral("000000100"));
+    window->Editor()->SetKeyDialog([](QWidget *, const QString &, GParams &params) {
+        GParam *param = nullptr;
+        if (params.FindParam(QStringLiteral("SLAVE"), QString(), param, 0))
+            param->Value = QStringLiteral("newsec");
+        if (params.FindParam(QStringLiteral("INITYP"), QString(), param, 0))
+            param->Value = QStringLiteral("MNXITEM");
+        return 1;
+    });
+    QTreeWidgetItem *master = child(child(child(window->Tree()->topLevelItem(0), "ADMIN"), "000001"), "IPCALLNAME");
+    window->Tree()->setCurrentItem(master->child(0));
+    window->SoftKeyPress(3);  // APPEND
+    EXPECT_EQ(children(master), (QStringList{"SETTINGS", "BOUNDS", "newsec"}));
+    EXPECT_EQ(sections("ADMIN", "000001", "IPCALLNAME"), (QStringList{"SETTINGS:20", "BOUNDS:60", "newsec:80"}));
+}
+
+// An edit is written when the list of another node shows, and when the
+// window closes.
+TEST_F(AdmWindow, EditsAreWrittenWhenTheListShowsOrTheWindowCloses)
+{
+    auto window = open(QStringLiteral("000000100"));
+    QTreeWidgetItem *master = child(child(child(window->Tree()->topLevelItem(0), "ADMIN"), "000001"), "IPCALLNAME");
+    window->Tree()->setCurrentItem(master->child(0));
+    window->Editor()->Ipr()->setText(QStringLiteral("geändert"));
+    window->Editor()->EditKey(GAdmShowValues::keyEnter);
+    window->Tree()->setCurrentItem(master);
+    EXPECT_TRUE(inival("IPCALLNAME", 20).startsWith("MNXNAME=geändert\r\n"));
+
+    window->Tree()->setCurrentItem(master->child(1));
+    window->Editor()->Ipr()->setText(QStringLiteral("zuletzt"));
+    window->Editor()->EditKey(GAdmShowValues::keyEnter);
+    window.reset();
+    EXPECT_TRUE(inival("IPCALLNAME", 40).startsWith("MNXNAME=zuletzt\r\n"));
+}
+
+}  // namespace

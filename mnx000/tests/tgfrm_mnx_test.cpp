@@ -1,0 +1,399 @@
+// The selector on an installation laid out from the medium: its groups and
+// items, call names and the command lines they start, the history, the
+// session functions, dropped files and the administration command.
+
+#include "gdatagrid.h"
+#include "ghlpview.h"
+#include "ginputreal.h"
+#include "gmessagebar.h"
+#include "gmsgproc.h"
+#include "gmsgwin.h"
+#include "gpinputvirtual.h"
+#include "gsoftkey.h"
+#include "guiservice.h"
+#include "savedframeworkvalues.h"
+#include "testinstallation.h"
+#include "gadmshowvalues.h"
+#include "gadmtreeview.h"
+#include "tfrm_adm.h"
+#include "tgfrm_mnx.h"
+#include "ubasdt01.h"
+#include "ubasini.h"
+
+#include "platform/db/database.h"
+#include "platform/os/clock.h"
+#include "platform/os/hotkey.h"
+#include "platform/os/session.h"
+#include "reminderwindow.h"
+
+#include <QCalendarWidget>
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+#include <QLabel>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::os::SessionEnd;
+
+class FakeSession : public platform::os::SessionManager {
+public:
+    bool end(SessionEnd how) override
+    {
+        requests.append(how);
+        return true;
+    }
+    QList<SessionEnd> requests;
+};
+
+class Selector : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        saved = std::make_unique<SavedFrameworkValues>();
+        installation = std::make_unique<TestInstallation>();
+        previousSession = platform::os::setSessionManager(&session);
+        savedRunner = SetMsgWinRunner([this](GMsgWin &window) {
+            questions.append(window.MsgTxt()->Text);
+            window.SetMsgResult(1);
+        });
+        sys = platform::db::Connection::open(installation->file(QStringLiteral("daten/System/system.sqlite")));
+        appl = platform::db::Connection::open(installation->file(QStringLiteral("daten/appl.sqlite")));
+        addItem(sys, "100001", 40, "OWNPROG", "MNXNAME=OWNPROG|PROGNAME=X:\\voxa\\bin\\zdt000.exe|PARAM=OWN|PRGNR=7");
+        addItem(sys, "100001", 50, "NEUSTART", "MNXNAME=NEUSTART|FUNKTION=REBOOT");
+        addItem(sys, "100001", 60, "COMPROG", "MNXNAME=COMPROG|PROGALIAS=COMALIAS");
+        addItem(sys, "100001", 70, "LOST", "MNXNAME=LOST|PROGALIAS=NOALIAS|PROGNAME=fallback.exe");
+        addItem(appl, "900001", 20, "EIGEN", "MNXNAME=EIGEN|PROGNAME=eigen.exe|PARAM=-x");
+        sys->exec(QStringLiteral("INSERT INTO gtab000 (tab, tab_arg, lfdnr, funktion) VALUES ('PG000', 'COMALIAS', 0, ?)"),
+                  {QStringLiteral("C:\\x\\y.com")});
+        testUi()->clear();
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        SetMsgWinRunner(savedRunner);
+        platform::os::setSessionManager(previousSession);
+        sys.reset();
+        appl.reset();
+        platform::db::Connection::closeUnused();
+        installation.reset();
+        saved.reset();
+        testUi()->clear();
+    }
+
+    static void addItem(const std::shared_ptr<platform::db::Connection> &db, const char *master, int lfdnr,
+                        const char *reference, const char *lines)
+    {
+        const QString table = QString::fromLatin1(master).startsWith('9') ? "gmnx001" : "gmnx000";
+        db->exec(QStringLiteral("INSERT INTO %1 (username, verwend, master, lfdnr, slave, inival, inityp, referenz)"
+                                " VALUES ('ADMIN', 'ALLIN', ?, ?, 'MNXITEM', ?, 'MNXITEM', ?)").arg(table),
+                 {QString::fromLatin1(master), lfdnr, QString::fromUtf8(lines).replace("|", "\r\n"),
+                  QString::fromLatin1(reference)});
+    }
+
+    void start()
+    {
+        window = std::make_unique<TGFRM_MNX>();
+        window->SetProcessStarter([this](const QString &line) {
+            started.append(line);
+            return startsSucceed;
+        });
+    }
+
+    // Types a call name and presses Enter.
+    void call(const QString &text)
+    {
+        window->Ipr()->setText(text);
+        window->SFK_MNXSoftKeyPress(998);
+    }
+
+    QString bar() const { return window->MSG_MNX()->MessagePanel()->text(); }
+
+    std::unique_ptr<SavedFrameworkValues> saved;
+    std::unique_ptr<TestInstallation> installation;
+    std::shared_ptr<platform::db::Connection> sys;
+    std::shared_ptr<platform::db::Connection> appl;
+    std::unique_ptr<TGFRM_MNX> window;
+    FakeSession session;
+    platform::os::SessionManager *previousSession = nullptr;
+    GMsgWinRunner savedRunner;
+    QStringList questions;
+    QStringList started;
+    bool startsSucceed = true;
+};
+
+TEST_F(Selector, StartsOnTheInstallationWithTheClientsGroupsAndItems)
+{
+    start();
+    EXPECT_EQ(testUi()->messageTexts(), QStringList()) << testUi()->messageTexts().join("|").toStdString();
+    ASSERT_TRUE(window->DRW()->Active());
+    EXPECT_EQ(window->Groups(), (QStringList{"100", "900"}));
+    EXPECT_EQ(window->SFK_MNX()->SoftAct(), "MNX01");
+    EXPECT_TRUE(window->windowTitle().startsWith("Selektor")) << window->windowTitle().toStdString();
+    EXPECT_TRUE(window->windowTitle().contains("Port: ")) << window->windowTitle().toStdString();
+    const QStringList items = window->EDTI_CallName()->HlpData().HlpList;
+    ASSERT_EQ(items.size(), 9);
+    // Sorted; the label is the message of "MNX01" + label, or the label.
+    EXPECT_EQ(items.first(), "ABMELDEN%%Abmelden%%%%");
+    EXPECT_TRUE(items.contains("EIGEN%%EIGEN%%eigen.exe%%"));
+    EXPECT_TRUE(items.contains("TABWRK%%Tabellen-Editor%%%%"));
+    EXPECT_EQ(window->EDTI_CallName()->EditMask().size(), TGFRM_MNX::kCallNameLength);
+
+    window->show();
+    window->FormActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QDir().mkpath(QStringLiteral(VOXA_SCREENSHOT_DIR));
+    EXPECT_TRUE(window->grab().save(QStringLiteral(VOXA_SCREENSHOT_DIR) + QStringLiteral("/mnx000.png")));
+}
+
+TEST_F(Selector, CallNamesStartTheirCommandLines)
+{
+    start();
+    const struct {
+        const char *typed;
+        QString commandLine;
+    } cases[] = {
+        {"tabwrk", "X:\\bin\\tabwrk.exe"},   // another case than the reference; alias from PG000
+        {"notepad", "notepad"},                    // no item: started as typed
+        {"ownprog", "X:\\voxa\\bin\\zdt000.exe 100 7"},
+        {"comprog", "C:\\x\\y.com"},
+        {"eigen", "eigen.exe -x"},                 // a group of the client's own, from GMNX001
+    };
+    for (const auto &c : cases) {
+        started.clear();
+        call(QString::fromLatin1(c.typed));
+        EXPECT_EQ(started, QStringList{c.commandLine}) << c.typed;
+        EXPECT_TRUE(bar().contains(c.commandLine)) << bar().toStdString() << " / " << c.commandLine.toStdString();
+        EXPECT_TRUE(window->EDTI_CallName()->Caption().isEmpty());
+    }
+    EXPECT_EQ(testUi()->messageTexts(), QStringList());
+    EXPECT_TRUE(session.requests.isEmpty());
+}
+
+TEST_F(Selector, AnAliasWithoutEntryIsSaidAndTheNameItHadIsStarted)
+{
+    start();
+    call(QStringLiteral("LOST"));
+    EXPECT_EQ(testUi()->messageTexts(), QStringList{"Satz nicht gefunde: PG000 NOALIAS"});
+    EXPECT_EQ(started, QStringList{"fallback.exe"});
+}
+
+TEST_F(Selector, AProgramThatDoesNotStartStaysOutOfTheHistory)
+{
+    start();
+    startsSucceed = false;
+    call(QStringLiteral("notepad"));
+    EXPECT_TRUE(window->History().isEmpty());
+    EXPECT_TRUE(bar().contains("notepad"));
+    EXPECT_EQ(bar(), window->DRW()->GetMsgText("M000000023").replace("#0", "notepad"));
+}
+
+TEST_F(Selector, AFunctionItemEndsTheSessionWithoutAProcess)
+{
+    start();
+    call(QStringLiteral("neustart"));
+    EXPECT_TRUE(started.isEmpty());
+    EXPECT_EQ(session.requests, QList<SessionEnd>{SessionEnd::Reboot});
+    EXPECT_EQ(window->History(), QStringList{"neustart"});
+    const struct {
+        int flags;
+        SessionEnd how;
+    } flags[] = {{0, SessionEnd::LogOff}, {8, SessionEnd::PowerOff}, {2, SessionEnd::Reboot},
+                 {4, SessionEnd::ForcedLogOff}, {1, SessionEnd::ShutDown}};
+    for (const auto &f : flags) {
+        session.requests.clear();
+        EXPECT_TRUE(window->ExitWindowsWith(f.flags));
+        EXPECT_EQ(session.requests, QList<SessionEnd>{f.how}) << f.flags;
+    }
+    session.requests.clear();
+    EXPECT_FALSE(window->ExitWindowsWith(16));
+    EXPECT_TRUE(session.requests.isEmpty());
+}
+
+TEST_F(Selector, TheHistoryKeepsEachNameOnceAndStopsAtItsEnds)
+{
+    start();
+    call(QStringLiteral("notepad"));
+    call(QStringLiteral("tabwrk"));
+    call(QStringLiteral("NOTEPAD"));
+    EXPECT_EQ(window->History(), (QStringList{"notepad", "tabwrk"}));
+    const QString field = "field";
+    window->SFK_MNXSoftKeyPress(996);  // Up right after a call: the newest
+    EXPECT_EQ(window->EDTI_CallName()->Caption(), "tabwrk");
+    window->SFK_MNXSoftKeyPress(996);
+    window->SFK_MNXSoftKeyPress(996);  // the oldest stays
+    EXPECT_EQ(window->EDTI_CallName()->Caption(), "notepad");
+    EXPECT_EQ(window->HistoryIndex(), 1);
+    window->SFK_MNXSoftKeyPress(997);
+    window->SFK_MNXSoftKeyPress(997);  // the newest stays
+    EXPECT_EQ(window->EDTI_CallName()->Caption(), "tabwrk");
+    EXPECT_EQ(window->HistoryIndex(), 2);
+}
+
+TEST_F(Selector, DroppedFilesBecomeItemsOfTheClientsOwnGroup)
+{
+    start();
+    QStringList sets;
+    window->SetItemDialog([&](QWidget *, const QString &set, GParams &params) {
+        sets.append(set);
+        GParam *param = nullptr;
+        if (params.FindParam("MNXNAME", QString(), param, 0))
+            param->Value = QStringLiteral("Neu");
+        if (params.FindParam("CALLNAME", QString(), param, 0))
+            param->Value = QStringLiteral("NEU");
+        return 1;
+    });
+    window->AddDroppedFile(installation->path());  // a folder
+    EXPECT_TRUE(sets.isEmpty());
+
+    addItem(appl, "900001", 40, "ZWEI", "MNXNAME=ZWEI");
+    const QString file = installation->file(QStringLiteral("lib/genere.ggg"));
+    window->AddDroppedFile(file);
+    EXPECT_EQ(sets, QStringList{"FLD-MNXPROGNEW"});
+    const auto rows = appl->selectAll(QStringLiteral("SELECT lfdnr, referenz, inival, inityp FROM gmnx001 "
+                                                     "WHERE master = '900001' ORDER BY lfdnr"));
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[2][0].toInt(), 60);
+    EXPECT_EQ(rows[2][1].toString(), "NEU");
+    EXPECT_EQ(rows[2][2].toString(), "MNXNAME=Neu\r\nPROGNAME=" + file + "\r\nPROGALIAS=\r\nPARAM=\r\nCALLNAME=NEU\r\n");
+    EXPECT_EQ(rows[2][3].toString(), "MNXITEM");
+    // The write runs with the program debug option on; it is off afterwards.
+    EXPECT_EQ(testUi()->messageTexts(), QStringList());
+    EXPECT_FALSE(G_DBG_PRGOPTION);
+    EXPECT_TRUE(window->EDTI_CallName()->HlpData().HlpList.contains("NEU%%Neu%%" + file + "%%"));
+}
+
+TEST_F(Selector, ADroppedFileWithoutLabelAsksAgainAndCancelWritesNothing)
+{
+    start();
+    int calls = 0;
+    window->SetItemDialog([&](QWidget *, const QString &, GParams &) { return ++calls == 1 ? 1 : 0; });
+    window->AddDroppedFile(installation->file(QStringLiteral("lib/genere.ggg")));
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(questions, QStringList{"Selektorbezeichnung und Programmname muss eingegeben werden"});
+    EXPECT_EQ(appl->selectAll(QStringLiteral("SELECT 1 FROM gmnx001 WHERE master = '900001'")).size(), 1);
+}
+
+TEST_F(Selector, TheAdministrationShowsTheTableSetOfTheUser)
+{
+    TestDir dir;
+    const QString registry = dir.write(
+        QStringLiteral("aliases.conf"),
+        QStringLiteral("[drives]\nX=%1\n\n[aliases]\nqkuRtuiqq=%1/daten/System/system.sqlite\n"
+                       "vxadaten=%1/daten/appl.sqlite\n\n[settings]\ngeneral-user-code=%2\n")
+            .arg(installation->path(), HashGeneralUserCode(QStringLiteral("4711")))
+            .toUtf8());
+    const AliasRegistryScope scope(registry);
+    start();
+    G_GEN_USER = QStringLiteral("0815");
+    window->SFK_MNXSoftKeyPress(2);
+    G_GEN_USER = QStringLiteral("4711");
+    window->SFK_MNXSoftKeyPress(2);
+    const QList<TFRM_ADM *> windows = window->AdministrationWindows();
+    ASSERT_EQ(windows.size(), 2);
+    EXPECT_EQ(windows[0]->ProgPar(), "000000101");
+    EXPECT_EQ(windows[0]->Tables(), QStringList{"GMNX001"});
+    EXPECT_EQ(windows[1]->ProgPar(), "000000100");
+    EXPECT_EQ(windows[1]->Tables().size(), 3);
+
+    // An edit left in an administration window is written when the selector ends.
+    GAdmTreeView *tree = windows[1]->Tree();
+    QTreeWidgetItem *items = tree->topLevelItem(1)->child(0)->child(0)->child(0);
+    ASSERT_NE(items, nullptr);
+    tree->setCurrentItem(items->child(0));
+    windows[1]->Editor()->Ipr()->setText(QStringLiteral("Tabellen"));
+    windows[1]->Editor()->EditKey(GAdmShowValues::keyEnter);
+    window.reset();
+    const auto rows = sys->selectAll(QStringLiteral("SELECT inival FROM gmnx000 WHERE master = '100001' AND lfdnr = 10"));
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_TRUE(rows[0][0].toString().startsWith("MNXNAME=Tabellen\r\n")) << rows[0][0].toString().toStdString();
+}
+
+TEST_F(Selector, TheCalendarKeysStartTheProgramAndShowTheMonth)
+{
+    start();
+    window->show();
+    window->SFK_MNXSoftKeyPress(8);
+    EXPECT_EQ(started, QStringList{G_PATH_APPL + "kln000.exe"});
+    window->SFK_MNXSoftKeyPress(9);
+    EXPECT_TRUE(window->MonthCalendar1()->isVisible());
+    EXPECT_FALSE(window->Ipr()->isVisible());
+    window->SFK_MNXSoftKeyPress(9);
+    EXPECT_FALSE(window->MonthCalendar1()->isVisible());
+    EXPECT_TRUE(window->Ipr()->isVisible());
+}
+
+// The calendar's reminders come up at the first activation only.
+TEST_F(Selector, DueRemindersShowAtTheFirstActivationOnly)
+{
+    platform::os::FixedClock clock(QDateTime(QDate(2026, 12, 26), QTime(10, 0)));
+    appl->exec(QStringLiteral("INSERT INTO stsk001 (PNUMMER, CALTYP, DTEINGANG, CALTYPCLASS, CALSTRUCTURE, "
+                              "CALALTYPE, CALALTAGVORHER) VALUES (0, 'A', '2026.12.28', 'Office', 'Due', '1', '5')"));
+    int shown = 0;
+    const ReminderWindowRunner before = SetReminderWindowRunner([&](ReminderWindow &) { ++shown; });
+    start();
+    EXPECT_EQ(shown, 0);
+    window->FormActivate();
+    window->FormActivate();
+    SetReminderWindowRunner(before);
+    EXPECT_EQ(shown, 1);
+}
+
+// Dropped names reach the item dialog one file at a time; folders do not.
+TEST_F(Selector, ADropOfAFolderAndAFileAsksForTheFileOnly)
+{
+    start();
+    QStringList programs;
+    window->SetItemDialog([&](QWidget *, const QString &, GParams &params) {
+        GParam *param = nullptr;
+        if (params.FindParam("PROGNAME", QString(), param, 0))
+            programs.append(param->Value.toString());
+        return 0;
+    });
+    const QString file = installation->file(QStringLiteral("lib/genere.ggg"));
+    window->DropFiles({QUrl::fromLocalFile(installation->file(QStringLiteral("lib"))), QUrl::fromLocalFile(file),
+                       QUrl(QStringLiteral("https://example.org/x.exe"))});
+    EXPECT_EQ(programs, QStringList{QFileInfo(file).absoluteFilePath()});
+}
+
+// The list help shows the items; the chosen call name goes into the field.
+TEST_F(Selector, TheListHelpPutsTheChosenCallNameIntoTheField)
+{
+    start();
+    QStringList first;
+    QString msgArg;
+    const GHLPViewRunner before = SetHlpViewRunner([&](GHLPView &view) {
+        msgArg = view.MsgArg;
+        const GDataGrid *grid = view.ListGrid();
+        for (int row = 0; row < grid->RowCount(); ++row) {
+            first << grid->Cells(0, row);
+            if (grid->Cells(0, row) == "TABWRK")
+                view.ListGrid()->SetRow(row);
+        }
+        view.Command(GHLPView::kCmdExecute);
+    });
+    window->SFK_MNXSoftKeyPress(1);
+    SetHlpViewRunner(before);
+    EXPECT_EQ(msgArg, "MNX01");
+    EXPECT_TRUE(first.contains("TABWRK")) << first.join(",").toStdString();
+    EXPECT_EQ(window->Ipr()->text(), "TABWRK");
+}
+
+// The restore key brings a minimised selector back; a screen without a
+// desktop-wide key service gives none, and the selector starts all the same.
+TEST_F(Selector, TheRestoreKeyBringsTheMinimisedWindowBack)
+{
+    start();
+    ASSERT_NE(window->HotKey(), nullptr);
+    EXPECT_FALSE(window->HotKey()->isRegistered());  // the offscreen platform has none
+    window->show();
+    window->showMinimized();
+    ASSERT_TRUE(window->isMinimized());
+    emit window->HotKey()->activated();
+    EXPECT_FALSE(window->isMinimized());
+}
+
+}  // namespace
