@@ -221,6 +221,9 @@ void GHLPView::fillList()
         for (int col = 0; col < grid.ColCount(); ++col)
             grid.SetCells(col, row + 1, col < rows.at(row).size() ? rows.at(row).at(col) : QString());
     }
+    // A list of one column keeps it selectable: with every column fixed
+    // no row could be chosen.
+    grid.SetFixedCols(std::min(grid.FixedCols(), std::max(0, grid.ColCount() - 1)));
     if (grid.RowCount() > 1) {
         grid.SetFixedRows(1);
         grid.SetRow(1);

@@ -724,3 +724,25 @@ TEST_F(HelpViewTextTest, PrintOfADocumentPassesItsNumberAndTextAsRichText)
     EXPECT_TRUE(stream.startsWith("{\\rtf"));
     EXPECT_TRUE(stream.contains("Line 1"));
 }
+
+// A list of one column (aliases, tables) with its title line: a value is
+// taken over like from any other list.
+TEST_F(HelpViewTest, OneColumnListTakesItsValueOver)
+{
+    for (const int columns : {1, 0}) {
+        GHLPFldList oneColumn;
+        GHLPView single(&owner);
+        single.SetHlpList(&oneColumn);
+        single.SetHlpType(hlptList);
+        for (const char *value : {"ALIAS", "qkuRtuiqq", "vxadaten"})
+            oneColumn.HlpValList.AddValue(QString::fromLatin1(value));
+        single.ListGrid()->SetColCount(columns);
+        single.PrepareHelp();
+        single.ListGrid()->SetRow(2);
+        const QString shown = single.ListGrid()->Cells(0, 2);
+        EXPECT_TRUE(shown == "qkuRtuiqq" || shown == "vxadaten") << columns;
+        single.Command(GHLPView::kCmdEnter);
+        EXPECT_EQ(single.Return(), 1) << columns;
+        EXPECT_EQ(single.VA_SelectedValue().toString(), shown) << columns;
+    }
+}
