@@ -1,5 +1,6 @@
 #include "gdbgrid.h"
 
+#include "gcelltext.h"
 #include "gdrw.h"
 #include "gerrors.h"
 #include "ggridpanes.h"
@@ -52,8 +53,13 @@ public:
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
-        QStyledItemDelegate::paint(painter, option, index);
         const auto type = FieldType(index.data(GDataSetModel::FieldTypeRole).toInt());
+        const bool drawnLater = (type == FieldType::Graphic && m_grid->AutoDisplayImage())
+                             || ((type == FieldType::Memo || type == FieldType::FmtMemo) && m_grid->AutoDisplayMemo());
+        QStyleOptionViewItem cell = option;
+        initStyleOption(&cell, index);
+        if (drawnLater || !DrawPlainTextCell(painter, cell))
+            QStyledItemDelegate::paint(painter, option, index);
         const QVariant raw = index.data(GDataSetModel::RawValueRole);
         if (type == FieldType::Graphic && m_grid->AutoDisplayImage())
             drawPicture(painter, option, raw.toByteArray());
