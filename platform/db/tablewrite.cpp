@@ -99,6 +99,10 @@ void TableCursor::writeRow(bool inserting)
     for (int i = 0; i < def.fields.size(); ++i) {
         if (!d->modified[size_t(i)])
             continue;
+        // A field set to the value it holds needs no write; a row whose
+        // fields all hold their values again is not written at all.
+        if (i < old.size() && values.at(i).metaType() == old.at(i).metaType() && values.at(i) == old.at(i))
+            continue;
         sets.append(quoteName(def.fields.at(i).name) + QStringLiteral(" = ?"));
         bound.append(values.at(i));
     }

@@ -552,3 +552,30 @@ TEST_F(TableCursorTest, ChangingTheIndexKeepsTheRow)
     cursor.next();
     EXPECT_EQ(cursor.value("funktion").toString(), "a-y-1");
 }
+
+TEST_F(TableCursorTest, AnEditThatChangesNothingWritesNothing)
+{
+    fillCodes();
+    TableCursor cursor(db, "codes");
+    cursor.open();
+    ASSERT_TRUE(cursor.findKey({"B", "a", 3}));
+    const QVariant before = cursor.value("funktion");
+    const sqlite3_int64 changes = sqlite3_total_changes64(db->handle());
+    const ChangeStamp stamp = db->changeStamp();
+    cursor.edit();
+    cursor.setValue("tab", "B");
+    cursor.setValue("funktion", before);
+    cursor.post();
+    EXPECT_EQ(cursor.state(), DataSet::State::Browse);
+    EXPECT_EQ(sqlite3_total_changes64(db->handle()), changes);
+    EXPECT_EQ(db->changeStamp(), stamp);
+    EXPECT_EQ(cursor.value("funktion"), before);
+
+    // One field of two changed: the row is written.
+    cursor.edit();
+    cursor.setValue("tab", "B");
+    cursor.setValue("funktion", "other");
+    cursor.post();
+    EXPECT_EQ(sqlite3_total_changes64(db->handle()), changes + 1);
+    EXPECT_EQ(db->selectAll("SELECT funktion FROM codes WHERE tab='B' AND tab_arg='a'")[0][0].toString(), "other");
+}
