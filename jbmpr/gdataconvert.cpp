@@ -10,6 +10,7 @@
 #include "ghlpview.h"
 #include "ginputreal.h"
 #include "gmessagebar.h"
+#include "gmodalrunner.h"
 #include "gmrkvonbis.h"
 #include "gpinputvirtual.h"
 #include "gsoftkey.h"
@@ -30,9 +31,9 @@ void runModal(GDataConvert &window)
     window.exec();
 }
 
-GDataConvertRunner &runnerInForce()
+GModalRunner<GDataConvert> &runnerInForce()
 {
-    static GDataConvertRunner runner = runModal;
+    static GModalRunner<GDataConvert> runner(runModal);
     return runner;
 }
 
@@ -40,9 +41,7 @@ GDataConvertRunner &runnerInForce()
 
 GDataConvertRunner SetDataConvertRunner(GDataConvertRunner runner)
 {
-    GDataConvertRunner previous = std::move(runnerInForce());
-    runnerInForce() = runner ? std::move(runner) : GDataConvertRunner(runModal);
-    return previous;
+    return runnerInForce().Replace(std::move(runner));
 }
 
 const QString &GDataConvert::CommandWords()
@@ -134,7 +133,7 @@ int GDataConvert::Execute(const QString &instance)
 {
     G_PORT = instance;
     FormActivate();
-    runnerInForce()(*this);
+    runnerInForce().Run(*this);
     return result();
 }
 

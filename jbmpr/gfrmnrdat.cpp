@@ -9,6 +9,7 @@
 #include "ghlpview.h"
 #include "ginputreal.h"
 #include "gmessagebar.h"
+#include "gmodalrunner.h"
 #include "gmsgproc.h"
 #include "gpinputvirtual.h"
 #include "gsoftkey.h"
@@ -31,9 +32,9 @@ void runModal(GFRMNrDat &window)
     window.exec();
 }
 
-GFRMNrDatRunner &runnerInForce()
+GModalRunner<GFRMNrDat> &runnerInForce()
 {
-    static GFRMNrDatRunner runner = runModal;
+    static GModalRunner<GFRMNrDat> runner(runModal);
     return runner;
 }
 
@@ -51,9 +52,7 @@ bool settingIsOn(const QString &value)
 
 GFRMNrDatRunner SetNrDatRunner(GFRMNrDatRunner runner)
 {
-    GFRMNrDatRunner previous = std::move(runnerInForce());
-    runnerInForce() = runner ? std::move(runner) : GFRMNrDatRunner(runModal);
-    return previous;
+    return runnerInForce().Replace(std::move(runner));
 }
 
 const QString &GFRMNrDat::CommandWords()
@@ -411,6 +410,6 @@ int RunNrDatEditor(QWidget *owner, GDRW *drw, GVARDefinition *varServ)
     GFRMNrDat window(owner);
     window.SetDRW(drw);
     window.SetVarServ(varServ);
-    runnerInForce()(window);
+    runnerInForce().Run(window);
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "reminderwindow.h"
 
+#include "gmodalrunner.h"
 #include "ubasfkt.h"
 #include "ubasini.h"
 
@@ -12,9 +13,9 @@
 
 namespace {
 
-ReminderWindowRunner &runnerSlot()
+GModalRunner<ReminderWindow> &runnerSlot()
 {
-    static ReminderWindowRunner runner;
+    static GModalRunner<ReminderWindow> runner([](ReminderWindow &window) { window.exec(); });
     return runner;
 }
 
@@ -32,9 +33,7 @@ QString itemText(const GParams &reminder, const QString &name)
 
 ReminderWindowRunner SetReminderWindowRunner(ReminderWindowRunner runner)
 {
-    ReminderWindowRunner before = std::move(runnerSlot());
-    runnerSlot() = std::move(runner);
-    return before;
+    return runnerSlot().Replace(std::move(runner));
 }
 
 ReminderWindow::ReminderWindow(QWidget *owner, const GObjectParams &reminders)
@@ -86,8 +85,5 @@ QString ReminderWindow::TaskText(const QString &task)
 
 void ReminderWindow::Run()
 {
-    if (runnerSlot())
-        runnerSlot()(*this);
-    else
-        exec();
+    runnerSlot().Run(*this);
 }

@@ -9,6 +9,7 @@
 #include "ghlpfldlist.h"
 #include "ghlpview.h"
 #include "gmessagebar.h"
+#include "gmodalrunner.h"
 #include "gmsgproc.h"
 #include "gsoftkey.h"
 #include "ubasfkt.h"
@@ -23,18 +24,16 @@ namespace {
 const QString kModule = QStringLiteral("001001");
 constexpr int kValueLength = 255;
 
-GSplitEditRunner &splitEditRunner()
+GModalRunner<QTB_SPLITFLD> &splitEditRunner()
 {
-    static GSplitEditRunner runner;
+    static GModalRunner<QTB_SPLITFLD> runner([](QTB_SPLITFLD &editor) { editor.exec(); });
     return runner;
 }
 }  // namespace
 
 GSplitEditRunner SetSplitEditRunner(GSplitEditRunner runner)
 {
-    GSplitEditRunner before = splitEditRunner();
-    splitEditRunner() = std::move(runner);
-    return before;
+    return splitEditRunner().Replace(std::move(runner));
 }
 
 QTB_SPLITFLD::QTB_SPLITFLD(QWidget *owner) : QDialog(owner)
@@ -139,10 +138,8 @@ void QTB_SPLITFLD::RunSplitEdit()
     Prepare();
     if (!ViewModal)
         show();
-    else if (splitEditRunner())
-        splitEditRunner()(*this);
     else
-        exec();
+        splitEditRunner().Run(*this);
 }
 
 void QTB_SPLITFLD::fillGrid()

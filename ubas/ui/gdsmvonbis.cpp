@@ -2,12 +2,13 @@
 
 #include "gdrw.h"
 #include "gdsinputpanel.h"
-#include "gerrors.h"
 #include "geditcontrols.h"
+#include "gerrors.h"
 #include "gexceptionhandler.h"
 #include "gimagelist.h"
 #include "ginputreal.h"
 #include "gmessagebar.h"
+#include "gmodalrunner.h"
 #include "gpinputvirtual.h"
 #include "gsoftkey.h"
 #include "gsoftkeymodel.h"
@@ -31,9 +32,9 @@ void runModal(GVonBis &dialog)
     dialog.exec();
 }
 
-GVonBisRunner &runnerInForce()
+GModalRunner<GVonBis> &runnerInForce()
 {
-    static GVonBisRunner runner = runModal;
+    static GModalRunner<GVonBis> runner(runModal);
     return runner;
 }
 
@@ -74,9 +75,7 @@ QVariant integerOf(const QString &text, const QString &field)
 
 GVonBisRunner SetVonBisRunner(GVonBisRunner runner)
 {
-    GVonBisRunner previous = std::move(runnerInForce());
-    runnerInForce() = runner ? std::move(runner) : GVonBisRunner(runModal);
-    return previous;
+    return runnerInForce().Replace(std::move(runner));
 }
 
 const QString &GVonBis::Vocabulary()
@@ -423,7 +422,7 @@ void GDSMVonBis::ExecuteRange()
         // the handler of the window underneath.
         GExceptionHandlerGuard guard(ShowException);
         dialog.Prepare();
-        runnerInForce()(dialog);
+        runnerInForce().Run(dialog);
     }
     dialog.ReadBack();
     m_mrk.Assign(&dialog.MrkInp());

@@ -9,6 +9,7 @@
 #include "ginfoshowwin.h"
 #include "ginputtypes.h"
 #include "gmessagebar.h"
+#include "gmodalrunner.h"
 #include "gsoftkey.h"
 #include "gsoftkeyhelp.h"
 #include "guiservice.h"
@@ -23,18 +24,10 @@
 
 namespace {
 
-GHLPViewRunner &viewRunner()
+GModalRunner<GHLPView> &viewRunner()
 {
-    static GHLPViewRunner runner;
+    static GModalRunner<GHLPView> runner([](GHLPView &view) { view.exec(); });
     return runner;
-}
-
-void runModal(GHLPView &view)
-{
-    if (viewRunner())
-        viewRunner()(view);
-    else
-        view.exec();
 }
 
 QString paramText(GHLPFldList *list, const QString &name)
@@ -51,9 +44,7 @@ QString paramText(GHLPFldList *list, const QString &name)
 
 GHLPViewRunner SetHlpViewRunner(GHLPViewRunner runner)
 {
-    GHLPViewRunner before = viewRunner();
-    viewRunner() = std::move(runner);
-    return before;
+    return viewRunner().Replace(std::move(runner));
 }
 
 const QString &GHLPView::Vocabulary()
@@ -266,7 +257,7 @@ void GHLPView::showViewer()
     m_softkey->SetSoftkeys(SoftkeySet());
     applyTextColour();
     if (m_modal)
-        runModal(*this);
+        viewRunner().Run(*this);
     else
         show();
 }

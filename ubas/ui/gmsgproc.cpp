@@ -1,6 +1,7 @@
 #include "gmsgproc.h"
 
 #include "gmessagebar.h"
+#include "gmodalrunner.h"
 #include "gmsgwin.h"
 
 #include <QString>
@@ -12,9 +13,9 @@ void runModal(GMsgWin &window)
     window.ShowModal();
 }
 
-GMsgWinRunner &runnerInForce()
+GModalRunner<GMsgWin> &runnerInForce()
 {
-    static GMsgWinRunner runner = runModal;
+    static GModalRunner<GMsgWin> runner(runModal);
     return runner;
 }
 
@@ -23,7 +24,7 @@ int runWindow(GMsgWin &window, GMSGText &message, GVARDefinition *varserv)
     window.SetMsgTxt(&message);
     window.SetDRW(message.GetDRW());
     window.SetVarserv(varserv);
-    runnerInForce()(window);
+    runnerInForce().Run(window);
     return window.MsgResult();
 }
 
@@ -39,9 +40,7 @@ void setMessage(GMSGText &message, GMSGAction action, const QString &text, int n
 
 GMsgWinRunner SetMsgWinRunner(GMsgWinRunner runner)
 {
-    GMsgWinRunner previous = std::move(runnerInForce());
-    runnerInForce() = runner ? std::move(runner) : GMsgWinRunner(runModal);
-    return previous;
+    return runnerInForce().Replace(std::move(runner));
 }
 
 int MsgButtonSet(int buttonSet)

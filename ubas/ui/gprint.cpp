@@ -9,6 +9,7 @@
 #include "ghlpview.h"
 #include "ginputreal.h"
 #include "gmessagebar.h"
+#include "gmodalrunner.h"
 #include "gpinputvirtual.h"
 #include "gprintfile.h"
 #include "gsoftkey.h"
@@ -40,9 +41,9 @@ void runModal(GPrint &window)
     window.exec();
 }
 
-GPrintRunner &runnerInForce()
+GModalRunner<GPrint> &runnerInForce()
 {
-    static GPrintRunner runner = runModal;
+    static GModalRunner<GPrint> runner(runModal);
     return runner;
 }
 
@@ -50,9 +51,7 @@ GPrintRunner &runnerInForce()
 
 GPrintRunner SetPrintRunner(GPrintRunner runner)
 {
-    GPrintRunner previous = std::move(runnerInForce());
-    runnerInForce() = runner ? std::move(runner) : GPrintRunner(runModal);
-    return previous;
+    return runnerInForce().Replace(std::move(runner));
 }
 
 const QString &GPrint::Vocabulary()
@@ -203,7 +202,7 @@ void GPrint::ExecutePrint()
     Prepare();
     // Exceptions while the window is in charge are shown here.
     GExceptionHandlerGuard guard(ShowException);
-    runnerInForce()(*this);
+    runnerInForce().Run(*this);
 }
 
 void GPrint::resolveTemplate()

@@ -8,6 +8,7 @@
 #include "gdsadmparam.h"
 #include "gdsinplist.h"
 #include "ginputreal.h"
+#include "gmodalrunner.h"
 #include "gpinputvirtual.h"
 #include "ubasini.h"
 
@@ -20,9 +21,9 @@ const QString kModule = QString::fromLatin1(TGDAT_ERF::ModuleCode);
 
 void runDefault(TGDAT_ERF &window);
 
-GDatInputRunner &runnerInForce()
+GModalRunner<TGDAT_ERF> &runnerInForce()
 {
-    static GDatInputRunner runner = runDefault;
+    static GModalRunner<TGDAT_ERF> runner(runDefault);
     return runner;
 }
 
@@ -30,9 +31,7 @@ GDatInputRunner &runnerInForce()
 
 GDatInputRunner SetDatInputRunner(GDatInputRunner runner)
 {
-    GDatInputRunner previous = std::move(runnerInForce());
-    runnerInForce() = runner ? std::move(runner) : GDatInputRunner(runDefault);
-    return previous;
+    return runnerInForce().Replace(std::move(runner));
 }
 
 void TGDAT_ERF::SetCaptionFromParams()
@@ -58,7 +57,7 @@ void TGDAT_ERF::ShowInput(GParams &params)
     if (m_dataMode)
         FindRecordByKey();
     if (m_modal)
-        runnerInForce()(*this);
+        runnerInForce().Run(*this);
     else
         show();
 }
