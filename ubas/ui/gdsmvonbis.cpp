@@ -80,14 +80,8 @@ GVonBisRunner SetVonBisRunner(GVonBisRunner runner)
 
 const QString &GVonBis::Vocabulary()
 {
-    static const QString words = [] {
-        QStringList list(12, QStringLiteral("-----,"));
-        list[0] = QStringLiteral("HILFE ");
-        list[3] = QStringLiteral("CANCEL");
-        list[10] = QStringLiteral("EXECUT");
-        list[11] = QStringLiteral("------");
-        return list.join(QString());
-    }();
+    static const QString words =
+        GSoftkeyModel::Vocabulary(12, {{1, "HILFE "}, {4, "CANCEL"}, {11, "EXECUT"}, {12, "------"}});
     return words;
 }
 

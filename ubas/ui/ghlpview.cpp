@@ -49,15 +49,9 @@ GHLPViewRunner SetHlpViewRunner(GHLPViewRunner runner)
 
 const QString &GHLPView::Vocabulary()
 {
-    static const QString words = [] {
-        QStringList list(12, QStringLiteral("-----,"));
-        list[kCmdHelp - 1] = QStringLiteral("HILFE ");
-        list[kCmdCancel - 1] = QStringLiteral("CANCEL");
-        list[kCmdPrint - 1] = QStringLiteral("PRINT ");
-        list[kCmdExecute - 1] = QStringLiteral("EXECUT");
-        list[kCmdInform - 1] = QStringLiteral("INFORM");
-        return list.join(QString());
-    }();
+    static const QString words = GSoftkeyModel::Vocabulary(
+        12, {{kCmdHelp, "HILFE "}, {kCmdCancel, "CANCEL"}, {kCmdPrint, "PRINT "}, {kCmdExecute, "EXECUT"},
+             {kCmdInform, "INFORM"}});
     return words;
 }
 

@@ -65,18 +65,9 @@ void SetLastEditedSqlText(const QString &text)
 
 const QString &GMsgWin::Vocabulary()
 {
-    static const QString words = [] {
-        QStringList words(24, QStringLiteral("-----,"));
-        words[0] = QStringLiteral("HILFE ");
-        words[3] = QStringLiteral("CANCEL");
-        words[4] = QStringLiteral("IGNORE");
-        words[5] = QStringLiteral("CHANGE");
-        words[10] = QStringLiteral("EXECUT");
-        words[11] = QStringLiteral("------");
-        words[22] = QStringLiteral("EXECUT");
-        words[23] = QStringLiteral("------");
-        return words.join(QString());
-    }();
+    static const QString words = GSoftkeyModel::Vocabulary(
+        24, {{1, "HILFE "}, {4, "CANCEL"}, {5, "IGNORE"}, {6, "CHANGE"}, {11, "EXECUT"}, {12, "------"},
+             {23, "EXECUT"}, {24, "------"}});
     return words;
 }
 

@@ -56,18 +56,9 @@ GPrintRunner SetPrintRunner(GPrintRunner runner)
 
 const QString &GPrint::Vocabulary()
 {
-    static const QString words = [] {
-        QStringList list(12, QStringLiteral("-----,"));
-        list[0] = QStringLiteral("HILFE ");
-        list[1] = QStringLiteral("FILEOP");
-        list[3] = QStringLiteral("CANCEL");
-        list[4] = QStringLiteral("PRINT ");
-        list[5] = QStringLiteral("PREVEW");
-        list[6] = QStringLiteral("DESIGN");
-        list[10] = QStringLiteral("FUNKTN");
-        list[11] = QStringLiteral("------");
-        return list.join(QString());
-    }();
+    static const QString words = GSoftkeyModel::Vocabulary(
+        12, {{1, "HILFE "}, {2, "FILEOP"}, {4, "CANCEL"}, {5, "PRINT "}, {6, "PREVEW"}, {7, "DESIGN"},
+             {11, "FUNKTN"}, {12, "------"}});
     return words;
 }
 

@@ -19,6 +19,15 @@ QString keyName(int index)
 
 }  // namespace
 
+QString GSoftkeyModel::Vocabulary(int count, std::initializer_list<std::pair<int, const char *>> words)
+{
+    QStringList list(count, FreeWord());
+    for (const auto &[number, word] : words)
+        if (number >= 1 && number <= count)
+            list[number - 1] = QString::fromLatin1(word);
+    return list.join(QString());
+}
+
 const QString &GSoftkeyModel::FreeWord()
 {
     static const QString word = QStringLiteral("-----,");

@@ -14,7 +14,9 @@
 #include <QStringList>
 #include <Qt>
 
+#include <initializer_list>
 #include <optional>
+#include <utility>
 
 // One of the two modifier layers (Ctrl, Shift) with its own set and level.
 struct GSoftkeyLayer {
@@ -51,6 +53,9 @@ public:
     // The fixed vocabulary of the Ctrl and Shift layers: "HILFE " and eleven
     // free words.
     static const QString &LayerVocabulary();
+    // A vocabulary of count words: the given words at their 1-based command
+    // numbers, free words elsewhere.
+    static QString Vocabulary(int count, std::initializer_list<std::pair<int, const char *>> words);
 
     // The 1-based number of a word in a vocabulary: its first six-character
     // slot; a word that is not there gets one past the last whole word. An

@@ -333,3 +333,9 @@ TEST(SoftkeyKeys, VirtualKeyCodes)
 }
 
 }  // namespace
+
+TEST(SoftkeyVocabulary, WordsAtTheirCommandNumbersFreeWordsElsewhere)
+{
+    EXPECT_EQ(GSoftkeyModel::Vocabulary(4, {{1, "HILFE "}, {4, "------"}}), "HILFE -----,-----,------");
+    EXPECT_EQ(GSoftkeyModel::Vocabulary(2, {{3, "BEYOND"}, {0, "BEFORE"}}), "-----,-----,");
+}
