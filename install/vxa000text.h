@@ -19,6 +19,26 @@ inline constexpr char kTagProperty[] = "Tag";
 // Gives the widget the background colour (its children inherit it).
 void SetBackground(QWidget &widget, const QColor &colour);
 
+// The controls of both programs' windows, top to bottom: a first input under
+// its label, the folder with its button, the selection list beside the
+// information pane, then Start, Cancel and the information line.
+struct SetupFormControls {
+    QWidget *FirstLabel;
+    QWidget *FirstInput;
+    QWidget *DirLabel;
+    QWidget *Dir;
+    QWidget *DirButton;
+    QWidget *SelectionLabel;
+    QWidget *Selection;
+    QWidget *Info;
+    QWidget *Start;
+    QWidget *Cancel;
+    QWidget *InfoLine;
+};
+
+// Lays the controls out in body, and the banner above the body in window.
+void LayOutSetupWindow(QWidget &window, QWidget &top, QWidget &body, const SetupFormControls &controls);
+
 // Loads a text file into the document: as rich text when it is RTF, else as
 // plain text. A file that cannot be opened or read shows the text-file error
 // and throws GAbort.

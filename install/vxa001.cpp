@@ -14,7 +14,6 @@
 #include "ubasini.h"
 
 #include <QFont>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,7 +21,6 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QTextEdit>
-#include <QVBoxLayout>
 
 TGVxa001::TGVxa001(const QString &generalUserCode, QWidget *parent)
     : QWidget(parent)
@@ -85,29 +83,9 @@ void TGVxa001::buildControls()
     Btn_Cancel = new QPushButton(body);
     Lbl_Info = new QLabel(body);
 
-    auto *grid = new QGridLayout(body);
-    grid->addWidget(Lbl_Company, 0, 0, 1, 2);
-    grid->addWidget(EDTI_Company, 1, 0, 1, 2);
-    grid->addWidget(Lbl_Dir, 2, 0, 1, 2);
-    auto *dirRow = new QHBoxLayout;
-    dirRow->addWidget(EDTI_Dir, 1);
-    dirRow->addWidget(Btn_Dir);
-    grid->addLayout(dirRow, 3, 0, 1, 2);
-    grid->addWidget(Lbl_Selection, 4, 0, 1, 2);
-    grid->addWidget(CheckListBox1, 5, 0);
-    grid->addWidget(RE_Info, 5, 1);
-    grid->setRowStretch(5, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(Btn_Start);
-    buttons->addWidget(Btn_Cancel);
-    buttons->addWidget(Lbl_Info, 1);
-    grid->addLayout(buttons, 6, 0, 1, 2);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(top);
-    layout->addWidget(body, 1);
+    LayOutSetupWindow(*this, *top, *body,
+                      {Lbl_Company, EDTI_Company, Lbl_Dir, EDTI_Dir, Btn_Dir, Lbl_Selection, CheckListBox1, RE_Info,
+                       Btn_Start, Btn_Cancel, Lbl_Info});
 
     connect(Btn_Dir, &QPushButton::clicked, this, &TGVxa001::Btn_DirClick);
     connect(EDTI_Dir, &QLineEdit::editingFinished, this, &TGVxa001::EDTI_DirExit);

@@ -12,7 +12,6 @@
 
 #include <QComboBox>
 #include <QFont>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,7 +19,6 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QTextEdit>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -88,29 +86,9 @@ void TGVxa002::buildControls()
     Btn_Cancel = new QPushButton(body);
     Lbl_Info = new QLabel(body);
 
-    auto *grid = new QGridLayout(body);
-    grid->addWidget(Lbl_CopyFunction, 0, 0, 1, 2);
-    grid->addWidget(CBX_Selection, 1, 0, 1, 2);
-    grid->addWidget(Lbl_Dir, 2, 0, 1, 2);
-    auto *dirRow = new QHBoxLayout;
-    dirRow->addWidget(EDTI_Dir, 1);
-    dirRow->addWidget(Btn_Dir);
-    grid->addLayout(dirRow, 3, 0, 1, 2);
-    grid->addWidget(Lbl_Selection, 4, 0, 1, 2);
-    grid->addWidget(CheckListBox1, 5, 0);
-    grid->addWidget(RE_Info, 5, 1);
-    grid->setRowStretch(5, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(Btn_Start);
-    buttons->addWidget(Btn_Cancel);
-    buttons->addWidget(Lbl_Info, 1);
-    grid->addLayout(buttons, 6, 0, 1, 2);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(top);
-    layout->addWidget(body, 1);
+    LayOutSetupWindow(*this, *top, *body,
+                      {Lbl_CopyFunction, CBX_Selection, Lbl_Dir, EDTI_Dir, Btn_Dir, Lbl_Selection, CheckListBox1, RE_Info,
+                       Btn_Start, Btn_Cancel, Lbl_Info});
 
     m_helpWindow = new TGVxa002Hlp(this);
 
