@@ -6,6 +6,7 @@
 #include <QStyleOptionViewItem>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -13,10 +14,18 @@ namespace {
 // fonts: no character of a text is narrower, give or take a pixel.
 int narrowestAdvance(const QFontMetrics &metrics)
 {
+    // Every cell of a grid asks with the same metrics: the last answer is kept.
+    // (Never destroyed: it must not outlive the application's fonts.)
+    static auto *last = new std::optional<QFontMetrics>;
+    static int kept = 0;
+    if (*last && **last == metrics)
+        return kept;
     int narrowest = metrics.horizontalAdvance(QLatin1Char(' '));
     for (const char c : {'i', 'l', '.', ',', ':', ';', '\'', '|', '!', 'j', 'I', 't', 'f'})
         narrowest = std::min(narrowest, metrics.horizontalAdvance(QLatin1Char(c)));
-    return std::max(1, narrowest - 1);
+    last->emplace(metrics);
+    kept = std::max(1, narrowest - 1);
+    return kept;
 }
 
 }  // namespace
