@@ -24,4 +24,13 @@ std::shared_ptr<Connection> Connection::openAlias(const QString &alias)
     }
 }
 
+std::shared_ptr<Connection> Connection::openAliasIfAny(const QString &alias)
+{
+    try {
+        return openAlias(alias);
+    } catch (const DbError &) {
+        return nullptr;
+    }
+}
+
 }  // namespace platform::db

@@ -102,6 +102,9 @@ public:
     // The connection of an alias of the registry; throws DbError
     // "Unknown alias: <name>" when the registry has none.
     static std::shared_ptr<Connection> openAlias(const QString &alias);
+    // The same, or none when the alias is unknown or cannot be opened (for
+    // work that is skipped then and reports nothing of its own).
+    static std::shared_ptr<Connection> openAliasIfAny(const QString &alias);
     // Closes every cached connection not in use now (tests, and before a
     // database file is replaced or removed).
     static void closeUnused();

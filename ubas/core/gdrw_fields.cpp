@@ -270,14 +270,9 @@ QString GDRW::GetMsgText(const QString &code)
     // Every window looks up the same captions and words.
     static GReadCache<QString> texts;
     GReadCache<QString>::Ticket ticket;
-    const GDBTableProperty *messages = DBTabList.Desc(SourceChannel(seSysMsg));
-    if (messages) {
-        if (const std::optional<QString> kept =
-                texts.Find(messages->AliasName,
-                       messages->TableName + QLatin1Char('\x1f') + group + QLatin1Char('\x1f') + key + QLatin1Char('\x1f') + G_LANGUAGE,
-                       ticket))
-            return *kept;
-    }
+    if (const std::optional<QString> kept =
+            texts.Find(this, seSysMsg, group + QLatin1Char('\x1f') + key + QLatin1Char('\x1f') + G_LANGUAGE, ticket))
+        return *kept;
 
     GSearch search;
     search.SetSearch(seSysMsg, 0, 1, 1, 0, 0);

@@ -80,21 +80,6 @@ GSearchMsg GDSLog::WriteLog(const QString &status, const QString &logName, const
     return result;
 }
 
-namespace {
-
-// The connection the log table's channel will write through; none when the
-// alias is unknown (the write then fails with its own message).
-std::shared_ptr<platform::db::Connection> logDatabase(const QString &alias)
-{
-    try {
-        return platform::db::Connection::openAlias(alias);
-    } catch (const platform::db::DbError &) {
-        return nullptr;
-    }
-}
-
-}  // namespace
-
 // The memo goes into the row with its other columns, in the same post, so
 // it can never land in a row other than its own; the key (an automatic
 // number) is left to the table, so every record is a new row.
@@ -126,7 +111,7 @@ bool GDSLog::writeRecord()
             m_writer.FldValues.AddValue(value);
         m_writer.Search.SetSearch(seSysErr, 0, 1, 1, 1, 1);
         // A log record does not wait for the disk; the data it notes do.
-        const platform::db::QuickCommits quick(logDatabase(m_writer.DstAliasName));
+        const platform::db::QuickCommits quick(platform::db::Connection::openAliasIfAny(m_writer.DstAliasName));
         if (m_writer.ExecuteChange()) {
             G_DB_ERROR = callerFlag;
             return true;

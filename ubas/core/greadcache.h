@@ -8,6 +8,9 @@
 // result read while the database changed is never kept under the newer
 // state.
 
+#include "gdrw.h"
+#include "gsearch.h"
+
 #include "platform/db/database.h"
 
 #include <QHash>
@@ -31,9 +34,10 @@ public:
     std::optional<T> Find(const QString &alias, const QString &key, Ticket &ticket)
     {
         ticket = Ticket();
-        std::shared_ptr<platform::db::Connection> db;
+        const std::shared_ptr<platform::db::Connection> db = platform::db::Connection::openAliasIfAny(alias);
+        if (!db)
+            return std::nullopt;
         try {
-            db = platform::db::Connection::openAlias(alias);
             ticket.Stamp = db->changeStamp();
         } catch (const platform::db::DbError &) {
             return std::nullopt;
@@ -51,6 +55,18 @@ public:
         if (it == shelf.Values.constEnd())
             return std::nullopt;
         return *it;
+    }
+
+    // The same for what a source of the reader/writer reads: its alias, and
+    // the key within its table.
+    std::optional<T> Find(const GDRW *drw, GSource source, const QString &key, Ticket &ticket)
+    {
+        const GDBTableProperty *desc = drw ? drw->DBTabList.Desc(SourceChannel(source)) : nullptr;
+        if (!desc) {
+            ticket = Ticket();
+            return std::nullopt;
+        }
+        return Find(desc->AliasName, desc->TableName + QLatin1Char('\x1f') + key, ticket);
     }
 
     void Insert(const Ticket &ticket, const T &value)

@@ -256,13 +256,7 @@ bool GVARDefinition::SetVariable(const QString &name, const QVariant &value)
 std::shared_ptr<platform::db::Connection> GVARDefinition::instanceValuesDatabase() const
 {
     const GDBTableProperty *desc = m_drw ? m_drw->DBTabList.Desc(SourceChannel(seSysTab)) : nullptr;
-    if (!desc)
-        return nullptr;
-    try {
-        return platform::db::Connection::openAlias(desc->AliasName);
-    } catch (const platform::db::DbError &) {
-        return nullptr;
-    }
+    return desc ? platform::db::Connection::openAliasIfAny(desc->AliasName) : nullptr;
 }
 
 QVariant GVARDefinition::GetVariable(const QString &name)

@@ -159,11 +159,8 @@ GReadCache<PictureRows> &pictureGroups()
 
 void GImageList::LoadImageGroup(const QString &group)
 {
-    const GDBTableProperty *desc = m_drw ? m_drw->DBTabList.Desc(SourceChannel(seSysTab)) : nullptr;
     GReadCache<PictureRows>::Ticket ticket;
-    std::optional<PictureRows> rows;
-    if (desc)
-        rows = pictureGroups().Find(desc->AliasName, desc->TableName + QLatin1Char('\x1f') + group, ticket);
+    std::optional<PictureRows> rows = pictureGroups().Find(m_drw, seSysTab, group, ticket);
     if (!rows) {
         rows.emplace();
         GDSReadTab reader;

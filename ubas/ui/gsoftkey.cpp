@@ -204,19 +204,6 @@ GReadCache<QHash<QString, QString>> &softkeyWordTexts()
     return texts;
 }
 
-QString aliasOf(GDRW *drw, GSource source)
-{
-    const GDBTableProperty *desc = drw ? drw->DBTabList.Desc(SourceChannel(source)) : nullptr;
-    return desc ? desc->AliasName : QString();
-}
-
-// Results of the same database differ by table.
-QString keyOf(GDRW *drw, GSource source, const QString &key)
-{
-    const GDBTableProperty *desc = drw ? drw->DBTabList.Desc(SourceChannel(source)) : nullptr;
-    return (desc ? desc->TableName : QString()) + QLatin1Char('\x1f') + key;
-}
-
 }  // namespace
 
 int GSoftkey::loadSoftkeySet(const QString &name, QString &words)
@@ -226,7 +213,7 @@ int GSoftkey::loadSoftkeySet(const QString &name, QString &words)
     if (name.isEmpty())
         return 0;
     GReadCache<SoftkeySet>::Ticket ticket;
-    if (const std::optional<SoftkeySet> kept = softkeySets().Find(aliasOf(m_drw, seSysTab), keyOf(m_drw, seSysTab, name), ticket)) {
+    if (const std::optional<SoftkeySet> kept = softkeySets().Find(m_drw, seSysTab, name, ticket)) {
         words = kept->Words;
         return kept->Levels;
     }
@@ -271,7 +258,7 @@ QHash<QString, QString> GSoftkey::wordTexts()
     if (!m_drw || !m_drw->Active())
         return texts;
     GReadCache<QHash<QString, QString>>::Ticket ticket;
-    if (const auto kept = softkeyWordTexts().Find(aliasOf(m_drw, seSysMsg), keyOf(m_drw, seSysMsg, G_LANGUAGE), ticket))
+    if (const auto kept = softkeyWordTexts().Find(m_drw, seSysMsg, G_LANGUAGE, ticket))
         return *kept;
     GSearch search;
     search.SetSearch(seSysMsg, 0, 1, 4, 0, 0);  // opens on the first row

@@ -112,13 +112,9 @@ void LoadColourScheme(QWidget *form, GDRW *drw, const QString &usage)
 {
     // Every window of a program reads the same scheme (through the
     // parameter store's channel).
-    const GDBTableProperty *desc = drw ? drw->DBTabList.Desc(SourceChannel(seSysIni)) : nullptr;
     GReadCache<SchemeEntries>::Ticket ticket;
-    std::optional<SchemeEntries> entries;
-    if (desc)
-        entries = colourSchemes().Find(desc->AliasName,
-                                       desc->TableName + QLatin1Char('\x1f') + usage + QLatin1Char('\x1f') + G_USERGRP,
-                                       ticket);
+    std::optional<SchemeEntries> entries =
+        colourSchemes().Find(drw, seSysIni, usage + QLatin1Char('\x1f') + G_USERGRP, ticket);
     if (!entries) {
         entries = readScheme(form, drw, usage);
         if (!entries)
