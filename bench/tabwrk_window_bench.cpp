@@ -4,6 +4,7 @@
 #include "testinstallation.h"
 #include "tgtabwrk.h"
 
+#include "gpaintstyle.h"
 #include "guiservice.h"
 
 #include <QApplication>
@@ -76,6 +77,8 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The application's style, as the programs set it, for both windows.
+    UsePaintStyle();
     GUiService::install(std::make_unique<GTestUi>());
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;

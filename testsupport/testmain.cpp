@@ -1,3 +1,4 @@
+#include "gpaintstyle.h"
 #include "gsoftkeyhelp.h"
 #include "guiservice.h"
 
@@ -8,6 +9,7 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    UsePaintStyle();
     GUiService::install(std::make_unique<GTestUi>());
     // Help requests are recorded: no test starts a viewer it does not wait for.
     SetSoftkeyHelpStarter(RecordingHelpStarter());

@@ -2,6 +2,7 @@
 
 #include "gdesktopui.h"
 #include "gerrors.h"
+#include "gpaintstyle.h"
 #include "guiservice.h"
 #include "ubasini.h"
 
@@ -51,6 +52,7 @@ int RunProgram(int argc, char **argv, const QString &name,
 {
     GApplication app(argc, argv);
     GApplication::setApplicationName(name);
+    UsePaintStyle();
     GUiService::install(std::make_unique<GDesktopUi>());
 
     std::unique_ptr<QWidget> window;

@@ -1,9 +1,13 @@
 #include "gcelltext.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QPainter>
+#include <QStaticText>
 #include <QStyle>
 #include <QStyleOptionViewItem>
+
+#include <QtMath>
 
 #include <algorithm>
 #include <optional>
@@ -26,6 +30,44 @@ int narrowestAdvance(const QFontMetrics &metrics)
     last->emplace(metrics);
     kept = std::max(1, narrowest - 1);
     return kept;
+}
+
+// A cell's text as drawn: cut to the cell's width and laid out once. Grids
+// repaint the same cells again and again (scrolling, selection, every
+// window of a table), and cutting and shaping the text was most of a cell's
+// cost.
+struct CellTextKey {
+    QString text;
+    QFont font;
+    int width;
+    int mode;
+    bool operator==(const CellTextKey &other) const
+    {
+        return width == other.width && mode == other.mode && text == other.text && font == other.font;
+    }
+};
+
+size_t qHash(const CellTextKey &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.text, key.font, key.width, key.mode);
+}
+
+const QStaticText &laidOutCellText(const QStyleOptionViewItem &option, int width)
+{
+    // Never destroyed: it must not outlive the application's fonts. Emptied
+    // when full, which a grid's visible cells are far from filling.
+    static auto *kept = new QHash<CellTextKey, QStaticText>;
+    constexpr qsizetype kMostKept = 2048;
+    CellTextKey key{option.text, option.font, width, int(option.textElideMode)};
+    if (const auto found = kept->constFind(key); found != kept->cend())
+        return *found;
+    if (kept->size() >= kMostKept)
+        kept->clear();
+    QStaticText laidOut(ShownCellText(option.fontMetrics, option.text, width, option.textElideMode));
+    laidOut.setTextFormat(Qt::PlainText);
+    laidOut.setPerformanceHint(QStaticText::AggressiveCaching);
+    laidOut.prepare(QTransform(), option.font);
+    return *kept->insert(std::move(key), std::move(laidOut));
 }
 
 }  // namespace
@@ -51,6 +93,9 @@ bool DrawPlainTextCell(QPainter *painter, const QStyleOptionViewItem &option)
     if ((option.features & unusual) || (option.state & QStyle::State_HasFocus)
         || option.text.contains(QLatin1Char('\n')) || option.text.contains(QChar::LineSeparator))
         return false;
+    // Tabs are expanded by the plain text drawing only.
+    if (option.text.contains(QLatin1Char('\t')))
+        return false;
     const QWidget *widget = option.widget;
     QStyle *style = widget ? widget->style() : QApplication::style();
 
@@ -64,9 +109,12 @@ bool DrawPlainTextCell(QPainter *painter, const QStyleOptionViewItem &option)
     painter->setPen(option.palette.color(group, option.state & QStyle::State_Selected ? QPalette::HighlightedText
                                                                                        : QPalette::Text));
     painter->setFont(option.font);
-    const QString shown = ShownCellText(option.fontMetrics, option.text, textRect.width(), option.textElideMode);
+    const QStaticText &text = laidOutCellText(option, textRect.width());
+    // Placed as a single line of the font's height in the text rectangle.
+    const QSize size(qCeil(text.size().width()), option.fontMetrics.height());
+    const QRect place = QStyle::alignedRect(option.direction, option.displayAlignment, size, textRect);
     painter->setClipRect(option.rect, Qt::IntersectClip);
-    painter->drawText(textRect, int(option.displayAlignment) | Qt::TextSingleLine, shown);
+    painter->drawStaticText(place.topLeft(), text);
     painter->restore();
     return true;
 }

@@ -3,11 +3,18 @@
 
 #include "gcelltext.h"
 
+#include <QApplication>
 #include <QFont>
 #include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
 #include <QString>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 TEST(CellText, ShowsWhatTheWholeTextElidedShows)
 {
@@ -30,6 +37,79 @@ TEST(CellText, ShowsWhatTheWholeTextElidedShows)
                 << text.left(20).toStdString() << " in " << width;
             EXPECT_EQ(ShownCellText(metrics, text, width, Qt::ElideMiddle), metrics.elidedText(text, Qt::ElideMiddle, width))
                 << text.left(20).toStdString() << " in " << width;
+        }
+    }
+}
+
+namespace {
+
+// A cell drawn through DrawPlainTextCell, or, for the reference, its text
+// cut and drawn by QPainter::drawText as the style draws it.
+QImage drawnCell(const QString &text, Qt::Alignment alignment, bool reference)
+{
+    QImage image(160, 22, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QStyleOptionViewItem option;
+    option.rect = image.rect();
+    option.text = text;
+    option.font = QApplication::font();
+    option.fontMetrics = QFontMetrics(option.font);
+    option.displayAlignment = alignment;
+    option.textElideMode = Qt::ElideRight;
+    option.state = QStyle::State_Enabled | QStyle::State_Active;
+    option.palette = QApplication::palette();
+    option.features = QStyleOptionViewItem::HasDisplay;
+    QPainter painter(&image);
+    if (!reference) {
+        EXPECT_TRUE(DrawPlainTextCell(&painter, option));
+        return image;
+    }
+    QStyle *style = QApplication::style();
+    style->drawPrimitive(QStyle::PE_PanelItemViewItem, &option, &painter, nullptr);
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, nullptr) + 1;
+    const QRect textRect = option.rect.adjusted(margin, 0, -margin, 0);
+    painter.setPen(option.palette.color(QPalette::Normal, QPalette::Text));
+    painter.setFont(option.font);
+    painter.drawText(textRect, int(alignment) | Qt::TextSingleLine,
+                     option.fontMetrics.elidedText(text, Qt::ElideRight, textRect.width()));
+    return image;
+}
+
+// The box of the pixels the text darkened.
+QRect inkOf(const QImage &image)
+{
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 160)
+                ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+
+}  // namespace
+
+// Drawn from the kept layout, a cell shows its text where drawing the text
+// directly puts it, the first time and again; markup stays text.
+TEST(CellText, DrawsAsTheTextDrawnDirectly)
+{
+    const QString texts[] = {
+        QStringLiteral("PG050"),
+        QStringLiteral("ablock.bmp").leftJustified(200, QLatin1Char(' ')) + QStringLiteral("BMP"),
+        QStringLiteral("<b>not bold</b> &amp;"),
+        QStringLiteral("Ändern der Stammdaten und noch viel mehr Text"),
+    };
+    for (const QString &text : texts) {
+        for (const Qt::Alignment alignment : {Qt::AlignLeft | Qt::AlignVCenter, Qt::AlignRight | Qt::AlignVCenter}) {
+            const QRect reference = inkOf(drawnCell(text, alignment, true));
+            const QImage first = drawnCell(text, alignment, false);
+            const QRect ink = inkOf(first);
+            ASSERT_FALSE(ink.isEmpty()) << text.left(20).toStdString();
+            // Glyphs may sit a fraction of a pixel apart; the text is the same.
+            EXPECT_LE(std::abs(ink.left() - reference.left()), 1) << text.left(20).toStdString();
+            EXPECT_LE(std::abs(ink.right() - reference.right()), 1) << text.left(20).toStdString();
+            EXPECT_EQ(ink.top(), reference.top()) << text.left(20).toStdString();
+            EXPECT_EQ(ink.bottom(), reference.bottom()) << text.left(20).toStdString();
+            EXPECT_EQ(drawnCell(text, alignment, false), first) << text.left(20).toStdString() << " again";
         }
     }
 }
