@@ -5,24 +5,16 @@
 #include <QHeaderView>
 #include <QScrollBar>
 
-GFixedPanes::GFixedPanes(QTableView *view, const DelegateFactory &makeDelegate) : QObject(view), m_view(view)
+GFixedPanes::GFixedPanes(QTableView *view, const DelegateFactory &makeDelegate)
+    : QObject(view), m_view(view), m_makeDelegate(makeDelegate)
 {
     // Scrolling by pixels lets a cell be moved out from under the fixed
     // cells exactly; item steps would leave it half covered.
     m_view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_rowPane = makePane(makeDelegate);
-    m_columnPane = makePane(makeDelegate);
-    m_cornerPane = makePane(makeDelegate);
-
-    QScrollBar *viewV = m_view->verticalScrollBar();
-    QScrollBar *viewH = m_view->horizontalScrollBar();
-    connect(viewV, &QScrollBar::valueChanged, m_columnPane->verticalScrollBar(), &QScrollBar::setValue);
-    connect(m_columnPane->verticalScrollBar(), &QScrollBar::valueChanged, viewV, &QScrollBar::setValue);
-    connect(viewH, &QScrollBar::valueChanged, m_rowPane->horizontalScrollBar(), &QScrollBar::setValue);
-    connect(m_rowPane->horizontalScrollBar(), &QScrollBar::valueChanged, viewH, &QScrollBar::setValue);
-
     connect(m_view->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int size) {
+        if (!m_rowPane)
+            return;
         for (QTableView *pane : {m_rowPane, m_columnPane, m_cornerPane}) {
             if (pane->columnWidth(column) != size)
                 pane->setColumnWidth(column, size);
@@ -30,12 +22,32 @@ GFixedPanes::GFixedPanes(QTableView *view, const DelegateFactory &makeDelegate) 
         updateGeometry();
     });
     connect(m_view->verticalHeader(), &QHeaderView::sectionResized, this, [this](int row, int, int size) {
+        if (!m_rowPane)
+            return;
         for (QTableView *pane : {m_rowPane, m_columnPane, m_cornerPane}) {
             if (pane->rowHeight(row) != size)
                 pane->setRowHeight(row, size);
         }
         updateGeometry();
     });
+    m_view->installEventFilter(this);
+    m_view->viewport()->installEventFilter(this);
+}
+
+void GFixedPanes::makePanes()
+{
+    if (m_rowPane)
+        return;
+    m_rowPane = makePane();
+    m_columnPane = makePane();
+    m_cornerPane = makePane();
+
+    QScrollBar *viewV = m_view->verticalScrollBar();
+    QScrollBar *viewH = m_view->horizontalScrollBar();
+    connect(viewV, &QScrollBar::valueChanged, m_columnPane->verticalScrollBar(), &QScrollBar::setValue);
+    connect(m_columnPane->verticalScrollBar(), &QScrollBar::valueChanged, viewV, &QScrollBar::setValue);
+    connect(viewH, &QScrollBar::valueChanged, m_rowPane->horizontalScrollBar(), &QScrollBar::setValue);
+    connect(m_rowPane->horizontalScrollBar(), &QScrollBar::valueChanged, viewH, &QScrollBar::setValue);
     // A fixed column resized by its title in a pane resizes the grid's.
     for (QTableView *pane : {m_columnPane, m_cornerPane}) {
         connect(pane->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int size) {
@@ -43,15 +55,13 @@ GFixedPanes::GFixedPanes(QTableView *view, const DelegateFactory &makeDelegate) 
                 m_view->setColumnWidth(column, size);
         });
     }
-    m_view->installEventFilter(this);
-    m_view->viewport()->installEventFilter(this);
 }
 
-QTableView *GFixedPanes::makePane(const DelegateFactory &makeDelegate)
+QTableView *GFixedPanes::makePane()
 {
     auto *pane = new QTableView(m_view);
-    if (makeDelegate)
-        pane->setItemDelegate(makeDelegate(pane));
+    if (m_makeDelegate)
+        pane->setItemDelegate(m_makeDelegate(pane));
     pane->setFocusPolicy(Qt::NoFocus);
     pane->setFrameShape(QFrame::NoFrame);
     pane->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -68,6 +78,8 @@ void GFixedPanes::SetFixed(int rows, int cols)
 {
     m_rows = std::max(rows, 0);
     m_cols = std::max(cols, 0);
+    if (m_rows > 0 || m_cols > 0)
+        makePanes();
     Sync();
 }
 
@@ -90,6 +102,8 @@ void GFixedPanes::connectModel()
 
 void GFixedPanes::Sync()
 {
+    if (!m_rowPane)
+        return;
     if (m_view->model() != m_model) {
         for (QTableView *pane : {m_rowPane, m_columnPane, m_cornerPane})
             pane->setModel(m_view->model());
@@ -160,6 +174,8 @@ int GFixedPanes::fixedHeight() const
 
 void GFixedPanes::updateGeometry()
 {
+    if (!m_rowPane)
+        return;
     const QRect area = m_view->viewport()->geometry();
     const QHeaderView *viewHeader = m_view->horizontalHeader();
     const int headerHeight = viewHeader->isHidden() ? 0 : viewHeader->height();

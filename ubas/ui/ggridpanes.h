@@ -3,7 +3,8 @@
 // cells scroll beneath them. Three views over the grid's own model and
 // selection lie over the grid's cells: one for the fixed columns (it scrolls
 // up and down with the grid), one for the fixed rows (it scrolls sideways)
-// and one for the corner where both meet.
+// and one for the corner where both meet. They are made when a grid first
+// gets fixed rows or columns; most grids never have any.
 
 #include <QObject>
 #include <QPointer>
@@ -35,6 +36,7 @@ public:
     // and any other cell is moved out from under the fixed cells.
     void ScrollTo(const QModelIndex &index, const std::function<void()> &scroll);
 
+    // Null until the grid first had fixed rows or columns.
     QTableView *ColumnPane() const { return m_columnPane; }
     QTableView *RowPane() const { return m_rowPane; }
     QTableView *CornerPane() const { return m_cornerPane; }
@@ -43,7 +45,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QTableView *makePane(const DelegateFactory &makeDelegate);
+    void makePanes();
+    QTableView *makePane();
     void syncPane(QTableView *pane);
     void updateGeometry();
     int fixedWidth() const;
@@ -51,9 +54,10 @@ private:
     void connectModel();
 
     QTableView *m_view;
-    QTableView *m_columnPane;
-    QTableView *m_rowPane;
-    QTableView *m_cornerPane;
+    DelegateFactory m_makeDelegate;
+    QTableView *m_columnPane = nullptr;
+    QTableView *m_rowPane = nullptr;
+    QTableView *m_cornerPane = nullptr;
     QPointer<QAbstractItemModel> m_model;
     QList<QMetaObject::Connection> m_modelWatch;
     int m_rows = 0;
