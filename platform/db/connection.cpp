@@ -582,6 +582,14 @@ ChangeStamp Connection::changeStamp()
     return stamp;
 }
 
+ChangeStamp Connection::changeStamp(const QString &table)
+{
+    ChangeStamp stamp = changeStamp();
+    stamp.changes -= d->attributedChanges;
+    stamp.writes = stamp.writes - d->attributedWrites + d->tableWrites.value(baseTableName(table).toLower());
+    return stamp;
+}
+
 QuickCommits::QuickCommits(std::shared_ptr<Connection> connection) : m_connection(std::move(connection))
 {
     if (!m_connection || m_connection->inTransaction() || !sqlite3_get_autocommit(m_connection->handle()))

@@ -143,6 +143,9 @@ public:
     void noteWrite();
     // For results kept while the database is unchanged.
     ChangeStamp changeStamp();
+    // For results read from one table: unchanged while the database changed
+    // only by this connection's row writes to other tables.
+    ChangeStamp changeStamp(const QString &table);
     // Forgets cached definitions and prepared statements (after schema
     // changes by SQL).
     void invalidateCatalogue();

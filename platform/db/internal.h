@@ -59,6 +59,13 @@ struct Connection::Private {
     int depth = 0;
     bool rollbackOnly = false;
     quint64 writes = 0;
+    // Row writes that changed their own table only, counted by table
+    // (lower-case base name), for stamps of one table: a write to one table
+    // leaves what was read from the others valid. Their changes and writes
+    // are counted apart from the rest, which changes every table's stamp.
+    QHash<QString, quint64> tableWrites;
+    quint64 attributedWrites = 0;
+    qint64 attributedChanges = 0;
     quint64 serial = 0;  // tells this connection from earlier ones on the file
     std::vector<ParkableCursor *> cursors;
 

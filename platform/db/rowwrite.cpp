@@ -34,6 +34,7 @@ QStringList violatedKey(int code, const QString &message, const TableInfo &info)
 int runRowWrite(Connection::Private &cp, Statement &stmt, const TableInfo &info, const QVariantList &fieldValues)
 {
     try {
+        const qint64 before = sqlite3_total_changes64(cp.db);
         const int changes = cp.write([&] {
             stmt.reset();
             stmt.step();
@@ -41,6 +42,14 @@ int runRowWrite(Connection::Private &cp, Statement &stmt, const TableInfo &info,
         });
         stmt.reset();
         ++cp.writes;
+        // Only the statement's own rows changed (no trigger wrote elsewhere):
+        // the write is the table's.
+        const qint64 all = sqlite3_total_changes64(cp.db) - before;
+        if (all == changes) {
+            cp.attributedChanges += all;
+            ++cp.attributedWrites;
+            ++cp.tableWrites[baseTableName(info.def.name).toLower()];
+        }
         return changes;
     } catch (const DbError &e) {
         stmt.reset();

@@ -2,7 +2,9 @@
 // Results of reads that windows repeat (message texts, soft-key sets,
 // picture groups, colour schemes), kept for the process while the database
 // they came from is unchanged: a commit to it, through this process or by
-// another, drops them. Only results read without failure are kept.
+// another, drops them. What was read from one table of a source stays while
+// this process writes only rows of other tables (log records, variable
+// values). Only results read without failure are kept.
 //
 // A read takes a ticket first and hands it back with its result, so a
 // result read while the database changed is never kept under the newer
@@ -23,7 +25,7 @@ template <typename T>
 class GReadCache {
 public:
     struct Ticket {
-        QString File;
+        QString ShelfName;  // the database file, and the table when one was named
         QString Key;
         platform::db::ChangeStamp Stamp;
         bool Valid = false;
@@ -33,28 +35,7 @@ public:
     // takes the value read instead (invalid when the alias cannot be opened).
     std::optional<T> Find(const QString &alias, const QString &key, Ticket &ticket)
     {
-        ticket = Ticket();
-        const std::shared_ptr<platform::db::Connection> db = platform::db::Connection::openAliasIfAny(alias);
-        if (!db)
-            return std::nullopt;
-        try {
-            ticket.Stamp = db->changeStamp();
-        } catch (const platform::db::DbError &) {
-            return std::nullopt;
-        }
-        ticket.File = db->filePath();
-        ticket.Key = key;
-        ticket.Valid = true;
-        Shelf &shelf = m_shelves[ticket.File];
-        if (!(shelf.Stamp == ticket.Stamp)) {
-            shelf.Values.clear();
-            shelf.Stamp = ticket.Stamp;
-            return std::nullopt;
-        }
-        const auto it = shelf.Values.constFind(key);
-        if (it == shelf.Values.constEnd())
-            return std::nullopt;
-        return *it;
+        return find(alias, QString(), key, ticket);
     }
 
     // The same for what a source of the reader/writer reads: its alias, and
@@ -66,14 +47,14 @@ public:
             ticket = Ticket();
             return std::nullopt;
         }
-        return Find(desc->AliasName, desc->TableName + QLatin1Char('\x1f') + key, ticket);
+        return find(desc->AliasName, desc->TableName, key, ticket);
     }
 
     void Insert(const Ticket &ticket, const T &value)
     {
         if (!ticket.Valid)
             return;
-        Shelf &shelf = m_shelves[ticket.File];
+        Shelf &shelf = m_shelves[ticket.ShelfName];
         if (shelf.Stamp == ticket.Stamp)
             shelf.Values.insert(ticket.Key, value);
     }
@@ -85,5 +66,35 @@ private:
         platform::db::ChangeStamp Stamp;
         QHash<QString, T> Values;
     };
+
+    // A shelf per database file, or per table of it.
+    std::optional<T> find(const QString &alias, const QString &table, const QString &key, Ticket &ticket)
+    {
+        ticket = Ticket();
+        const std::shared_ptr<platform::db::Connection> db = platform::db::Connection::openAliasIfAny(alias);
+        if (!db)
+            return std::nullopt;
+        try {
+            ticket.Stamp = table.isEmpty() ? db->changeStamp() : db->changeStamp(table);
+        } catch (const platform::db::DbError &) {
+            return std::nullopt;
+        }
+        ticket.ShelfName = db->filePath();
+        if (!table.isEmpty())
+            ticket.ShelfName += QLatin1Char('\x1f') + platform::db::baseTableName(table).toLower();
+        ticket.Key = key;
+        ticket.Valid = true;
+        Shelf &shelf = m_shelves[ticket.ShelfName];
+        if (!(shelf.Stamp == ticket.Stamp)) {
+            shelf.Values.clear();
+            shelf.Stamp = ticket.Stamp;
+            return std::nullopt;
+        }
+        const auto it = shelf.Values.constFind(key);
+        if (it == shelf.Values.constEnd())
+            return std::nullopt;
+        return *it;
+    }
+
     QHash<QString, Shelf> m_shelves;
 };

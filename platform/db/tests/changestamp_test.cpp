@@ -50,6 +50,50 @@ TEST_F(ChangeStampTest, ReadsKeepTheStampAndEveryCommitChangesIt)
     EXPECT_NE(db->changeStamp(), other);
 }
 
+// A table's stamp stays while rows of other tables are written through
+// cursors; raw statements, rollbacks and triggers that write elsewhere may
+// have changed any table and change every stamp.
+TEST_F(ChangeStampTest, ATablesStampStaysWhileOnlyOtherTablesRowsAreWritten)
+{
+    db->exec("CREATE TABLE u (a INTEGER)");
+    const auto insertRow = [&](const char *table, int value) {
+        TableCursor cursor(db, table);
+        cursor.open();
+        cursor.insert();
+        cursor.setValue("a", value);
+        cursor.post();
+    };
+    const ChangeStamp t = db->changeStamp("t");
+    const ChangeStamp u = db->changeStamp("u");
+    const ChangeStamp whole = db->changeStamp();
+    insertRow("u", 1);
+    EXPECT_EQ(db->changeStamp("t"), t);
+    EXPECT_EQ(db->changeStamp("T.db"), t);
+    EXPECT_NE(db->changeStamp("u"), u);
+    EXPECT_NE(db->changeStamp(), whole);
+
+    const ChangeStamp beforeExec = db->changeStamp("t");
+    db->exec("INSERT INTO u VALUES (?)", {2});
+    EXPECT_NE(db->changeStamp("t"), beforeExec);
+
+    // A row write of u whose trigger writes t is t's change too.
+    db->exec("CREATE TRIGGER copy AFTER INSERT ON u BEGIN INSERT INTO t VALUES (new.a); END");
+    const ChangeStamp beforeTrigger = db->changeStamp("t");
+    insertRow("u", 3);
+    EXPECT_NE(db->changeStamp("t"), beforeTrigger);
+    EXPECT_EQ(db->selectAll("SELECT count(*) FROM t").value(0).value(0).toInt(), 1);
+
+    const ChangeStamp beforeRollback = db->changeStamp("t");
+    db->begin();
+    db->rollback();
+    EXPECT_NE(db->changeStamp("t"), beforeRollback);
+
+    // Another program's commit to any table changes every stamp.
+    const ChangeStamp beforeOther = db->changeStamp("t");
+    commitElsewhere("INSERT INTO u VALUES (4)");
+    EXPECT_NE(db->changeStamp("t"), beforeOther);
+}
+
 TEST_F(ChangeStampTest, ANewConnectionToTheFileNeverMatchesTheOldOne)
 {
     const ChangeStamp old = db->changeStamp();
