@@ -1,11 +1,11 @@
 #pragma once
-// The style every Voxa program draws with: the platform's own, with tall
-// scroll bars drawn in bands. Qt's raster engine hands each blended fill of
-// more than about 96 lines to worker threads and waits for them; for the few
-// fills of a scroll bar, waking the threads costs far more than the drawing
-// (a grid's vertical scroll bar took 0.6 ms to draw, 0.1 ms in bands). In
-// bands of fewer lines the fills stay on the drawing thread; the pixels are
-// the same.
+// The style every Voxa program draws with: the platform's own, with long
+// scroll bars drawn in bands. Qt's raster engine hands large blended fills
+// to worker threads and waits for them; for the few fills of a scroll bar,
+// waking the threads costs far more than the drawing (a grid's scroll bars
+// took 0.3 to 0.5 ms each to draw, less than 0.1 ms in bands). In bands of
+// at most 64 pixels along the bar the fills stay on the drawing thread; the
+// pixels are the same, give or take the rounding of one more blend.
 
 #include <QProxyStyle>
 

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -26,6 +28,20 @@ QImage drawnScrollBar(QStyle *style, Qt::Orientation orientation, QSize size, in
     image.fill(Qt::magenta);
     bar.render(&image);
     return image;
+}
+
+// The largest difference of a colour channel between two pictures of a size.
+int largestDifference(const QImage &a, const QImage &b)
+{
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+        }
+    return largest;
 }
 
 }  // namespace
@@ -45,8 +61,9 @@ TEST(PaintStyle, DrawsScrollBarsAsTheStyleBeneath)
     };
     for (const auto &c : cases) {
         const QImage expected = drawnScrollBar(plain.get(), c.orientation, c.size, c.value);
-        EXPECT_EQ(drawnScrollBar(&banded, c.orientation, c.size, c.value), expected)
-            << c.size.width() << "x" << c.size.height() << " at " << c.value;
+        const QImage drawn = drawnScrollBar(&banded, c.orientation, c.size, c.value);
+        ASSERT_EQ(drawn.size(), expected.size());
+        EXPECT_LE(largestDifference(drawn, expected), 2) << c.size.width() << "x" << c.size.height() << " at " << c.value;
     }
 }
 
