@@ -2,7 +2,7 @@
 
 #include <QApplication>
 #include <QImage>
-#include <QList>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QStyleFactory>
 #include <QStyleOption>
@@ -14,10 +14,20 @@ namespace {
 // Fewer lines than the raster engine's threshold for handing a fill to threads.
 constexpr int kBandLines = 64;
 
+// The name of the application's style; of the style beneath, when that is a
+// proxy (styles not made by the factory have no name).
+QString currentStyleName()
+{
+    QStyle *style = QApplication::style();
+    if (auto *proxy = qobject_cast<QProxyStyle *>(style))
+        style = proxy->baseStyle();
+    return style ? style->name() : QString();
+}
+
 }  // namespace
 
 GPaintStyle::GPaintStyle(const QString &baseStyle)
-    : QProxyStyle(QStyleFactory::create(baseStyle.isEmpty() ? QApplication::style()->name() : baseStyle))
+    : QProxyStyle(QStyleFactory::create(baseStyle.isEmpty() ? currentStyleName() : baseStyle))
 {
 }
 
@@ -27,37 +37,34 @@ void GPaintStyle::drawComplexControl(ComplexControl control, const QStyleOptionC
     const QRect area = option->rect;
     const bool across = area.width() > area.height();
     const int length = across ? area.width() : area.height();
-    if (control != CC_ScrollBar || length <= kBandLines || !painter->device()) {
+    // Only the raster engine hands fills to threads; a scaled or vector
+    // drawing (printing, a scaled grab) gets the bar drawn directly.
+    const bool raster = painter->paintEngine() && painter->paintEngine()->type() == QPaintEngine::Raster
+                     && painter->transform().type() <= QTransform::TxTranslate;
+    if (control != CC_ScrollBar || length <= kBandLines || !raster || !painter->device()) {
         QProxyStyle::drawComplexControl(control, option, painter, widget);
         return;
     }
-    // The bands along the bar, in the bar's own coordinates.
-    QList<QRect> bands;
+    // Band by band, each into a picture of the band's size: its edges bound
+    // every fill (the style sets clip rectangles of its own, so clipping the
+    // painter to a band would not), and under the window's clip region the
+    // fills would go to the threads all the same. Then each is laid on.
+    const qreal ratio = painter->device()->devicePixelRatioF();
     for (int start = 0; start < length; start += kBandLines) {
         const int size = std::min(kBandLines, length - start);
-        bands.append(across ? QRect(start, 0, size, area.height()) : QRect(0, start, area.width(), size));
-    }
-    // Drawn into a picture of its own, whose only clip is the band: under
-    // the window's clip region the fills would go to the threads all the same.
-    const qreal ratio = painter->device()->devicePixelRatioF();
-    QImage picture((QSizeF(area.size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
-    picture.setDevicePixelRatio(ratio);
-    picture.fill(Qt::transparent);
-    {
-        QPainter drawing(&picture);
-        drawing.setRenderHints(painter->renderHints());
-        drawing.translate(-area.topLeft());
-        for (const QRect &band : std::as_const(bands)) {
-            drawing.save();
-            drawing.setClipRect(band.translated(area.topLeft()));
+        const QRect band = across ? QRect(area.left() + start, area.top(), size, area.height())
+                                  : QRect(area.left(), area.top() + start, area.width(), size);
+        QImage picture((QSizeF(band.size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        picture.setDevicePixelRatio(ratio);
+        picture.fill(Qt::transparent);
+        {
+            QPainter drawing(&picture);
+            drawing.setRenderHints(painter->renderHints());
+            drawing.translate(-band.topLeft());
             QProxyStyle::drawComplexControl(control, option, &drawing, widget);
-            drawing.restore();
         }
+        painter->drawImage(band.topLeft(), picture);
     }
-    // And laid on band by band as well.
-    for (const QRect &band : std::as_const(bands))
-        painter->drawImage(QRectF(band.translated(area.topLeft())), picture,
-                           QRectF(band.x() * ratio, band.y() * ratio, band.width() * ratio, band.height() * ratio));
 }
 
 void UsePaintStyle()

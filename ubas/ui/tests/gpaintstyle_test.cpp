@@ -5,8 +5,10 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPainter>
 #include <QScrollBar>
 #include <QStyleFactory>
+#include <QStyleOptionSlider>
 
 #include <gtest/gtest.h>
 
@@ -30,26 +32,28 @@ QImage drawnScrollBar(QStyle *style, Qt::Orientation orientation, QSize size, in
     return image;
 }
 
-// The largest difference of a colour channel between two pictures of a size.
-int largestDifference(const QImage &a, const QImage &b)
+// How many pixels of two pictures of a size differ by more than a rounding.
+int differingPixels(const QImage &a, const QImage &b)
 {
-    int largest = 0;
+    int differing = 0;
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x) {
             const QRgb p = a.pixel(x, y);
             const QRgb q = b.pixel(x, y);
-            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                                std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+            const int largest = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                          std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+            differing += largest > 2 ? 1 : 0;
         }
-    return largest;
+    return differing;
 }
 
 }  // namespace
 
 TEST(PaintStyle, DrawsScrollBarsAsTheStyleBeneath)
 {
-    const QString base = QApplication::style()->name();
+    const QString base = QStringLiteral("fusion");
     std::unique_ptr<QStyle> plain(QStyleFactory::create(base));
+    ASSERT_NE(plain, nullptr);
     GPaintStyle banded(base);
     const struct {
         Qt::Orientation orientation;
@@ -63,15 +67,51 @@ TEST(PaintStyle, DrawsScrollBarsAsTheStyleBeneath)
         const QImage expected = drawnScrollBar(plain.get(), c.orientation, c.size, c.value);
         const QImage drawn = drawnScrollBar(&banded, c.orientation, c.size, c.value);
         ASSERT_EQ(drawn.size(), expected.size());
-        EXPECT_LE(largestDifference(drawn, expected), 2) << c.size.width() << "x" << c.size.height() << " at " << c.value;
+        // An antialiased corner across a band's edge may round apart.
+        EXPECT_LE(differingPixels(drawn, expected), 4) << c.size.width() << "x" << c.size.height() << " at " << c.value;
     }
+}
+
+// Scaled, a bar is drawn by the style directly: no picture of device pixels
+// is stretched.
+TEST(PaintStyle, DrawsScaledScrollBarsDirectly)
+{
+    const QString base = QStringLiteral("fusion");
+    std::unique_ptr<QStyle> plain(QStyleFactory::create(base));
+    ASSERT_NE(plain, nullptr);
+    GPaintStyle banded(base);
+    const auto drawnScaled = [](QStyle *style) {
+        QStyleOptionSlider option;
+        option.rect = QRect(0, 0, 14, 300);
+        option.orientation = Qt::Vertical;
+        option.state = QStyle::State_Enabled | QStyle::State_Active;
+        option.minimum = 0;
+        option.maximum = 200;
+        option.pageStep = 40;
+        option.singleStep = 1;
+        option.sliderPosition = option.sliderValue = 60;
+        option.subControls = QStyle::SC_All;
+        option.palette = QApplication::palette();
+        QImage image(QSize(42, 900), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::magenta);
+        QPainter painter(&image);
+        painter.scale(3, 3);
+        style->drawComplexControl(QStyle::CC_ScrollBar, &option, &painter, nullptr);
+        painter.end();
+        return image;
+    };
+    EXPECT_EQ(drawnScaled(&banded), drawnScaled(plain.get()));
 }
 
 TEST(PaintStyle, IsSetOnceOverTheApplicationsStyle)
 {
     UsePaintStyle();
-    QStyle *style = QApplication::style();
-    ASSERT_NE(qobject_cast<GPaintStyle *>(style), nullptr);
+    auto *style = qobject_cast<GPaintStyle *>(QApplication::style());
+    ASSERT_NE(style, nullptr);
     UsePaintStyle();
     EXPECT_EQ(QApplication::style(), style);
+    // Another one takes the same style beneath.
+    GPaintStyle another;
+    ASSERT_NE(another.baseStyle(), nullptr);
+    EXPECT_EQ(another.baseStyle()->name(), style->baseStyle()->name());
 }
