@@ -1,6 +1,7 @@
 #include "gpaintstyle.h"
 
 #include <QApplication>
+#include <QCache>
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
@@ -8,6 +9,7 @@
 #include <QStyleOption>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -22,6 +24,43 @@ QString currentStyleName()
     if (auto *proxy = qobject_cast<QProxyStyle *>(style))
         style = proxy->baseStyle();
     return style ? style->name() : QString();
+}
+
+// Drawn scroll bars, kept while they look the same: a window redraws its
+// bars far more often than they change.
+QCache<QString, QImage> &keptBars()
+{
+    static auto *kept = new QCache<QString, QImage>(4 * 1024 * 1024);
+    return *kept;
+}
+
+// All that the style's drawing of a bar depends on: the option, and the base
+// colour of the scroll area a bar belongs to, which the style takes from it.
+QString pictureKey(const QStyleOptionComplex *option, const QWidget *widget, qreal ratio)
+{
+    QString key = QStringLiteral("%1 %2x%3 %4 %5 %6 %7 %8 %9")
+                      .arg(ratio)
+                      .arg(option->rect.width())
+                      .arg(option->rect.height())
+                      .arg(int(option->state))
+                      .arg(int(option->subControls))
+                      .arg(int(option->activeSubControls))
+                      .arg(option->palette.cacheKey())
+                      .arg(int(option->direction))
+                      .arg(option->palette.resolveMask());
+    if (const auto *slider = qstyleoption_cast<const QStyleOptionSlider *>(option))
+        key += QStringLiteral(" %1 %2 %3 %4 %5 %6 %7 %8")
+                   .arg(int(slider->orientation))
+                   .arg(slider->minimum)
+                   .arg(slider->maximum)
+                   .arg(slider->sliderPosition)
+                   .arg(slider->sliderValue)
+                   .arg(slider->pageStep)
+                   .arg(slider->singleStep)
+                   .arg(slider->upsideDown);
+    if (widget && widget->parentWidget() && widget->parentWidget()->parentWidget())
+        key += QLatin1Char(' ') + QString::number(widget->parentWidget()->parentWidget()->palette().base().color().rgba());
+    return key;
 }
 
 }  // namespace
@@ -45,26 +84,55 @@ void GPaintStyle::drawComplexControl(ComplexControl control, const QStyleOptionC
         QProxyStyle::drawComplexControl(control, option, painter, widget);
         return;
     }
-    // Band by band, each into a picture of the band's size: its edges bound
-    // every fill (the style sets clip rectangles of its own, so clipping the
-    // painter to a band would not), and under the window's clip region the
-    // fills would go to the threads all the same. Then each is laid on.
     const qreal ratio = painter->device()->devicePixelRatioF();
+    const QPainter::RenderHints hints = painter->renderHints();
+    const QString key = pictureKey(option, widget, ratio) + QLatin1Char(' ') + QString::number(int(hints));
+    const QImage *kept = keptBars().object(key);
+    if (!kept) {
+        auto picture = std::make_unique<QImage>(drawnInBands(option, widget, ratio, hints, across, length));
+        const qsizetype bytes = picture->sizeInBytes();
+        kept = picture.get();
+        if (!keptBars().insert(key, picture.release(), bytes))
+            kept = nullptr;  // larger than the whole cache: drawn once more below
+    }
+    const QImage picture = kept ? *kept : drawnInBands(option, widget, ratio, hints, across, length);
+    // Laid on band by band: one blit of the whole bar would go to the threads.
     for (int start = 0; start < length; start += kBandLines) {
         const int size = std::min(kBandLines, length - start);
-        const QRect band = across ? QRect(area.left() + start, area.top(), size, area.height())
-                                  : QRect(area.left(), area.top() + start, area.width(), size);
+        const QRect band = across ? QRect(start, 0, size, area.height()) : QRect(0, start, area.width(), size);
+        painter->drawImage(QRectF(band.translated(area.topLeft())), picture,
+                           QRectF(band.x() * ratio, band.y() * ratio, band.width() * ratio, band.height() * ratio));
+    }
+}
+
+QImage GPaintStyle::drawnInBands(const QStyleOptionComplex *option, const QWidget *widget, qreal ratio,
+                                 QPainter::RenderHints hints, bool across, int length) const
+{
+    // Band by band, each into a picture of the band's size: its edges bound
+    // every fill (the style sets clip rectangles of its own, so clipping a
+    // painter to a band would not), and under a window's clip region the
+    // fills would go to the threads all the same.
+    const QRect area = option->rect;
+    QImage whole((QSizeF(area.size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    whole.setDevicePixelRatio(ratio);
+    whole.fill(Qt::transparent);
+    QPainter joining(&whole);
+    joining.setCompositionMode(QPainter::CompositionMode_Source);
+    for (int start = 0; start < length; start += kBandLines) {
+        const int size = std::min(kBandLines, length - start);
+        const QRect band = across ? QRect(start, 0, size, area.height()) : QRect(0, start, area.width(), size);
         QImage picture((QSizeF(band.size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
         picture.setDevicePixelRatio(ratio);
         picture.fill(Qt::transparent);
         {
             QPainter drawing(&picture);
-            drawing.setRenderHints(painter->renderHints());
-            drawing.translate(-band.topLeft());
-            QProxyStyle::drawComplexControl(control, option, &drawing, widget);
+            drawing.setRenderHints(hints);
+            drawing.translate(-(band.topLeft() + area.topLeft()));
+            QProxyStyle::drawComplexControl(CC_ScrollBar, option, &drawing, widget);
         }
-        painter->drawImage(band.topLeft(), picture);
+        joining.drawImage(band.topLeft(), picture);
     }
+    return whole;
 }
 
 void UsePaintStyle()

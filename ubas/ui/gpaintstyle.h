@@ -5,8 +5,11 @@
 // waking the threads costs far more than the drawing (a grid's scroll bars
 // took 0.3 to 0.5 ms each to draw, less than 0.1 ms in bands). In bands of
 // at most 64 pixels along the bar the fills stay on the drawing thread; the
-// pixels are the same, give or take the rounding of one more blend.
+// pixels are the same, give or take the rounding of one more blend. A drawn
+// bar is kept while it looks the same.
 
+#include <QImage>
+#include <QPainter>
 #include <QProxyStyle>
 
 class GPaintStyle : public QProxyStyle {
@@ -17,6 +20,10 @@ public:
 
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option, QPainter *painter,
                             const QWidget *widget = nullptr) const override;
+
+private:
+    QImage drawnInBands(const QStyleOptionComplex *option, const QWidget *widget, qreal ratio,
+                        QPainter::RenderHints hints, bool across, int length) const;
 };
 
 // Sets GPaintStyle over the application's style, once; the program block,

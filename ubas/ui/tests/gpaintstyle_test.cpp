@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStyleFactory>
 #include <QStyleOptionSlider>
@@ -69,6 +70,47 @@ TEST(PaintStyle, DrawsScrollBarsAsTheStyleBeneath)
         ASSERT_EQ(drawn.size(), expected.size());
         // An antialiased corner across a band's edge may round apart.
         EXPECT_LE(differingPixels(drawn, expected), 4) << c.size.width() << "x" << c.size.height() << " at " << c.value;
+    }
+}
+
+// A kept bar is taken only while the bar looks the same: another position,
+// palette or scroll area colour draws it anew.
+TEST(PaintStyle, KeepsABarOnlyWhileItLooksTheSame)
+{
+    const QString base = QStringLiteral("fusion");
+    std::unique_ptr<QStyle> plain(QStyleFactory::create(base));
+    GPaintStyle banded(base);
+    const auto drawnInArea = [](QStyle *style, int value, const QColor &areaBase, const QColor &button) {
+        QScrollArea area;
+        area.setStyle(style);
+        QPalette areaColours = area.palette();
+        areaColours.setColor(QPalette::Base, areaBase);
+        area.setPalette(areaColours);
+        area.resize(200, 400);
+        QScrollBar *bar = area.verticalScrollBar();
+        bar->setStyle(style);
+        QPalette barColours = bar->palette();
+        barColours.setColor(QPalette::Button, button);
+        bar->setPalette(barColours);
+        bar->setRange(0, 300);
+        bar->setPageStep(50);
+        bar->setValue(value);
+        bar->resize(14, 380);
+        QImage image(bar->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::magenta);
+        bar->render(&image);
+        return image;
+    };
+    const struct {
+        int value;
+        QColor areaBase;
+        QColor button;
+    } looks[] = {{0, Qt::white, Qt::lightGray}, {0, Qt::white, Qt::lightGray}, {150, Qt::white, Qt::lightGray},
+                 {150, Qt::yellow, Qt::lightGray}, {150, Qt::yellow, Qt::darkGreen}, {0, Qt::white, Qt::lightGray}};
+    for (const auto &look : looks) {
+        const QImage expected = drawnInArea(plain.get(), look.value, look.areaBase, look.button);
+        EXPECT_LE(differingPixels(drawnInArea(&banded, look.value, look.areaBase, look.button), expected), 4)
+            << look.value << " " << look.areaBase.name().toStdString() << " " << look.button.name().toStdString();
     }
 }
 
