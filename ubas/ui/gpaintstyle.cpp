@@ -13,8 +13,9 @@
 
 namespace {
 
-// Fewer lines than the raster engine's threshold for handing a fill to threads.
-constexpr int kBandLines = 64;
+// The raster engine hands a fill of 96 spans or more to threads; a pen's
+// outline of a band (both long edges and both ends) stays below that.
+constexpr int kBandLines = 32;
 
 // The name of the application's style; of the style beneath, when that is a
 // proxy (styles not made by the factory have no name).
@@ -34,20 +35,41 @@ QCache<QString, QImage> &keptBars()
     return *kept;
 }
 
+// The colours of a palette; empty for a palette with gradient or texture
+// brushes, whose drawings are not kept. (A palette's cache key changes with
+// every copy that is changed, and each window sets palettes of its own.)
+QString coloursKey(const QPalette &palette)
+{
+    QString key;
+    for (int group = 0; group < int(QPalette::NColorGroups); ++group) {
+        for (int role = 0; role < int(QPalette::NColorRoles); ++role) {
+            const QBrush &brush =
+                palette.brush(QPalette::ColorGroup(group), QPalette::ColorRole(role));
+            if (brush.style() != Qt::SolidPattern && brush.style() != Qt::NoBrush)
+                return {};
+            key += QString::number(brush.color().rgba(), 16) + QLatin1Char(',');
+        }
+    }
+    return key;
+}
+
 // All that the style's drawing of a bar depends on: the option, and the base
 // colour of the scroll area a bar belongs to, which the style takes from it.
+// Empty when the drawing is not to be kept.
 QString pictureKey(const QStyleOptionComplex *option, const QWidget *widget, qreal ratio)
 {
-    QString key = QStringLiteral("%1 %2x%3 %4 %5 %6 %7 %8 %9")
+    const QString colours = coloursKey(option->palette);
+    if (colours.isEmpty())
+        return {};
+    QString key = QStringLiteral("%1 %2x%3 %4 %5 %6 %7 ")
                       .arg(ratio)
                       .arg(option->rect.width())
                       .arg(option->rect.height())
                       .arg(int(option->state))
                       .arg(int(option->subControls))
                       .arg(int(option->activeSubControls))
-                      .arg(option->palette.cacheKey())
                       .arg(int(option->direction))
-                      .arg(option->palette.resolveMask());
+                  + colours;
     if (const auto *slider = qstyleoption_cast<const QStyleOptionSlider *>(option))
         key += QStringLiteral(" %1 %2 %3 %4 %5 %6 %7 %8")
                    .arg(int(slider->orientation))
@@ -86,9 +108,11 @@ void GPaintStyle::drawComplexControl(ComplexControl control, const QStyleOptionC
     }
     const qreal ratio = painter->device()->devicePixelRatioF();
     const QPainter::RenderHints hints = painter->renderHints();
-    const QString key = pictureKey(option, widget, ratio) + QLatin1Char(' ') + QString::number(int(hints));
-    const QImage *kept = keptBars().object(key);
-    if (!kept) {
+    QString key = pictureKey(option, widget, ratio);
+    if (!key.isEmpty())
+        key += QLatin1Char(' ') + QString::number(int(hints));
+    const QImage *kept = key.isEmpty() ? nullptr : keptBars().object(key);
+    if (!kept && !key.isEmpty()) {
         auto picture = std::make_unique<QImage>(drawnInBands(option, widget, ratio, hints, across, length));
         const qsizetype bytes = picture->sizeInBytes();
         kept = picture.get();
