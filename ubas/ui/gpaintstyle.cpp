@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <QStyleOptionHeaderV2>
 
 #include <algorithm>
 #include <memory>
@@ -157,6 +158,40 @@ QImage GPaintStyle::drawnInBands(const QStyleOptionComplex *option, const QWidge
         joining.drawImage(band.topLeft(), picture);
     }
     return whole;
+}
+
+void GPaintStyle::drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                              const QWidget *widget) const
+{
+    if (element == CE_HeaderSection) {
+        if (const auto *header = qstyleoption_cast<const QStyleOptionHeaderV2 *>(option)) {
+            QStyleOptionHeaderV2 shared(*header);
+            shared.palette = SharedPalette(header->palette);
+            QProxyStyle::drawControl(element, &shared, painter, widget);
+            return;
+        }
+        if (const auto *header = qstyleoption_cast<const QStyleOptionHeader *>(option)) {
+            QStyleOptionHeader shared(*header);
+            shared.palette = SharedPalette(header->palette);
+            QProxyStyle::drawControl(element, &shared, painter, widget);
+            return;
+        }
+    }
+    QProxyStyle::drawControl(element, option, painter, widget);
+}
+
+QPalette SharedPalette(const QPalette &own)
+{
+    // Newest last.
+    static auto *palettes = new QList<QPalette>;
+    const auto it = std::find(palettes->cbegin(), palettes->cend(), own);
+    if (it != palettes->cend())
+        return *it;
+    constexpr qsizetype kKept = 16;
+    if (palettes->size() == kKept)
+        palettes->removeFirst();
+    palettes->append(own);
+    return palettes->constLast();
 }
 
 void UsePaintStyle()

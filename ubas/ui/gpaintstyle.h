@@ -21,10 +21,20 @@ public:
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option, QPainter *painter,
                             const QWidget *widget = nullptr) const override;
 
+    // Header sections are drawn with the shared palette of their colours.
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget = nullptr) const override;
+
 private:
     QImage drawnInBands(const QStyleOptionComplex *option, const QWidget *widget, qreal ratio,
                         QPainter::RenderHints hints, bool across, int length) const;
 };
+
+// The one palette kept for these colours (a palette equal to the given one):
+// the style keeps what it drew by the palette's identity, and every widget
+// that sets colours of its own has a palette of its own, so equal looks of
+// two windows would be drawn twice. A few colour sets are kept.
+QPalette SharedPalette(const QPalette &own);
 
 // Sets GPaintStyle over the application's style, once; the program block,
 // the tests and the benchmarks call it after creating the application.

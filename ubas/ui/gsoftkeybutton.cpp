@@ -1,5 +1,7 @@
 #include "gsoftkeybutton.h"
 
+#include "gpaintstyle.h"
+
 #include <QApplication>
 #include <QHash>
 #include <QPainter>
@@ -12,20 +14,6 @@
 #include <algorithm>
 
 namespace {
-
-// The palettes keys were painted with, newest last; a few colour sets at most.
-const QPalette &sharedPalette(const QPalette &own)
-{
-    static QList<QPalette> palettes;
-    const auto it = std::find(palettes.cbegin(), palettes.cend(), own);
-    if (it != palettes.cend())
-        return *it;
-    constexpr qsizetype kKept = 8;
-    if (palettes.size() == kKept)
-        palettes.removeFirst();
-    palettes.append(own);
-    return palettes.constLast();
-}
 
 // Captions laid out in a font, and the font's line height; a few fonts and
 // a bounded number of captions, dropped all at once when full.
@@ -106,7 +94,7 @@ void GSoftkeyButton::paintEvent(QPaintEvent *)
     QPalette look = QApplication::palette(this);
     for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
         look.setColor(group, QPalette::ButtonText, option.palette.color(group, QPalette::ButtonText));
-    option.palette = sharedPalette(look);
+    option.palette = SharedPalette(look);
     const bool textOnly = option.toolButtonStyle == Qt::ToolButtonTextOnly || option.icon.isNull();
     if (!plain(option.text) || option.text.isEmpty() || option.features & QStyleOptionToolButton::Arrow
         || (!textOnly && option.toolButtonStyle != Qt::ToolButtonTextBesideIcon)) {

@@ -9,6 +9,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyleFactory>
+#include <QStyleOptionHeader>
 #include <QStyleOptionSlider>
 
 #include <gtest/gtest.h>
@@ -112,6 +113,35 @@ TEST(PaintStyle, KeepsABarOnlyWhileItLooksTheSame)
         EXPECT_LE(differingPixels(drawnInArea(&banded, look.value, look.areaBase, look.button), expected), 4)
             << look.value << " " << look.areaBase.name().toStdString() << " " << look.button.name().toStdString();
     }
+}
+
+// Header sections are drawn with the shared palette of their colours: equal
+// colours of another palette look the same, other colours look their own.
+TEST(PaintStyle, DrawsHeaderSectionsByTheirColours)
+{
+    const QString base = QStringLiteral("fusion");
+    std::unique_ptr<QStyle> plain(QStyleFactory::create(base));
+    GPaintStyle banded(base);
+    const auto drawn = [](QStyle *style, const QColor &button) {
+        QStyleOptionHeader option;
+        option.rect = QRect(0, 0, 90, 20);
+        option.state = QStyle::State_Enabled | QStyle::State_Raised;
+        option.orientation = Qt::Horizontal;
+        option.position = QStyleOptionHeader::Middle;
+        QPalette colours = QApplication::palette();
+        colours.setColor(QPalette::Button, button);
+        option.palette = colours;
+        QImage image(option.rect.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::magenta);
+        QPainter painter(&image);
+        style->drawControl(QStyle::CE_HeaderSection, &option, &painter, nullptr);
+        painter.end();
+        return image;
+    };
+    for (const QColor &button : {QColor(Qt::lightGray), QColor(Qt::lightGray), QColor(Qt::cyan), QColor(Qt::lightGray)})
+        EXPECT_EQ(drawn(&banded, button), drawn(plain.get(), button)) << button.name().toStdString();
+    EXPECT_EQ(SharedPalette(QPalette(Qt::red)).cacheKey(), SharedPalette(QPalette(Qt::red)).cacheKey());
+    EXPECT_NE(SharedPalette(QPalette(Qt::red)).cacheKey(), SharedPalette(QPalette(Qt::green)).cacheKey());
 }
 
 // Scaled, a bar is drawn by the style directly: no picture of device pixels
