@@ -70,6 +70,10 @@ void GDataConvert::RunProfile(const QString &profile)
     if (profile.isEmpty() || !m_drw)
         return;
     m_runningProfile = profile;
+    // A side a definition lacks takes the previous definition's of this run
+    // only; the first definition of a run finds both sides empty.
+    m_source = GConvertSide();
+    m_destination = GConvertSide();
     if (!m_varServ) {
         m_ownVarServ = new GVARDefinition(this);
         m_ownVarServ->SetDRW(m_drw);
