@@ -196,8 +196,9 @@ bool GDataConvert::ReadParamFile(GParams &list, const QString &variableName)
         return false;
     GTextDatei file;
     file.SetFileName(m_varServ->GetVariable(variableName).toString());
-    if (!file.OpenFile(0))
-        return false;
+    // A missing file fails its first read with the file's error: a run
+    // without its parameters would classify every record wrongly.
+    file.OpenFile(0);
     QString section;
     bool end = false;
     while (!end) {
