@@ -123,7 +123,7 @@ public:
     void CloseFiles();
     // Reads the parameter file the variable names into the list: "[name]"
     // lines start sections, KEY=VALUE lines become parameters named by
-    // their section with the key as group. False when the file is missing.
+    // their section with the key as group. A missing file is a file error.
     bool ReadParamFile(GParams &list, const QString &variableName);
 
     // ---- Address formats (gdataconvert_address.cpp) ----

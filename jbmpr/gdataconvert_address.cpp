@@ -141,7 +141,9 @@ void GDataConvert::ConvertSharp()
 {
     GTextDatei *source = SourceFile();
     GTextDatei *destination = DestinationFile();
-    if (!source || !destination || !source->IsOpen() || !destination->IsOpen())
+    // A side that did not open fails its first read or write with the file's
+    // error, which ends the run.
+    if (!source || !destination)
         return;
     const QString &format = m_source.Format;
     const bool variantH = format.contains(QLatin1String("SHARP2"));
@@ -191,7 +193,9 @@ void GDataConvert::ImportVCards()
 {
     GTextDatei *source = SourceFile();
     GTextDatei *destination = DestinationFile();
-    if (!source || !destination || !source->IsOpen() || !destination->IsOpen())
+    // A side that did not open fails its first read or write with the file's
+    // error, which ends the run.
+    if (!source || !destination)
         return;
     GParams fields;
     destination->WriteLine(AddressColumns().join(QLatin1Char(';')));

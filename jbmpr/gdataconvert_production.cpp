@@ -143,7 +143,9 @@ void GDataConvert::ConvertPieces()
 {
     GTextDatei *source = SourceFile();
     GTextDatei *destination = DestinationFile();
-    if (!source || !destination || !source->IsOpen() || !destination->IsOpen())
+    // A side that did not open fails its first read or write with the file's
+    // error, which ends the run.
+    if (!source || !destination)
         return;
     m_params.Clear();
     ReadParamFile(m_params, QStringLiteral("$GVXAFILE_PARAM1"));
@@ -257,7 +259,9 @@ void GDataConvert::MergeSeriesValues()
 {
     GTextDatei *source = SourceFile();
     GTextDatei *destination = DestinationFile();
-    if (!source || !destination || !source->IsOpen() || !destination->IsOpen())
+    // A side that did not open fails its first read or write with the file's
+    // error, which ends the run.
+    if (!source || !destination)
         return;
     const auto variable = [this](const char *name) {
         return m_varServ->GetVariable(QString::fromLatin1(name)).toString().trimmed();
@@ -381,7 +385,7 @@ void GDataConvert::SortLines(QStringList &lines)
 void GDataConvert::ConvertSeries()
 {
     GTextDatei *destination = DestinationFile();
-    if (!destination || !destination->IsOpen())
+    if (!destination)
         return;
     m_params.Clear();
     ReadParamFile(m_params, QStringLiteral("$GVXAFILE_PARAM1"));

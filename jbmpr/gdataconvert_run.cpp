@@ -70,6 +70,10 @@ void GDataConvert::RunProfile(const QString &profile)
     if (profile.isEmpty() || !m_drw)
         return;
     m_runningProfile = profile;
+    // A side a definition lacks takes the previous definition's of this run
+    // only; the first definition of a run finds both sides empty.
+    m_source = GConvertSide();
+    m_destination = GConvertSide();
     if (!m_varServ) {
         m_ownVarServ = new GVARDefinition(this);
         m_ownVarServ->SetDRW(m_drw);
@@ -192,8 +196,9 @@ bool GDataConvert::ReadParamFile(GParams &list, const QString &variableName)
         return false;
     GTextDatei file;
     file.SetFileName(m_varServ->GetVariable(variableName).toString());
-    if (!file.OpenFile(0))
-        return false;
+    // A missing file fails its first read with the file's error: a run
+    // without its parameters would classify every record wrongly.
+    file.OpenFile(0);
     QString section;
     bool end = false;
     while (!end) {

@@ -3,6 +3,7 @@
 #include "gerrors.h"
 
 #include <QList>
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace {
@@ -101,12 +102,11 @@ QString escapes(QString run)
 
 QString Converter::convert(const QString &text, const QString &title)
 {
-    QStringList lines = text.split(QLatin1Char('\n'));
-    // The text after the final line break is no line.
+    // A line ends at CR LF, LF or a CR of its own; the text after the final
+    // line break is no line.
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+    QStringList lines = text.split(lineBreak);
     lines.removeLast();
-    for (QString &line : lines)
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
 
     QString body;
     const auto holds = [&](qsizetype i, const char *word) { return lines.at(i).contains(QLatin1String(word)); };

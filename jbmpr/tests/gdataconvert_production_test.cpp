@@ -244,4 +244,30 @@ TEST_F(ProductionTest, SeriesFilesAreMarkedCarriedAndRenumbered)
     EXPECT_FALSE(testUi()->messageTexts().isEmpty());
 }
 
+TEST_F(ProductionTest, AMissingSourceOrParameterFileEndsTheRunWithTheFileError)
+{
+    files.write("params.ini", "[RAWWIDTH]\r\nA=200\r\n");
+    // Every conversion that reads a source file.
+    for (const char *format : {"SHARP", "PSION5", "PMSER0", "PMSER1"}) {
+        testUi()->clear();
+        EXPECT_THROW(run(QString::fromLatin1(format), "gone.txt", QString::fromLatin1(format) + ".txt!"), GAbort)
+            << format;
+        ASSERT_EQ(testUi()->messageTexts().size(), 1) << format;
+        EXPECT_TRUE(testUi()->messageTexts()[0].startsWith("ReadLine on File: " + dir + "gone.txt"))
+            << testUi()->messageTexts()[0].toStdString();
+    }
+
+    // The piece and series conversions need their parameter file.
+    files.write("pieces.txt", "x\r\n");
+    QFile::remove(dir + "params.ini");
+    for (const char *format : {"PMSER0", "PMSER2"}) {
+        testUi()->clear();
+        EXPECT_THROW(run(QString::fromLatin1(format), "pieces.txt", QString::fromLatin1(format) + "-p.txt!"), GAbort)
+            << format;
+        ASSERT_EQ(testUi()->messageTexts().size(), 1) << format;
+        EXPECT_TRUE(testUi()->messageTexts()[0].startsWith("ReadLine on File: " + dir + "params.ini"))
+            << testUi()->messageTexts()[0].toStdString();
+    }
+}
+
 }  // namespace

@@ -264,6 +264,23 @@ TEST_F(DataConvertTest, AMissingSideKeepsTheValuesOfThePreviousDefinition)
     EXPECT_EQ(readFile(dir + "half.txt"), "PMSER0 x\r\n");
 }
 
+TEST_F(DataConvertTest, AMissingSideOfARunsFirstDefinitionIsEmptyNotTheLastRuns)
+{
+    files.write(QStringLiteral("in.txt"), "x\r\n");
+    addDefinition(QStringLiteral("P"), 1, QStringLiteral("FULL"), QStringLiteral("PMSER0"), QStringLiteral("in.txt"),
+                  QStringLiteral("o.txt"));
+    addCode(QStringLiteral("T0180"), QStringLiteral("Q"), 1, QStringLiteral("SOURCEONLY"));
+    addCode(QStringLiteral("T0181"), QStringLiteral("SOURCEONLY").leftJustified(35, QLatin1Char(' ')) + "-SRC", 0,
+            sideValue(QStringLiteral("PMSER0"), QStringLiteral("F"), dir, QStringLiteral("in.txt")));
+    GDataConvert window;
+    window.StartConvert(QStringLiteral("P"));
+    window.StartConvert(QStringLiteral("Q"));
+    EXPECT_EQ(runs, (QStringList{"PMSER0:FULL:x", "PMSER0:SOURCEONLY:x"}));
+    // The second run has no destination; the first run's file is left alone.
+    EXPECT_TRUE(window.Destination().Name.isEmpty());
+    EXPECT_EQ(readFile(dir + "o.txt"), "PMSER0 x\r\n");
+}
+
 TEST_F(DataConvertTest, ALastDefinitionAtRunningNumberZeroRunsOnce)
 {
     files.write(QStringLiteral("in.txt"), "x\r\n");

@@ -10,6 +10,8 @@
 
 #include "platform/os/paths.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 const QString kHead = QStringLiteral(
@@ -41,6 +43,24 @@ TEST(RtfToHtml, AParagraphGetsItsFontTagAndABreak)
     EXPECT_EQ(body("\\par \r\none \r\ntwo\r\n\\par three\r\n"), "one two<br>\r\nthree<br>\r\n");
     // Braces stay in the text; the line after the last break is none.
     EXPECT_EQ(body("\\par \r\n}\r\nrest"), "}<br>\r\n");
+}
+
+TEST(RtfToHtml, ACarriageReturnOfItsOwnBreaksALineAsCrLfAndLfDo)
+{
+    const QByteArray lines[] = {"\\pard\\f0\\fs20 Hello\\par", "\\par one", "two", "\\par three"};
+    QString expected;
+    for (const char *lineBreak : {"\r\n", "\n", "\r"}) {
+        QByteArray text = QByteArray(kTables).replace("\r\n", lineBreak);
+        for (const QByteArray &line : lines)
+            text += line + lineBreak;
+        const QString html = RtfToHtml(nullptr, text, QStringLiteral("T"));
+        // No line break is left inside a line of the page.
+        EXPECT_FALSE(html.contains(QRegularExpression(QStringLiteral("\r(?!\n)|(?<!\r)\n")))) << lineBreak;
+        if (expected.isEmpty())
+            expected = html;
+        EXPECT_EQ(html, expected) << lineBreak;
+    }
+    EXPECT_EQ(expected, kHead + "<font size=\"3\" color=\"#\">Hello<br>\r\nonetwo<br>\r\nthree<br>\r\n" + kTail);
 }
 
 TEST(RtfToHtml, TabsMakeATableWithAHeaderRow)
