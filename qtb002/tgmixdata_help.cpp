@@ -48,6 +48,9 @@ void TGMixData::PrepareHelp(GHLPData *help)
         m_foundCount = m_hlpList->FoundCount();
         if (helpType() == hlptList)
             m_hlpList->HlpValList.AssignStrings(&help->HlpList);
+        // A file side's help is the file dialog, always there to offer: its
+        // inputs' value lists still hold alias or table names (only the title
+        // once a directory is confirmed), which would switch the key off.
         if (MixFocusPos >= fpAliasSrc && MixFocusPos <= fpTableDst)
             m_foundCount = helpType() == hlptFile ? tfcOne : countOfValues(int(help->HlpList.size()));
     }
