@@ -11,6 +11,7 @@
 #include "platform/db/database.h"
 
 #include <QHeaderView>
+#include <QSignalBlocker>
 #include <QImage>
 #include <QKeyEvent>
 #include <QPainter>
@@ -133,6 +134,14 @@ GDBGrid::GDBGrid(QWidget *parent)
     SetOptions(m_options);
     SetCtl3D(true);
     applyHeaderLook();
+}
+
+bool GDBGrid::viewportEvent(QEvent *event)
+{
+    const bool activation = event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate;
+    if (activation && viewport()->palette().isEqual(QPalette::Active, QPalette::Inactive))
+        return QAbstractScrollArea::viewportEvent(event);
+    return QTableView::viewportEvent(event);
 }
 
 GDBGrid::~GDBGrid()
@@ -316,9 +325,25 @@ void GDBGrid::SetColumnWidth(int column, int width)
 void GDBGrid::applyWidths()
 {
     m_applyingWidths = true;
-    for (int c = 0; c < m_model->columnCount(); ++c) {
-        const int width = m_widths.value(c, -1);
-        setColumnWidth(c, width > 0 ? width : DefaultColWidth());
+    // The widths go in without the title row's signals: the view would draw
+    // the resized columns again after its next drawing (its timer fires only
+    // then). The geometry, one drawing and the fixed panes follow here.
+    bool changed = false;
+    {
+        const QSignalBlocker quiet(horizontalHeader());
+        for (int c = 0; c < m_model->columnCount(); ++c) {
+            const int kept = m_widths.value(c, -1);
+            const int width = kept > 0 ? kept : DefaultColWidth();
+            if (columnWidth(c) != width) {
+                setColumnWidth(c, width);
+                changed = true;
+            }
+        }
+    }
+    if (changed) {
+        updateGeometries();
+        viewport()->update();
+        m_panes->Sync();
     }
     m_applyingWidths = false;
 }

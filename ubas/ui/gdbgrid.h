@@ -127,6 +127,10 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    // The window's activation redraws the cells only where the active and
+    // inactive colours differ, as for other widgets (item views redraw their
+    // whole area on every activation).
+    bool viewportEvent(QEvent *event) override;
 
 private:
     void applyGridSection(const QString &section);

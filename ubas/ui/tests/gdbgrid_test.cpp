@@ -15,6 +15,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -429,6 +430,65 @@ TEST_F(DBGridTest, ColumnsFromSectionsWithTitlesAndWidths)
     EXPECT_FALSE(grid->LoadColumnParams(kUsage, "NOSUCHSET", kSection));
     EXPECT_FALSE(model->Customised());
     EXPECT_EQ(model->columnCount(), 6) << "without a set, one column per field";
+}
+
+namespace {
+
+// Counts the drawings of a widget.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget *watched) { watched->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
+
+}  // namespace
+
+// The layout's widths reach the view's geometry at once, and the cells are
+// drawn once for them; the window's activation draws the cells again only
+// where active and inactive colours differ.
+TEST_F(DBGridTest, WidthsAndActivationDrawTheCellsOnlyWhenTheyLookOtherwise)
+{
+    fill(40);
+    addParams("ADMIN", kUsage, kMaster, 10, kSection, {"FIELDNAME=name", "WIDTH=300"});
+    addParams("ADMIN", kUsage, kMaster, 20, kSection, {"FIELDNAME=amount", "WIDTH=250"});
+    addParams("ADMIN", kUsage, kMaster, 30, kSection, {"FIELDNAME=id", "WIDTH=200"});
+    window.show();
+    openTable();
+    ASSERT_TRUE(grid->LoadColumnParams(kUsage, kMaster, kSection));
+    EXPECT_EQ(grid->horizontalHeader()->length(), 750);
+    EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 750 - grid->viewport()->width())
+        << "the scroll range follows the widths without waiting for the view's timer";
+
+    PaintCounter paints(grid->viewport());
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(paints.count, 1);
+
+    paints.count = 0;
+    for (const QEvent::Type type : {QEvent::WindowDeactivate, QEvent::WindowActivate}) {
+        QEvent activation(type);
+        QCoreApplication::sendEvent(grid->viewport(), &activation);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(paints.count, 0) << "the same colours active and inactive";
+
+    QPalette colours = grid->palette();
+    colours.setColor(QPalette::Inactive, QPalette::Highlight, Qt::darkGray);
+    grid->setPalette(colours);
+    QCoreApplication::processEvents();
+    paints.count = 0;
+    QEvent deactivation(QEvent::WindowDeactivate);
+    QCoreApplication::sendEvent(grid->viewport(), &deactivation);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(paints.count, 1) << "the selection changes its colour";
 }
 
 TEST_F(DBGridTest, GridSectionSetsEverySetting)
