@@ -122,12 +122,15 @@ void GAdmShowValues::SetKeyDialog(GAdmKeyDialog dialog)
 // ---- Record access ------------------------------------------------------------
 
 // The table of the window on the channel the stores read; opened again
-// after the window changed table.
+// after the window changed table, and whenever the channel stands on
+// another table (a reload of the tree, or another administration window on
+// the same reader/writer, reads its tables through this channel too).
 bool GAdmShowValues::openTable()
 {
     if (!m_drw || !m_drw->Active() || m_actTable.isEmpty())
         return false;
-    if (!m_tableChanged)
+    const GDBTableProperty *desc = m_drw->DBTabList.Desc(SourceChannel(seAct00));
+    if (!m_tableChanged && desc && desc->AliasName == m_actAlias && desc->TableName == m_actTable)
         return true;
     GSearch prepare;
     prepare.SetSearch(seAct00, 0, 1, 1, -1, 0);
@@ -281,7 +284,7 @@ void GAdmShowValues::ShowValues(QTreeWidgetItem *node)
 bool GAdmShowValues::WriteValues()
 {
     m_admChanged = false;
-    if (!m_recordShown)
+    if (!m_recordShown || !openTable())
         return false;
     QStringList lines;
     for (int i = 0; i < valueCount(); ++i) {

@@ -240,3 +240,37 @@ TEST_F(AdmWindow, EditsAreWrittenWhenTheListShowsOrTheWindowCloses)
 }
 
 }  // namespace
+
+namespace {
+
+// Reloading the tree with an edit not yet written writes it into the
+// record's own table, not into the table the reload read last.
+TEST_F(AdmWindow, ReloadingTheTreeWritesAPendingEditIntoItsOwnTable)
+{
+    auto window = open(QStringLiteral("000000100"));
+    QTreeWidgetItem *master = child(child(child(window->Tree()->topLevelItem(0), "ADMIN"), "000001"), "IPCALLNAME");
+    window->Tree()->setCurrentItem(master->child(0));
+    window->Editor()->Ipr()->setText(QStringLiteral("neu geladen"));
+    window->Editor()->EditKey(GAdmShowValues::keyEnter);
+    window->SoftKeyPress(6);  // ADDNOD: the tree again
+    EXPECT_TRUE(inival("IPCALLNAME", 20).startsWith("MNXNAME=neu geladen\r\n")) << inival("IPCALLNAME", 20).toStdString();
+    const auto appl = platform::db::Connection::open(installation->file(QStringLiteral("daten/appl.sqlite")));
+    EXPECT_TRUE(appl->selectAll(QStringLiteral("SELECT lfdnr FROM gmnx001 WHERE master = 'IPCALLNAME'")).isEmpty());
+}
+
+// A second window reads its tables through the same reader/writer: the
+// first one still writes and reads its records in its own table.
+TEST_F(AdmWindow, ASecondWindowLeavesTheFirstOnItsTable)
+{
+    auto first = open(QStringLiteral("000000100"));
+    QTreeWidgetItem *master = child(child(child(first->Tree()->topLevelItem(0), "ADMIN"), "000001"), "IPCALLNAME");
+    first->Tree()->setCurrentItem(master->child(0));
+    first->Editor()->Ipr()->setText(QStringLiteral("vorher"));
+    first->Editor()->EditKey(GAdmShowValues::keyEnter);
+    auto second = open(QStringLiteral("000000100"));
+    first->Tree()->setCurrentItem(master->child(1));
+    EXPECT_TRUE(inival("IPCALLNAME", 20).startsWith("MNXNAME=vorher\r\n")) << inival("IPCALLNAME", 20).toStdString();
+    EXPECT_EQ(first->Editor()->ReferenzField()->Caption(), "ref BOUNDS");
+}
+
+}  // namespace
