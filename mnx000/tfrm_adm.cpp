@@ -153,6 +153,7 @@ void TFRM_ADM::build()
     m_editor->SetCMSG_SOV(m_msgBar);
     m_editor->SetHLP_FldList(m_helpList);
     m_editor->Ipr()->installEventFilter(this);
+    m_editor->Comment()->installEventFilter(this);
     m_right->addWidget(m_editor);
     m_list = new GAdmList(m_right);
     m_list->SetDRW(m_drw);
@@ -578,7 +579,8 @@ bool TFRM_ADM::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::FocusIn && m_tree) {
         if (watched == m_tree) {
             enterTree();
-        } else if (m_editor && watched == m_editor->Ipr() && m_actComp != admShowValues) {
+        } else if (m_editor && (watched == m_editor->Ipr() || watched == m_editor->Comment())
+                   && m_actComp != admShowValues) {
             m_actComp = admShowValues;
             m_editor->EnterEditor();
         } else if (m_list && watched == m_list->LTDG_AdmList() && m_actComp != admShowList) {

@@ -10,10 +10,12 @@
 #include "gdatagrid.h"
 #include "ginputreal.h"
 #include "gpinputvirtual.h"
+#include "grichedit.h"
 #include "tfrm_adm.h"
 
 #include <QDir>
 #include <QStackedWidget>
+#include <QTest>
 
 namespace {
 
@@ -271,6 +273,33 @@ TEST_F(AdmWindow, ASecondWindowLeavesTheFirstOnItsTable)
     first->Tree()->setCurrentItem(master->child(1));
     EXPECT_TRUE(inival("IPCALLNAME", 20).startsWith("MNXNAME=vorher\r\n")) << inival("IPCALLNAME", 20).toStdString();
     EXPECT_EQ(first->Editor()->ReferenzField()->Caption(), "ref BOUNDS");
+}
+
+}  // namespace
+
+namespace {
+
+// The comment is part of the value editor: focusing it gives the bar the
+// editor's set, whose Up, Down and Enter stay with the comment, instead of
+// the tree's, which would walk the tree away from the record being written.
+TEST_F(AdmWindow, TheCommentTakesTheEditorsKeysAndLeavesTheTreeWhereItIs)
+{
+    auto window = open(QStringLiteral("000000100"));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QTreeWidgetItem *master = child(child(child(window->Tree()->topLevelItem(0), "ADMIN"), "000001"), "IPCALLNAME");
+    window->Tree()->setCurrentItem(master->child(0));
+    window->Tree()->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->Softkey()->SoftAct(), "ADM01");
+
+    window->Editor()->Comment()->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->Softkey()->SoftAct(), "ADM02");
+    EXPECT_EQ(window->ActComp(), admShowValues);
+    window->SoftKeyPress(997);
+    window->SoftKeyPress(998);
+    EXPECT_EQ(window->Tree()->currentItem(), master->child(0));
+    EXPECT_FALSE(master->child(0)->isExpanded());
 }
 
 }  // namespace
