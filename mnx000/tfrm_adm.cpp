@@ -438,6 +438,7 @@ void TFRM_ADM::renamed(QTreeWidgetItem *node)
         return;
     if (node->text(0) == node->data(0, kTextRole).toString())
         return;
+    const QString before = node->data(0, kTextRole).toString();
     QString name = node->text(0);
     if (!m_actTable.contains(QStringLiteral("MNX00")))
         name = name.toUpper();
@@ -445,7 +446,13 @@ void TFRM_ADM::renamed(QTreeWidgetItem *node)
     node->setText(0, name);
     node->setData(0, kTextRole, name);
     m_loading = false;
-    m_editor->RenameSection(node);
+    if (m_editor->RenameSection(node))
+        return;
+    // Not stored: the tree keeps the name the record has.
+    m_loading = true;
+    node->setText(0, before);
+    node->setData(0, kTextRole, before);
+    m_loading = false;
 }
 
 // ---- Commands ---------------------------------------------------------------------

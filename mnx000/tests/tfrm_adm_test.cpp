@@ -8,6 +8,7 @@
 #include "gadmshowvalues.h"
 #include "gsoftkey.h"
 #include "gdatagrid.h"
+#include "gdsinplist.h"
 #include "ginputreal.h"
 #include "gpinputvirtual.h"
 #include "grichedit.h"
@@ -300,6 +301,34 @@ TEST_F(AdmWindow, TheCommentTakesTheEditorsKeysAndLeavesTheTreeWhereItIs)
     window->SoftKeyPress(998);
     EXPECT_EQ(window->Tree()->currentItem(), master->child(0));
     EXPECT_FALSE(master->child(0)->isExpanded());
+}
+
+}  // namespace
+
+namespace {
+
+// Most parameter records have no INI type, so the editor shows no fields for
+// them: a rename still stores the record under its new name with its lines
+// and comment. A record that is not there keeps its name in the tree.
+TEST_F(AdmWindow, ASectionWithoutFieldsIsRenamedWithItsLines)
+{
+    addRows({{"ADMIN", "000001", "IPPLAIN", 10, "GRID", "WIDTH=5|HEIGHT=7", ""}});
+    sys->exec(QStringLiteral("UPDATE gadm000 SET Kommentar = 'kept' WHERE master = 'IPPLAIN'"));
+    auto window = open(QStringLiteral("000000100"));
+    QTreeWidgetItem *grid = child(child(child(window->Tree()->topLevelItem(0), "ADMIN"), "000001"), "IPPLAIN")->child(0);
+    window->Tree()->setCurrentItem(grid);
+    EXPECT_EQ(window->Editor()->FieldList()->EditList().Count(), 0);
+    grid->setText(0, QStringLiteral("grid2"));
+    EXPECT_EQ(grid->text(0), "GRID2");
+    EXPECT_EQ(sections("ADMIN", "000001", "IPPLAIN"), QStringList{"GRID2:10"});
+    EXPECT_EQ(inival("IPPLAIN", 10), "WIDTH=5\r\nHEIGHT=7\r\n");
+    const auto comment = sys->selectAll(QStringLiteral("SELECT Kommentar FROM gadm000 WHERE master = 'IPPLAIN'"));
+    ASSERT_EQ(comment.size(), 1);
+    EXPECT_EQ(comment[0][0].toString(), "kept");
+
+    sys->exec(QStringLiteral("DELETE FROM gadm000 WHERE master = 'IPPLAIN'"));
+    grid->setText(0, QStringLiteral("GONE"));
+    EXPECT_EQ(grid->text(0), "GRID2");
 }
 
 }  // namespace
