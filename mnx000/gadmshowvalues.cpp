@@ -129,8 +129,8 @@ bool GAdmShowValues::openTable()
 {
     if (!m_drw || !m_drw->Active() || m_actTable.isEmpty())
         return false;
-    const GDBTableProperty *desc = m_drw->DBTabList.Desc(SourceChannel(seAct00));
-    if (!m_tableChanged && desc && desc->AliasName == m_actAlias && desc->TableName == m_actTable)
+    const int channel = SourceChannel(seAct00);
+    if (!m_tableChanged && m_drw->GetChannelAlias(channel) == m_actAlias && m_drw->GetChannelTable(channel) == m_actTable)
         return true;
     GSearch prepare;
     prepare.SetSearch(seAct00, 0, 1, 1, -1, 0);
