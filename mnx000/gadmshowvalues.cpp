@@ -122,12 +122,15 @@ void GAdmShowValues::SetKeyDialog(GAdmKeyDialog dialog)
 // ---- Record access ------------------------------------------------------------
 
 // The table of the window on the channel the stores read; opened again
-// after the window changed table.
+// after the window changed table, and whenever the channel stands on
+// another table (a reload of the tree, or another administration window on
+// the same reader/writer, reads its tables through this channel too).
 bool GAdmShowValues::openTable()
 {
     if (!m_drw || !m_drw->Active() || m_actTable.isEmpty())
         return false;
-    if (!m_tableChanged)
+    const int channel = SourceChannel(seAct00);
+    if (!m_tableChanged && m_drw->GetChannelAlias(channel) == m_actAlias && m_drw->GetChannelTable(channel) == m_actTable)
         return true;
     GSearch prepare;
     prepare.SetSearch(seAct00, 0, 1, 1, -1, 0);
@@ -281,7 +284,7 @@ void GAdmShowValues::ShowValues(QTreeWidgetItem *node)
 bool GAdmShowValues::WriteValues()
 {
     m_admChanged = false;
-    if (!m_recordShown)
+    if (!m_recordShown || !openTable())
         return false;
     QStringList lines;
     for (int i = 0; i < valueCount(); ++i) {
@@ -298,12 +301,44 @@ bool GAdmShowValues::WriteValues()
     return m_skp.WriteParamRecord(0);
 }
 
+// True when the record shown with its fields is the one of the node.
+bool GAdmShowValues::showsRecordOf(QTreeWidgetItem *node) const
+{
+    const GTRE_Object *object = GAdmTreeView::Object(node);
+    return m_recordShown && object && m_skp.Lfdnr == object->Lfdnr && m_skp.Master == GAdmTreeView::TextAt(node, 3)
+        && m_skp.Verwend == GAdmTreeView::TextAt(node, 2) && m_skp.UserName == GAdmTreeView::TextAt(node, 1);
+}
+
 bool GAdmShowValues::RenameSection(QTreeWidgetItem *node)
 {
-    if (!node || GAdmTreeView::Level(node) != 4 || !m_recordShown)
+    if (!node || GAdmTreeView::Level(node) != 4)
         return false;
-    m_skp.Slave = node->text(0);
-    return WriteValues();
+    if (showsRecordOf(node)) {
+        m_skp.Slave = node->text(0);
+        return WriteValues();
+    }
+    // A record without fields (its INI type has no structure) is not read
+    // for showing: it is found by its running number, the key that the
+    // rename leaves, and written again with its own lines and comment.
+    const GTRE_Object *object = GAdmTreeView::Object(node);
+    if (!object || !openTable())
+        return false;
+    GDSAdmParam store(this);
+    prepareStore(store);
+    const QString group = GAdmTreeView::TextAt(node, 1);
+    store.UserName = group;
+    store.Verwend = GAdmTreeView::TextAt(node, 2);
+    store.Master = GAdmTreeView::TextAt(node, 3);
+    store.First = true;
+    do
+        store.ReadParamRecord();
+    while (store.Found && store.Lfdnr != object->Lfdnr);
+    if (!store.Found || store.UserName != group)
+        return false;
+    store.Slave = node->text(0);
+    G_LOGCAV_NAME = kModule;
+    G_LOGCOMP_NAME = QStringLiteral("GAdmShowValues.WriteParams");
+    return store.WriteParamRecord(0);
 }
 
 // ---- The entry field ----------------------------------------------------------

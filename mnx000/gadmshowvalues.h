@@ -97,6 +97,7 @@ public:
     // to be removed.
     bool DeleteNode(QTreeWidgetItem *node);
     // A section renamed in the tree: the record is written with the name.
+    // False when the record is not there or could not be written.
     bool RenameSection(QTreeWidgetItem *node);
     // The value help of the current field.
     void ValueHelp();
@@ -121,6 +122,7 @@ private:
     void layoutPanel();
     void clearShown();
     bool shiftRecord(QTreeWidgetItem *sibling, GDSAdmParam &store);
+    bool showsRecordOf(QTreeWidgetItem *node) const;
     void takeStamps(GTRE_Object &object);
     GPInputVirtual *fieldOf(int part, int index) const;
     int valueCount() const;

@@ -153,6 +153,7 @@ void TFRM_ADM::build()
     m_editor->SetCMSG_SOV(m_msgBar);
     m_editor->SetHLP_FldList(m_helpList);
     m_editor->Ipr()->installEventFilter(this);
+    m_editor->Comment()->installEventFilter(this);
     m_right->addWidget(m_editor);
     m_list = new GAdmList(m_right);
     m_list->SetDRW(m_drw);
@@ -437,6 +438,7 @@ void TFRM_ADM::renamed(QTreeWidgetItem *node)
         return;
     if (node->text(0) == node->data(0, kTextRole).toString())
         return;
+    const QString before = node->data(0, kTextRole).toString();
     QString name = node->text(0);
     if (!m_actTable.contains(QStringLiteral("MNX00")))
         name = name.toUpper();
@@ -444,7 +446,13 @@ void TFRM_ADM::renamed(QTreeWidgetItem *node)
     node->setText(0, name);
     node->setData(0, kTextRole, name);
     m_loading = false;
-    m_editor->RenameSection(node);
+    if (m_editor->RenameSection(node))
+        return;
+    // Not stored: the tree keeps the name the record has.
+    m_loading = true;
+    node->setText(0, before);
+    node->setData(0, kTextRole, before);
+    m_loading = false;
 }
 
 // ---- Commands ---------------------------------------------------------------------
@@ -578,7 +586,8 @@ bool TFRM_ADM::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::FocusIn && m_tree) {
         if (watched == m_tree) {
             enterTree();
-        } else if (m_editor && watched == m_editor->Ipr() && m_actComp != admShowValues) {
+        } else if (m_editor && (watched == m_editor->Ipr() || watched == m_editor->Comment())
+                   && m_actComp != admShowValues) {
             m_actComp = admShowValues;
             m_editor->EnterEditor();
         } else if (m_list && watched == m_list->LTDG_AdmList() && m_actComp != admShowList) {

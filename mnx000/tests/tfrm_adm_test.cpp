@@ -8,12 +8,15 @@
 #include "gadmshowvalues.h"
 #include "gsoftkey.h"
 #include "gdatagrid.h"
+#include "gdsinplist.h"
 #include "ginputreal.h"
 #include "gpinputvirtual.h"
+#include "grichedit.h"
 #include "tfrm_adm.h"
 
 #include <QDir>
 #include <QStackedWidget>
+#include <QTest>
 
 namespace {
 
@@ -237,6 +240,95 @@ TEST_F(AdmWindow, EditsAreWrittenWhenTheListShowsOrTheWindowCloses)
     window->Editor()->EditKey(GAdmShowValues::keyEnter);
     window.reset();
     EXPECT_TRUE(inival("IPCALLNAME", 40).startsWith("MNXNAME=zuletzt\r\n"));
+}
+
+}  // namespace
+
+namespace {
+
+// Reloading the tree with an edit not yet written writes it into the
+// record's own table, not into the table the reload read last.
+TEST_F(AdmWindow, ReloadingTheTreeWritesAPendingEditIntoItsOwnTable)
+{
+    auto window = open(QStringLiteral("000000100"));
+    QTreeWidgetItem *master = child(child(child(window->Tree()->topLevelItem(0), "ADMIN"), "000001"), "IPCALLNAME");
+    window->Tree()->setCurrentItem(master->child(0));
+    window->Editor()->Ipr()->setText(QStringLiteral("neu geladen"));
+    window->Editor()->EditKey(GAdmShowValues::keyEnter);
+    window->SoftKeyPress(6);  // ADDNOD: the tree again
+    EXPECT_TRUE(inival("IPCALLNAME", 20).startsWith("MNXNAME=neu geladen\r\n")) << inival("IPCALLNAME", 20).toStdString();
+    const auto appl = platform::db::Connection::open(installation->file(QStringLiteral("daten/appl.sqlite")));
+    EXPECT_TRUE(appl->selectAll(QStringLiteral("SELECT lfdnr FROM gmnx001 WHERE master = 'IPCALLNAME'")).isEmpty());
+}
+
+// A second window reads its tables through the same reader/writer: the
+// first one still writes and reads its records in its own table.
+TEST_F(AdmWindow, ASecondWindowLeavesTheFirstOnItsTable)
+{
+    auto first = open(QStringLiteral("000000100"));
+    QTreeWidgetItem *master = child(child(child(first->Tree()->topLevelItem(0), "ADMIN"), "000001"), "IPCALLNAME");
+    first->Tree()->setCurrentItem(master->child(0));
+    first->Editor()->Ipr()->setText(QStringLiteral("vorher"));
+    first->Editor()->EditKey(GAdmShowValues::keyEnter);
+    auto second = open(QStringLiteral("000000100"));
+    first->Tree()->setCurrentItem(master->child(1));
+    EXPECT_TRUE(inival("IPCALLNAME", 20).startsWith("MNXNAME=vorher\r\n")) << inival("IPCALLNAME", 20).toStdString();
+    EXPECT_EQ(first->Editor()->ReferenzField()->Caption(), "ref BOUNDS");
+}
+
+}  // namespace
+
+namespace {
+
+// The comment is part of the value editor: focusing it gives the bar the
+// editor's set, whose Up, Down and Enter stay with the comment, instead of
+// the tree's, which would walk the tree away from the record being written.
+TEST_F(AdmWindow, TheCommentTakesTheEditorsKeysAndLeavesTheTreeWhereItIs)
+{
+    auto window = open(QStringLiteral("000000100"));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QTreeWidgetItem *master = child(child(child(window->Tree()->topLevelItem(0), "ADMIN"), "000001"), "IPCALLNAME");
+    window->Tree()->setCurrentItem(master->child(0));
+    window->Tree()->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->Softkey()->SoftAct(), "ADM01");
+
+    window->Editor()->Comment()->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->Softkey()->SoftAct(), "ADM02");
+    EXPECT_EQ(window->ActComp(), admShowValues);
+    window->SoftKeyPress(997);
+    window->SoftKeyPress(998);
+    EXPECT_EQ(window->Tree()->currentItem(), master->child(0));
+    EXPECT_FALSE(master->child(0)->isExpanded());
+}
+
+}  // namespace
+
+namespace {
+
+// Most parameter records have no INI type, so the editor shows no fields for
+// them: a rename still stores the record under its new name with its lines
+// and comment. A record that is not there keeps its name in the tree.
+TEST_F(AdmWindow, ASectionWithoutFieldsIsRenamedWithItsLines)
+{
+    addRows({{"ADMIN", "000001", "IPPLAIN", 10, "GRID", "WIDTH=5|HEIGHT=7", ""}});
+    sys->exec(QStringLiteral("UPDATE gadm000 SET Kommentar = 'kept' WHERE master = 'IPPLAIN'"));
+    auto window = open(QStringLiteral("000000100"));
+    QTreeWidgetItem *grid = child(child(child(window->Tree()->topLevelItem(0), "ADMIN"), "000001"), "IPPLAIN")->child(0);
+    window->Tree()->setCurrentItem(grid);
+    EXPECT_EQ(window->Editor()->FieldList()->EditList().Count(), 0);
+    grid->setText(0, QStringLiteral("grid2"));
+    EXPECT_EQ(grid->text(0), "GRID2");
+    EXPECT_EQ(sections("ADMIN", "000001", "IPPLAIN"), QStringList{"GRID2:10"});
+    EXPECT_EQ(inival("IPPLAIN", 10), "WIDTH=5\r\nHEIGHT=7\r\n");
+    const auto comment = sys->selectAll(QStringLiteral("SELECT Kommentar FROM gadm000 WHERE master = 'IPPLAIN'"));
+    ASSERT_EQ(comment.size(), 1);
+    EXPECT_EQ(comment[0][0].toString(), "kept");
+
+    sys->exec(QStringLiteral("DELETE FROM gadm000 WHERE master = 'IPPLAIN'"));
+    grid->setText(0, QStringLiteral("GONE"));
+    EXPECT_EQ(grid->text(0), "GRID2");
 }
 
 }  // namespace
