@@ -250,7 +250,7 @@ void TGTabwrk::SetFocusEdtiTable()
 
 void TGTabwrk::GEDSwitchFocus()
 {
-    if (m_focusPos == fpGrid && DBREdit && m_memoShown) {
+    if (m_focusPos == fpGrid && DBREdit && !Panel4->isHidden()) {
         DBREdit->setFocus();
         DBREditEnter();
     } else if (m_focusPos == fpMemo) {
