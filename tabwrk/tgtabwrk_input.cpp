@@ -156,7 +156,8 @@ void TGTabwrk::FieldControl(int kind)
     if ((kind == 1 || kind == 2) && m_focusPos == fpTable)
         ipr->RestoreText();
     if (kind == 0) {
-        const bool modified = ipr->IsChanged();
+        // Typed over or taken from the help: either makes the input modified.
+        const bool modified = ipr->IsChanged() || ipr->isModified();
         switch (m_focusPos) {
         case fpAlias:
             if (modified) {
@@ -368,6 +369,7 @@ void TGTabwrk::HLPField(GHLPType type)
     const QString selected = view.VA_SelectedValue().toString();
     if (type == hlptList && m_focusPos <= fpTabArg) {
         ipr->SetEditText(selected);
+        ipr->setModified(true);
     } else if (type == hlptTable && m_focusPos == fpGrid) {
         GDataSource *source = GDRW1->ChannelDataSource(m_editChannel);
         platform::db::DataSet *ds = source ? source->DataSet() : nullptr;
@@ -384,6 +386,7 @@ void TGTabwrk::HLPField(GHLPType type)
         }
     } else if (type == hlptList) {
         ipr->SetEditText(selected);
+        ipr->setModified(true);
     }
 }
 

@@ -201,4 +201,26 @@ TEST_F(TabwrkInput, ListHelpOffersTheInputsValuesAndAClosedViewerChangesNothing)
     EXPECT_FALSE(w.InputLine()->IsChanged());
 }
 
+TEST_F(TabwrkInput, AValueTakenFromListHelpCountsAsModifiedEvenWhenItIsTheSame)
+{
+    TGTabwrk &w = open();
+    w.EdtiTab()->SetCaption(QStringLiteral("PTB50"));
+    w.IpvOnClick(w.EdtiTable());
+    GHLPViewRunner saved = SetHlpViewRunner([](GHLPView &view) {
+        GDataGrid *list = view.ListGrid();
+        for (int row = 1; row < list->RowCount(); ++row)
+            if (list->Cells(0, row).trimmed() == QLatin1String("gtab000"))
+                list->SetRow(row);
+        view.Command(GHLPView::kCmdEnter);
+    });
+    w.GSoftkey1SoftKeyPress(1);
+    SetHlpViewRunner(saved);
+    EXPECT_EQ(w.InputLine()->EditText(), "gtab000");
+    EXPECT_TRUE(w.InputLine()->isModified());
+    // Enter takes it: the table opens again, which clears the tab input.
+    w.GSoftkey1SoftKeyPress(998);
+    EXPECT_TRUE(w.EdtiTab()->Caption().isEmpty());
+    EXPECT_EQ(w.FocusPos(), TGTabwrk::fpTab);
+}
+
 }  // namespace
