@@ -341,7 +341,10 @@ void TGTabwrk::DBBGrid1ColEnter()
     }
     m_hlpList->Slave = field;
     m_hlpList->LoadFieldHelp();
-    setFoundCommand(m_hlpList->HlpType() == hlptNo ? tfcNone : m_hlpList->FoundCount());
+    const int found = m_hlpList->HlpType() == hlptNo ? tfcNone : m_hlpList->FoundCount();
+    // A column's help picks a value for its field from a table.
+    m_hlpList->SetHlpType(hlptTable);
+    setFoundCommand(found);
 }
 
 void TGTabwrk::MHLPField()

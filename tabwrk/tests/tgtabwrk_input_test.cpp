@@ -3,6 +3,7 @@
 #include "tabwrkfixture.h"
 
 #include "gdatagrid.h"
+#include "gdatasetmodel.h"
 #include "gdbgrid.h"
 #include "ghlpfldlist.h"
 #include "ghlpview.h"
@@ -166,6 +167,38 @@ TEST_F(TabwrkInput, AGridColumnWithoutFieldHelpDisablesHelp)
     EXPECT_EQ(w.HelpList().Verwend, "HLP01");
     EXPECT_EQ(w.HelpList().Master, "GTAB000");
     EXPECT_EQ(w.Softkeys()->SKeyMode().at(0), QLatin1Char('1'));
+}
+
+TEST_F(TabwrkInput, AGridColumnsHelpIsTableHelpWhateverItsDefinitionSays)
+{
+    database()->exec(QStringLiteral(
+        "INSERT INTO \"gadm000\" (\"username\", \"verwend\", \"master\", \"lfdnr\", \"slave\", \"inival\", "
+        "\"inityp\") VALUES ('ADMIN', 'HLP01', 'GTAB000', 10, 'funktion', 'TABLE=gtab000', 'HLPFIELDLIST')"));
+    TGTabwrk &w = open();
+    GDataSetModel *model = w.Grid()->DataModel();
+    ASSERT_NE(model, nullptr);
+    const GDBTableProperty *desc = w.DRW()->DBTabList.Desc(w.EditChannel());
+    ASSERT_NE(desc, nullptr);
+    int column = -1;
+    for (int c = 0; c < model->columnCount(); ++c) {
+        const int field = model->FieldOf(c);
+        if (field >= 0 && field < desc->FieldDesc.size() && desc->FieldDesc.at(field).FieldName == "funktion")
+            column = c;
+    }
+    ASSERT_GE(column, 0);
+    w.DBBGrid1Enter();
+    w.Grid()->setCurrentIndex(model->index(0, column));
+    w.DBBGrid1ColEnter();
+    EXPECT_EQ(w.HelpList().HlpType(), hlptTable);
+    EXPECT_EQ(w.Softkeys()->SKeyMode().at(0), QLatin1Char('0'));
+    GHLPType shown = hlptNo;
+    GHLPViewRunner saved = SetHlpViewRunner([&](GHLPView &view) {
+        shown = view.HlpType();
+        view.Command(GHLPView::kCmdCancel);
+    });
+    w.GSoftkey1SoftKeyPress(1);
+    SetHlpViewRunner(saved);
+    EXPECT_EQ(shown, hlptTable);
 }
 
 TEST_F(TabwrkInput, HelpNumbersFollowTheFocus)
