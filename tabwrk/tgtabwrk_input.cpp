@@ -99,6 +99,8 @@ void TGTabwrk::Record_Mark_Display(int kind, const QVariantList &values)
     for (int i = 0; i < values.size() && i < kMaxMarkLabels; ++i) {
         auto *label = new QLabel(Panel6);
         label->setObjectName(QString::fromLatin1(markPrefix(kind)) + QString::number(i + 1));
+        // As tall as its line of text, as an auto-sized label is; a taller
+        // one would lie over the row of to values.
         label->setGeometry(x, kind == 0 ? 2 : 15, int(std::lround(20 * 8.49)), 13);
         QFont labelFont(QStringLiteral("Courier New"));
         labelFont.setPointSize(8);
