@@ -157,18 +157,20 @@ void QTB_SPLITFLD::fillGrid()
     }
     m_grid->SetCells(0, 0, tab);
 
+    // The range is read on the range channels: the caller's channels (its
+    // grid's table among them) keep their rows and positions.
     GDSReadVonBis reader(this);
     reader.SetDRW(m_drw);
     reader.TableName = TableName;
     reader.AliasName = AliasName;
-    reader.KanalSource = KanalSource;
-    reader.KanalDestin = KanalDestin;
+    reader.KanalSource = seVBSource;
+    reader.KanalDestin = seVBDest;
     reader.SetMrk(m_mrkVB);
     reader.Source = troTable;
     reader.AccessKind = atTable;
     reader.Sender = this;
-    reader.Search.SetSearch(KanalSource, 0, 1, 1, 0, 0);
-    const int channel = SourceChannel(KanalSource);
+    reader.Search.SetSearch(seVBSource, 0, 1, 1, 0, 0);
+    const int channel = SourceChannel(seVBSource);
     const int fixedRows = m_grid->FixedRows();
     int i = 0;
     for (reader.ReadNextInRange(); reader.Ende != 5; reader.ReadNextInRange()) {

@@ -99,6 +99,8 @@ void TGTabwrk::Record_Mark_Display(int kind, const QVariantList &values)
     for (int i = 0; i < values.size() && i < kMaxMarkLabels; ++i) {
         auto *label = new QLabel(Panel6);
         label->setObjectName(QString::fromLatin1(markPrefix(kind)) + QString::number(i + 1));
+        // As tall as its line of text, as an auto-sized label is; a taller
+        // one would lie over the row of to values.
         label->setGeometry(x, kind == 0 ? 2 : 15, int(std::lround(20 * 8.49)), 13);
         QFont labelFont(QStringLiteral("Courier New"));
         labelFont.setPointSize(8);
@@ -156,7 +158,8 @@ void TGTabwrk::FieldControl(int kind)
     if ((kind == 1 || kind == 2) && m_focusPos == fpTable)
         ipr->RestoreText();
     if (kind == 0) {
-        const bool modified = ipr->IsChanged();
+        // Typed over or taken from the help: either makes the input modified.
+        const bool modified = ipr->IsChanged() || ipr->isModified();
         switch (m_focusPos) {
         case fpAlias:
             if (modified) {
@@ -250,7 +253,7 @@ void TGTabwrk::SetFocusEdtiTable()
 
 void TGTabwrk::GEDSwitchFocus()
 {
-    if (m_focusPos == fpGrid && DBREdit && m_memoShown) {
+    if (m_focusPos == fpGrid && DBREdit && !Panel4->isHidden()) {
         DBREdit->setFocus();
         DBREditEnter();
     } else if (m_focusPos == fpMemo) {
@@ -340,7 +343,10 @@ void TGTabwrk::DBBGrid1ColEnter()
     }
     m_hlpList->Slave = field;
     m_hlpList->LoadFieldHelp();
-    setFoundCommand(m_hlpList->HlpType() == hlptNo ? tfcNone : m_hlpList->FoundCount());
+    const int found = m_hlpList->HlpType() == hlptNo ? tfcNone : m_hlpList->FoundCount();
+    // A column's help picks a value for its field from a table.
+    m_hlpList->SetHlpType(hlptTable);
+    setFoundCommand(found);
 }
 
 void TGTabwrk::MHLPField()
@@ -368,6 +374,7 @@ void TGTabwrk::HLPField(GHLPType type)
     const QString selected = view.VA_SelectedValue().toString();
     if (type == hlptList && m_focusPos <= fpTabArg) {
         ipr->SetEditText(selected);
+        ipr->setModified(true);
     } else if (type == hlptTable && m_focusPos == fpGrid) {
         GDataSource *source = GDRW1->ChannelDataSource(m_editChannel);
         platform::db::DataSet *ds = source ? source->DataSet() : nullptr;
@@ -384,6 +391,7 @@ void TGTabwrk::HLPField(GHLPType type)
         }
     } else if (type == hlptList) {
         ipr->SetEditText(selected);
+        ipr->setModified(true);
     }
 }
 

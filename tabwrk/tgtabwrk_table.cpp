@@ -258,6 +258,8 @@ void TGTabwrk::CbxMemoActChange(int index)
 
 void TGTabwrk::DBBGrid1DblClick()
 {
+    // Only a memo column changes the pane; any other leaves it as it is laid
+    // out until the next switch of the grid height.
     m_memoShown = false;
     GDataSetModel *model = DBBGrid1->DataModel();
     const QModelIndex current = DBBGrid1->currentIndex();
@@ -269,10 +271,8 @@ void TGTabwrk::DBBGrid1DblClick()
             m_memoShown = true;
             buildEditorToolbar();
             GEDSetMemo(desc->FieldDesc.at(field).FieldName, tableCaption());
-            return;
         }
     }
-    GEDSetGridHeight();
 }
 
 void TGTabwrk::GEDSetCursor(const QString &keyText)

@@ -100,6 +100,17 @@ TEST_F(SplitFieldEditor, ShowsThePiecesOfTheRangesRows)
     EXPECT_EQ(e->CSFK_SPLFLD()->SoftAct(), "TABWR03");
 }
 
+TEST_F(SplitFieldEditor, ReadsTheRangeWithoutMovingTheCallersTable)
+{
+    window->GEDSetCursor(QStringLiteral("AB001;K1;1"));
+    auto e = editor(QStringLiteral("AB001"));
+    ASSERT_EQ(e->LTDG_SPLFLD()->RowCount(), 3);
+    GDRW *drw = window->DRW();
+    EXPECT_EQ(drw->GetFieldValue(window->EditChannel(), QStringLiteral("tab_arg"), -1).toString().trimmed(), "K1");
+    EXPECT_EQ(drw->GetFieldValue(window->EditChannel(), QStringLiteral("lfdnr"), -1).toInt(), 1);
+    EXPECT_EQ(drw->GetChannelTable(SourceChannel(seVBSource)), "atab000");
+}
+
 TEST_F(SplitFieldEditor, ARangeWithoutRowsShowsOnlyTheTitles)
 {
     auto e = editor(QStringLiteral("AB777"));

@@ -3,6 +3,7 @@
 #include "tabwrkfixture.h"
 
 #include "gdatagrid.h"
+#include "gdatasetmodel.h"
 #include "gdbgrid.h"
 #include "ghlpfldlist.h"
 #include "ghlpview.h"
@@ -168,6 +169,38 @@ TEST_F(TabwrkInput, AGridColumnWithoutFieldHelpDisablesHelp)
     EXPECT_EQ(w.Softkeys()->SKeyMode().at(0), QLatin1Char('1'));
 }
 
+TEST_F(TabwrkInput, AGridColumnsHelpIsTableHelpWhateverItsDefinitionSays)
+{
+    database()->exec(QStringLiteral(
+        "INSERT INTO \"gadm000\" (\"username\", \"verwend\", \"master\", \"lfdnr\", \"slave\", \"inival\", "
+        "\"inityp\") VALUES ('ADMIN', 'HLP01', 'GTAB000', 10, 'funktion', 'TABLE=gtab000', 'HLPFIELDLIST')"));
+    TGTabwrk &w = open();
+    GDataSetModel *model = w.Grid()->DataModel();
+    ASSERT_NE(model, nullptr);
+    const GDBTableProperty *desc = w.DRW()->DBTabList.Desc(w.EditChannel());
+    ASSERT_NE(desc, nullptr);
+    int column = -1;
+    for (int c = 0; c < model->columnCount(); ++c) {
+        const int field = model->FieldOf(c);
+        if (field >= 0 && field < desc->FieldDesc.size() && desc->FieldDesc.at(field).FieldName == "funktion")
+            column = c;
+    }
+    ASSERT_GE(column, 0);
+    w.DBBGrid1Enter();
+    w.Grid()->setCurrentIndex(model->index(0, column));
+    w.DBBGrid1ColEnter();
+    EXPECT_EQ(w.HelpList().HlpType(), hlptTable);
+    EXPECT_EQ(w.Softkeys()->SKeyMode().at(0), QLatin1Char('0'));
+    GHLPType shown = hlptNo;
+    GHLPViewRunner saved = SetHlpViewRunner([&](GHLPView &view) {
+        shown = view.HlpType();
+        view.Command(GHLPView::kCmdCancel);
+    });
+    w.GSoftkey1SoftKeyPress(1);
+    SetHlpViewRunner(saved);
+    EXPECT_EQ(shown, hlptTable);
+}
+
 TEST_F(TabwrkInput, HelpNumbersFollowTheFocus)
 {
     TGTabwrk &w = open();
@@ -199,6 +232,28 @@ TEST_F(TabwrkInput, ListHelpOffersTheInputsValuesAndAClosedViewerChangesNothing)
     EXPECT_TRUE(offered.contains(QStringLiteral("gmsg000")));
     EXPECT_EQ(w.InputLine()->EditText(), "gtab000");
     EXPECT_FALSE(w.InputLine()->IsChanged());
+}
+
+TEST_F(TabwrkInput, AValueTakenFromListHelpCountsAsModifiedEvenWhenItIsTheSame)
+{
+    TGTabwrk &w = open();
+    w.EdtiTab()->SetCaption(QStringLiteral("PTB50"));
+    w.IpvOnClick(w.EdtiTable());
+    GHLPViewRunner saved = SetHlpViewRunner([](GHLPView &view) {
+        GDataGrid *list = view.ListGrid();
+        for (int row = 1; row < list->RowCount(); ++row)
+            if (list->Cells(0, row).trimmed() == QLatin1String("gtab000"))
+                list->SetRow(row);
+        view.Command(GHLPView::kCmdEnter);
+    });
+    w.GSoftkey1SoftKeyPress(1);
+    SetHlpViewRunner(saved);
+    EXPECT_EQ(w.InputLine()->EditText(), "gtab000");
+    EXPECT_TRUE(w.InputLine()->isModified());
+    // Enter takes it: the table opens again, which clears the tab input.
+    w.GSoftkey1SoftKeyPress(998);
+    EXPECT_TRUE(w.EdtiTab()->Caption().isEmpty());
+    EXPECT_EQ(w.FocusPos(), TGTabwrk::fpTab);
 }
 
 }  // namespace

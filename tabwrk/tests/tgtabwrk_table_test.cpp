@@ -90,6 +90,42 @@ TEST_F(TabwrkTable, TableWithMemoShowsTheEditorWithTheRowsMemo)
     EXPECT_EQ(w.MemoEditor()->toPlainText().trimmed(), QString(memo).replace("\r\n", "\n").trimmed());
 }
 
+TEST_F(TabwrkTable, DoubleClickOnAColumnKeepsTheEditorPaneAndAMemoColumnShowsItsMemo)
+{
+    TGTabwrk &w = open(QStringLiteral("qkuRtuiqq"), QStringLiteral("gadm000"));
+    GDataSetModel *model = w.Grid()->DataModel();
+    ASSERT_NE(model, nullptr);
+    int plainColumn = -1;
+    int memoColumn = -1;
+    const GDBTableProperty *desc = w.DRW()->DBTabList.Desc(w.EditChannel());
+    ASSERT_NE(desc, nullptr);
+    for (int c = 0; c < model->columnCount(); ++c) {
+        const int field = model->FieldOf(c);
+        const QString name = field >= 0 && field < desc->FieldDesc.size() ? desc->FieldDesc.at(field).FieldName
+                                                                          : QString();
+        if (name.compare(QStringLiteral("inival"), Qt::CaseInsensitive) == 0)
+            memoColumn = c;
+        else if (name.compare(QStringLiteral("master"), Qt::CaseInsensitive) == 0)
+            plainColumn = c;
+    }
+    ASSERT_GE(plainColumn, 0);
+    ASSERT_GE(memoColumn, 0);
+
+    w.Grid()->setCurrentIndex(model->index(0, plainColumn));
+    w.DBBGrid1DblClick();
+    EXPECT_FALSE(w.MemoShown());
+    EXPECT_TRUE(w.EditorPane()->isVisibleTo(&w));
+    w.DBBGrid1Enter();
+    w.GSoftkey1SoftKeyPress(10);
+    EXPECT_EQ(w.FocusPos(), TGTabwrk::fpMemo);
+
+    w.Grid()->setCurrentIndex(model->index(0, memoColumn));
+    w.DBBGrid1DblClick();
+    EXPECT_TRUE(w.MemoShown());
+    EXPECT_EQ(w.MemoCombo()->currentText().compare(QStringLiteral("inival"), Qt::CaseInsensitive), 0);
+    EXPECT_TRUE(w.EditorPane()->isVisibleTo(&w));
+}
+
 TEST_F(TabwrkTable, AnEditedMemoIsWrittenWithItsStampsWhenTheEditorIsLeft)
 {
     TGTabwrk &w = open(QStringLiteral("qkuRtuiqq"), QStringLiteral("gadm000"));

@@ -53,6 +53,8 @@ public:
     QString Slave;
 
     GHLPType HlpType() const { return m_hlpType; }
+    // For a caller that asks one kind of help of whatever it loaded.
+    void SetHlpType(GHLPType type) { m_hlpType = type; }
     GDSFoundCount FoundCount() const { return m_foundCount; }
     // Every non-empty parameter of the definition, its value expanded.
     GParams &Pal() { return m_pal; }
