@@ -26,6 +26,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLocale>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -207,7 +208,8 @@ void TFKln002::CreateHelpers()
 bool TFKln002::event(QEvent *event)
 {
     const bool handled = QMainWindow::event(event);
-    if (event->type() == QEvent::WindowActivate && m_firstActivation && GDRW1 && GDRW1->Active()) {
+    if (event->type() == QEvent::WindowActivate && m_firstActivation && !m_settingUp && GDRW1
+        && GDRW1->Active()) {
         // Set up after the activation is done, so the window paints first.
         QTimer::singleShot(0, this, [this] { FormActivate(); });
     }
@@ -216,8 +218,12 @@ bool TFKln002::event(QEvent *event)
 
 void TFKln002::FormActivate()
 {
-    if (!m_firstActivation || !GDRW1 || !GDRW1->Active())
+    if (!m_firstActivation || m_settingUp || !GDRW1 || !GDRW1->Active())
         return;
+    // Cleared however the set-up ends: after a failure the next activation
+    // tries again.
+    m_settingUp = true;
+    const auto settingUp = qScopeGuard([this] { m_settingUp = false; });
     InitHeadLine();
     m_holidays->ListHolidaySets();
     m_softkey->SetSKeyMode(m_keyMode);

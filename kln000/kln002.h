@@ -149,6 +149,9 @@ private:
 
     ICalViewType m_viewType = calvLong;
     bool m_firstActivation = true;
+    // The first activation is running: a message it shows activates the
+    // window again when it closes, which must not start the set-up anew.
+    bool m_settingUp = false;
     QString m_todayText;
     QString m_keyMode;
     int m_halfWidth = 0;

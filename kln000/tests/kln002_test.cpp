@@ -577,6 +577,47 @@ TEST_F(CalendarWindow, ASelectionEndsWithItsRowWhenTheDaysReload)
     EXPECT_EQ(rowCount(), 1);
 }
 
+// Records like the test service and, as a closing message box does on the
+// desktop, activates the window again.
+class ReactivatingUi : public GTestUi {
+public:
+    explicit ReactivatingUi(QWidget *window) : m_window(window) {}
+    int messageBox(const GUiRequest &request) override
+    {
+        const int answer = GTestUi::messageBox(request);
+        QEvent activate(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(m_window, &activate);
+        return answer;
+    }
+
+private:
+    QWidget *m_window;
+};
+
+TEST_F(CalendarWindow, AMessageDuringTheSetUpStartsNoSecondSetUp)
+{
+    // The configured national set has no file: loading it shows a message,
+    // and closing that message activates the window while it still sets up.
+    window = std::make_unique<TFKln002>();
+    TFKln002 &w = *window;
+    const QString configured = HOL_NAT;
+    HOL_NAT = QStringLiteral("Nowhere");
+    std::unique_ptr<GUiService> saved = GUiService::install(std::make_unique<ReactivatingUi>(&w));
+    QEvent activate(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(&w, &activate);
+    QTRY_VERIFY(!w.FirstActivation());
+    QCoreApplication::processEvents();
+    const int messages = int(testUi()->messageTexts().size());
+    GUiService::install(std::move(saved));
+    HOL_NAT = configured;
+
+    EXPECT_EQ(messages, 1) << "the missing set is reported once";
+    EXPECT_EQ(w.WeekDays().size(), 7);
+    EXPECT_EQ(w.Holidays()->SetNames.count(QStringLiteral("DE")), 1);
+    EXPECT_EQ(remindersShown.size(), 0);
+    EXPECT_EQ(w.Monday(), QDate(2025, 12, 29));
+}
+
 TEST_F(CalendarWindow, ClosingFreesTheDays)
 {
     add({.kind = "A", .start = "2025.12.30", .typeClass = "Office", .structure = "Letters"});
