@@ -327,8 +327,7 @@ void TFKln002::FillWeek(const QDate &date)
     // Qt counts Monday 1 .. Sunday 7: a Sunday belongs to the Monday before.
     const QDate monday = date.addDays(1 - date.dayOfWeek());
     QDate day = monday;
-    for (IWeekDay *weekDay : std::as_const(m_weekDays)) {
-        QPointer<TFKln002> self(this);
+    const bool whole = LoadDays([this, &day](IWeekDay *weekDay) {
         weekDay->CalViewType = m_viewType;
         weekDay->TSTFtRulesNat = m_holidays->NatRules;
         weekDay->TSTFtRulesInt = m_holidays->IntRules;
@@ -337,11 +336,11 @@ void TFKln002::FillWeek(const QDate &date)
         weekDay->FeiertagInt = m_holidays->LblFtInt()->text();
         weekDay->FeiertagIntState = m_holidays->LblFtIntBund()->text();
         weekDay->SetDateAct(day);
-        QCoreApplication::processEvents();
-        if (!self)
-            return;
         day = day.addDays(1);
-    }
+        QCoreApplication::processEvents();
+    });
+    if (!whole)
+        return;
 
     const QDate sunday = monday.addDays(6);
     QString text = monthName(monday) + QLatin1Char(' ') + QString::number(monday.year());
@@ -453,6 +452,29 @@ void TFKln002::FormClose()
     if (Timer1)
         Timer1->stop();
     m_selected = nullptr;
+    m_closed = true;
+    if (m_loadingDays == 0)
+        FreeWeekDays();
+}
+
+void TFKln002::FreeWeekDays()
+{
     qDeleteAll(m_weekDays);
     m_weekDays.clear();
+}
+
+bool TFKln002::LoadDays(const std::function<void(IWeekDay *day)> &load)
+{
+    QPointer<TFKln002> self(this);
+    ++m_loadingDays;
+    const auto over = qScopeGuard([this, self] {
+        if (self && --m_loadingDays == 0 && m_closed)
+            FreeWeekDays();
+    });
+    for (IWeekDay *day : QList<IWeekDay *>(m_weekDays)) {
+        load(day);
+        if (!self || m_closed)
+            return false;
+    }
+    return true;
 }

@@ -33,6 +33,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QComboBox>
 
@@ -630,6 +631,27 @@ TEST_F(CalendarWindow, ClosingFreesTheDays)
     EXPECT_EQ(questions, QStringList());
 }
 
+TEST_F(CalendarWindow, ClosingWhileTheDaysLoadFreesThemWhenTheLoadIsOver)
+{
+    add({.kind = "A", .start = "2026.01.06", .typeClass = "Office", .structure = "Letters"});
+    add({.kind = "A", .start = "2026.01.06", .typeClass = "Office", .structure = "Phone"});
+    add({.kind = "A", .start = "2025.12.30", .typeClass = "Office", .structure = "Tax"});
+    // The days process pending events while they load; the window closes
+    // among them, once for a week change and once for a kind shown.
+    const std::function<void(TFKln002 &)> loads[] = {
+        [](TFKln002 &w) { w.StepWeek(TFKln002::WeekStep::Next); },
+        [](TFKln002 &w) { w.ToggleEntryType(QStringLiteral("A")); },
+    };
+    for (const auto &load : loads) {
+        TFKln002 &w = open();
+        QTimer::singleShot(0, &w, [&w] { w.close(); });
+        load(w);
+        EXPECT_TRUE(w.WeekDays().isEmpty());
+        EXPECT_EQ(w.SelectedEntry(), nullptr);
+        window.reset();
+    }
+}
+
 }  // namespace
 
 namespace {
@@ -654,3 +676,4 @@ TEST(CalendarProgram, AMissingConfigurationAsksToEndAndBuildsNoWeek)
 }
 
 }  // namespace
+
