@@ -380,7 +380,11 @@ void TFKln002::StepWeek(WeekStep step)
 
 void TFKln002::SFK_KLNSoftKeyPress(int command)
 {
-    if (m_softkey->SoftAct() != SoftkeySet())
+    // The days load with pending events processed; a command among them
+    // would fill the days under the running load. (The bar keeps back its
+    // keys while one of its own commands runs; the first week loads
+    // outside any.)
+    if (m_softkey->SoftAct() != SoftkeySet() || m_loadingDays > 0)
         return;
     m_holidays->HideChooser();
     switch (command) {

@@ -652,6 +652,22 @@ TEST_F(CalendarWindow, ClosingWhileTheDaysLoadFreesThemWhenTheLoadIsOver)
     }
 }
 
+TEST_F(CalendarWindow, AKeyWhileTheFirstWeekLoadsIsNotTaken)
+{
+    // The first week loads outside any key's command, with pending events
+    // processed: a week key among them would fill the days under the load.
+    window = std::make_unique<TFKln002>();
+    TFKln002 &w = *window;
+    QTimer::singleShot(0, &w, [&w] { w.SFK_KLNSoftKeyPress(5); });
+    w.FormActivate();
+    ASSERT_EQ(w.WeekDays().size(), 7);
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(w.WeekDays().at(i)->DateAct(), QDate(2025, 12, 29).addDays(i)) << i;
+    EXPECT_EQ(w.LblKw()->text(), QStringLiteral("Woche 1"));
+    w.SFK_KLNSoftKeyPress(5);
+    EXPECT_EQ(w.Monday(), QDate(2026, 1, 5)) << "after the load the keys work";
+}
+
 }  // namespace
 
 namespace {
