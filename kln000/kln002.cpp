@@ -26,6 +26,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLocale>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -207,7 +208,8 @@ void TFKln002::CreateHelpers()
 bool TFKln002::event(QEvent *event)
 {
     const bool handled = QMainWindow::event(event);
-    if (event->type() == QEvent::WindowActivate && m_firstActivation && GDRW1 && GDRW1->Active()) {
+    if (event->type() == QEvent::WindowActivate && m_firstActivation && !m_settingUp && GDRW1
+        && GDRW1->Active()) {
         // Set up after the activation is done, so the window paints first.
         QTimer::singleShot(0, this, [this] { FormActivate(); });
     }
@@ -216,8 +218,12 @@ bool TFKln002::event(QEvent *event)
 
 void TFKln002::FormActivate()
 {
-    if (!m_firstActivation || !GDRW1 || !GDRW1->Active())
+    if (!m_firstActivation || m_settingUp || !GDRW1 || !GDRW1->Active())
         return;
+    // Cleared however the set-up ends: after a failure the next activation
+    // tries again.
+    m_settingUp = true;
+    const auto settingUp = qScopeGuard([this] { m_settingUp = false; });
     InitHeadLine();
     m_holidays->ListHolidaySets();
     m_softkey->SetSKeyMode(m_keyMode);
@@ -321,8 +327,7 @@ void TFKln002::FillWeek(const QDate &date)
     // Qt counts Monday 1 .. Sunday 7: a Sunday belongs to the Monday before.
     const QDate monday = date.addDays(1 - date.dayOfWeek());
     QDate day = monday;
-    for (IWeekDay *weekDay : std::as_const(m_weekDays)) {
-        QPointer<TFKln002> self(this);
+    const bool whole = LoadDays([this, &day](IWeekDay *weekDay) {
         weekDay->CalViewType = m_viewType;
         weekDay->TSTFtRulesNat = m_holidays->NatRules;
         weekDay->TSTFtRulesInt = m_holidays->IntRules;
@@ -331,11 +336,11 @@ void TFKln002::FillWeek(const QDate &date)
         weekDay->FeiertagInt = m_holidays->LblFtInt()->text();
         weekDay->FeiertagIntState = m_holidays->LblFtIntBund()->text();
         weekDay->SetDateAct(day);
-        QCoreApplication::processEvents();
-        if (!self)
-            return;
         day = day.addDays(1);
-    }
+        QCoreApplication::processEvents();
+    });
+    if (!whole)
+        return;
 
     const QDate sunday = monday.addDays(6);
     QString text = monthName(monday) + QLatin1Char(' ') + QString::number(monday.year());
@@ -375,7 +380,11 @@ void TFKln002::StepWeek(WeekStep step)
 
 void TFKln002::SFK_KLNSoftKeyPress(int command)
 {
-    if (m_softkey->SoftAct() != SoftkeySet())
+    // The days load with pending events processed; a command among them
+    // would fill the days under the running load. (The bar keeps back its
+    // keys while one of its own commands runs; the first week loads
+    // outside any.)
+    if (m_softkey->SoftAct() != SoftkeySet() || m_loadingDays > 0)
         return;
     m_holidays->HideChooser();
     switch (command) {
@@ -447,6 +456,29 @@ void TFKln002::FormClose()
     if (Timer1)
         Timer1->stop();
     m_selected = nullptr;
+    m_closed = true;
+    if (m_loadingDays == 0)
+        FreeWeekDays();
+}
+
+void TFKln002::FreeWeekDays()
+{
     qDeleteAll(m_weekDays);
     m_weekDays.clear();
+}
+
+bool TFKln002::LoadDays(const std::function<void(IWeekDay *day)> &load)
+{
+    QPointer<TFKln002> self(this);
+    ++m_loadingDays;
+    const auto over = qScopeGuard([this, self] {
+        if (self && --m_loadingDays == 0 && m_closed)
+            FreeWeekDays();
+    });
+    for (IWeekDay *day : QList<IWeekDay *>(m_weekDays)) {
+        load(day);
+        if (!self || m_closed)
+            return false;
+    }
+    return true;
 }

@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -122,6 +123,12 @@ private:
     void EditEntry(GParams &params);
     void SetDeleteMode(bool off);
     void FormClose();
+    // Runs load on each day in order. A day's loading processes pending
+    // events, so the window may close meanwhile: the days then stay until
+    // the load is over, which stops after the day in hand. False when the
+    // load stopped so.
+    bool LoadDays(const std::function<void(IWeekDay *day)> &load);
+    void FreeWeekDays();
     void Application_Exception(const std::exception &error);
 
     GDRW *GDRW1 = nullptr;
@@ -149,6 +156,11 @@ private:
 
     ICalViewType m_viewType = calvLong;
     bool m_firstActivation = true;
+    // The first activation is running: a message it shows activates the
+    // window again when it closes, which must not start the set-up anew.
+    bool m_settingUp = false;
+    int m_loadingDays = 0;
+    bool m_closed = false;
     QString m_todayText;
     QString m_keyMode;
     int m_halfWidth = 0;

@@ -170,7 +170,7 @@ void TFKln002::ToggleEntryType(const QString &kind)
     } else {
         return;
     }
-    for (IWeekDay *day : std::as_const(m_weekDays)) {
+    const bool whole = LoadDays([&kind, shown](IWeekDay *day) {
         if (kind == QLatin1String("A"))
             day->DisplayTask = shown;
         else if (kind == QLatin1String("T"))
@@ -178,7 +178,9 @@ void TFKln002::ToggleEntryType(const QString &kind)
         else
             day->DisplayProject = shown;
         day->LoadEntries();
-    }
+    });
+    if (!whole)
+        return;
     const QString word = CmdWords.mid(position * 6, 6).trimmed();
     m_softkey->SetPictureName(position, shown ? word : word + QStringLiteral("-1"));
     m_softkey->SetLevel(0);

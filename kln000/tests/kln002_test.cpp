@@ -33,6 +33,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QComboBox>
 
@@ -577,6 +578,47 @@ TEST_F(CalendarWindow, ASelectionEndsWithItsRowWhenTheDaysReload)
     EXPECT_EQ(rowCount(), 1);
 }
 
+// Records like the test service and, as a closing message box does on the
+// desktop, activates the window again.
+class ReactivatingUi : public GTestUi {
+public:
+    explicit ReactivatingUi(QWidget *window) : m_window(window) {}
+    int messageBox(const GUiRequest &request) override
+    {
+        const int answer = GTestUi::messageBox(request);
+        QEvent activate(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(m_window, &activate);
+        return answer;
+    }
+
+private:
+    QWidget *m_window;
+};
+
+TEST_F(CalendarWindow, AMessageDuringTheSetUpStartsNoSecondSetUp)
+{
+    // The configured national set has no file: loading it shows a message,
+    // and closing that message activates the window while it still sets up.
+    window = std::make_unique<TFKln002>();
+    TFKln002 &w = *window;
+    const QString configured = HOL_NAT;
+    HOL_NAT = QStringLiteral("Nowhere");
+    std::unique_ptr<GUiService> saved = GUiService::install(std::make_unique<ReactivatingUi>(&w));
+    QEvent activate(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(&w, &activate);
+    QTRY_VERIFY(!w.FirstActivation());
+    QCoreApplication::processEvents();
+    const int messages = int(testUi()->messageTexts().size());
+    GUiService::install(std::move(saved));
+    HOL_NAT = configured;
+
+    EXPECT_EQ(messages, 1) << "the missing set is reported once";
+    EXPECT_EQ(w.WeekDays().size(), 7);
+    EXPECT_EQ(w.Holidays()->SetNames.count(QStringLiteral("DE")), 1);
+    EXPECT_EQ(remindersShown.size(), 0);
+    EXPECT_EQ(w.Monday(), QDate(2025, 12, 29));
+}
+
 TEST_F(CalendarWindow, ClosingFreesTheDays)
 {
     add({.kind = "A", .start = "2025.12.30", .typeClass = "Office", .structure = "Letters"});
@@ -587,6 +629,43 @@ TEST_F(CalendarWindow, ClosingFreesTheDays)
     EXPECT_EQ(w.SelectedEntry(), nullptr);
     w.SFK_KLNSoftKeyPress(8);
     EXPECT_EQ(questions, QStringList());
+}
+
+TEST_F(CalendarWindow, ClosingWhileTheDaysLoadFreesThemWhenTheLoadIsOver)
+{
+    add({.kind = "A", .start = "2026.01.06", .typeClass = "Office", .structure = "Letters"});
+    add({.kind = "A", .start = "2026.01.06", .typeClass = "Office", .structure = "Phone"});
+    add({.kind = "A", .start = "2025.12.30", .typeClass = "Office", .structure = "Tax"});
+    // The days process pending events while they load; the window closes
+    // among them, once for a week change and once for a kind shown.
+    const std::function<void(TFKln002 &)> loads[] = {
+        [](TFKln002 &w) { w.StepWeek(TFKln002::WeekStep::Next); },
+        [](TFKln002 &w) { w.ToggleEntryType(QStringLiteral("A")); },
+    };
+    for (const auto &load : loads) {
+        TFKln002 &w = open();
+        QTimer::singleShot(0, &w, [&w] { w.close(); });
+        load(w);
+        EXPECT_TRUE(w.WeekDays().isEmpty());
+        EXPECT_EQ(w.SelectedEntry(), nullptr);
+        window.reset();
+    }
+}
+
+TEST_F(CalendarWindow, AKeyWhileTheFirstWeekLoadsIsNotTaken)
+{
+    // The first week loads outside any key's command, with pending events
+    // processed: a week key among them would fill the days under the load.
+    window = std::make_unique<TFKln002>();
+    TFKln002 &w = *window;
+    QTimer::singleShot(0, &w, [&w] { w.SFK_KLNSoftKeyPress(5); });
+    w.FormActivate();
+    ASSERT_EQ(w.WeekDays().size(), 7);
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(w.WeekDays().at(i)->DateAct(), QDate(2025, 12, 29).addDays(i)) << i;
+    EXPECT_EQ(w.LblKw()->text(), QStringLiteral("Woche 1"));
+    w.SFK_KLNSoftKeyPress(5);
+    EXPECT_EQ(w.Monday(), QDate(2026, 1, 5)) << "after the load the keys work";
 }
 
 }  // namespace
@@ -613,3 +692,4 @@ TEST(CalendarProgram, AMissingConfigurationAsksToEndAndBuildsNoWeek)
 }
 
 }  // namespace
+
