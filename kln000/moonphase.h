@@ -1,8 +1,6 @@
 #pragma once
-// The phase of the moon for the calendar's day panels, from the low-precision
-// series for the ecliptic longitudes of the sun and the moon (the main terms
-// of the lunar theory, good to a few tenths of a degree, so the instants of
-// new and full moon come out within about an hour).
+// The phase of the moon for the calendar's day panels, from the ecliptic
+// longitudes of the sun and the moon that libnova computes.
 
 #include <QDateTime>
 #include <QString>
