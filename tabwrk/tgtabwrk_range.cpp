@@ -169,8 +169,10 @@ void TGTabwrk::SQLTBL()
     }
     GDRW1->SqlPar.ClearSqlParam();
     GDRW1->SqlPar.Mode = QStringLiteral("Memo");
-    for (const QString &line : lines)
-        GDRW1->SqlPar.FieldVal.AddValue(line);
+    // Each line but the last keeps its line break: joined as they stand, the
+    // last word of a line ran into the first word of the next.
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        GDRW1->SqlPar.FieldVal.AddValue(i + 1 < lines.size() ? lines.at(i) + QLatin1Char('\n') : lines.at(i));
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
     G_DB_ERROR = 0;

@@ -202,6 +202,20 @@ TEST_F(TabwrkSql, RunsTheMemoAndShowsTheResult)
     EXPECT_EQ(window->Softkeys()->SoftAct(), "TABWR01");
 }
 
+// A statement over several lines runs as written: a line's last word does
+// not run into the next line's first.
+TEST_F(TabwrkSql, AStatementOverSeveralLinesRunsAsWritten)
+{
+    run(QStringLiteral("SELECT tab, lfdnr\nFROM atab000\nWHERE lfdnr >= 0"));
+    EXPECT_TRUE(shownNumbers.isEmpty());
+    EXPECT_TRUE(window->MessageBar()->MessagePanel()->text().contains(QStringLiteral("SQL wurde abgesetzt!")))
+        << window->MessageBar()->MessagePanel()->text().toStdString();
+    ASSERT_NE(window->SqlGrid()->model(), nullptr);
+    EXPECT_EQ(window->SqlGrid()->model()->columnCount(), 2);
+    EXPECT_EQ(window->SqlHistory().size(), 1);
+    EXPECT_EQ(window->SqlHistory().constLast().size(), 3) << "the history keeps the lines";
+}
+
 TEST_F(TabwrkSql, UnchangedStatementsAddOneHistoryEntry)
 {
     run(QStringLiteral("SELECT 1"));
