@@ -337,6 +337,9 @@ void GDRW::createObjects(int channel)
                 if (ch.dataSource && ch.dataSource->DataSet() == ch.table.get())
                     ch.dataSource->SetDataSet(nullptr);
                 ch.table.reset();
+                // The select run on the former table is not one of this table.
+                ch.lastSelect.clear();
+                ch.lastSelectValues.clear();
                 ch.table = std::make_unique<TableCursor>(ch.database, desc.TableName);
             }
         }

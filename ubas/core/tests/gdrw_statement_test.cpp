@@ -132,6 +132,31 @@ TEST_F(GDRWStatementTest, SqlPageDefinesAChannelWithoutTableAndRunsTheMemo)
     EXPECT_EQ(drw->DBTabList.Desc(s.Kanal)->RecordCount(), 2);
 }
 
+// A channel described anew on another table of the same alias reads that
+// table; the select it ran on the table before is no longer its own.
+TEST_F(GDRWStatementTest, ChannelDefinedOnAnotherTableReadsThatTable)
+{
+    addCode(*sys, "gdoc000", "D1", "a", 1, "doc");
+    par().Mode = "S0000";
+    par().DestField = {"*"};
+    where("tab", "T2");
+    GSearch s;
+    s.SetSearch(seAct06, 0, 1, 1, 0, 1);
+    drw->DefineChannel(nullptr, s, "VXSYS", "gtab000", "none", atQuery);
+    EXPECT_EQ(current(s.Kanal), "t2a1");
+
+    s.SetSearch(seAct06, 0, 1, 1, 0, 1);
+    drw->DefineChannel(nullptr, s, "VXSYS", "gdoc000", "none", atQuery);
+    EXPECT_EQ(G_DB_ERROR, 0) << G_DB_ERRTEXT.toStdString();
+    EXPECT_EQ(current(s.Kanal), "doc");
+    EXPECT_EQ(drw->DBTabList.Desc(s.Kanal)->RecordCount(), 1);
+
+    // Back on the first table without a statement: all of its rows.
+    s.SetSearch(seAct06, 0, 1, 1, 0, 1);
+    drw->DefineChannel(nullptr, s, "VXSYS", "gtab000", "none", atQuery);
+    EXPECT_EQ(drw->DBTabList.Desc(s.Kanal)->RecordCount(), 3);
+}
+
 // Builder failures when a channel is opened are recorded; the query stays
 // closed, the search ends, and no row is touched.
 TEST_F(GDRWStatementTest, BuildFailuresTouchNothing)
