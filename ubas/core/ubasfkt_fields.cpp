@@ -85,7 +85,8 @@ void GetAliasTableNames(bool sorted, const QString &alias, QStringList &list)
         return;
     try {
         QStringList names = platform::db::Connection::openAlias(alias)->tableNames();
-        names.sort();
+        // A sorted name list orders without regard to case.
+        names.sort(Qt::CaseInsensitive);
         list = names;
     } catch (const platform::db::DbError &error) {
         throw GDatabaseError(error.message());

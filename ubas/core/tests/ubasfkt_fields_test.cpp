@@ -132,6 +132,7 @@ TEST(UbasFktAliasTables, ListsTheAliasTablesSorted)
         auto connection = platform::db::Connection::open(dbFile, true);
         connection->exec(QStringLiteral("CREATE TABLE ZT002 (A VARCHAR(4))"));
         connection->exec(QStringLiteral("CREATE TABLE AT001 (A VARCHAR(4))"));
+        connection->exec(QStringLiteral("CREATE TABLE mt003 (A VARCHAR(4))"));
     } catch (const std::exception &error) {
         GTEST_SKIP() << "database layer not usable yet: " << error.what();
     }
@@ -140,7 +141,8 @@ TEST(UbasFktAliasTables, ListsTheAliasTablesSorted)
     GetAliasTableNames(false, QStringLiteral("APPL"), list);
     EXPECT_EQ(list, QStringList{QStringLiteral("old")});
     GetAliasTableNames(true, QStringLiteral("APPL"), list);
-    EXPECT_EQ(list, (QStringList{QStringLiteral("AT001"), QStringLiteral("ZT002")}));
+    // Sorted as names are, without regard to case.
+    EXPECT_EQ(list, (QStringList{QStringLiteral("AT001"), QStringLiteral("mt003"), QStringLiteral("ZT002")}));
     EXPECT_THROW(GetAliasTableNames(true, QStringLiteral("NOSUCHALIAS"), list), GDatabaseError);
 }
 
