@@ -168,11 +168,12 @@ void TGDAT_ERF::FindRecordByKey()
     m_search.SetSearch(seAct00, 0, 1, 4, 1, 1);
     m_drw->DBSSearch(m_search);
 
+    // The key on screen against the record's key as the field shows it, so
+    // date and decimal keys compare in their shown form.
     bool same = true;
     for (int i = 0; i < keys.Count() && same; ++i) {
         GPInputVirtual *field = keys.Items(i);
-        same = field->Caption().trimmed() ==
-               m_drw->GetFieldValue(k, tableField(field), -1).toString().trimmed();
+        same = field->Caption().trimmed() == recordText(tableField(field), field->IPType());
     }
     if (same) {
         FillFields();

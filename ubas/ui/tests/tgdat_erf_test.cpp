@@ -17,6 +17,7 @@
 #include "gsoftkey.h"
 #include "ubasfkt.h"
 
+#include <QDate>
 #include <QDir>
 #include <QLabel>
 #include <QTest>
@@ -181,6 +182,30 @@ TEST_F(DataEntryWindow, EmptiedNumericFieldsShowZero)
     enter(window, QStringLiteral("2"));
     EXPECT_TRUE(window.NewRecord());
     EXPECT_EQ(caption(window.DataList(), 0), "0");
+}
+
+TEST_F(DataEntryWindow, ADateKeyFindsItsRecordAsShown)
+{
+    appl->exec(QStringLiteral("CREATE TABLE \"termine\" (\"datum\" DATE NOT NULL, \"text\" VARCHAR(30), "
+                              "PRIMARY KEY (\"datum\")) WITHOUT ROWID"));
+    appl->exec(QStringLiteral("INSERT INTO termine VALUES ('2024-05-01', 'first'), ('2024-05-02', 'second')"));
+    addFields("TERMINE", {{"DATUM", "DAT10"}, {"TEXT", "TXT30"}});
+    addCode("PTB14", QStringLiteral("TERMINE").leftJustified(20, QLatin1Char(' ')) + QStringLiteral("-000"), 1,
+            dataentrytest::columns({{22, "DATUM"}}));
+    addCode("PG001", "ZDTTERMINE", 0, "TERMFORM");
+    addCode("PP005", "TERMFORM", 0, "D TERMSET");
+    addCode("PT002", "TERMSET", 1, "termine");
+    addFormFields("TERMSET", "termine", {"datum", "text"});
+    TGDAT_ERF window(QStringList{"ZDT", "TERMINE"});
+    window.FormActivate();
+    window.SetDatsFieldsShow(datfsSpaced);
+    ASSERT_EQ(window.KeyList()->EditList().Count(), 1);
+    const QString second = ValueToText(QDate(2024, 5, 2));
+    enter(window, second);
+    EXPECT_FALSE(window.NewRecord());
+    EXPECT_EQ(window.Status(TGDAT_ERF::stStatus)->Caption(), "Änderung");
+    EXPECT_EQ(caption(window.KeyList(), 0), second);
+    EXPECT_EQ(caption(window.DataList(), 0), "second");
 }
 
 TEST_F(DataEntryWindow, AWriteLogsOneRecordPerChangedFieldAndNoneWithoutChanges)
