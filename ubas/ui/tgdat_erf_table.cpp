@@ -197,6 +197,7 @@ void TGDAT_ERF::FillFields()
     if (m_memo)
         m_memo->document()->setModified(false);
     m_dataChanged = false;
+    m_newRecord = false;  // the record shown is one of the table
     m_oldValues.clear();
     const int k = SourceChannel(seAct00);
     GPInputVirtual *current = currentField();
@@ -349,6 +350,10 @@ bool TGDAT_ERF::WriteTable()
 
 void TGDAT_ERF::DeleteRecord()
 {
+    // A new record is not in the table yet; the cursor then stands on the
+    // nearest row, which is not the one on screen and must not go.
+    if (m_newRecord)
+        return;
     GMSGText question;
     question.SetDRW(m_drw);
     if (MsgAsk(question, QString(), 14, msNachricht, 1) == 1)

@@ -281,6 +281,26 @@ TEST_F(DataEntryWindow, DeletesOnlyAfterYes)
     EXPECT_EQ(caption(window->DataList(), 0), "Bruno");
 }
 
+TEST_F(DataEntryWindow, ANewRecordHasNothingToDelete)
+{
+    auto window = customerForm();
+    enter(*window, QStringLiteral("9"));
+    ASSERT_TRUE(window->NewRecord());
+    answers = {0};  // Yes
+    window->SoftKeyPress(8);
+    for (int kdnr = 1; kdnr <= 3; ++kdnr)
+        EXPECT_FALSE(row(kdnr).isEmpty()) << kdnr;
+    EXPECT_TRUE(questions.isEmpty());
+    // A record shown again can go.
+    window->SoftKeyPress(17);
+    EXPECT_FALSE(window->NewRecord());
+    answers = {0};
+    window->SoftKeyPress(8);
+    EXPECT_EQ(questions, QStringList{"M14"});
+    EXPECT_TRUE(row(1).isEmpty());
+    EXPECT_FALSE(row(3).isEmpty());
+}
+
 TEST_F(DataEntryWindow, AValueThatFailsItsCheckIsTakenAndTheEditorStays)
 {
     // List help whose values the window never fills: every check fails.
