@@ -365,6 +365,14 @@ void GPrint::fileDialog()
     request.directory = m_previewDir;
     m_printVorlage = GUiService::current().fileDialog(request);
     m_projectType = ProjectTypeOf(m_printVorlage);
+    // The chosen path also goes into the template field, so that matching
+    // the field against the template list before printing keeps it instead
+    // of putting the template named there before back.
+    if (!m_printVorlage.isEmpty()) {
+        m_templateField->SetCaption(m_printVorlage);
+        m_edit->setText(m_printVorlage);
+        m_edit->RememberText();
+    }
 }
 
 void GPrint::fieldTextHelp(bool context)

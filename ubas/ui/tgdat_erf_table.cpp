@@ -168,11 +168,12 @@ void TGDAT_ERF::FindRecordByKey()
     m_search.SetSearch(seAct00, 0, 1, 4, 1, 1);
     m_drw->DBSSearch(m_search);
 
+    // The key on screen against the record's key as the field shows it, so
+    // date and decimal keys compare in their shown form.
     bool same = true;
     for (int i = 0; i < keys.Count() && same; ++i) {
         GPInputVirtual *field = keys.Items(i);
-        same = field->Caption().trimmed() ==
-               m_drw->GetFieldValue(k, tableField(field), -1).toString().trimmed();
+        same = field->Caption().trimmed() == recordText(tableField(field), field->IPType());
     }
     if (same) {
         FillFields();
@@ -196,6 +197,7 @@ void TGDAT_ERF::FillFields()
     if (m_memo)
         m_memo->document()->setModified(false);
     m_dataChanged = false;
+    m_newRecord = false;  // the record shown is one of the table
     m_oldValues.clear();
     const int k = SourceChannel(seAct00);
     GPInputVirtual *current = currentField();
@@ -348,6 +350,10 @@ bool TGDAT_ERF::WriteTable()
 
 void TGDAT_ERF::DeleteRecord()
 {
+    // A new record is not in the table yet; the cursor then stands on the
+    // nearest row, which is not the one on screen and must not go.
+    if (m_newRecord)
+        return;
     GMSGText question;
     question.SetDRW(m_drw);
     if (MsgAsk(question, QString(), 14, msNachricht, 1) == 1)

@@ -472,6 +472,23 @@ TEST_F(PrintTest, TheFileDialogSetsTheTemplateOrClearsItWhenCancelled)
     EXPECT_EQ(window_->ProjectType(), kProjectNone);
 }
 
+TEST_F(PrintTest, ATemplateChosenInTheFileDialogIsTheOnePrinted)
+{
+    installation->write("prt/other.lbl", "BAND LABEL 30 80\nTEXT 2 2 \"other {NAME}\"\n");
+    setDatas({"one"});
+    answer = [](GPrint &window) {
+        testUi()->answerFile("X:\\prt\\other.lbl");
+        window.Command(GPrint::kCmdFile);
+        EXPECT_EQ(window.TemplateField()->Caption(), "X:\\prt\\other.lbl");
+        EXPECT_EQ(window.Edit()->text(), "X:\\prt\\other.lbl");
+        window.Command(GPrint::kCmdPrint);
+    };
+    window_->ExecutePrint();
+    EXPECT_EQ(window_->PrintVorlage(), "X:\\prt\\other.lbl");
+    EXPECT_EQ(window_->ProjectType(), kProjectLabel);
+    EXPECT_TRUE(pdfText(pdf()).contains("other one")) << pdfText(pdf()).toStdString();
+}
+
 TEST_F(PrintTest, TheTemplateHelpPicksATemplateByItsFileName)
 {
     int helpRuns = 0;

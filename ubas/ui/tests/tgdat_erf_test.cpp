@@ -17,6 +17,7 @@
 #include "gsoftkey.h"
 #include "ubasfkt.h"
 
+#include <QDate>
 #include <QDir>
 #include <QLabel>
 #include <QTest>
@@ -183,6 +184,30 @@ TEST_F(DataEntryWindow, EmptiedNumericFieldsShowZero)
     EXPECT_EQ(caption(window.DataList(), 0), "0");
 }
 
+TEST_F(DataEntryWindow, ADateKeyFindsItsRecordAsShown)
+{
+    appl->exec(QStringLiteral("CREATE TABLE \"termine\" (\"datum\" DATE NOT NULL, \"text\" VARCHAR(30), "
+                              "PRIMARY KEY (\"datum\")) WITHOUT ROWID"));
+    appl->exec(QStringLiteral("INSERT INTO termine VALUES ('2024-05-01', 'first'), ('2024-05-02', 'second')"));
+    addFields("TERMINE", {{"DATUM", "DAT10"}, {"TEXT", "TXT30"}});
+    addCode("PTB14", QStringLiteral("TERMINE").leftJustified(20, QLatin1Char(' ')) + QStringLiteral("-000"), 1,
+            dataentrytest::columns({{22, "DATUM"}}));
+    addCode("PG001", "ZDTTERMINE", 0, "TERMFORM");
+    addCode("PP005", "TERMFORM", 0, "D TERMSET");
+    addCode("PT002", "TERMSET", 1, "termine");
+    addFormFields("TERMSET", "termine", {"datum", "text"});
+    TGDAT_ERF window(QStringList{"ZDT", "TERMINE"});
+    window.FormActivate();
+    window.SetDatsFieldsShow(datfsSpaced);
+    ASSERT_EQ(window.KeyList()->EditList().Count(), 1);
+    const QString second = ValueToText(QDate(2024, 5, 2));
+    enter(window, second);
+    EXPECT_FALSE(window.NewRecord());
+    EXPECT_EQ(window.Status(TGDAT_ERF::stStatus)->Caption(), "Änderung");
+    EXPECT_EQ(caption(window.KeyList(), 0), second);
+    EXPECT_EQ(caption(window.DataList(), 0), "second");
+}
+
 TEST_F(DataEntryWindow, AWriteLogsOneRecordPerChangedFieldAndNoneWithoutChanges)
 {
     auto window = customerForm();
@@ -254,6 +279,26 @@ TEST_F(DataEntryWindow, DeletesOnlyAfterYes)
     EXPECT_EQ(bar(*window), message(15));
     EXPECT_EQ(caption(window->KeyList(), 0), "2");
     EXPECT_EQ(caption(window->DataList(), 0), "Bruno");
+}
+
+TEST_F(DataEntryWindow, ANewRecordHasNothingToDelete)
+{
+    auto window = customerForm();
+    enter(*window, QStringLiteral("9"));
+    ASSERT_TRUE(window->NewRecord());
+    answers = {0};  // Yes
+    window->SoftKeyPress(8);
+    for (int kdnr = 1; kdnr <= 3; ++kdnr)
+        EXPECT_FALSE(row(kdnr).isEmpty()) << kdnr;
+    EXPECT_TRUE(questions.isEmpty());
+    // A record shown again can go.
+    window->SoftKeyPress(17);
+    EXPECT_FALSE(window->NewRecord());
+    answers = {0};
+    window->SoftKeyPress(8);
+    EXPECT_EQ(questions, QStringList{"M14"});
+    EXPECT_TRUE(row(1).isEmpty());
+    EXPECT_FALSE(row(3).isEmpty());
 }
 
 TEST_F(DataEntryWindow, AValueThatFailsItsCheckIsTakenAndTheEditorStays)
