@@ -226,6 +226,19 @@ private:
 
 }  // namespace
 
+QString SqlOperatorText(const QString &entry)
+{
+    QString text;
+    int words = 0;
+    for (const Operator &o : kOperators) {
+        if (!entry.contains(QLatin1String(o.word)))
+            continue;
+        ++words;
+        text = o.text ? QLatin1String(o.text) : QStringLiteral(" LIKE ");
+    }
+    return words == 1 ? text : QString();
+}
+
 bool IsSelectStatement(const QString &sql)
 {
     qsizetype i = 0;

@@ -98,6 +98,10 @@ QVariant SqlStorageValue(const platform::db::TableDef &table, const platform::db
 // the truth value; empty dates and truth values give Null.
 QVariant SqlKeyValue(const QString &fieldName, platform::db::FieldType type, const QVariant &value);
 
+// The SQL operator of a compare entry as CmpOp holds it (" = ", " > ", ...,
+// " LIKE "); empty when the entry holds no operator word or more than one.
+QString SqlOperatorText(const QString &entry);
+
 // True when a statement text is a select: it begins with SELECT or WITH
 // (any case), so it opens a result set.
 bool IsSelectStatement(const QString &sql);

@@ -142,6 +142,7 @@ private:
     void showDocText(const QString &key, int number);
     void fillList();
     void lookupTable();
+    void fillLookup(GSQLParam &par) const;
     bool runLookup(GSearch &search);
     void retryLookup(GSearch &search);
     void showTableResult(int channel);
@@ -177,5 +178,6 @@ private:
     GDataGrid *m_listGrid = nullptr;
     GDBGrid *m_dataGrid = nullptr;
     int m_tableChannel = -1;
+    QString m_lookupStatement;  // offered for correction when the lookup fails
     QPointer<GInfoShowWin> m_info;
 };

@@ -12,7 +12,9 @@
 #include "gmessagebar.h"
 #include "gmsgproc.h"
 #include "gmsgwin.h"
+#include "gparams.h"
 #include "gsoftkey.h"
+#include "gsqlparam.h"
 #include "gwindowstyle.h"
 
 #include "platform/db/database.h"
@@ -41,6 +43,30 @@ bool guardedSearch(const std::function<void()> &step)
     return false;
 }
 
+// The select the builder's lists describe, written out for the user to
+// correct when the builder refused it: names as the definition gives them,
+// values as quoted literals.
+QString readableSelect(const GSQLParam &par)
+{
+    QString sql = QStringLiteral("SELECT ") + par.DestField.join(QLatin1Char(',')) + QStringLiteral(" FROM ")
+                + par.SrcTable.join(QLatin1Char(','));
+    QStringList conditions;
+    for (int i = 0; i < par.CmpField.size(); ++i) {
+        QString op = SqlOperatorText(par.CmpOp.value(i));
+        if (op.isEmpty())
+            op = QStringLiteral(" = ");
+        QString value = i < par.CmpFieldVal.Count() ? ValueToText(par.CmpFieldVal.GetValue(i)) : QString();
+        value.replace(QLatin1Char('\''), QStringLiteral("''"));
+        conditions.append(QLatin1Char('(') + par.CmpField.at(i) + op + QLatin1Char('\'') + value
+                          + QStringLiteral("')"));
+    }
+    if (!conditions.isEmpty())
+        sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    if (!par.Sort.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + par.Sort.join(QLatin1Char(','));
+    return sql;
+}
+
 }  // namespace
 
 void GHLPView::lookupTable()
@@ -59,6 +85,11 @@ void GHLPView::lookupTable()
     GHLPFldList &def = *m_hlpList;
     const QString table = def.DstTable.first();
     const QString alias = TableAlias(this, &drw, table);
+
+    // What the window offers when even the channel cannot be defined.
+    drw.SqlPar.ClearSqlParam();
+    fillLookup(drw.SqlPar);
+    m_lookupStatement = readableSelect(drw.SqlPar);
 
     GSearch search;
     search.SetSearch(m_params.Source, 0, 0, 0, -1, 0);
@@ -85,12 +116,9 @@ void GHLPView::lookupTable()
         retryLookup(search);
 }
 
-bool GHLPView::runLookup(GSearch &search)
+void GHLPView::fillLookup(GSQLParam &par) const
 {
-    GDRW &drw = *m_drw;
-    GHLPFldList &def = *m_hlpList;
-    GSQLParam &par = drw.SqlPar;
-    par.ClearSqlParam();
+    const GHLPFldList &def = *m_hlpList;
     par.Mode = QStringLiteral("S0000");
     par.SrcTable.append(def.DstTable.first());
     par.DestField = def.DstFields;
@@ -107,11 +135,23 @@ bool GHLPView::runLookup(GSearch &search)
     }
     par.Sort.append(def.DstFields.first());
     par.Sort.append(def.DstFieldSort);
+}
+
+bool GHLPView::runLookup(GSearch &search)
+{
+    GDRW &drw = *m_drw;
+    GSQLParam &par = drw.SqlPar;
+    par.ClearSqlParam();
+    fillLookup(par);
+    par.SqlCmd.clear();
 
     G_DB_ERRTEXT.clear();
     G_DB_ERROR = 0;
     search.SetSearch(m_params.Source, 0, 2, 1, 1, 1);
     guardedSearch([&] { drw.DBSSearch(search); });
+    // The builder leaves no statement when it refuses a name of the definition.
+    if (!par.SqlCmd.isEmpty())
+        m_lookupStatement = par.SqlCmd;
     // An empty result is reported with this word; it is no failure here.
     return !G_DB_ERROR || G_DB_ERRTEXT.contains(QLatin1String("Datenmenge"));
 }
@@ -120,7 +160,7 @@ void GHLPView::retryLookup(GSearch &search)
 {
     GDRW &drw = *m_drw;
     // The statement the lookup would have run, for the user to correct.
-    QString statement = drw.SqlPar.SqlCmd;
+    QString statement = m_lookupStatement;
     for (;;) {
         GMSGText &message = m_msgBar->MSGTxt();
         message.SqlText = statement;

@@ -433,3 +433,14 @@ TEST(SelectStatementTest, FirstWordDecides)
 }
 
 }  // namespace
+
+TEST(SqlOperatorTextTest, OneOperatorWordGivesItsText)
+{
+    const QList<std::pair<QString, QString>> cases = {
+        {"sqequal", " = "},   {"sqnequal", " <> "}, {"sqgreat", " > "}, {"sqgrequ", " >= "},
+        {"sqsmall", " < "},   {"sqsmequ", " <= "},  {"sqlike", " LIKE "}, {"", ""},
+        {"nothing", ""},      {"sqequal sqgreat", ""},
+    };
+    for (const auto &[entry, text] : cases)
+        EXPECT_EQ(SqlOperatorText(entry), text) << entry.toStdString();
+}

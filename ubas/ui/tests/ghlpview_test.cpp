@@ -611,6 +611,53 @@ TEST_F(HelpViewTableTest, FailingStatementOffersTheSqlWindowUntilTheUserGivesUp)
     EXPECT_EQ(view->Return(), 0);
 }
 
+TEST_F(HelpViewTableTest, StatementWindowOffersTheLookupThatFailed)
+{
+    // The builder refuses an unknown field before it writes a statement; the
+    // window still shows what the definition asked for, ready to correct.
+    list.DstFields = QStringList {"nosuch", "name"};
+    list.DstFieldComp = QStringList {"land", "name"};
+    list.DstFieldOp = QStringList {"sqnequal"};
+    list.DstFieldVal.AddValue("DE");
+    list.DstFieldVal.AddValue("O'Neill");
+    list.DstFieldSort = QStringList {"kdnr"};
+    QStringList offered;
+    msgScript = [&](GMsgWin &window) {
+        ASSERT_NE(window.SqlEdit(), nullptr);
+        offered.append(window.SqlEdit()->toPlainText());
+    };
+    view->PrepareHelp();
+    EXPECT_EQ(offered, QStringList {"SELECT nosuch,name FROM kunden WHERE (land <> 'DE') AND (name = 'O''Neill') "
+                                    "ORDER BY nosuch,kdnr"});
+
+    // Run unchanged after the user mended the field name, it finds its rows.
+    offered.clear();
+    msgCommand = GMsgWin::kCmdExecute;
+    msgScript = [&](GMsgWin &window) {
+        offered.append(window.SqlEdit()->toPlainText());
+        if (offered.size() > 1) {
+            window.Command(GMsgWin::kCmdCancel);
+            return;
+        }
+        window.SqlEdit()->setPlainText(offered.first().replace("nosuch", "kdnr").replace("O''Neill", "Keller"));
+    };
+    view->PrepareHelp();
+    EXPECT_EQ(offered.size(), 1);
+    EXPECT_EQ(foundKeys(), (QStringList {"K003"}));
+}
+
+TEST_F(HelpViewTableTest, StatementWindowOffersTheLookupWhenTheTableCannotBeOpened)
+{
+    sys->exec(QStringLiteral("DELETE FROM gtab000 WHERE tab = 'PTB00' AND tab_arg = 'KUNDEN'"));
+    QStringList offered;
+    msgScript = [&](GMsgWin &window) {
+        if (window.SqlEdit())
+            offered.append(window.SqlEdit()->toPlainText());
+    };
+    view->PrepareHelp();
+    EXPECT_EQ(offered, QStringList {"SELECT kdnr,name FROM kunden WHERE (kdnr > ' ') ORDER BY kdnr"});
+}
+
 TEST_F(HelpViewTableTest, CorrectedStatementFromTheSqlWindowFillsTheGrid)
 {
     list.DstFields = QStringList {"nosuch"};
