@@ -109,7 +109,9 @@ void GPaintStyle::drawComplexControl(ComplexControl control, const QStyleOptionC
     }
     const qreal ratio = painter->device()->devicePixelRatioF();
     const QPainter::RenderHints hints = painter->renderHints();
-    QString key = pictureKey(option, widget, ratio);
+    // Bars that fade in and out are drawn anew each time: they animate.
+    QString key = proxy()->styleHint(SH_ScrollBar_Transient, option, widget) ? QString()
+                                                                             : pictureKey(option, widget, ratio);
     if (!key.isEmpty())
         key += QLatin1Char(' ') + QString::number(int(hints));
     const QImage *kept = key.isEmpty() ? nullptr : keptBars().object(key);
