@@ -15,6 +15,7 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -382,6 +383,18 @@ void GVonBis::showEvent(QShowEvent *event)
         m_edit->SetInputVirtual(Input(m_row, m_column));
         m_edit->SetFocus();
     }
+}
+
+// Esc reaches the dialog as the soft-key command 999, which it does not
+// use; it must not close the dialog as a dialog's Esc would (only CANCEL and
+// End do).
+void GVonBis::keyPressEvent(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 GDSMVonBis::GDSMVonBis(QWidget *owner) : QObject(owner), m_owner(owner)

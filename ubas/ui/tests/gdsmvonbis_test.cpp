@@ -184,6 +184,25 @@ TEST_F(VonBisTest, CancelAndEndKeepTheEditedValuesWithResultZero)
     }
 }
 
+TEST_F(VonBisTest, EscIsNoCommandOfTheDialogAndLeavesItOpen)
+{
+    setMarks({"A", "", 1}, {"Z", "", 5});
+    range->SetVBFunktion(vbfDelete);
+    bool openAfterEsc = false;
+    answer = [&](GVonBis &dialog) {
+        dialog.show();
+        QTest::keyClick(dialog.Edit(), Qt::Key_Escape);
+        openAfterEsc = dialog.isVisible() && !dialog.Finished();
+        // End still closes it.
+        QTest::keyClick(dialog.Edit(), Qt::Key_End);
+        EXPECT_TRUE(dialog.Finished());
+        EXPECT_FALSE(dialog.isVisible());
+    };
+    range->ExecuteRange();
+    EXPECT_TRUE(openAfterEsc);
+    EXPECT_EQ(range->FktReturn(), 0);
+}
+
 TEST_F(VonBisTest, DefaultNewValuesKeepTheCommonBeginning)
 {
     setMarks({"ABC12", "X", 4}, {"ABD99", "XYZ", 9});
