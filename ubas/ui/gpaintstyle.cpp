@@ -10,6 +10,7 @@
 #include <QStyleOptionHeaderV2>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 
 namespace {
@@ -89,7 +90,11 @@ QString pictureKey(const QStyleOptionComplex *option, const QWidget *widget, qre
 }  // namespace
 
 GPaintStyle::GPaintStyle(const QString &baseStyle)
-    : QProxyStyle(QStyleFactory::create(baseStyle.isEmpty() ? currentStyleName() : baseStyle))
+    : QProxyStyle(QStyleFactory::create(baseStyle.isEmpty() ? currentStyleName() : baseStyle)),
+      m_serial([] {
+          static std::atomic<quint64> serials{0};
+          return ++serials;
+      }())
 {
 }
 
@@ -113,7 +118,7 @@ void GPaintStyle::drawComplexControl(ComplexControl control, const QStyleOptionC
     QString key = proxy()->styleHint(SH_ScrollBar_Transient, option, widget) ? QString()
                                                                              : pictureKey(option, widget, ratio);
     if (!key.isEmpty())
-        key += QLatin1Char(' ') + QString::number(int(hints));
+        key += QLatin1Char(' ') + QString::number(int(hints)) + QLatin1Char(' ') + QString::number(m_serial);
     const QImage *kept = key.isEmpty() ? nullptr : keptBars().object(key);
     if (!kept && !key.isEmpty()) {
         auto picture = std::make_unique<QImage>(drawnInBands(option, widget, ratio, hints, across, length));

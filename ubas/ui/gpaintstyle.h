@@ -28,6 +28,10 @@ public:
 private:
     QImage drawnInBands(const QStyleOptionComplex *option, const QWidget *widget, qreal ratio,
                         QPainter::RenderHints hints, bool across, int length) const;
+
+    // Tells this style's kept bars from those of other styles (the kept bars
+    // are shared by all of them, and styles beneath draw differently).
+    const quint64 m_serial;
 };
 
 // The one palette kept for these colours (a palette equal to the given one):

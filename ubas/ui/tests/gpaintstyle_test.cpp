@@ -187,3 +187,19 @@ TEST(PaintStyle, IsSetOnceOverTheApplicationsStyle)
     ASSERT_NE(another.baseStyle(), nullptr);
     EXPECT_EQ(another.baseStyle()->name(), style->baseStyle()->name());
 }
+
+// Styles over different styles beneath keep their bars apart: a bar kept by
+// one is not taken by another.
+TEST(PaintStyle, KeepsBarsOfEachStyleApart)
+{
+    for (const QString &name : {QStringLiteral("fusion"), QStringLiteral("windows")})
+        ASSERT_TRUE(QStyleFactory::keys().contains(name, Qt::CaseInsensitive)) << name.toStdString();
+    const QString names[] = {QStringLiteral("fusion"), QStringLiteral("windows"), QStringLiteral("fusion")};
+    for (const QString &name : names) {
+        std::unique_ptr<QStyle> plain(QStyleFactory::create(name));
+        GPaintStyle banded(name);
+        const QImage expected = drawnScrollBar(plain.get(), Qt::Vertical, {16, 300}, 70);
+        EXPECT_LE(differingPixels(drawnScrollBar(&banded, Qt::Vertical, {16, 300}, 70), expected), 4)
+            << name.toStdString();
+    }
+}
