@@ -585,6 +585,10 @@ ChangeStamp Connection::changeStamp()
 ChangeStamp Connection::changeStamp(const QString &table)
 {
     ChangeStamp stamp = changeStamp();
+    // Rows are counted by table only for tables: what a view shows changes
+    // with writes to the tables beneath it.
+    if (!tableExists(table))
+        return stamp;
     stamp.changes -= d->attributedChanges;
     stamp.writes = stamp.writes - d->attributedWrites + d->tableWrites.value(baseTableName(table).toLower());
     return stamp;

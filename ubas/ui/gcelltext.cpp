@@ -109,12 +109,18 @@ bool DrawPlainTextCell(QPainter *painter, const QStyleOptionViewItem &option)
     painter->setPen(option.palette.color(group, option.state & QStyle::State_Selected ? QPalette::HighlightedText
                                                                                        : QPalette::Text));
     painter->setFont(option.font);
-    const QStaticText &text = laidOutCellText(option, textRect.width());
-    // Placed as a single line of the font's height in the text rectangle.
-    const QSize size(qCeil(text.size().width()), option.fontMetrics.height());
-    const QRect place = QStyle::alignedRect(option.direction, option.displayAlignment, size, textRect);
     painter->setClipRect(option.rect, Qt::IntersectClip);
-    painter->drawStaticText(place.topLeft(), text);
+    if (option.direction == Qt::LeftToRight) {
+        const QStaticText &text = laidOutCellText(option, textRect.width());
+        // Placed as a single line of the font's height in the text rectangle.
+        const QSize size(qCeil(text.size().width()), option.fontMetrics.height());
+        const QRect place = QStyle::alignedRect(option.direction, option.displayAlignment, size, textRect);
+        painter->drawStaticText(place.topLeft(), text);
+    } else {
+        // Right to left, the text is laid out in the painter's direction.
+        painter->drawText(textRect, int(option.displayAlignment) | Qt::TextSingleLine,
+                          ShownCellText(option.fontMetrics, option.text, textRect.width(), option.textElideMode));
+    }
     painter->restore();
     return true;
 }

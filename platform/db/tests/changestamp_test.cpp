@@ -88,6 +88,12 @@ TEST_F(ChangeStampTest, ATablesStampStaysWhileOnlyOtherTablesRowsAreWritten)
     db->rollback();
     EXPECT_NE(db->changeStamp("t"), beforeRollback);
 
+    // A view's stamp follows every write: its rows come from other tables.
+    db->exec("CREATE VIEW tv AS SELECT a FROM t");
+    const ChangeStamp view = db->changeStamp("tv");
+    insertRow("t", 5);
+    EXPECT_NE(db->changeStamp("tv"), view);
+
     // Another program's commit to any table changes every stamp.
     const ChangeStamp beforeOther = db->changeStamp("t");
     commitElsewhere("INSERT INTO u VALUES (4)");
