@@ -14,6 +14,7 @@
 #include "gsoftkey.h"
 #include "gtre_object.h"
 #include "tgdat_erf.h"
+#include "querychannel.h"
 #include "ubasfkt.h"
 #include "ubasini.h"
 
@@ -134,17 +135,8 @@ bool GAdmShowValues::openTable()
         return true;
     GSearch prepare;
     prepare.SetSearch(seAct00, 0, 1, 1, -1, 0);
-    try {
-        m_drw->DefineChannel(this, prepare, m_actAlias, m_actTable, QStringLiteral("none"), atQuery);
-    } catch (const platform::db::DbError &e) {
-        G_DB_ERRTEXT = e.message();
+    if (!DefineQueryChannel(m_drw, this, prepare, m_actAlias, m_actTable))
         return false;
-    } catch (const GAbort &) {
-        throw;
-    } catch (const GError &e) {
-        G_DB_ERRTEXT = e.message();
-        return false;
-    }
     m_tableChanged = false;
     return true;
 }

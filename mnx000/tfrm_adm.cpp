@@ -19,6 +19,7 @@
 #include "gsoftkey.h"
 #include "gtre_object.h"
 #include "gwindowstyle.h"
+#include "querychannel.h"
 #include "ubasfkt.h"
 #include "ubasini.h"
 
@@ -281,21 +282,9 @@ void TFRM_ADM::LoadTableTree(const QString &alias, const QString &table)
     QTreeWidgetItem *root = m_tree->currentItem();
     if (!root || !m_drw || !m_drw->Active())
         return;
-    m_drw->SqlPar.ClearSqlParam();
-    GSearch search;
-    search.SetSearch(seAct00, 0, 0, 0, 0, 0);
     const int channel = SourceChannel(seAct00);
-    try {
-        m_drw->DefineChannel(this, search, alias, table, QStringLiteral("none"), atQuery);
-    } catch (const platform::db::DbError &e) {
-        G_DB_ERRTEXT = e.message();
+    if (!DefineQueryChannel(m_drw, this, seAct00, alias, table))
         return;
-    } catch (const GAbort &) {
-        throw;
-    } catch (const GError &e) {
-        G_DB_ERRTEXT = e.message();
-        return;
-    }
     const GDBTableProperty *desc = m_drw->DBTabList.Desc(channel);
     if (!desc || desc->IndexDesc.isEmpty())
         return;

@@ -16,6 +16,7 @@
 #include "gsoftkey.h"
 #include "guiservice.h"
 #include "paramtext.h"
+#include "querychannel.h"
 #include "ubasdt01.h"
 #include "ubasfkt.h"
 #include "ubasini.h"
@@ -49,24 +50,6 @@ bool hasParam(GParams &params, const QString &name)
     return present;
 }
 
-bool defineChannel(GDRW *drw, QObject *owner, GSource source, const QString &alias, const QString &table)
-{
-    drw->SqlPar.ClearSqlParam();
-    GSearch search;
-    search.SetSearch(source, 0, 0, 0, 0, 0);
-    try {
-        drw->DefineChannel(owner, search, alias, table, QStringLiteral("none"), atQuery);
-    } catch (const platform::db::DbError &e) {
-        G_DB_ERRTEXT = e.message();
-        return false;
-    } catch (const GAbort &) {
-        throw;
-    } catch (const GError &e) {
-        G_DB_ERRTEXT = e.message();
-        return false;
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -76,7 +59,7 @@ void TGFRM_MNX::LoadGroups()
 {
     m_groups.clear();
     const QString table = QStringLiteral("gfra000");
-    if (!m_drw || !m_drw->Active() || !defineChannel(m_drw, this, seAct02, G_DB_APPL, table))
+    if (!m_drw || !m_drw->Active() || !DefineQueryChannel(m_drw, this, seAct02, G_DB_APPL, table))
         return;
     const int channel = SourceChannel(seAct02);
     const GDBTableProperty *desc = m_drw->DBTabList.Desc(channel);
@@ -114,7 +97,7 @@ void TGFRM_MNX::LoadGroups()
 void TGFRM_MNX::switchItemTable(const QString &master)
 {
     const bool own = master.startsWith(QLatin1Char('9'));
-    defineChannel(m_drw, this, seAct03, own ? G_DB_APPL : G_DB_SYS,
+    DefineQueryChannel(m_drw, this, seAct03, own ? G_DB_APPL : G_DB_SYS,
                   own ? QStringLiteral("GMNX001") : QStringLiteral("GMNX000"));
 }
 
