@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <memory>
 
 namespace {
 
@@ -119,15 +118,14 @@ void GPaintStyle::drawComplexControl(ComplexControl control, const QStyleOptionC
                                                                              : pictureKey(option, widget, ratio);
     if (!key.isEmpty())
         key += QLatin1Char(' ') + QString::number(int(hints)) + QLatin1Char(' ') + QString::number(m_serial);
-    const QImage *kept = key.isEmpty() ? nullptr : keptBars().object(key);
-    if (!kept && !key.isEmpty()) {
-        auto picture = std::make_unique<QImage>(drawnInBands(option, widget, ratio, hints, across, length));
-        const qsizetype bytes = picture->sizeInBytes();
-        kept = picture.get();
-        if (!keptBars().insert(key, picture.release(), bytes))
-            kept = nullptr;  // larger than the whole cache: drawn once more below
+    QImage picture;
+    if (const QImage *kept = key.isEmpty() ? nullptr : keptBars().object(key)) {
+        picture = *kept;
+    } else {
+        picture = drawnInBands(option, widget, ratio, hints, across, length);
+        if (!key.isEmpty())
+            keptBars().insert(key, new QImage(picture), picture.sizeInBytes());
     }
-    const QImage picture = kept ? *kept : drawnInBands(option, widget, ratio, hints, across, length);
     // Laid on band by band: one blit of the whole bar would go to the threads.
     for (int start = 0; start < length; start += kBandLines) {
         const int size = std::min(kBandLines, length - start);
