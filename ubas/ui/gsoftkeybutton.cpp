@@ -11,8 +11,6 @@
 #include <QStylePainter>
 #include <QTextDocument>
 
-#include <algorithm>
-
 namespace {
 
 // Captions laid out in a font, and the font's line height; a few fonts and
