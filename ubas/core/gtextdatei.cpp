@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -44,6 +45,26 @@ qsizetype completeUtf8Length(const char *data, qsizetype size)
     const unsigned char c = static_cast<unsigned char>(data[lead]);
     const qsizetype need = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
     return size - lead < need ? lead : size;
+}
+
+// True when the file's last byte is not a line feed: its last line has no
+// line end, and a line appended to it must not run on from that line.
+bool lastLineUnended(const QByteArray &name)
+{
+    int fd;
+    do
+        fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return false;
+    bool unended = false;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
+        char last = 0;
+        unended = ::pread(fd, &last, 1, info.st_size - 1) == 1 && last != '\n';
+    }
+    ::close(fd);
+    return unended;
 }
 
 }  // namespace
@@ -81,6 +102,8 @@ public:
         std::unique_ptr<Channel> channel(new Channel(fd));
         if (mode == Mode::Read && !channel->decideEncoding(error))
             return nullptr;
+        if (mode == Mode::Append)
+            channel->m_lineEndMissing = lastLineUnended(name);
         return channel;
     }
 
@@ -131,21 +154,34 @@ public:
         return true;
     }
 
-    // Appends the line and CR LF; the buffer goes out when it is full.
+    // Appends the line and CR LF; the buffer goes out when it is full. The
+    // first line appended to a file whose last line has no line end begins
+    // with one, so it stays a record of its own.
     bool writeLine(QStringView line, int *error)
     {
-        const qsizetype need = m_encoder.requiredSpace(line.size()) + 2;
+        const qsizetype lead = m_lineEndMissing ? 2 : 0;
+        const qsizetype need = lead + m_encoder.requiredSpace(line.size()) + 2;
         if (m_used + need > bufferSize && !flush(error))
             return false;
         if (need > bufferSize) {
-            QByteArray bytes = line.toUtf8();
+            QByteArray bytes = lead ? QByteArray("\r\n", 2) : QByteArray();
+            bytes.append(line.toUtf8());
             bytes.append("\r\n", 2);
-            return writeAll(bytes.constData(), bytes.size(), error);
+            if (!writeAll(bytes.constData(), bytes.size(), error))
+                return false;
+            m_lineEndMissing = false;
+            return true;
         }
-        char *end = m_encoder.appendToBuffer(m_buffer.get() + m_used, line);
+        char *end = m_buffer.get() + m_used;
+        if (lead) {
+            *end++ = '\r';
+            *end++ = '\n';
+        }
+        end = m_encoder.appendToBuffer(end, line);
         *end++ = '\r';
         *end++ = '\n';
         m_used = end - m_buffer.get();
+        m_lineEndMissing = false;
         return true;
     }
 
@@ -265,6 +301,7 @@ private:
     bool m_eof = false;
     bool m_atStart = true;
     bool m_isUtf8 = true;
+    bool m_lineEndMissing = false;  // appending to a file whose last line is unended
     QByteArray m_long;
     QStringDecoder m_utf8;
     QStringEncoder m_encoder;

@@ -308,6 +308,53 @@ TEST_F(TextFileTest, ReadingAfterWritingRestartsAndWritingAfterReadingAppends)
     EXPECT_EQ(content(file.FileName()), QByteArray("a\r\nb\r\nc\r\n"));
 }
 
+// A file written elsewhere may end without a line end; a line appended to it
+// must not run on from its last line into one merged record.
+TEST_F(TextFileTest, AppendingAfterAnUnendedLastLineKeepsTheRecordsApart)
+{
+    const struct {
+        const char *name;
+        QByteArray before;
+        bool readFirst;
+        QByteArray after;
+    } cases[] = {
+        {"unended, read then write", "A;B\r\nx;y", true, "A;B\r\nx;y\r\np;q\r\nr;s\r\n"},
+        {"unended, write at once", "A;B\r\nx;y", false, "A;B\r\nx;y\r\np;q\r\nr;s\r\n"},
+        {"LF only", "x;y\n", true, "x;y\np;q\r\nr;s\r\n"},
+        {"ended", "x;y\r\n", true, "x;y\r\np;q\r\nr;s\r\n"},
+        {"empty", "", false, "p;q\r\nr;s\r\n"},
+        {"only a blank line", "\r\n", true, "\r\np;q\r\nr;s\r\n"},
+    };
+    for (const auto &c : cases) {
+        GTextDatei file;
+        file.SetFileName(dir.write(QStringLiteral("append.txt"), c.before));
+        ASSERT_TRUE(file.OpenFile(0)) << c.name;
+        if (c.readFirst)
+            file.ReadLine();
+        file.WriteLine(QStringLiteral("p;q"));
+        file.WriteLine(QStringLiteral("r;s"));
+        file.CloseFile();
+        EXPECT_EQ(content(file.FileName()), c.after) << c.name;
+    }
+
+    // Switching to write mode without writing leaves the file as it was.
+    GTextDatei file;
+    file.SetFileName(dir.write(QStringLiteral("untouched.txt"), "x;y"));
+    ASSERT_TRUE(file.OpenFile(0));
+    file.FileReadSwitch();
+    EXPECT_FALSE(file.IsReadMode());
+    file.CloseFile();
+    EXPECT_EQ(content(file.FileName()), QByteArray("x;y"));
+
+    // A line longer than the write buffer gets the line end in front too.
+    const QString longLine(70000, QLatin1Char('z'));
+    file.SetFileName(dir.write(QStringLiteral("long.txt"), "x;y"));
+    ASSERT_TRUE(file.OpenFile(0));
+    file.WriteLine(longLine);
+    file.CloseFile();
+    EXPECT_EQ(content(file.FileName()), "x;y\r\n" + longLine.toLatin1() + "\r\n");
+}
+
 TEST_F(TextFileTest, WritesUtf8WithoutByteOrderMark)
 {
     GTextDatei file;
