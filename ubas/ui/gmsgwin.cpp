@@ -251,9 +251,12 @@ void GMsgWin::buildFieldGrid()
     if (m_grid->FixedCols() > columns)
         m_grid->SetFixedCols(columns);
     m_grid->SetColCount(columns);
+    // A name without a collected value shows an empty cell.
+    const int values = message.FieldValues.Count();
     for (int col = 0; col < columns; ++col) {
         m_grid->SetCells(col, 0, message.FieldNames.at(col));
-        m_grid->SetCells(col, 1, message.FieldValues.GetValue(col).toString());
+        if (col < values)
+            m_grid->SetCells(col, 1, message.FieldValues.GetValue(col).toString());
     }
     static_cast<QVBoxLayout *>(m_body->layout())->addWidget(m_grid, 1);
 }

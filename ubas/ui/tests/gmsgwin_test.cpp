@@ -361,6 +361,28 @@ TEST_F(MsgWinTest, FieldMessagesShowNamesOverValues)
     MsgShow(empty);
 }
 
+TEST_F(MsgWinTest, FieldNamesWithoutValuesShowEmptyCells)
+{
+    // A writer may name more fields than it collected values for.
+    message.Action = msaField;
+    message.FieldNames = QStringList{"nr", "name", "city"};
+    message.FieldValues.AddValue(17);
+    bool shown = false;
+    answer = [&](GMsgWin &window) {
+        const GDataGrid *grid = window.FieldGrid();
+        ASSERT_NE(grid, nullptr);
+        ASSERT_EQ(grid->ColCount(), 3);
+        EXPECT_EQ(grid->Cells(2, 0), QStringLiteral("city"));
+        EXPECT_EQ(grid->Cells(0, 1), QStringLiteral("17"));
+        EXPECT_EQ(grid->Cells(1, 1), QString());
+        EXPECT_EQ(grid->Cells(2, 1), QString());
+        shown = true;
+        window.Command(GMsgWin::kCmdCancel);
+    };
+    EXPECT_EQ(MsgShow(message), 1);
+    EXPECT_TRUE(shown);
+}
+
 TEST_F(MsgWinTest, AskVarsFillsAndListsTheVariables)
 {
     GVARDefinition vars;
