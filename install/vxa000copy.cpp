@@ -193,7 +193,7 @@ void CopyFileGroup(const QString &sourceRoot, const QString &module, const QStri
         const GParam *entry = fileList.Items(i);
         if (entry->Name != group)
             continue;
-        const QString &key = entry->Group;
+        const QString key = entry->Group;
         const QString value = entry->Value.toString();
         const QString upperKey = key.toUpper();
         if (upperKey == QLatin1String("DIR")) {
@@ -250,9 +250,12 @@ void CopyModules(QString &destination, const QString &source, const GProgressLab
         const QString module = ModuleOfItem(item);
         for (int i = 0; i < moduleList.Count(); ++i) {
             const GParam *entry = moduleList.Items(i);
-            if (entry->Name == module && !IsModuleSettingKey(entry->Group))
-                CopyFileGroup(sourceRoot, module, entry->Group, destination, groupFolder, workList,
-                              fileList, label);
+            if (entry->Name != module || IsModuleSettingKey(entry->Group))
+                continue;
+            // A copy of the name: the entry must not be needed while the
+            // window's events run.
+            const QString group = entry->Group;
+            CopyFileGroup(sourceRoot, module, group, destination, groupFolder, workList, fileList, label);
         }
     }
     label.Show(labelText);

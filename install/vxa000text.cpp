@@ -55,14 +55,20 @@ void LoadRichTextFile(const QString &path, QTextDocument &document)
         document.setPlainText(text);
 }
 
-StartButtonBusy::StartButtonBusy(QPushButton *button)
+StartButtonBusy::StartButtonBusy(QPushButton *button, const QList<QWidget *> &inputs)
     : m_button(button)
 {
     m_button->setEnabled(false);
+    for (QWidget *input : inputs) {
+        m_inputs.append({input, input->isEnabled()});
+        input->setEnabled(false);
+    }
 }
 
 StartButtonBusy::~StartButtonBusy()
 {
+    for (const auto &[input, enabled] : std::as_const(m_inputs))
+        input->setEnabled(enabled);
     if (m_restore)
         m_button->setEnabled(true);
 }

@@ -2,7 +2,10 @@
 // The look both programs share and the rich texts their windows show.
 
 #include <QColor>
+#include <QList>
 #include <QString>
+
+#include <utility>
 
 class QPushButton;
 class QTextDocument;
@@ -46,9 +49,12 @@ void LoadRichTextFile(const QString &path, QTextDocument &document);
 
 // Keeps a Start button disabled while its run lasts and enables it again at
 // the end, also when an exception ends the run, unless Keep() was called.
+// The inputs that would reload the lists or change the destination are off
+// for the run too (the copy lets the window's events through, and the lists
+// must not change under it); they always get their state back.
 class StartButtonBusy {
 public:
-    explicit StartButtonBusy(QPushButton *button);
+    explicit StartButtonBusy(QPushButton *button, const QList<QWidget *> &inputs = {});
     ~StartButtonBusy();
     StartButtonBusy(const StartButtonBusy &) = delete;
     StartButtonBusy &operator=(const StartButtonBusy &) = delete;
@@ -56,5 +62,6 @@ public:
 
 private:
     QPushButton *m_button;
+    QList<std::pair<QWidget *, bool>> m_inputs;
     bool m_restore = true;
 };

@@ -212,8 +212,10 @@ void TGVxa001::Btn_StartClick()
 bool TGVxa001::RunInstall()
 {
     // The copy lets the window's events through: Start must not begin a
-    // second run inside this one. It stays off after a complete run.
-    StartButtonBusy busy(Btn_Start);
+    // second run inside this one. It stays off after a complete run. Leaving
+    // the folder field would switch the file list under the copy (the copy
+    // itself makes the folder, so the mode turns to update).
+    StartButtonBusy busy(Btn_Start, {EDTI_Dir, Btn_Dir});
 
     GProgressLabel label;
     label.Tag = Lbl_Info->property(kTagProperty).toInt();

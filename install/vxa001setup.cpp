@@ -69,7 +69,10 @@ QString ModuleFileName(bool update)
 QString InstallFolderOfChoice(const QString &chosen)
 {
     const QString folder = chosen.startsWith(QLatin1Char('/')) ? platform::os::windowsPath(chosen) : chosen;
-    if (folder.size() < 4)
+    // A short folder is a drive root only when it ends in "\" or ":"; a short
+    // folder of the native tree ("/ab") gets its separator like any other.
+    const bool driveRoot = folder.endsWith(QLatin1Char('\\')) || folder.endsWith(QLatin1Char(':'));
+    if (folder.size() < 4 && driveRoot)
         return folder + QStringLiteral("Voxa");
     return folder + QStringLiteral("\\Voxa");
 }

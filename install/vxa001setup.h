@@ -20,8 +20,8 @@ bool IsUpdateFolder(const QString &folder);
 QString ModuleFileName(bool update);
 
 // The installation folder of a folder chosen in the dialog: folder + "\Voxa",
-// or folder + "Voxa" for a folder shorter than 4 characters (a drive root
-// such as "C:\" or "\"). A native folder is taken into the Windows form first.
+// or folder + "Voxa" for a drive root shorter than 4 characters ("C:\", "C:"
+// or "\"). A native folder is taken into the Windows form first.
 QString InstallFolderOfChoice(const QString &chosen);
 
 // The installation folder as the new tree's paths name it: a native path and

@@ -212,8 +212,10 @@ void TGVxa002::Btn_StartClick()
     label.SetText = [this](const QString &text) { Lbl_Info->setText(text); };
     QString destination = EDTI_Dir->text();
     {
-        // The copy lets the window's events through: no second copy inside it.
-        StartButtonBusy busy(Btn_Start);
+        // The copy lets the window's events through: no second copy inside
+        // it, and no other selection whose lists would replace the ones it
+        // walks.
+        StartButtonBusy busy(Btn_Start, {CBX_Selection, EDTI_Dir, Btn_Dir});
         CopyModules(destination, m_sourceFolder, label, m_groupFolder, m_checkList, m_messages, m_fileList,
                     m_moduleList);
     }

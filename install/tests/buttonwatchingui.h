@@ -1,12 +1,15 @@
 #pragma once
 // The test UI service that also notes, at every message, whether a button
-// was enabled: the messages of a copy come while the copy runs.
+// and further controls were enabled, and can act as the user would while it
+// is shown: the messages of a copy come while the copy runs.
 
 #include "guiservice.h"
 
 #include <QList>
 #include <QPushButton>
+#include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class ButtonWatchingUi : public GTestUi {
@@ -15,10 +18,21 @@ public:
     {
         if (button)
             enabledAtMessage.append(button->isEnabled());
+        for (int i = 0; i < inputs.size(); ++i) {
+            if (inputs.at(i)->isEnabled())
+                enabledInputsAtMessage.append(i);
+        }
+        if (atMessage)
+            atMessage();
         return GTestUi::messageBox(request);
     }
     QPushButton *button = nullptr;
     QList<bool> enabledAtMessage;
+    // Further controls: the positions of those that were enabled at a message.
+    QList<QWidget *> inputs;
+    QList<int> enabledInputsAtMessage;
+    // What the user does while the message is shown.
+    std::function<void()> atMessage;
 };
 
 // Puts a watching service in force for the life of the scope.

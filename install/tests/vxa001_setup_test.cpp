@@ -36,6 +36,9 @@ TEST(InstallFolderTest, ChosenFolderGetsTheSuiteFolder)
         // The desktop's folder dialog answers native paths.
         {"/", "\\Voxa"},
         {"/home/anna", "\\home\\anna\\Voxa"},
+        // Short folders that are no drive root get the suite folder inside them.
+        {"/ab", "\\ab\\Voxa"},
+        {"/d", "\\d\\Voxa"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(InstallFolderOfChoice(QString::fromUtf8(c.chosen)), QString::fromUtf8(c.folder)) << c.chosen;

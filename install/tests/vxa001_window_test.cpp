@@ -330,6 +330,24 @@ TEST_F(InstallerTest, StartIsOffWhileTheCopyRunsAndAFailedFileDoesNotStopIt)
     EXPECT_NE(w->InfoWindow(), nullptr);
 }
 
+TEST_F(InstallerTest, FolderStaysWhileTheCopyRuns)
+{
+    // The folder exists once the first file is in it: leaving the folder
+    // field then would make the run an update and swap the file list.
+    medium.write("modulesall.txt", "[progs]\nDIR=.\\bin\nprog=.\\bin\nmissing.bin=.\\bin\n"
+                                   "[config]\nDIR=.\\lib\n*.*=.\\lib\n");
+    WatchingUiScope ui;
+    auto w = window();
+    ui.watching->inputs = {w->EDTI_Dir, w->Btn_Dir};
+    w->EDTI_Company->setText("Nordlicht");
+    w->Btn_StartClick();
+    ASSERT_EQ(ui.watching->messageTexts().size(), 1);
+    EXPECT_TRUE(ui.watching->enabledInputsAtMessage.isEmpty());
+    EXPECT_TRUE(QFile::exists(installed("lib/gen000.ggg")));
+    EXPECT_TRUE(w->EDTI_Dir->isEnabled());
+    EXPECT_TRUE(w->Btn_Dir->isEnabled());
+}
+
 TEST_F(InstallerTest, RegistryThatCannotBeWrittenIsShownAndTheRunEnds)
 {
     QFile::remove(machine.file("aliases.conf"));

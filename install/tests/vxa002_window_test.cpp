@@ -15,7 +15,9 @@
 #include "platform/os/paths.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDirIterator>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -142,6 +144,30 @@ TEST_F(UpdateTest, StartIsOffOnlyWhileTheCopyRuns)
         EXPECT_TRUE(w.Btn_Start->isEnabled());
         EXPECT_EQ(content(target.file("PROGS/bin/prog1")), "one");
     }
+}
+
+TEST_F(UpdateTest, SelectionAndDestinationStayWhileTheCopyRuns)
+{
+    installation.write("daten/fullfiles2.txt", "[progs]\nDIR=.\\bin\nmissing.bin=.\\bin\nprog1=.\\bin\n");
+    WatchingUiScope ui;
+    TGVxa002 w;
+    ui.watching->inputs = {w.CBX_Selection, w.EDTI_Dir, w.Btn_Dir};
+    // While the copy's message is up the user presses Down in the selection
+    // list, which chooses "Patch" when the list takes keys.
+    ui.watching->atMessage = [&] {
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+        QCoreApplication::sendEvent(w.CBX_Selection, &down);
+    };
+    w.Btn_StartClick();
+
+    ASSERT_EQ(ui.watching->messageTexts().size(), 1);
+    EXPECT_TRUE(ui.watching->enabledInputsAtMessage.isEmpty());
+    // The copy went on with the lists it started with.
+    EXPECT_EQ(w.CBX_Selection->currentText(), "Full");
+    EXPECT_EQ(w.ModuleFile(), "fullmod.txt");
+    EXPECT_EQ(tree(target.path()), QStringList({"PROGS/bin/prog1"}));
+    for (QWidget *input : ui.watching->inputs)
+        EXPECT_TRUE(input->isEnabled());
 }
 
 TEST_F(UpdateTest, ChangingTheSelectionReloadsListsAndSettings)
