@@ -20,6 +20,7 @@
 #include <QDirIterator>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
 #include <QStandardItem>
 #include <QTextEdit>
@@ -121,6 +122,39 @@ TEST_F(MediumInstallTest, InstalledTreeHoldsProgramsLibraryDataAndStarts)
     EXPECT_EQ(platform::os::registry().aliasPath(G_DB_APPL), installed("daten/appl.sqlite"));
     EXPECT_EQ(QDir::cleanPath(platform::os::nativePath(G_PATH_ICO)), installed("lib/pictures/icons"));
     EXPECT_TRUE(QFileInfo(platform::os::nativePath(G_PATH_ICO)).isDir());
+}
+
+// The installer run again on the tree updates it: new programs, texts and
+// pictures come in, what the installation made its own stays.
+TEST_F(MediumInstallTest, InstallingOverTheTreeKeepsItsTablesAndConfiguration)
+{
+    install();
+    const QStringList kept = {"daten/System/system.sqlite", "daten/appl.sqlite", "lib/gen000.ggg", "lib/klnDE.txt"};
+    for (const QString &file : kept) {
+        QFile f(installed(file));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Append)) << file.toStdString();
+        f.write("edited in the installation");
+    }
+    QMap<QString, QByteArray> before;
+    for (const QString &file : kept)
+        before.insert(file, content(installed(file)));
+    medium.write("bin/mnx000", "program 2");
+    medium.write("lib/hlp/D200.html", "<p>new help</p>");
+
+    TGVxa001 w;
+    w.SetAgreementRunner([](QWidget *, const QString &) {
+        ADD_FAILURE() << "an update shows no agreement";
+        return true;
+    });
+    w.EDTI_Dir->setText(platform::os::windowsPath(machine.file("voxa")));
+    w.EDTI_DirExit();
+    w.EDTI_Company->setText("Nordlicht");
+    w.Btn_StartClick();
+    EXPECT_TRUE(testUi()->messageTexts().isEmpty()) << testUi()->messageTexts().join("|").toStdString();
+    EXPECT_EQ(content(installed("bin/mnx000")), "program 2");
+    EXPECT_EQ(content(installed("lib/hlp/D200.html")), "<p>new help</p>");
+    for (const QString &file : kept)
+        EXPECT_TRUE(content(installed(file)) == before.value(file)) << file.toStdString() << " was replaced";
 }
 
 TEST_F(MediumInstallTest, UpdateToolOfTheInstalledTreeLoadsItsSelection)
