@@ -10,11 +10,13 @@
 
 #include "platform/db/database.h"
 
+#include <QHash>
 #include <QHeaderView>
 #include <QSignalBlocker>
 #include <QImage>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QStyledItemDelegate>
 
@@ -46,6 +48,48 @@ QString textParam(GDSAdmParam &store, const QString &section, const QString &key
     QString value;
     return store.GetParam(section, key, value) ? value : QString();
 }
+
+// The grid's headers: column titles and the indicator column. The model
+// gives a section no size, font or picture of its own, only its text (the
+// indicator's rows show none but the cursor's mark), so a section's size
+// follows from its text, the header's font and its style: it is measured once
+// for each, instead of the header's size hint measuring up to two hundred
+// sections with the style at every change of the row count.
+class TitleHeader : public QHeaderView {
+public:
+    TitleHeader(Qt::Orientation orientation, QWidget *parent) : QHeaderView(orientation, parent)
+    {
+        // As the table view's own headers.
+        setSectionsClickable(true);
+        setHighlightSections(true);
+    }
+
+protected:
+    QSize sectionSizeFromContents(int logicalIndex) const override
+    {
+        // Compared here, not on the change events: the header measures
+        // itself again while its children learn of a new font, before it
+        // hears of it.
+        if (m_measuredStyle != style() || !(m_measuredFont == font())) {
+            m_sizes.clear();
+            m_measuredStyle = style();
+            m_measuredFont = font();
+        }
+        QString key = model() ? model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString()
+                              : QString();
+        key += isSortIndicatorShown() ? QLatin1Char('1') : QLatin1Char('0');
+        if (const auto it = m_sizes.constFind(key); it != m_sizes.constEnd())
+            return *it;
+        const QSize size = QHeaderView::sectionSizeFromContents(logicalIndex);
+        m_sizes.insert(key, size);
+        return size;
+    }
+
+private:
+    mutable QHash<QString, QSize> m_sizes;
+    mutable QPointer<QStyle> m_measuredStyle;
+    mutable QFont m_measuredFont;
+};
 
 // Pictures and memos drawn into their cells after the standard drawing.
 class CellPainter : public QStyledItemDelegate {
@@ -108,6 +152,8 @@ GDBGrid::GDBGrid(QWidget *parent)
       m_saveStore(std::make_unique<GDSAdmParam>(this)), m_fixedColor(GCLBTNFACE), m_color(GCLWHITE),
       m_options(kDefaultOptions), m_font(font()), m_titleFont(font())
 {
+    setHorizontalHeader(new TitleHeader(Qt::Horizontal, this));
+    setVerticalHeader(new TitleHeader(Qt::Vertical, this));
     horizontalHeader()->setMinimumSectionSize(1);
     verticalHeader()->setMinimumSectionSize(1);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);

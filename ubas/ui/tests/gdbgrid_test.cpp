@@ -155,6 +155,42 @@ TEST_F(DBGridTest, LargeTableOpensWithoutReadingItAll)
     EXPECT_EQ(testUi()->messageTexts(), QStringList());
 }
 
+// The grid's headers measure a section once per text: their size hints are
+// the ones plain headers on the same model give, also after the font, the
+// rows and the cursor's row changed.
+TEST_F(DBGridTest, HeadersAreAsWideAndHighAsPlainHeaders)
+{
+    fill(300);
+    openTable();
+    QHeaderView plainTitles(Qt::Horizontal);
+    QHeaderView plainRows(Qt::Vertical);
+    const std::pair<QHeaderView *, QHeaderView *> pairs[] = {{grid->horizontalHeader(), &plainTitles},
+                                                             {grid->verticalHeader(), &plainRows}};
+    for (const auto &[ours, plain] : pairs) {
+        plain->setModel(grid->model());
+        plain->setFont(ours->font());
+    }
+    const auto expectPlainSizes = [&](const char *when) {
+        for (const auto &[ours, plain] : pairs)
+            EXPECT_EQ(ours->sizeHint(), plain->sizeHint())
+                << when << (ours->orientation() == Qt::Horizontal ? " titles" : " rows");
+    };
+    expectPlainSizes("opened");
+    QFont large = grid->font();
+    large.setPointSize(large.pointSize() * 3);
+    for (const auto &[ours, plain] : pairs) {
+        ours->setFont(large);
+        plain->setFont(large);
+    }
+    expectPlainSizes("larger font");
+    EXPECT_GT(grid->verticalHeader()->sizeHint().height(), 30) << "measured in the larger font";
+    appl->exec(QStringLiteral("DELETE FROM gridrows WHERE id > 2"));
+    openTable();
+    ASSERT_EQ(grid->DataModel()->rowCount(), 2);
+    grid->setCurrentIndex(grid->model()->index(1, colName));
+    expectPlainSizes("two rows");
+}
+
 TEST_F(DBGridTest, GridFollowsTheCursorTheWindowMoves)
 {
     fill(10000);
