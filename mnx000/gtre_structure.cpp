@@ -44,6 +44,10 @@ void GTRE_Structure::LoadIniTyp(const QString &iniTyp)
 // them: the store's selection is not disturbed while a level is read.
 void GTRE_Structure::loadChildren(GSectionNode *node, const QStringList &ancestors)
 {
+    // No record has an empty master, and a read with an empty master would
+    // take the definitions of every INI type: an unnamed node has none.
+    if (node->Text().isEmpty())
+        return;
     GDSAdmParam &store = *m_skp;
     store.Master = node->Text();
     store.Lfdnr = 0;

@@ -49,7 +49,9 @@ public:
     // Loads the definitions below the first node, depth first, reading with
     // the key the caller set in skp (user group, usage code); each node's
     // master is its text. A definition named like one of its ancestors stays
-    // a leaf: definitions that name each other would never end otherwise.
+    // a leaf: definitions that name each other would never end otherwise. A
+    // node without a text (an empty INI type, an unnamed definition) has no
+    // definitions below it.
     void LoadStructure();
     // The whole load of one INI type: the tree emptied, the root added, the
     // store set to the structure records of ADMIN and INTYP, LoadStructure.

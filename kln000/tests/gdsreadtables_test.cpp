@@ -264,6 +264,8 @@ INSTANTIATE_TEST_SUITE_P(
         FindCase{"two values", {0, "J"}, true, "0|J|03.15|Birthday|Eva"},
         FindCase{"a structure that is not there", {0, "A", "2025.03.15", "Home", "Door"}, false, ""},
         FindCase{"a prefix of the structure", {0, "A", "2025.03.15", "Home", "Wind"}, false, ""},
+        // An empty value means an empty field, not any value.
+        FindCase{"an empty class is no wildcard", {0, "A", "2025.03.14", "", "Taxes"}, false, ""},
         FindCase{"a day without rows", {0, "A", "2025.03.17"}, false, ""},
         FindCase{"an appointment by its day alone", {0, "T", "2025.03.15"}, false, ""},
         FindCase{"beyond the last row", {9, "Z"}, false, ""},

@@ -82,6 +82,20 @@ TEST_F(ValueEditor, ShowsTheRecordAsFieldsOfItsIniType)
     EXPECT_TRUE(editor->grab().save(QStringLiteral(VOXA_SCREENSHOT_DIR) + QStringLiteral("/admvalues.png")));
 }
 
+TEST_F(ValueEditor, ARecordWithoutAnIniTypeShowsNoValueFields)
+{
+    // Not the definitions of every INI type: an empty type names none.
+    addRows({{"ADMIN", "000001", "IPTEST", 80, "PLAIN", "MNXNAME=Ohne", ""}});
+    QTreeWidgetItem *plain = section(*tree, master, "PLAIN", 80);
+    objects.back()->IniTyp.clear();
+
+    editor->ShowValues(plain);
+
+    EXPECT_EQ(editor->FieldList()->EditList().Count(), 0);
+    EXPECT_FALSE(editor->Structure().HasStructure());
+    EXPECT_EQ(place(), "2/1");
+}
+
 TEST_F(ValueEditor, ARecordThatIsNotThereIsSaidSoAndNothingIsWritten)
 {
     sys->exec(QStringLiteral("DELETE FROM gadm000 WHERE master = 'IPTEST' AND lfdnr = 40"));

@@ -18,6 +18,16 @@
 
 #include <memory>
 
+static void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+static void PrintTo(const QStringList &list, std::ostream *os)
+{
+    *os << '[' << list.join(QLatin1Char(',')).toStdString() << ']';
+}
+
 namespace {
 
 using platform::db::Connection;
@@ -205,6 +215,23 @@ TEST_F(StructureTest, DefinitionNamingAnAncestorStaysALeaf)
         EXPECT_TRUE(structure->HasStructure());
         EXPECT_EQ(shape(structure->StrNds().GetFirstNode()), QString::fromUtf8(c.shape));
     }
+}
+
+// A read with an empty master would select the definitions of every INI
+// type; a definition without a name therefore has none below it.
+TEST_F(StructureTest, DefinitionWithoutANameStaysALeaf)
+{
+    addDefinitions({{"TYPE1", 10, "NAME1"}, {"TYPE1", 20, ""}, {"OTHER", 10, "STRAY"}});
+    structure->LoadIniTyp(QStringLiteral("TYPE1"));
+
+    EXPECT_TRUE(structure->HasStructure());
+    EXPECT_EQ(shape(structure->StrNds().GetFirstNode()), QStringLiteral("TYPE1(NAME1,)"));
+    EXPECT_EQ(texts(structure->Definitions()), (QStringList{"NAME1", ""}));
+
+    // Nor does an empty INI type, such as that of a record without one.
+    structure->LoadIniTyp(QString());
+    EXPECT_FALSE(structure->HasStructure());
+    EXPECT_EQ(structure->StrNds().Count(), 1);
 }
 
 TEST(TreeObjectTest, NewObjectIsEmptyAndLevelsHaveTheirNames)
