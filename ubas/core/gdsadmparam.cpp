@@ -347,7 +347,9 @@ bool GDSAdmParam::LoadParams(QObject *owner, const QString &verwend, const QStri
 
 // Reads the sections of the node's name as its children, then their own
 // sections below each. A name already on the path from the root is not
-// loaded again: sections that name each other would never end otherwise.
+// loaded again: sections that name each other would never end otherwise. A
+// section without a name has none below it: the selection would take an
+// empty master for any, and so every set of the usage.
 void GDSAdmParam::loadNode(GSectionNode *node, const QString &verwend, const QStringList &path)
 {
     Verwend = verwend;
@@ -366,7 +368,7 @@ void GDSAdmParam::loadNode(GSectionNode *node, const QString &verwend, const QSt
         m_tree->AddChild(node, name, std::move(set));
     }
     for (GSectionNode *child = node->GetFirstChild(); child; child = child->GetNextSibling()) {
-        if (path.contains(child->Text()))
+        if (child->Text().isEmpty() || path.contains(child->Text()))
             continue;
         loadNode(child, verwend, path + QStringList{child->Text()});
     }

@@ -378,6 +378,20 @@ TEST_F(AdmParamTest, SectionsFormingACycleLoadOnceAndStop)
     EXPECT_EQ(treeTexts(*store->TREObject()), (QStringList{"SELF", "  SELF"}));
 }
 
+// A section without a name has no sections below it: read with an empty
+// master, the store's selection would take every set of the usage as its
+// sections.
+TEST_F(AdmParamTest, SectionWithoutANameLoadsNothingBelowIt)
+{
+    addRow("SALES", "U", "TOP", 10, "", {"K=unnamed"});
+    addRow("SALES", "U", "TOP", 20, "A", {"K=top.a"});
+    addRow("SALES", "U", "OTHER", 10, "FOREIGN", {"K=other"});
+    ASSERT_TRUE(store->LoadParams(nullptr, "U", "TOP"));
+    EXPECT_EQ(treeTexts(*store->TREObject()), (QStringList{"TOP", "  ", "  A"}));
+    EXPECT_EQ(param("FOREIGN", "K"), "<none>");
+    EXPECT_EQ(param("A", "K"), "top.a");
+}
+
 TEST_F(AdmParamTest, KeyValueLinesAreSplitAtTheFirstEqualsSign)
 {
     addRow("SALES", "U", "M", 10, "S",
