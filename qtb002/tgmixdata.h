@@ -187,10 +187,10 @@ private:
     // tgmixdata_profile.cpp
     void ReadProfileSides();
     void ReadProfileFields();
-    void WriteProfileName(GDSReadTab &tab);
-    void WriteProfileSides(GDSReadTab &tab);
+    bool WriteProfileName(GDSReadTab &tab);
+    bool WriteProfileSides(GDSReadTab &tab);
     void DeleteProfileFields(GDSReadTab &tab);
-    void WriteProfileFields(GDSReadTab &tab);
+    bool WriteProfileFields(GDSReadTab &tab);
     void DeleteProfileName(GDSReadTab &tab);
     void DeleteProfileSides(GDSReadTab &tab);
     void showProfileMessage(int number);

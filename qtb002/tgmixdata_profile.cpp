@@ -128,12 +128,23 @@ void TGMixData::MWriteMixProfile()
     showProfileMessage(19);
     GDSReadTab tab;
     tab.SetDRW(GDRW1);
-    WriteProfileName(tab);
-    WriteProfileSides(tab);
+    // Every step runs and the log is written whatever failed; the bar says
+    // saved only when every row was written, else why the first was not
+    // (a name longer than the names' column, a locked or read-only table).
+    QString failure;
+    const auto keepFailure = [&failure](bool written) {
+        if (!written && failure.isEmpty())
+            failure = G_DB_ERRTEXT.isEmpty() ? QStringLiteral("The mix profile could not be written") : G_DB_ERRTEXT;
+    };
+    keepFailure(WriteProfileName(tab));
+    keepFailure(WriteProfileSides(tab));
     DeleteProfileFields(tab);
-    WriteProfileFields(tab);
+    keepFailure(WriteProfileFields(tab));
     writeProfileLog(GLogEvent::WriteMixProfile, QStringLiteral("TGMixData.MWriteMixProfile"));
-    showProfileMessage(20);
+    if (failure.isEmpty())
+        showProfileMessage(20);
+    else
+        MSG_MixTab->ShowMessageInBar(failure, 0, msWarnung);
 }
 
 void TGMixData::MDeleteMixProfile()
@@ -149,7 +160,7 @@ void TGMixData::MDeleteMixProfile()
     showProfileMessage(22);
 }
 
-void TGMixData::WriteProfileName(GDSReadTab &tab)
+bool TGMixData::WriteProfileName(GDSReadTab &tab)
 {
     const QString name = EDTI_MixTyp->Caption();
     tab.SetTab(kTabNames);
@@ -158,11 +169,13 @@ void TGMixData::WriteProfileName(GDSReadTab &tab)
     tab.SetTabRecord(nameRecord(name));
     tab.ReadCodeTable(seAppTab, 3);
     ProfileLog += kTabNames + name + kLineEnd;
+    return tab.SrcMsg() == smsgOk;
 }
 
-void TGMixData::WriteProfileSides(GDSReadTab &tab)
+bool TGMixData::WriteProfileSides(GDSReadTab &tab)
 {
     const QString name = EDTI_MixTyp->Caption();
+    bool written = true;
     for (const Side side : {sideSource, sideDest}) {
         const bool source = side == sideSource;
         const bool file = (source ? SrcTyp : DstTyp) == troFile;
@@ -177,8 +190,10 @@ void TGMixData::WriteProfileSides(GDSReadTab &tab)
         tab.SetLfdNr(0);
         tab.SetTabRecord(record);
         tab.ReadCodeTable(seAppTab, 3);
+        written = written && tab.SrcMsg() == smsgOk;
         ProfileLog += sideTag(side) + kTabSides + key + QStringLiteral("REC:") + record + kLineEnd;
     }
+    return written;
 }
 
 void TGMixData::DeleteProfileFields(GDSReadTab &tab)
@@ -199,9 +214,10 @@ void TGMixData::DeleteProfileFields(GDSReadTab &tab)
     }
 }
 
-void TGMixData::WriteProfileFields(GDSReadTab &tab)
+bool TGMixData::WriteProfileFields(GDSReadTab &tab)
 {
     const QString name = EDTI_MixTyp->Caption();
+    bool written = true;
     for (const Side side : {sideSource, sideDest}) {
         const QString key = ProfileKey(name, side);
         const QStringList fields = ChosenFields(side);
@@ -212,9 +228,11 @@ void TGMixData::WriteProfileFields(GDSReadTab &tab)
             tab.SetLfdNr(kFieldStep * (i + 1));
             tab.SetTabRecord(record);
             tab.ReadCodeTable(seAppTab, 3);
+            written = written && tab.SrcMsg() == smsgOk;
             ProfileLog += sideTag(side) + kTabFields + key + QStringLiteral("REC:") + record + kLineEnd;
         }
     }
+    return written;
 }
 
 void TGMixData::DeleteProfileName(GDSReadTab &tab)

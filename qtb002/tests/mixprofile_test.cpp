@@ -282,4 +282,28 @@ TEST_F(MixProfile, WriteAndDeleteAreLogged)
     EXPECT_EQ(removed.filter("DELETE - ").size(), 6);
 }
 
+
+// A profile whose name row cannot be stored (a name longer than the names'
+// 40 characters) is not reported as saved: the bar names the failure. The
+// other rows are written and the change logged, as for any write.
+TEST_F(MixProfile, NameThatCannotBeStoredIsNotReportedAsSaved)
+{
+    loadTables("kunden", "adressen");
+    choose(kSrc, {1, 2, 3});
+    choose(kDst, {1, 2, 3});
+    const QString name = QStringLiteral("a-profile-name-longer-than-forty-characters");
+    window->Input(TGMixData::fpMixTyp)->SetCaption(name);
+    window->SFK_MixTabSoftKeyPress(TGMixData::kCmdWriteProfile);
+    EXPECT_TRUE(rows("T0130").isEmpty());
+    EXPECT_EQ(rows("T0131").size(), 2);
+    const QString bar = window->MessageBar()->MessagePanel()->text();
+    EXPECT_NE(bar, "Das Mix-Profil wurde gespeichert.");
+    EXPECT_TRUE(bar.contains("atab000")) << bar.toStdString();
+    EXPECT_EQ(logRecords("WRITE-MIXPROFILE").size(), 1);
+
+    window->Input(TGMixData::fpMixTyp)->SetCaption("kunden-mix");
+    window->SFK_MixTabSoftKeyPress(TGMixData::kCmdWriteProfile);
+    EXPECT_EQ(window->MessageBar()->MessagePanel()->text(), "Das Mix-Profil wurde gespeichert.");
+}
+
 }  // namespace
