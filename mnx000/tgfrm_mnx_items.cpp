@@ -93,12 +93,14 @@ void TGFRM_MNX::LoadGroups()
 }
 
 // Items of a master beginning with "9" are the client's own, in the
-// application's table; the others are the installation's.
-void TGFRM_MNX::switchItemTable(const QString &master)
+// application's table; the others are the installation's. False when that
+// table cannot be opened (its error text is in G_DB_ERRTEXT): the channel
+// then names a table that is not there and must not be read.
+bool TGFRM_MNX::switchItemTable(const QString &master)
 {
     const bool own = master.startsWith(QLatin1Char('9'));
-    DefineQueryChannel(m_drw, this, seAct03, own ? G_DB_APPL : G_DB_SYS,
-                  own ? QStringLiteral("GMNX001") : QStringLiteral("GMNX000"));
+    return DefineQueryChannel(m_drw, this, seAct03, own ? G_DB_APPL : G_DB_SYS,
+                              own ? QStringLiteral("GMNX001") : QStringLiteral("GMNX000"));
 }
 
 void TGFRM_MNX::ScanItems(ScanMode mode, const QString &callName, bool &found)
@@ -108,7 +110,9 @@ void TGFRM_MNX::ScanItems(ScanMode mode, const QString &callName, bool &found)
     const QString wanted = callName.toUpper();
     for (const QString &group : std::as_const(m_groups)) {
         const QString master = group + QStringLiteral("001");
-        switchItemTable(master);
+        // A group whose item table is missing has no items.
+        if (!switchItemTable(master))
+            continue;
         m_store->Source = seAct03;
         m_store->Clear();
         if (!m_store->LoadParams(this, m_usage, master, kItemSection))
@@ -391,7 +395,11 @@ int TGFRM_MNX::NewItemDialog(GParams &params)
 
 void TGFRM_MNX::WriteNewItem(GParams &params)
 {
-    switchItemTable(kDropMaster);
+    // Said as the store says a record it could not write.
+    if (!switchItemTable(kDropMaster)) {
+        m_msgBar->ShowMessageInBar(G_DB_ERRTEXT, 0, msWarnung);
+        return;
+    }
     GDSAdmParam store(this);
     store.SetDRW(m_drw);
     store.SetMsgBar(m_msgBar);

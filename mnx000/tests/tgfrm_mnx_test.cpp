@@ -396,4 +396,27 @@ TEST_F(Selector, TheRestoreKeyBringsTheMinimisedWindowBack)
     EXPECT_FALSE(window->isMinimized());
 }
 
+// A group whose item table is missing has no items; the others still have
+// theirs, and a dropped file that cannot be written is said, not lost unseen.
+TEST_F(Selector, AMissingItemTableLeavesItsGroupWithoutItems)
+{
+    appl->exec(QStringLiteral("DROP TABLE gmnx001"));
+    start();
+    ASSERT_EQ(window->Groups(), (QStringList{"100", "900"}));
+    const QStringList items = window->EDTI_CallName()->HlpData().HlpList;
+    EXPECT_TRUE(items.contains("TABWRK%%Tabellen-Editor%%%%"));
+    EXPECT_FALSE(items.contains("EIGEN%%EIGEN%%eigen.exe%%"));
+    call(QStringLiteral("eigen"));
+    EXPECT_EQ(started, QStringList{"eigen"});
+
+    window->SetItemDialog([&](QWidget *, const QString &, GParams &params) {
+        GParam *param = nullptr;
+        if (params.FindParam("MNXNAME", QString(), param, 0))
+            param->Value = QStringLiteral("Neu");
+        return 1;
+    });
+    window->AddDroppedFile(installation->file(QStringLiteral("lib/genere.ggg")));
+    EXPECT_TRUE(bar().contains("GMNX001")) << bar().toStdString();
+}
+
 }  // namespace
