@@ -248,7 +248,8 @@ void TGFRM_MNX::ResolveAlias()
     QString name = reader.TabVal().trimmed();
     if (!name.contains(QLatin1Char('.')))
         name += QStringLiteral(".exe");
-    if (!name.contains(QLatin1Char('\\')))
+    // A name with a directory part, in the Windows or the native form, is used as it is.
+    if (!name.contains(QLatin1Char('\\')) && !name.contains(QLatin1Char('/')))
         name = inProgramDirectory(name);
     CurrentProgram = name;
 }

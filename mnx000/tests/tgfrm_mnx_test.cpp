@@ -65,9 +65,12 @@ protected:
         addItem(sys, "100001", 50, "NEUSTART", "MNXNAME=NEUSTART|FUNKTION=REBOOT");
         addItem(sys, "100001", 60, "COMPROG", "MNXNAME=COMPROG|PROGALIAS=COMALIAS");
         addItem(sys, "100001", 70, "LOST", "MNXNAME=LOST|PROGALIAS=NOALIAS|PROGNAME=fallback.exe");
+        addItem(sys, "100001", 80, "NATIVE", "MNXNAME=NATIVE|PROGALIAS=NATIVEALIAS");
         addItem(appl, "900001", 20, "EIGEN", "MNXNAME=EIGEN|PROGNAME=eigen.exe|PARAM=-x");
         sys->exec(QStringLiteral("INSERT INTO gtab000 (tab, tab_arg, lfdnr, funktion) VALUES ('PG000', 'COMALIAS', 0, ?)"),
                   {QStringLiteral("C:\\x\\y.com")});
+        sys->exec(QStringLiteral("INSERT INTO gtab000 (tab, tab_arg, lfdnr, funktion) VALUES ('PG000', 'NATIVEALIAS', 0, ?)"),
+                  {QStringLiteral("/opt/tools/y.sh")});
         testUi()->clear();
     }
 
@@ -135,7 +138,7 @@ TEST_F(Selector, StartsOnTheInstallationWithTheClientsGroupsAndItems)
     EXPECT_TRUE(window->windowTitle().startsWith("Selektor")) << window->windowTitle().toStdString();
     EXPECT_TRUE(window->windowTitle().contains("Port: ")) << window->windowTitle().toStdString();
     const QStringList items = window->EDTI_CallName()->HlpData().HlpList;
-    ASSERT_EQ(items.size(), 9);
+    ASSERT_EQ(items.size(), 10);
     // Sorted; the label is the message of "MNX01" + label, or the label.
     EXPECT_EQ(items.first(), "ABMELDEN%%Abmelden%%%%");
     EXPECT_TRUE(items.contains("EIGEN%%EIGEN%%eigen.exe%%"));
@@ -160,6 +163,7 @@ TEST_F(Selector, CallNamesStartTheirCommandLines)
         {"notepad", "notepad"},                    // no item: started as typed
         {"ownprog", "X:\\voxa\\bin\\zdt000.exe 100 7"},
         {"comprog", "C:\\x\\y.com"},
+        {"native", "/opt/tools/y.sh"},             // a native path is a path as well
         {"eigen", "eigen.exe -x"},                 // a group of the client's own, from GMNX001
     };
     for (const auto &c : cases) {
