@@ -43,6 +43,14 @@ QString inProgramDirectory(const QString &name)
     return G_PATH_APPL.endsWith(QLatin1Char('\\')) ? G_PATH_APPL + name : G_PATH_APPL + QLatin1Char('\\') + name;
 }
 
+// A dropped program as a command line: a path with blanks goes in quotes,
+// so that it stays the program instead of splitting into arguments.
+QString commandLineOfFile(const QString &file)
+{
+    const bool blanks = file.contains(QLatin1Char(' ')) || file.contains(QLatin1Char('\t'));
+    return blanks ? QLatin1Char('"') + file + QLatin1Char('"') : file;
+}
+
 bool hasParam(GParams &params, const QString &name)
 {
     bool present = false;
@@ -370,7 +378,7 @@ void TGFRM_MNX::AddDroppedFile(const QString &file)
         return;  // folders are no programs
     GParams params;
     params.AddParam(QStringLiteral("MNXNAME"), QString(), QString());
-    params.AddParam(QStringLiteral("PROGNAME"), QString(), file);
+    params.AddParam(QStringLiteral("PROGNAME"), QString(), commandLineOfFile(file));
     params.AddParam(QStringLiteral("PROGALIAS"), QString(), QString());
     params.AddParam(QStringLiteral("PROGPAR"), QString(), QString());
     params.AddParam(QStringLiteral("CALLNAME"), QString(), QString());

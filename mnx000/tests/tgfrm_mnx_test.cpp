@@ -423,4 +423,29 @@ TEST_F(Selector, AMissingItemTableLeavesItsGroupWithoutItems)
     EXPECT_TRUE(bar().contains("GMNX001")) << bar().toStdString();
 }
 
+// A dropped program in a folder with a blank in its name starts from its item.
+TEST_F(Selector, ADroppedProgramWhosePathHasABlankStarts)
+{
+    start();
+    window->SetProcessStarter({});
+    const QString program = installation->file(QStringLiteral("my tools/voxadropped"));
+    const QString marker = installation->file(QStringLiteral("my tools/ran"));
+    installation->write(QStringLiteral("my tools/voxadropped"), QStringLiteral("#!/bin/sh\ntouch '%1'\n").arg(marker).toUtf8());
+    QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    window->SetItemDialog([&](QWidget *, const QString &, GParams &params) {
+        GParam *param = nullptr;
+        if (params.FindParam("MNXNAME", QString(), param, 0))
+            param->Value = QStringLiteral("Dropped");
+        if (params.FindParam("CALLNAME", QString(), param, 0))
+            param->Value = QStringLiteral("DROPPED");
+        return 1;
+    });
+    window->AddDroppedFile(program);
+    call(QStringLiteral("dropped"));
+    EXPECT_EQ(window->History(), QStringList{"dropped"}) << bar().toStdString();
+    for (int i = 0; i < 500 && !QFile::exists(marker); ++i)
+        QTest::qWait(10);
+    EXPECT_TRUE(QFile::exists(marker));
+}
+
 }  // namespace
