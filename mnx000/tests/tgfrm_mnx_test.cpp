@@ -400,6 +400,19 @@ TEST_F(Selector, TheRestoreKeyBringsTheMinimisedWindowBack)
     EXPECT_FALSE(window->isMinimized());
 }
 
+// A call name is at most as long as the field: typing on stops there.
+TEST_F(Selector, ACallNameHasAtMostFortyCharacters)
+{
+    start();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QCoreApplication::processEvents();  // the activation lays the edit over the field
+    QTest::keyClicks(window->Ipr(), QString(45, QLatin1Char('a')));
+    window->SFK_MNXSoftKeyPress(998);
+    ASSERT_EQ(started.size(), 1);
+    EXPECT_EQ(started.first().size(), TGFRM_MNX::kCallNameLength) << started.first().toStdString();
+}
+
 // A group whose item table is missing has no items; the others still have
 // theirs, and a dropped file that cannot be written is said, not lost unseen.
 TEST_F(Selector, AMissingItemTableLeavesItsGroupWithoutItems)
