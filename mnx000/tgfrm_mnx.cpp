@@ -136,6 +136,8 @@ TGFRM_MNX::TGFRM_MNX(QWidget *parent) : QMainWindow(parent)
     m_callName->SetEditMask(m_callName->EditMask().left(kCallNameLength).leftJustified(kCallNameLength,
                                                                                           QLatin1Char('c')));
     m_callName->SetMaxLength(kCallNameLength);
+    // The edit serves the call-name field alone, so it takes no longer text.
+    m_ipr->setMaxLength(kCallNameLength);
     placeCallName();
     setAcceptDrops(true);
     setMinimumWidth(300);

@@ -118,7 +118,7 @@ protected:
 private:
     void initSoftkeys();
     void applyFieldHelp();
-    void switchItemTable(const QString &master);
+    bool switchItemTable(const QString &master);
     void placeCallName();
     void showHelpText(bool context);
     void listHelp();

@@ -43,6 +43,14 @@ QString inProgramDirectory(const QString &name)
     return G_PATH_APPL.endsWith(QLatin1Char('\\')) ? G_PATH_APPL + name : G_PATH_APPL + QLatin1Char('\\') + name;
 }
 
+// A dropped program as a command line: a path with blanks goes in quotes,
+// so that it stays the program instead of splitting into arguments.
+QString commandLineOfFile(const QString &file)
+{
+    const bool blanks = file.contains(QLatin1Char(' ')) || file.contains(QLatin1Char('\t'));
+    return blanks ? QLatin1Char('"') + file + QLatin1Char('"') : file;
+}
+
 bool hasParam(GParams &params, const QString &name)
 {
     bool present = false;
@@ -93,12 +101,14 @@ void TGFRM_MNX::LoadGroups()
 }
 
 // Items of a master beginning with "9" are the client's own, in the
-// application's table; the others are the installation's.
-void TGFRM_MNX::switchItemTable(const QString &master)
+// application's table; the others are the installation's. False when that
+// table cannot be opened (its error text is in G_DB_ERRTEXT): the channel
+// then names a table that is not there and must not be read.
+bool TGFRM_MNX::switchItemTable(const QString &master)
 {
     const bool own = master.startsWith(QLatin1Char('9'));
-    DefineQueryChannel(m_drw, this, seAct03, own ? G_DB_APPL : G_DB_SYS,
-                  own ? QStringLiteral("GMNX001") : QStringLiteral("GMNX000"));
+    return DefineQueryChannel(m_drw, this, seAct03, own ? G_DB_APPL : G_DB_SYS,
+                              own ? QStringLiteral("GMNX001") : QStringLiteral("GMNX000"));
 }
 
 void TGFRM_MNX::ScanItems(ScanMode mode, const QString &callName, bool &found)
@@ -108,7 +118,9 @@ void TGFRM_MNX::ScanItems(ScanMode mode, const QString &callName, bool &found)
     const QString wanted = callName.toUpper();
     for (const QString &group : std::as_const(m_groups)) {
         const QString master = group + QStringLiteral("001");
-        switchItemTable(master);
+        // A group whose item table is missing has no items.
+        if (!switchItemTable(master))
+            continue;
         m_store->Source = seAct03;
         m_store->Clear();
         if (!m_store->LoadParams(this, m_usage, master, kItemSection))
@@ -244,7 +256,8 @@ void TGFRM_MNX::ResolveAlias()
     QString name = reader.TabVal().trimmed();
     if (!name.contains(QLatin1Char('.')))
         name += QStringLiteral(".exe");
-    if (!name.contains(QLatin1Char('\\')))
+    // A name with a directory part, in the Windows or the native form, is used as it is.
+    if (!name.contains(QLatin1Char('\\')) && !name.contains(QLatin1Char('/')))
         name = inProgramDirectory(name);
     CurrentProgram = name;
 }
@@ -365,7 +378,7 @@ void TGFRM_MNX::AddDroppedFile(const QString &file)
         return;  // folders are no programs
     GParams params;
     params.AddParam(QStringLiteral("MNXNAME"), QString(), QString());
-    params.AddParam(QStringLiteral("PROGNAME"), QString(), file);
+    params.AddParam(QStringLiteral("PROGNAME"), QString(), commandLineOfFile(file));
     params.AddParam(QStringLiteral("PROGALIAS"), QString(), QString());
     params.AddParam(QStringLiteral("PROGPAR"), QString(), QString());
     params.AddParam(QStringLiteral("CALLNAME"), QString(), QString());
@@ -391,7 +404,11 @@ int TGFRM_MNX::NewItemDialog(GParams &params)
 
 void TGFRM_MNX::WriteNewItem(GParams &params)
 {
-    switchItemTable(kDropMaster);
+    // Said as the store says a record it could not write.
+    if (!switchItemTable(kDropMaster)) {
+        m_msgBar->ShowMessageInBar(G_DB_ERRTEXT, 0, msWarnung);
+        return;
+    }
     GDSAdmParam store(this);
     store.SetDRW(m_drw);
     store.SetMsgBar(m_msgBar);

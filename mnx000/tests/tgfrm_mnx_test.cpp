@@ -65,9 +65,12 @@ protected:
         addItem(sys, "100001", 50, "NEUSTART", "MNXNAME=NEUSTART|FUNKTION=REBOOT");
         addItem(sys, "100001", 60, "COMPROG", "MNXNAME=COMPROG|PROGALIAS=COMALIAS");
         addItem(sys, "100001", 70, "LOST", "MNXNAME=LOST|PROGALIAS=NOALIAS|PROGNAME=fallback.exe");
+        addItem(sys, "100001", 80, "NATIVE", "MNXNAME=NATIVE|PROGALIAS=NATIVEALIAS");
         addItem(appl, "900001", 20, "EIGEN", "MNXNAME=EIGEN|PROGNAME=eigen.exe|PARAM=-x");
         sys->exec(QStringLiteral("INSERT INTO gtab000 (tab, tab_arg, lfdnr, funktion) VALUES ('PG000', 'COMALIAS', 0, ?)"),
                   {QStringLiteral("C:\\x\\y.com")});
+        sys->exec(QStringLiteral("INSERT INTO gtab000 (tab, tab_arg, lfdnr, funktion) VALUES ('PG000', 'NATIVEALIAS', 0, ?)"),
+                  {QStringLiteral("/opt/tools/y.sh")});
         testUi()->clear();
     }
 
@@ -135,7 +138,7 @@ TEST_F(Selector, StartsOnTheInstallationWithTheClientsGroupsAndItems)
     EXPECT_TRUE(window->windowTitle().startsWith("Selektor")) << window->windowTitle().toStdString();
     EXPECT_TRUE(window->windowTitle().contains("Port: ")) << window->windowTitle().toStdString();
     const QStringList items = window->EDTI_CallName()->HlpData().HlpList;
-    ASSERT_EQ(items.size(), 9);
+    ASSERT_EQ(items.size(), 10);
     // Sorted; the label is the message of "MNX01" + label, or the label.
     EXPECT_EQ(items.first(), "ABMELDEN%%Abmelden%%%%");
     EXPECT_TRUE(items.contains("EIGEN%%EIGEN%%eigen.exe%%"));
@@ -160,6 +163,7 @@ TEST_F(Selector, CallNamesStartTheirCommandLines)
         {"notepad", "notepad"},                    // no item: started as typed
         {"ownprog", "X:\\voxa\\bin\\zdt000.exe 100 7"},
         {"comprog", "C:\\x\\y.com"},
+        {"native", "/opt/tools/y.sh"},             // a native path is a path as well
         {"eigen", "eigen.exe -x"},                 // a group of the client's own, from GMNX001
     };
     for (const auto &c : cases) {
@@ -394,6 +398,67 @@ TEST_F(Selector, TheRestoreKeyBringsTheMinimisedWindowBack)
     ASSERT_TRUE(window->isMinimized());
     emit window->HotKey()->activated();
     EXPECT_FALSE(window->isMinimized());
+}
+
+// A call name is at most as long as the field: typing on stops there.
+TEST_F(Selector, ACallNameHasAtMostFortyCharacters)
+{
+    start();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QCoreApplication::processEvents();  // the activation lays the edit over the field
+    QTest::keyClicks(window->Ipr(), QString(45, QLatin1Char('a')));
+    window->SFK_MNXSoftKeyPress(998);
+    ASSERT_EQ(started.size(), 1);
+    EXPECT_EQ(started.first().size(), TGFRM_MNX::kCallNameLength) << started.first().toStdString();
+}
+
+// A group whose item table is missing has no items; the others still have
+// theirs, and a dropped file that cannot be written is said, not lost unseen.
+TEST_F(Selector, AMissingItemTableLeavesItsGroupWithoutItems)
+{
+    appl->exec(QStringLiteral("DROP TABLE gmnx001"));
+    start();
+    ASSERT_EQ(window->Groups(), (QStringList{"100", "900"}));
+    const QStringList items = window->EDTI_CallName()->HlpData().HlpList;
+    EXPECT_TRUE(items.contains("TABWRK%%Tabellen-Editor%%%%"));
+    EXPECT_FALSE(items.contains("EIGEN%%EIGEN%%eigen.exe%%"));
+    call(QStringLiteral("eigen"));
+    EXPECT_EQ(started, QStringList{"eigen"});
+
+    window->SetItemDialog([&](QWidget *, const QString &, GParams &params) {
+        GParam *param = nullptr;
+        if (params.FindParam("MNXNAME", QString(), param, 0))
+            param->Value = QStringLiteral("Neu");
+        return 1;
+    });
+    window->AddDroppedFile(installation->file(QStringLiteral("lib/genere.ggg")));
+    EXPECT_TRUE(bar().contains("GMNX001")) << bar().toStdString();
+}
+
+// A dropped program in a folder with a blank in its name starts from its item.
+TEST_F(Selector, ADroppedProgramWhosePathHasABlankStarts)
+{
+    start();
+    window->SetProcessStarter({});
+    const QString program = installation->file(QStringLiteral("my tools/voxadropped"));
+    const QString marker = installation->file(QStringLiteral("my tools/ran"));
+    installation->write(QStringLiteral("my tools/voxadropped"), QStringLiteral("#!/bin/sh\ntouch '%1'\n").arg(marker).toUtf8());
+    QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    window->SetItemDialog([&](QWidget *, const QString &, GParams &params) {
+        GParam *param = nullptr;
+        if (params.FindParam("MNXNAME", QString(), param, 0))
+            param->Value = QStringLiteral("Dropped");
+        if (params.FindParam("CALLNAME", QString(), param, 0))
+            param->Value = QStringLiteral("DROPPED");
+        return 1;
+    });
+    window->AddDroppedFile(program);
+    call(QStringLiteral("dropped"));
+    EXPECT_EQ(window->History(), QStringList{"dropped"}) << bar().toStdString();
+    for (int i = 0; i < 500 && !QFile::exists(marker); ++i)
+        QTest::qWait(10);
+    EXPECT_TRUE(QFile::exists(marker));
 }
 
 }  // namespace
