@@ -218,7 +218,7 @@ void GAdmShowValues::ShowValues(QTreeWidgetItem *node)
 {
     if (!m_fixedLoaded)
         loadFixedFields();
-    if (m_admChanged)
+    if (AdmChanged())
         WriteValues();
     clearShown();
     const GTRE_Object *object = GAdmTreeView::Object(node);

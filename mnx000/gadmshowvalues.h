@@ -67,7 +67,9 @@ public:
     QString ActTable() const { return m_actTable; }
     void SetActTable(const QString &table) { m_actTable = table; }
     GInputReal *Ipr() const { return m_ipr; }
-    bool AdmChanged() const { return m_admChanged; }
+    // An edited comment counts at once: it has no Enter of its own to store
+    // it, and leaving the record otherwise would drop it.
+    bool AdmChanged() const { return m_admChanged || m_commentModified; }
 
     GDSINPList *FieldList() const { return m_list; }
     GPInputVirtual *IniTypField() const { return m_iniTyp; }

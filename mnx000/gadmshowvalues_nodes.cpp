@@ -49,7 +49,7 @@ bool GAdmShowValues::NewNode(QTreeWidgetItem *node, int kind, std::unique_ptr<GT
     // A table node has no key: there is no dialog for a node beside it.
     if (level < 1 || level > 4)
         return false;
-    if (m_admChanged)
+    if (AdmChanged())
         WriteValues();
 
     GDSAdmParam read(this);
@@ -164,7 +164,7 @@ bool GAdmShowValues::DeleteNode(QTreeWidgetItem *node)
     question.SetDRW(m_drw);
     if (MsgAsk(question, QString(), 14, msNachricht, 1) != 0)
         return false;
-    if (m_admChanged)
+    if (AdmChanged())
         WriteValues();
     m_recordShown = false;
     if (level == 4) {

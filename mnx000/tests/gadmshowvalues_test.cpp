@@ -167,6 +167,28 @@ TEST_F(ValueEditor, LeavingAnEditedRecordWritesItFirst)
     EXPECT_FALSE(editor->AdmChanged());
 }
 
+// The comment has no Enter of its own (Enter there is a new line): an
+// edited comment is written when another record shows, not only after the
+// switch back to the fields.
+TEST_F(ValueEditor, AnEditedCommentIsWrittenWhenAnotherRecordShows)
+{
+    editor->ShowValues(first);
+    EXPECT_FALSE(editor->AdmChanged());
+    editor->SwitchComment();
+    editor->Comment()->setPlainText(QStringLiteral("Nur im Kommentar"));
+    EXPECT_TRUE(editor->AdmChanged());
+
+    editor->ShowValues(second);
+
+    const auto rows = sys->selectAll(QStringLiteral("SELECT Kommentar FROM gadm000 WHERE master = 'IPTEST' AND lfdnr = 20"));
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0][0].toString(), "Nur im Kommentar");
+    EXPECT_EQ(inival("IPTEST", 20),
+              "MNXNAME=Erster\r\nPROGNAME=tabwrk.exe\r\nPROGALIAS=\r\nPARAM=\r\nPRGNR=\r\nFUNKTION=\r\nCALLNAME=\r\n")
+        << "the fields as they were, in the record's structure";
+    EXPECT_FALSE(editor->AdmChanged());
+}
+
 TEST_F(ValueEditor, AnEditThatWasNotEnteredIsNotWritten)
 {
     editor->ShowValues(first);
