@@ -285,5 +285,10 @@ QString LookupPathCode(GDSReadTab &reader, const QString &code);
 int RunDataConversion(QWidget *owner, GDRW *drw, GVARDefinition *varServ, const QString &instance,
                       const QString &profile);
 
+// Every line of an open text file, read to its end. A line ends at CR LF,
+// LF or a CR of its own, so files of any line end give their records; the
+// empty line that an empty file, or a final line break, reads last is none.
+QStringList ReadTextLines(GTextDatei &file);
+
 // Mode 0 turns every "," into "."; mode 1 every "." into ",".
 QString SwapDecimalSeparator(int mode, const QString &text);
