@@ -94,6 +94,24 @@ QString ldifLine(const QString &attribute, const QString &value)
     return attribute + QStringLiteral(":: ") + QString::fromLatin1(value.toUtf8().toBase64());
 }
 
+// A value as it stands in a distinguished name (RFC 4514): the characters
+// that would end or split it get a backslash, so a name holding a "," names
+// one entry, not two parts.
+QString dnValue(const QString &value)
+{
+    QString result;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value.at(i);
+        const bool special = QStringLiteral(",+\"\\<>;").contains(c)
+            || (i == 0 && (c == QLatin1Char(' ') || c == QLatin1Char('#')))
+            || (i == value.size() - 1 && c == QLatin1Char(' '));
+        if (special)
+            result += QLatin1Char('\\');
+        result += c;
+    }
+    return result;
+}
+
 QString twoDigits(int value)
 {
     return QString::number(value).rightJustified(2, QLatin1Char('0'));
@@ -357,7 +375,8 @@ void GDataConvert::WriteLdifRecord()
         if (address.size() <= 2)
             continue;
         const QStringList lines{
-            ldifLine(QStringLiteral("dn"), QStringLiteral("cn=") + fullName + QStringLiteral(",mail=") + address),
+            ldifLine(QStringLiteral("dn"),
+                     QStringLiteral("cn=") + dnValue(fullName) + QStringLiteral(",mail=") + dnValue(address)),
             QStringLiteral("modifytimestamp: ") + m_ldifStamp + QLatin1Char('Z'),
             ldifLine(QStringLiteral("cn"), fullName),
             ldifLine(QStringLiteral("xmozillanickname"), name + QString::number(n)),

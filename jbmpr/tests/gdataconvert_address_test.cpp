@@ -178,6 +178,17 @@ TEST_F(AddressTest, TheExportWritesLdifEntriesPerAddress)
     EXPECT_FALSE(ldif.contains("out@example.org"));
 }
 
+TEST_F(AddressTest, ANameHoldingACommaStaysOneValueOfTheLdifName)
+{
+    createAddressTable();
+    auto appl = platform::db::Connection::openAlias(QStringLiteral("vxadaten"));
+    appl->exec(QStringLiteral("INSERT INTO \"adr000\" (\"PNUMMER\", \"NAME\", \"VORNAME\", \"EMAIL1\") "
+                              "VALUES (7, 'Meier, Mueller+Co', 'Hans', 'hm@example.org')"));
+    const QString ldif = exportTo(QStringLiteral("NETSCL"));
+    EXPECT_TRUE(ldif.contains("\r\ndn: cn=Hans Meier\\, Mueller\\+Co,mail=hm@example.org\r\n")) << ldif.toStdString();
+    EXPECT_TRUE(ldif.contains("\r\ncn: Hans Meier, Mueller+Co\r\n"));
+}
+
 TEST_F(AddressTest, TheExportWritesVCardsByKind)
 {
     createAddressTable();
