@@ -229,6 +229,9 @@ private:
     QString sourceField(const QString &name);
     QString paramValue(const QString &section, const QString &key, const QString &fallback);
     void showRecord(const QString &text);
+    // Writes one record of the address CSV; a record with a value that
+    // holds the separator is logged as a fault instead.
+    void writeAddressRecord(const QStringList &record);
 
     GDRW *m_ownDrw = nullptr;  // a child of the window
     QPointer<GDRW> m_drw;
