@@ -229,9 +229,10 @@ private:
     QString sourceField(const QString &name);
     QString paramValue(const QString &section, const QString &key, const QString &fallback);
     void showRecord(const QString &text);
-    // Writes one record of the address CSV; a record with a value that
-    // holds the separator is logged as a fault instead.
-    void writeAddressRecord(const QStringList &record);
+    // Writes one record of an address file, its values separated by ";";
+    // a record with a value that holds the separator is logged as a fault
+    // (the names, by position, name its field) and not written.
+    bool writeAddressRecord(const QStringList &record, const QStringList &names);
 
     GDRW *m_ownDrw = nullptr;  // a child of the window
     QPointer<GDRW> m_drw;

@@ -331,7 +331,7 @@ void GDataConvert::ConvertSharp()
         // the exports look for it.
         record.append(QString());
         record.append(kind);
-        writeAddressRecord(record);
+        writeAddressRecord(record, AddressColumns());
     }
     if (faulty) {
         m_errorFlag = true;
@@ -339,24 +339,25 @@ void GDataConvert::ConvertSharp()
     }
 }
 
-void GDataConvert::writeAddressRecord(const QStringList &record)
+bool GDataConvert::writeAddressRecord(const QStringList &record, const QStringList &names)
 {
     GTextDatei *destination = DestinationFile();
-    destination->FldNames() = AddressColumns();
+    destination->FldNames() = names;
     destination->RecValue() = record;
-    // The address CSV has no quoting: a value holding its separator would
-    // move every later value into the wrong column. Such a record is
+    // The address files have no quoting: a value holding their separator
+    // would move every later value into the wrong column. Such a record is
     // reported instead of written.
     QString refused;
     if (!destination->CheckRecordValues(QStringLiteral(";"), &refused)) {
         m_errorFlag = true;
         m_log->LogText.append(QStringLiteral("     Fehler:") + refused);
         showRecord(refused);
-        return;
+        return false;
     }
     destination->JoinRecLine(QStringLiteral(";"));
     destination->WriteLine(destination->RecLine());
     showRecord(destination->RecLine());
+    return true;
 }
 
 void GDataConvert::ImportVCards()
@@ -377,7 +378,7 @@ void GDataConvert::ImportVCards()
         }
         // Each value is followed by ";", the last one too.
         record.append(QString());
-        writeAddressRecord(record);
+        writeAddressRecord(record, AddressColumns());
         fields.Clear();
     };
     for (const QString &line : unfoldVCardLines(ReadTextLines(*source))) {
@@ -574,8 +575,10 @@ void GDataConvert::WriteVCardRecord()
         QStringList values;
         for (const QString &label : labels)
             heads.append(QStringLiteral("X-EPOCCNTMODELLABEL") + label);
+        // A ";" inside a part of a compound value is escaped (vCard 2.1),
+        // so that it does not begin the next part.
         for (const QString &field : fields)
-            values.append(value.value(field));
+            values.append(QString(value.value(field)).replace(QLatin1Char(';'), QStringLiteral("\\;")));
         return head + QLatin1Char(';') + heads.join(QLatin1Char(';')) + QLatin1Char(':') + values.join(QLatin1Char(';'));
     };
     const QStringList addressFields{QStringLiteral("POSTFACH"), QStringLiteral("GEBIET"), QStringLiteral("STRASSE"),
@@ -644,7 +647,6 @@ void GDataConvert::WritePhoneListRecord()
         || (destination.contains(QLatin1String("PSIONF")) && kind != QLatin1String("P"));
     if (!wanted)
         return;
-    GTextDatei *file = DestinationFile();
     const QString entry = sourceField(QStringLiteral("NAME")).trimmed() + QLatin1Char(',')
         + sourceField(QStringLiteral("VORNAME")).trimmed().left(3);
     static const QPair<const char *, const char *> phones[] = {
@@ -655,10 +657,8 @@ void GDataConvert::WritePhoneListRecord()
         const QString number = NormalizePhone(QString::fromLatin1(field));
         if (number.trimmed().isEmpty())
             continue;
-        ++m_phoneCount;
-        const QString line = QString::number(m_phoneCount) + QLatin1Char(';') + entry + QString::fromLatin1(suffix)
-            + QLatin1Char(';') + number + QLatin1Char(';') + kind;
-        file->WriteLine(line);
-        showRecord(line);
+        const QStringList record{QString::number(m_phoneCount + 1), entry + QString::fromLatin1(suffix), number, kind};
+        if (writeAddressRecord(record, {QString(), QStringLiteral("NAME"), QString::fromLatin1(field)}))
+            ++m_phoneCount;
     }
 }

@@ -345,6 +345,23 @@ TEST_F(AddressTest, PhoneListsHoldTheNormalisedNumbersOfTheirKind)
               "1;Firma,Alp Fa;071199;F\r\n2;Firma,Alp FaMob;0170 1;F\r\n3;Other,Ott;1;H\r\n");
 }
 
+TEST_F(AddressTest, ASemicolonInAnExportedValueMovesNoOtherValue)
+{
+    createAddressTable();
+    auto appl = platform::db::Connection::openAlias(QStringLiteral("vxadaten"));
+    appl->exec(QStringLiteral("INSERT INTO \"adr000\" (\"PNUMMER\", \"NAME\", \"VORNAME\", \"STRASSE\", \"TELEFON1\") "
+                              "VALUES (7, 'Meier;Co', 'Hans', 'Weg 1; Hof', '0711 5')"));
+    // The card escapes the ";" inside a part of its compound values.
+    const QString cards = exportTo(QStringLiteral("PSION5"));
+    EXPECT_TRUE(cards.contains("X-EPOCCNTMODELLABEL4=Suffix:Meier\\;Co;Hans; ; ;7\r\n")) << cards.toStdString();
+    EXPECT_TRUE(cards.contains("X-EPOCCNTMODELLABEL5=Plz Privat: ; ;Weg 1\\; Hof; ; \r\n"));
+    EXPECT_FALSE(window->ErrorFlag());
+    // The phone list has no escape: the entry is reported, the others are written.
+    EXPECT_EQ(exportTo(QStringLiteral("PSIONP")), "1;Muster,Jör;0049 0711 1234;P\r\n2;Privat,Bea Mob;0172 5;P\r\n");
+    EXPECT_TRUE(window->ErrorFlag());
+    EXPECT_EQ(window->MessageBar()->MessagePanel()->text(), "Fehler bei Konvertieren!");
+}
+
 TEST_F(AddressTest, ANumberThatIsNoneEndsTheExportWhenTheKindDependsOnIt)
 {
     auto appl = platform::db::Connection::openAlias(QStringLiteral("vxadaten"));
