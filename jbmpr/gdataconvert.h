@@ -229,6 +229,10 @@ private:
     QString sourceField(const QString &name);
     QString paramValue(const QString &section, const QString &key, const QString &fallback);
     void showRecord(const QString &text);
+    // Writes one record of an address file, its values separated by ";";
+    // a record with a value that holds the separator is logged as a fault
+    // (the names, by position, name its field) and not written.
+    bool writeAddressRecord(const QStringList &record, const QStringList &names);
 
     GDRW *m_ownDrw = nullptr;  // a child of the window
     QPointer<GDRW> m_drw;
@@ -284,6 +288,11 @@ QString LookupPathCode(GDSReadTab &reader, const QString &code);
 // frees the window afterwards, also when an exception passes. 0.
 int RunDataConversion(QWidget *owner, GDRW *drw, GVARDefinition *varServ, const QString &instance,
                       const QString &profile);
+
+// Every line of an open text file, read to its end. A line ends at CR LF,
+// LF or a CR of its own, so files of any line end give their records; the
+// empty line that an empty file, or a final line break, reads last is none.
+QStringList ReadTextLines(GTextDatei &file);
 
 // Mode 0 turns every "," into "."; mode 1 every "." into ",".
 QString SwapDecimalSeparator(int mode, const QString &text);

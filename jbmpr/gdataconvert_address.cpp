@@ -9,12 +9,16 @@
 #include "gerrors.h"
 #include "gmessagebar.h"
 #include "gmrkvonbis.h"
+#include "gtextcodec.h"
 #include "gtextdatei.h"
 #include "ubasfkt.h"
 
 #include "platform/os/clock.h"
 
 #include <QDateTime>
+#include <QStringDecoder>
+
+#include <cctype>
 
 namespace {
 
@@ -71,6 +75,113 @@ const QList<VCardProperty> &vCardProperties()
     return properties;
 }
 
+// The property part of a vCard line: the text before its first ":".
+QString propertyPart(const QString &line)
+{
+    const qsizetype colon = line.indexOf(QLatin1Char(':'));
+    return colon < 0 ? line : line.left(colon);
+}
+
+bool quotedPrintable(const QString &line)
+{
+    return propertyPart(line).contains(QLatin1String("QUOTED-PRINTABLE"), Qt::CaseInsensitive);
+}
+
+// The logical lines of a vCard file. A line that begins with a blank or a
+// tab continues the line before it (folding); vCard 2.1 folds at a blank of
+// the text and keeps it, later versions insert the blank and drop it again.
+// A quoted-printable value whose line ends with "=" goes on in the next line.
+QStringList unfoldVCardLines(const QStringList &lines)
+{
+    QStringList result;
+    bool insertedBlank = false;
+    for (const QString &line : lines) {
+        if (!result.isEmpty()) {
+            QString &last = result.last();
+            if (quotedPrintable(last) && last.endsWith(QLatin1Char('='))) {
+                last.chop(1);
+                last += line;
+                continue;
+            }
+            if (line.startsWith(QLatin1Char(' ')) || line.startsWith(QLatin1Char('\t'))) {
+                last += insertedBlank ? line.mid(1) : line;
+                continue;
+            }
+        }
+        if (line.contains(QLatin1String("BEGIN:VCARD")))
+            insertedBlank = false;
+        else if (line.startsWith(QLatin1String("VERSION:"), Qt::CaseInsensitive))
+            insertedBlank = !line.mid(8).trimmed().startsWith(QLatin1String("2."));
+        result.append(line);
+    }
+    return result;
+}
+
+// The line without the parameters that say how its value is encoded
+// (ENCODING, CHARSET and the bare QUOTED-PRINTABLE, BASE64, 8BIT, 7BIT), so
+// that only the labels stand before the ":"; the encoding and character set
+// found are given back.
+QString withoutEncoding(const QString &line, QString &encoding, QString &charset)
+{
+    const QString property = propertyPart(line);
+    QStringList kept;
+    bool dropped = false;
+    for (const QString &parameter : property.split(QLatin1Char(';'))) {
+        const QString upper = parameter.trimmed().toUpper();
+        if (upper.startsWith(QLatin1String("ENCODING="))) {
+            encoding = upper.mid(9);
+        } else if (upper.startsWith(QLatin1String("CHARSET="))) {
+            charset = parameter.trimmed().mid(8);
+        } else if (upper == QLatin1String("QUOTED-PRINTABLE") || upper == QLatin1String("BASE64")
+                   || upper == QLatin1String("8BIT") || upper == QLatin1String("7BIT")) {
+            encoding = upper;
+        } else {
+            kept.append(parameter);
+            continue;
+        }
+        dropped = true;
+    }
+    if (!dropped)
+        return line;
+    return kept.join(QLatin1Char(';')) + line.mid(property.size());
+}
+
+// The text of a value's bytes: in the given character set, else UTF-8 when
+// they are valid UTF-8 and Windows-1252 otherwise.
+QString decodedBytes(const QByteArray &bytes, const QString &charset)
+{
+    if (!charset.isEmpty()) {
+        QStringDecoder decoder(charset.toLatin1().constData());
+        if (decoder.isValid()) {
+            const QString text = decoder(bytes);
+            if (!decoder.hasError())
+                return text;
+        }
+    }
+    return IsValidUtf8(bytes) ? QString::fromUtf8(bytes) : DecodeWindows1252(bytes);
+}
+
+QString decodedValue(const QString &value, const QString &encoding, const QString &charset)
+{
+    if (encoding == QLatin1String("QUOTED-PRINTABLE")) {
+        const QByteArray text = value.toUtf8();
+        QByteArray bytes;
+        const auto hex = [&](qsizetype at) { return at < text.size() && std::isxdigit(uchar(text.at(at))); };
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (text.at(i) == '=' && hex(i + 1) && hex(i + 2)) {
+                bytes.append(char(text.mid(i + 1, 2).toInt(nullptr, 16)));
+                i += 2;
+            } else {
+                bytes.append(text.at(i));
+            }
+        }
+        return decodedBytes(bytes, charset);
+    }
+    if (encoding == QLatin1String("BASE64") || encoding == QLatin1String("B"))
+        return decodedBytes(QByteArray::fromBase64(value.toLatin1()), charset);
+    return value;
+}
+
 // A value that LDIF takes as it is (RFC 2849 SAFE-STRING); any other is
 // written base64-encoded after "::".
 bool ldifSafe(const QString &value)
@@ -94,6 +205,24 @@ QString ldifLine(const QString &attribute, const QString &value)
     return attribute + QStringLiteral(":: ") + QString::fromLatin1(value.toUtf8().toBase64());
 }
 
+// A value as it stands in a distinguished name (RFC 4514): the characters
+// that would end or split it get a backslash, so a name holding a "," names
+// one entry, not two parts.
+QString dnValue(const QString &value)
+{
+    QString result;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value.at(i);
+        const bool special = QStringLiteral(",+\"\\<>;").contains(c)
+            || (i == 0 && (c == QLatin1Char(' ') || c == QLatin1Char('#')))
+            || (i == value.size() - 1 && c == QLatin1Char(' '));
+        if (special)
+            result += QLatin1Char('\\');
+        result += c;
+    }
+    return result;
+}
+
 QString twoDigits(int value)
 {
     return QString::number(value).rightJustified(2, QLatin1Char('0'));
@@ -111,6 +240,35 @@ QString todayText()
 QString timeText()
 {
     return platform::os::now().time().toString(QStringLiteral("HHmmss"));
+}
+
+// The values of an organiser line, split at ",". A value that begins with a
+// double quote runs to its closing quote, so a "," inside it stays in the
+// value. As at any split, the text after the last "," is a value only when
+// it is not empty.
+QStringList splitOrganiserLine(const QString &line)
+{
+    QStringList values;
+    QString value;
+    bool quoted = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line.at(i);
+        if (c == QLatin1Char('"')) {
+            // Inside a quoted value a doubled quote is a quote of the text.
+            if (quoted && i + 1 < line.size() && line.at(i + 1) == QLatin1Char('"'))
+                value += line.at(++i);
+            else if (quoted || value.isEmpty())
+                quoted = !quoted;
+        } else if (c == QLatin1Char(',') && !quoted) {
+            values.append(value);
+            value.clear();
+            continue;
+        }
+        value += c;
+    }
+    if (!value.isEmpty())
+        values.append(value);
+    return values;
 }
 
 }  // namespace
@@ -157,14 +315,8 @@ void GDataConvert::ConvertSharp()
 
     destination->WriteLine(AddressColumns().join(QLatin1Char(';')));
     bool faulty = false;
-    bool end = false;
-    while (!end) {
-        end = source->ReadLine();
-        // The empty line that an empty file, or a final line break, reads last.
-        if (end && source->RecLine().isEmpty())
-            break;
-        source->SplitRecLine(QStringLiteral(","));
-        QStringList values = source->RecValue();
+    for (const QString &line : ReadTextLines(*source)) {
+        QStringList values = splitOrganiserLine(line);
         for (QString &value : values)
             value.remove(QLatin1Char('"'));
         if (values.size() < kSharpValues) {
@@ -179,14 +331,33 @@ void GDataConvert::ConvertSharp()
         // the exports look for it.
         record.append(QString());
         record.append(kind);
-        const QString line = record.join(QLatin1Char(';'));
-        destination->WriteLine(line);
-        showRecord(line);
+        writeAddressRecord(record, AddressColumns());
     }
     if (faulty) {
         m_errorFlag = true;
         m_log->LogText.append(QStringLiteral("     Fehler:") + kFieldCount);
     }
+}
+
+bool GDataConvert::writeAddressRecord(const QStringList &record, const QStringList &names)
+{
+    GTextDatei *destination = DestinationFile();
+    destination->FldNames() = names;
+    destination->RecValue() = record;
+    // The address files have no quoting: a value holding their separator
+    // would move every later value into the wrong column. Such a record is
+    // reported instead of written.
+    QString refused;
+    if (!destination->CheckRecordValues(QStringLiteral(";"), &refused)) {
+        m_errorFlag = true;
+        m_log->LogText.append(QStringLiteral("     Fehler:") + refused);
+        showRecord(refused);
+        return false;
+    }
+    destination->JoinRecLine(QStringLiteral(";"));
+    destination->WriteLine(destination->RecLine());
+    showRecord(destination->RecLine());
+    return true;
 }
 
 void GDataConvert::ImportVCards()
@@ -199,28 +370,35 @@ void GDataConvert::ImportVCards()
         return;
     GParams fields;
     destination->WriteLine(AddressColumns().join(QLatin1Char(';')));
-    bool end = false;
-    while (!end) {
-        end = source->ReadLine();
-        const QString line = source->RecLine();
-        if (line.contains(QLatin1String("END:VCARD"))) {
-            QString record;
-            for (const QString &column : AddressColumns()) {
-                GParam *field = nullptr;
-                if (fields.FindParam(column, QString(), field))
-                    record += field->Value.toString();
-                record += QLatin1Char(';');
-            }
-            destination->WriteLine(record);
-            showRecord(record);
-            fields.Clear();
+    const auto writeCard = [&] {
+        QStringList record;
+        for (const QString &column : AddressColumns()) {
+            GParam *field = nullptr;
+            record.append(fields.FindParam(column, QString(), field) ? field->Value.toString() : QString());
         }
+        // Each value is followed by ";", the last one too.
+        record.append(QString());
+        writeAddressRecord(record, AddressColumns());
+        fields.Clear();
+    };
+    for (const QString &line : unfoldVCardLines(ReadTextLines(*source))) {
+        // A card that lacks its end is written before the next one begins,
+        // so the two are not merged.
+        if (line.contains(QLatin1String("END:VCARD"))
+            || (line.contains(QLatin1String("BEGIN:VCARD")) && fields.Count() > 0))
+            writeCard();
         ParseVCardLine(line, fields);
     }
+    // Likewise a last card that the file's end cuts off.
+    if (fields.Count() > 0)
+        writeCard();
 }
 
-void GDataConvert::ParseVCardLine(const QString &line, GParams &fields)
+void GDataConvert::ParseVCardLine(const QString &text, GParams &fields)
 {
+    QString encoding;
+    QString charset;
+    const QString line = withoutEncoding(text, encoding, charset);
     for (const VCardProperty &property : vCardProperties()) {
         const QString &prefix = property.prefix;
         if (!line.contains(prefix))
@@ -233,6 +411,8 @@ void GDataConvert::ParseVCardLine(const QString &line, GParams &fields)
         QStringList values;
         SplitStr(labelPart, QStringLiteral(";"), labels);
         SplitStr(valuePart, QStringLiteral(";"), values);
+        for (QString &value : values)
+            value = decodedValue(value, encoding, charset);
         for (QString &label : labels) {
             for (const auto &[key, column] : property.labels) {
                 if (label.contains(key)) {
@@ -357,7 +537,8 @@ void GDataConvert::WriteLdifRecord()
         if (address.size() <= 2)
             continue;
         const QStringList lines{
-            ldifLine(QStringLiteral("dn"), QStringLiteral("cn=") + fullName + QStringLiteral(",mail=") + address),
+            ldifLine(QStringLiteral("dn"),
+                     QStringLiteral("cn=") + dnValue(fullName) + QStringLiteral(",mail=") + dnValue(address)),
             QStringLiteral("modifytimestamp: ") + m_ldifStamp + QLatin1Char('Z'),
             ldifLine(QStringLiteral("cn"), fullName),
             ldifLine(QStringLiteral("xmozillanickname"), name + QString::number(n)),
@@ -394,8 +575,10 @@ void GDataConvert::WriteVCardRecord()
         QStringList values;
         for (const QString &label : labels)
             heads.append(QStringLiteral("X-EPOCCNTMODELLABEL") + label);
+        // A ";" inside a part of a compound value is escaped (vCard 2.1),
+        // so that it does not begin the next part.
         for (const QString &field : fields)
-            values.append(value.value(field));
+            values.append(QString(value.value(field)).replace(QLatin1Char(';'), QStringLiteral("\\;")));
         return head + QLatin1Char(';') + heads.join(QLatin1Char(';')) + QLatin1Char(':') + values.join(QLatin1Char(';'));
     };
     const QStringList addressFields{QStringLiteral("POSTFACH"), QStringLiteral("GEBIET"), QStringLiteral("STRASSE"),
@@ -464,7 +647,6 @@ void GDataConvert::WritePhoneListRecord()
         || (destination.contains(QLatin1String("PSIONF")) && kind != QLatin1String("P"));
     if (!wanted)
         return;
-    GTextDatei *file = DestinationFile();
     const QString entry = sourceField(QStringLiteral("NAME")).trimmed() + QLatin1Char(',')
         + sourceField(QStringLiteral("VORNAME")).trimmed().left(3);
     static const QPair<const char *, const char *> phones[] = {
@@ -475,10 +657,8 @@ void GDataConvert::WritePhoneListRecord()
         const QString number = NormalizePhone(QString::fromLatin1(field));
         if (number.trimmed().isEmpty())
             continue;
-        ++m_phoneCount;
-        const QString line = QString::number(m_phoneCount) + QLatin1Char(';') + entry + QString::fromLatin1(suffix)
-            + QLatin1Char(';') + number + QLatin1Char(';') + kind;
-        file->WriteLine(line);
-        showRecord(line);
+        const QStringList record{QString::number(m_phoneCount + 1), entry + QString::fromLatin1(suffix), number, kind};
+        if (writeAddressRecord(record, {QString(), QStringLiteral("NAME"), QString::fromLatin1(field)}))
+            ++m_phoneCount;
     }
 }

@@ -61,21 +61,6 @@ int wholeNumber(const QString &text)
     return value;
 }
 
-// Reads every line of an open file; the empty line that an empty file, or a
-// final line break, reads last is none.
-QStringList readLines(GTextDatei &file)
-{
-    QStringList lines;
-    bool end = false;
-    while (!end) {
-        end = file.ReadLine();
-        if (end && file.RecLine().isEmpty())
-            break;
-        lines.append(file.RecLine());
-    }
-    return lines;
-}
-
 QString quoted(const QString &text)
 {
     return QLatin1Char('"') + text + QLatin1Char('"');
@@ -154,7 +139,7 @@ void GDataConvert::ConvertPieces()
     QString previousSeries;
     bool first = true;
     const auto columns = [](const QString &line, int from, int to) { return CopyFromTo(line, from, to); };
-    for (const QString &line : readLines(*source)) {
+    for (const QString &line : ReadTextLines(*source)) {
         QString rawLength = kSpecial;
         QString rawWidth = kSpecial;
         QString rawThickness = kSpecial;
@@ -271,7 +256,7 @@ void GDataConvert::MergeSeriesValues()
     const QString suffix = variable("$FILEDSTSUF");
     const QString extension = variable("$FILEDSTEXT");
 
-    const QStringList lines = readLines(*source);
+    const QStringList lines = ReadTextLines(*source);
     if (lines.isEmpty())
         return;
     destination->WriteLine(lines.first());
@@ -290,7 +275,7 @@ void GDataConvert::MergeSeriesValues()
                                + (extension.isEmpty() ? QString() : QLatin1Char('.') + extension));
             second.OpenFile(0);
             entries.clear();
-            const QStringList secondLines = readLines(second);
+            const QStringList secondLines = ReadTextLines(second);
             for (const QString &line : secondLines)
                 entries.append(FormatNumberMask(QStringLiteral("&&&&&"), CopyFromTo(line, 146, 149).trimmed())
                                + SwapDecimalSeparator(0, CopyFromTo(line, 266, 274)));
@@ -397,14 +382,14 @@ void GDataConvert::ConvertSeries()
     rerun.SetFileName(m_source.Path + m_varServ->GetVariable(QStringLiteral("$TRIVOXFILENACHFAHR")).toString().trimmed());
     // A missing re-run file fails its read, which stops the run.
     rerun.OpenFile(0);
-    for (const QString &line : readLines(rerun))
+    for (const QString &line : ReadTextLines(rerun))
         if (!line.trimmed().isEmpty())
             carry1.append(line);
 
     GTextDatei *list = NrDatFile();
     if (!list)
         throw GConvertError(QStringLiteral("No number-series list is named"));
-    for (const QString &entry : readLines(*list)) {
+    for (const QString &entry : ReadTextLines(*list)) {
         if (entry.trimmed().isEmpty())
             continue;
         qsizetype end = entry.size();
@@ -414,7 +399,7 @@ void GDataConvert::ConvertSeries()
         series.SetFileName(m_source.Path + entry.left(end));
         m_msgBar->ShowMessageInBar(QStringLiteral("Open Source:") + series.FileName(), 0, msInfo);
         series.OpenFile(0);
-        const QStringList lines = readLines(series);
+        const QStringList lines = ReadTextLines(series);
         qsizetype start = 0;
         while (start < lines.size()) {
             QStringList first;
@@ -499,7 +484,7 @@ void GDataConvert::Renumber()
     output.OpenFile(1);
     output.RewriteFile();
     int number = 0;
-    for (const QString &line : readLines(input)) {
+    for (const QString &line : ReadTextLines(input)) {
         QStringList values;
         SplitStr(line, QStringLiteral(";"), values);
         while (values.size() < 5)

@@ -25,6 +25,23 @@ QString trimmedRight(const QString &text)
 
 }  // namespace
 
+QStringList ReadTextLines(GTextDatei &file)
+{
+    QStringList lines;
+    bool end = false;
+    while (!end) {
+        end = file.ReadLine();
+        if (end && file.RecLine().isEmpty())
+            break;
+        QStringList parts = file.RecLine().split(QLatin1Char('\r'));
+        // A CR that ends the line is its line end, not an empty line.
+        if (parts.size() > 1 && parts.constLast().isEmpty())
+            parts.removeLast();
+        lines += parts;
+    }
+    return lines;
+}
+
 QString LookupPathCode(GDSReadTab &reader, const QString &code)
 {
     // An empty code would read the first row of every code; it stays empty.
@@ -200,10 +217,8 @@ bool GDataConvert::ReadParamFile(GParams &list, const QString &variableName)
     // without its parameters would classify every record wrongly.
     file.OpenFile(0);
     QString section;
-    bool end = false;
-    while (!end) {
-        end = file.ReadLine();
-        const QString line = file.RecLine().trimmed();
+    for (const QString &text : ReadTextLines(file)) {
+        const QString line = text.trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
             continue;
         const qsizetype open = line.indexOf(QLatin1Char('['));

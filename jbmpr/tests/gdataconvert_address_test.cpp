@@ -32,10 +32,12 @@ protected:
     QString convertFile(const QString &format, const QByteArray &content)
     {
         files.write(QStringLiteral("in.txt"), content);
-        addDefinition(format, 1, "D-" + format, profileSide(format, "F", dir, "in.txt"),
+        // A profile of its own for every run.
+        const QString profile = format + QLatin1Char('-') + QString::number(++runs);
+        addDefinition(profile, 1, "D-" + profile, profileSide(format, "F", dir, "in.txt"),
                       profileSide("CSV", "F", dir, "out.txt!"));
         window = std::make_unique<GDataConvert>();
-        window->StartConvert(format);
+        window->StartConvert(profile);
         return readFile(dir + "out.txt");
     }
 
@@ -84,6 +86,7 @@ protected:
     TestDir files;
     QString dir;
     std::unique_ptr<GDataConvert> window;
+    int runs = 0;
 };
 
 TEST_F(AddressTest, OrganiserLinesBecomeAddressRecordsAndShortLinesAreReported)
@@ -157,6 +160,111 @@ TEST_F(AddressTest, VCardsBecomeOneLineEach)
     EXPECT_EQ(field->Value.toString(), "http://a;b");
 }
 
+TEST_F(AddressTest, OrganiserAndVCardFilesGiveEveryRecordWhateverTheirLineEnds)
+{
+    const QByteArray sharp[] = {"N0,V0,A,B,C,D,E,F,G,H,I,J,K,L,M,N,100,Z", "N1,V1,A,B,C,D,E,F,G,H,I,J,K,L,M,N,101,Z"};
+    const QByteArray card[] = {"BEGIN:VCARD", "VERSION:2.1",
+                               "N;X-EPOCCNTMODELLABEL0=Nachname;X-EPOCCNTMODELLABEL1=Vorname:Muster;Max",
+                               "TEL;HOME;X-EPOCCNTMODELFIELDLABEL=Tel Privat:0731 1", "END:VCARD"};
+    struct Case {
+        const char *format;
+        QList<QByteArray> lines;
+        QString expected;
+    } const cases[] = {
+        {"SHARP", {sharp[0], sharp[1]},
+         kHeader + "\r\n100;N0;V0;A;;B;C;D;E;F;G;;H;I;J;K;L;M;N;;F\r\n101;N1;V1;A;;B;C;D;E;F;G;;H;I;J;K;L;M;N;;F\r\n"},
+        {"PSION5", {card[0], card[1], card[2], card[3], card[4], card[0], card[2], card[4]},
+         kHeader + "\r\n;Muster;Max;;;;0731 1;;;;;;;;;;;;;;;\r\n;Muster;Max;;;;;;;;;;;;;;;;;;;\r\n"},
+    };
+    for (const Case &c : cases) {
+        for (const char *lineEnd : {"\r\n", "\n", "\r"}) {
+            for (const bool finalEnd : {true, false}) {
+                QByteArray content = c.lines.toList().join(lineEnd);
+                if (finalEnd)
+                    content += lineEnd;
+                EXPECT_EQ(convertFile(QString::fromLatin1(c.format), content), c.expected)
+                    << c.format << " " << QByteArray(lineEnd).toHex().constData() << " " << finalEnd;
+                EXPECT_FALSE(window->ErrorFlag());
+            }
+        }
+    }
+}
+
+TEST_F(AddressTest, AQuotedOrganiserValueKeepsItsCommas)
+{
+    // Windows-1252 text, as the organiser writes it.
+    const QString csv = convertFile(QStringLiteral("SHARP"),
+                                    "\"M\xfcller, Meier\",\"J\xf6rg \"\"Jo\"\", Sohn\",A,B,C,D,E,F,G,H,I,J,K,L,M,"
+                                    "\"Weg 1, Hinterhaus\",\"100\",\"\"\r\n");
+    EXPECT_EQ(csv, kHeader + QStringLiteral("\r\n100;Müller, Meier;Jörg Jo, Sohn;A;;B;C;D;E;F;G;;H;I;J;K;L;M;"
+                                            "Weg 1, Hinterhaus;;F\r\n"));
+    EXPECT_FALSE(window->ErrorFlag());
+}
+
+TEST_F(AddressTest, ARecordWithAValueHoldingTheSeparatorIsReportedInsteadOfWritten)
+{
+    struct Case {
+        const char *format;
+        QByteArray content;
+        const char *written;
+        const char *field;
+    } const cases[] = {
+        {"SHARP", "N0;x,V0,A,B,C,D,E,F,G,H,I,J,K,L,M,N,100,Z\r\nN1,V1,A,B,C,D,E,F,G,H,I,J,K,L,M,N,101,Z\r\n",
+         "101;N1;V1;A;;B;C;D;E;F;G;;H;I;J;K;L;M;N;;F", "\"NAME\""},
+        // A value with a ";" of its own stays whole under its label.
+        {"PSION5",
+         "BEGIN:VCARD\r\nORG;X-EPOCCNTMODELFIELDLABEL=Firma:Alpha;Vertrieb\r\nEND:VCARD\r\n"
+         "BEGIN:VCARD\r\nORG;X-EPOCCNTMODELFIELDLABEL=Firma:Beta\r\nEND:VCARD\r\n",
+         ";;;;Beta;;;;;;;;;;;;;;;;;", "\"NAME2\""},
+    };
+    for (const Case &c : cases) {
+        const QString csv = convertFile(QString::fromLatin1(c.format), c.content);
+        EXPECT_EQ(csv, kHeader + "\r\n" + c.written + "\r\n") << c.format;
+        EXPECT_TRUE(window->ErrorFlag()) << c.format;
+        EXPECT_EQ(window->MessageBar()->MessagePanel()->text(), "Fehler bei Konvertieren!");
+        auto log = platform::db::Connection::openAlias(QStringLiteral("vxadaten"));
+        const auto rows =
+            log->selectAll(QStringLiteral("SELECT \"LOGTEXT\" FROM \"glog001\" WHERE \"LOGNAME\" = 'MSG' "
+                                          "ORDER BY rowid DESC LIMIT 1"));
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_TRUE(rows[0][0].toString().contains(QStringLiteral("\r\n     Fehler:Record 2: the value of field %1 holds "
+                                                                  "the separator \";\"")
+                                                       .arg(QString::fromLatin1(c.field))))
+            << rows[0][0].toString().toStdString();
+    }
+}
+
+TEST_F(AddressTest, FoldedAndEncodedVCardLinesGiveTheirValues)
+{
+    const QString csv = convertFile(
+        QStringLiteral("PSION5"),
+        // vCard 2.1 folds at a blank of the text; quoted-printable values go
+        // on after a final "=", base64 ones in folded lines.
+        "BEGIN:VCARD\r\nVERSION:2.1\r\n"
+        "N;X-EPOCCNTMODELLABEL0=Nachname;X-EPOCCNTMODELLABEL1=Vorname;\r\n"
+        " X-EPOCCNTMODELLABEL4=Suffix:Muster;Max\r\n Moritz;4711\r\n"
+        "ADR;HOME;ENCODING=QUOTED-PRINTABLE;CHARSET=ISO-8859-1;X-EPOCCNTMODELLABEL2=Stra=DFe;"
+        "X-EPOCCNTMODELLABEL3=Ort:Gro=DFe Stra=DFe 1;M=FC=\r\nnchen\r\n"
+        "TEL;HOME;QUOTED-PRINTABLE;X-EPOCCNTMODELFIELDLABEL=Tel Privat:0711=3D1\r\n"
+        "ORG;ENCODING=BASE64;X-EPOCCNTMODELFIELDLABEL=Firma:"
+        + QStringLiteral("Bäckerei").toUtf8().toBase64().insert(4, "\r\n ")
+        + "\r\nEND:VCARD\r\n"
+          // Later versions insert the blank they fold at.
+          "BEGIN:VCARD\r\nVERSION:3.0\r\nTEL;HOME;X-EPOCCNTMODELFIELDLABEL=Tel Privat:0711\r\n 22\r\nEND:VCARD\r\n");
+    EXPECT_EQ(csv, kHeader + QStringLiteral("\r\n4711;Muster;Max Moritz;;Bäckerei;;0711=1;;;;;;;;;;München;;"
+                                            "Große Straße 1;;;\r\n;;;;;;071122;;;;;;;;;;;;;;;\r\n"));
+    EXPECT_FALSE(window->ErrorFlag());
+}
+
+TEST_F(AddressTest, ACardWithoutItsEndIsWrittenOnItsOwn)
+{
+    const QByteArray name = "N;X-EPOCCNTMODELLABEL0=Nachname;X-EPOCCNTMODELLABEL1=Vorname:";
+    const QString csv = convertFile(QStringLiteral("PSION5"), "BEGIN:VCARD\r\n" + name + "A;a\r\nBEGIN:VCARD\r\n" + name
+                                                                   + "B;b\r\nEND:VCARD\r\nBEGIN:VCARD\r\n" + name + "C;c");
+    EXPECT_EQ(csv, kHeader + "\r\n;A;a;;;;;;;;;;;;;;;;;;;\r\n;B;b;;;;;;;;;;;;;;;;;;;\r\n;C;c;;;;;;;;;;;;;;;;;;;\r\n");
+    EXPECT_EQ(convertFile(QStringLiteral("PSION5"), ""), kHeader + "\r\n");
+}
+
 TEST_F(AddressTest, TheExportWritesLdifEntriesPerAddress)
 {
     createAddressTable();
@@ -176,6 +284,17 @@ TEST_F(AddressTest, TheExportWritesLdifEntriesPerAddress)
                                 "\r\nobjectclass: person");
     EXPECT_TRUE(entries[1].contains("\r\nxmozillanickname: Muster3\r\nmail: joerg@example.org\r\n"));
     EXPECT_FALSE(ldif.contains("out@example.org"));
+}
+
+TEST_F(AddressTest, ANameHoldingACommaStaysOneValueOfTheLdifName)
+{
+    createAddressTable();
+    auto appl = platform::db::Connection::openAlias(QStringLiteral("vxadaten"));
+    appl->exec(QStringLiteral("INSERT INTO \"adr000\" (\"PNUMMER\", \"NAME\", \"VORNAME\", \"EMAIL1\") "
+                              "VALUES (7, 'Meier, Mueller+Co', 'Hans', 'hm@example.org')"));
+    const QString ldif = exportTo(QStringLiteral("NETSCL"));
+    EXPECT_TRUE(ldif.contains("\r\ndn: cn=Hans Meier\\, Mueller\\+Co,mail=hm@example.org\r\n")) << ldif.toStdString();
+    EXPECT_TRUE(ldif.contains("\r\ncn: Hans Meier, Mueller+Co\r\n"));
 }
 
 TEST_F(AddressTest, TheExportWritesVCardsByKind)
@@ -224,6 +343,23 @@ TEST_F(AddressTest, PhoneListsHoldTheNormalisedNumbersOfTheirKind)
     EXPECT_EQ(exportTo(QStringLiteral("PSIONP")), "1;Muster,Jör;0049 0711 1234;P\r\n2;Privat,Bea Mob;0172 5;P\r\n");
     EXPECT_EQ(exportTo(QStringLiteral("PSIONF")),
               "1;Firma,Alp Fa;071199;F\r\n2;Firma,Alp FaMob;0170 1;F\r\n3;Other,Ott;1;H\r\n");
+}
+
+TEST_F(AddressTest, ASemicolonInAnExportedValueMovesNoOtherValue)
+{
+    createAddressTable();
+    auto appl = platform::db::Connection::openAlias(QStringLiteral("vxadaten"));
+    appl->exec(QStringLiteral("INSERT INTO \"adr000\" (\"PNUMMER\", \"NAME\", \"VORNAME\", \"STRASSE\", \"TELEFON1\") "
+                              "VALUES (7, 'Meier;Co', 'Hans', 'Weg 1; Hof', '0711 5')"));
+    // The card escapes the ";" inside a part of its compound values.
+    const QString cards = exportTo(QStringLiteral("PSION5"));
+    EXPECT_TRUE(cards.contains("X-EPOCCNTMODELLABEL4=Suffix:Meier\\;Co;Hans; ; ;7\r\n")) << cards.toStdString();
+    EXPECT_TRUE(cards.contains("X-EPOCCNTMODELLABEL5=Plz Privat: ; ;Weg 1\\; Hof; ; \r\n"));
+    EXPECT_FALSE(window->ErrorFlag());
+    // The phone list has no escape: the entry is reported, the others are written.
+    EXPECT_EQ(exportTo(QStringLiteral("PSIONP")), "1;Muster,Jör;0049 0711 1234;P\r\n2;Privat,Bea Mob;0172 5;P\r\n");
+    EXPECT_TRUE(window->ErrorFlag());
+    EXPECT_EQ(window->MessageBar()->MessagePanel()->text(), "Fehler bei Konvertieren!");
 }
 
 TEST_F(AddressTest, ANumberThatIsNoneEndsTheExportWhenTheKindDependsOnIt)

@@ -114,6 +114,27 @@ TEST_F(ProductionTest, PiecesAreClassifiedByTheirRawSizes)
     EXPECT_THROW(run("PMSER0", "bad.txt", "bad-out.txt!"), GConvertError);
 }
 
+TEST_F(ProductionTest, PieceFilesGiveEveryRecordWhateverTheirLineEnds)
+{
+    files.write("params.ini", "[RAWWIDTH]\nA=200\n[RAWTHICKNESS]\rA=50\r");
+    const QString pieces[] = {piece({{1, "10001"}, {104, "800"}, {111, "120"}, {118, "40"}}),
+                              piece({{1, "10002"}, {104, "900"}, {111, "120"}, {118, "40"}})};
+    QStringList expected;
+    for (const char *lineEnd : {"\r\n", "\n", "\r"}) {
+        files.write("pieces.txt", (pieces[0] + lineEnd + pieces[1]).toUtf8());
+        const QStringList lines = run("PMSER0", "pieces.txt", QString::fromLatin1(QByteArray(lineEnd).toHex()) + ".txt!");
+        ASSERT_EQ(lines.size(), 4) << QByteArray(lineEnd).toHex().constData();
+        EXPECT_TRUE(lines[1].startsWith("Ent_Spezial;Palette_Spezial;1;0;1;0;10001;")) << lines[1].toStdString();
+        EXPECT_TRUE(lines[2].startsWith("Ent_Spezial;Palette_Spezial;1;0;1;0;10002;")) << lines[2].toStdString();
+        // Both classes found, only the raw length is special.
+        EXPECT_EQ(lines[2].split(';').value(9).trimmed(), "120");
+        EXPECT_EQ(lines[2].split(';').value(22), "2");
+        if (expected.isEmpty())
+            expected = lines;
+        EXPECT_EQ(lines, expected);
+    }
+}
+
 TEST_F(ProductionTest, SecondFilesFillTheWindoorColumnOncePerEntry)
 {
     ASSERT_TRUE(vars->SetVariable(QStringLiteral("$GVXAFILESRCPATH"), dir));
