@@ -88,12 +88,18 @@ void GHLPView::printContent()
             const QList<platform::db::FieldDef> &fields = data->fields();
             for (int i = 0; i < fields.size(); ++i)
                 head.AddParam(QStringLiteral("FIELDNAME") + columnNumber(i), QString(), fields.at(i).name);
+            // The walk moves the cursor the grid shows: the user's record
+            // becomes the current one again afterwards, so Enter takes it.
+            const int chosen = data->recNo();
             for (data->first(); !data->isEmpty() && !data->eof(); data->next()) {
                 GParams &record = addRecord();
                 for (int i = 0; i < fields.size(); ++i)
                     record.AddParam(QStringLiteral("FIELD") + columnNumber(i), QString(),
                                     ValueToText(data->value(i)));
             }
+            data->first();
+            for (int row = 1; row < chosen && !data->eof(); ++row)
+                data->next();
         }
     } else {
         GParams &record = addRecord();

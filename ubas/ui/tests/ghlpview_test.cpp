@@ -742,6 +742,26 @@ TEST_F(HelpViewTableTest, PrintOfATablePassesItsFieldNamesAndEveryRecord)
     EXPECT_EQ(printed.at(4), (QStringList {"FIELD000=L001", "FIELD001=Lang"}));
 }
 
+// Printing walks every record of the table; the user's record stays the
+// current one, so Enter afterwards takes the record chosen before.
+TEST_F(HelpViewTableTest, PrintingKeepsTheChosenRecord)
+{
+    view->PrepareHelp();
+    int printedCount = 0;
+    const GPrintRunner before = SetPrintRunner([&](GPrint &window) { printedCount = int(printedRecords(window).size()); });
+    script = [](GHLPView &v) {
+        v.DataGrid()->setCurrentIndex(v.DataGrid()->model()->index(1, 1));
+        v.Command(GHLPView::kCmdPrint);
+        v.Command(GHLPView::kCmdEnter);
+    };
+    view->ExecuteHelp();
+    SetPrintRunner(before);
+    EXPECT_EQ(printedCount, 5);
+    EXPECT_EQ(view->Return(), 1);
+    EXPECT_EQ(view->VA_SelectedValue().toString(), "Huber");
+    EXPECT_EQ(view->DataGrid()->currentIndex().row(), 1);
+}
+
 TEST_F(HelpViewTextTest, PrintOfADocumentPassesItsNumberAndTextAsRichText)
 {
     GHLPParams &params = view->HLPParams();
