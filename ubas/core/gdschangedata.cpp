@@ -50,6 +50,33 @@ QString withoutTrailingBlanks(const QString &text)
     return text.left(end);
 }
 
+// A field of the source row as a copy takes it. GetFieldValue reads Null
+// (and empty text) as one blank; copied on, that blank would land in an
+// empty memo or blob field of the destination, so such a value is Null.
+QVariant sourceValue(GDRW &drw, int channel, const QString &name, int number)
+{
+    QVariant value = drw.GetFieldValue(channel, name, number);
+    if (value.typeId() != QMetaType::QString || value.toString() != QLatin1String(" "))
+        return value;
+    const GDBTableProperty *desc = drw.DBTabList.Desc(channel);
+    const DataSet *ds = nullptr;
+    if (desc && desc->AccessType == atTable)
+        ds = drw.ChannelTable(channel);
+    else if (desc && desc->AccessType == atQuery)
+        ds = drw.ChannelQuery(channel);
+    if (!ds || !ds->isOpen() || (ds->isEmpty() && ds->state() == DataSet::State::Browse))
+        return value;
+    int i = ds->fieldIndex(name);
+    if (i < 0 && number >= 0 && number < desc->FieldDesc.size())
+        i = ds->fieldIndex(desc->FieldDesc.at(number).FieldName);
+    if (i < 0)
+        return value;
+    const QVariant held = ds->value(i);
+    if (held.isNull() || (held.typeId() == QMetaType::QString && held.toString().isEmpty()))
+        return QVariant();
+    return value;
+}
+
 bool editing(const GDRW &drw, int channel)
 {
     const platform::db::TableCursor *table = drw.ChannelTable(channel);
@@ -171,7 +198,7 @@ void GDSChangeData::addSourceValues(Row &row, int srcChannel)
         const qsizetype n = std::min(SrcFldNames.size(), DstFldNames.size());
         for (qsizetype i = 0; i < n; ++i) {
             try {
-                row.fields.append({DstFldNames.at(i), m_drw->GetFieldValue(srcChannel, SrcFldNames.at(i), -1)});
+                row.fields.append({DstFldNames.at(i), sourceValue(*m_drw, srcChannel, SrcFldNames.at(i), -1)});
             } catch (const DbError &e) {
                 row.refusal = e.message();
                 return;
@@ -196,7 +223,7 @@ void GDSChangeData::addSourceValues(Row &row, int srcChannel)
         throw GDatabaseError(reason);
     }
     for (qsizetype i = 0; i < dstCount; ++i) {
-        const QVariant value = m_drw->GetFieldValue(srcChannel, src->FieldDesc.at(i).FieldName, int(i));
+        const QVariant value = sourceValue(*m_drw, srcChannel, src->FieldDesc.at(i).FieldName, int(i));
         row.fields.append({dst->FieldDesc.at(i).FieldName, value});
         if (!FldNames.isEmpty())
             row.collected.append(value);

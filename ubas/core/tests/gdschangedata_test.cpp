@@ -381,6 +381,45 @@ TEST_F(GDSChangeDataTest, CopyByPositionNeedsEnoughSourceFields)
     EXPECT_EQ(rowCount(*appl, "gtab000"), 0);
 }
 
+// Empty fields stay empty in the copy, from a table or a query, by position
+// and by name pairs: a memo or blob field must not come out holding a blank.
+// A memo that holds a blank keeps it.
+TEST_F(GDSChangeDataTest, CopyKeepsEmptyFieldsEmpty)
+{
+    appl->createTable(mixedTable("mixcopy"));
+    appl->exec("INSERT INTO mixed (A, B) VALUES ('empty', 1)");
+    appl->exec("INSERT INTO mixed (A, B, D, F, L, M, P) VALUES ('full', 2, '2024-05-17', 1.5, 0, ' ', X'20')");
+    const QString sql = "SELECT A, quote(B), quote(D), quote(F), quote(L), quote(M), quote(P) FROM mixcopy ORDER BY A";
+    const QStringList expected{"empty|1|NULL|NULL|NULL|NULL|NULL", "full|2|'2024-05-17'|1.5|0|' '|X'20'"};
+    activate();
+    struct Case {
+        const char *what;
+        GAccessType source;
+        bool byName;
+    };
+    const Case cases[] = {{"table by position", atTable, false},
+                          {"table by name pairs", atTable, true},
+                          {"query by position", atQuery, false},
+                          {"query by name pairs", atQuery, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        appl->exec("DELETE FROM mixcopy");
+        GSearch source;
+        source.Src = seVBSource;
+        drw->OpenChannelAs(nullptr, kAlias, "mixed", "none", source, c.source);
+        run(seVBSource, 1, 1, 1);
+        copyWriter("mixcopy");
+        if (c.byName) {
+            writer.SrcFldNames = {"A", "B", "D", "F", "L", "M", "P"};
+            writer.DstFldNames = writer.SrcFldNames;
+        }
+        ASSERT_TRUE(writer.ExecuteChange()) << G_DB_ERRTEXT.toStdString();
+        run(seVBSource, 1, 2, 1);
+        ASSERT_TRUE(writer.ExecuteChange()) << G_DB_ERRTEXT.toStdString();
+        EXPECT_EQ(rows(sql), expected);
+    }
+}
+
 TEST_F(GDSChangeDataTest, FileDestinationGetsOneLinePerRowInSetOrder)
 {
     addCode(*appl, "gtab000", "AB", "x", 1, "first");
