@@ -24,6 +24,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHash>
+#include <QSet>
 #include <QSplitter>
 
 namespace {
@@ -279,9 +280,18 @@ bool GAdmShowValues::WriteValues()
     if (!m_recordShown || !openTable())
         return false;
     QStringList lines;
+    QSet<QString> shownKeys;
     for (int i = 0; i < valueCount(); ++i) {
         const GPInputVirtual *field = m_list->EditList().Items(i);
         lines.append(field->FieldName() + QLatin1Char('=') + field->Caption().trimmed());
+        shownKeys.insert(field->FieldName());
+    }
+    // The record's other lines, which no field shows (keys its structure
+    // does not define), stay as they were read, after the fields.
+    for (const QString &line : std::as_const(m_skp.IniValue)) {
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (!line.trimmed().isEmpty() && !shownKeys.contains(equals > 0 ? line.left(equals) : line))
+            lines.append(line);
     }
     m_skp.SetPaL(nullptr);
     m_skp.IniValue = lines;

@@ -189,6 +189,21 @@ TEST_F(ValueEditor, AnEditedCommentIsWrittenWhenAnotherRecordShows)
     EXPECT_FALSE(editor->AdmChanged());
 }
 
+// Lines of the record that no field shows (keys its structure does not
+// define, a line without "=") are written back as they were, after the
+// fields; nothing the editor cannot show is lost by an edit.
+TEST_F(ValueEditor, KeysTheStructureDoesNotDefineStay)
+{
+    sys->exec(QStringLiteral("UPDATE gadm000 SET inival = ? WHERE master = 'IPTEST' AND lfdnr = 20"),
+              {QStringLiteral("MNXNAME=Erster\r\nEXTRA=behalten\r\nPROGNAME=tabwrk.exe\r\nfrei stehende Zeile")});
+    editor->ShowValues(first);
+    editor->Ipr()->setText(QStringLiteral("Geändert"));
+    editor->EditKey(GAdmShowValues::keyEnter);
+    editor->ShowValues(second);
+    EXPECT_EQ(inival("IPTEST", 20), "MNXNAME=Geändert\r\nPROGNAME=tabwrk.exe\r\nPROGALIAS=\r\nPARAM=\r\nPRGNR=\r\n"
+                                    "FUNKTION=\r\nCALLNAME=\r\nEXTRA=behalten\r\nfrei stehende Zeile\r\n");
+}
+
 TEST_F(ValueEditor, AnEditThatWasNotEnteredIsNotWritten)
 {
     editor->ShowValues(first);
