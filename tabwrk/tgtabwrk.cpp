@@ -1,6 +1,7 @@
 #include "tgtabwrk.h"
 
 #include "gcaption.h"
+#include "gcelltext.h"
 #include "gdatdata.h"
 #include "gdbgrid.h"
 #include "gdrw.h"
@@ -194,6 +195,7 @@ void TGTabwrk::buildLeftPanel(QWidget *parent)
     }
     LBox_Arg = new QListWidget(m_leftPanel);
     LBox_Arg->setObjectName(QStringLiteral("LBox_Arg"));
+    LBox_Arg->setItemDelegate(new GPlainTextDelegate(LBox_Arg));
     LBox_Arg->setGeometry(0, 160, kLeftPanelWidth, 600);
     LBox_Arg->installEventFilter(this);
     connect(LBox_Arg, &QListWidget::itemClicked, this, [this] { LBox_ArgClick(); });

@@ -124,3 +124,11 @@ bool DrawPlainTextCell(QPainter *painter, const QStyleOptionViewItem &option)
     painter->restore();
     return true;
 }
+
+void GPlainTextDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QStyleOptionViewItem item = option;
+    initStyleOption(&item, index);
+    if (!DrawPlainTextCell(painter, item))
+        QStyledItemDelegate::paint(painter, option, index);
+}

@@ -6,9 +6,9 @@
 
 #include <QFontMetrics>
 #include <QString>
+#include <QStyledItemDelegate>
 
 class QPainter;
-class QStyleOptionViewItem;
 
 // What a cell of the width shows of the text: the text cut as
 // QFontMetrics::elidedText cuts it, measuring no more of it than fits.
@@ -18,3 +18,12 @@ QString ShownCellText(const QFontMetrics &metrics, const QString &text, int widt
 // returns true; false, drawing nothing, for a cell this cannot draw as the
 // style would (check box, icon, several lines, the focused cell).
 bool DrawPlainTextCell(QPainter *painter, const QStyleOptionViewItem &option);
+
+// The item delegate of plain lists (a list of table arguments, of names):
+// items of one line of plain text are drawn as DrawPlainTextCell draws them,
+// every other item as the style draws it.
+class GPlainTextDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+};

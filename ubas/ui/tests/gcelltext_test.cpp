@@ -4,6 +4,7 @@
 #include "gcelltext.h"
 
 #include <QApplication>
+#include <QListWidget>
 #include <QFont>
 #include <QFontMetrics>
 #include <QImage>
@@ -112,4 +113,41 @@ TEST(CellText, DrawsAsTheTextDrawnDirectly)
             EXPECT_EQ(drawnCell(text, alignment, false), first) << text.left(20).toStdString() << " again";
         }
     }
+}
+
+// A list drawn through the plain-text delegate shows each item's text where
+// the style's own drawing puts it, the selected item in its colours too.
+TEST(CellText, ListItemsDrawAsTheStyleDrawsThem)
+{
+    const auto drawnList = [](bool plain) {
+        QListWidget list;
+        list.resize(120, 120);
+        if (plain)
+            list.setItemDelegate(new GPlainTextDelegate(&list));
+        for (const char *text : {"*", "PG000", "Ändern", "FLD-ADMINMASTER-LONGER-THAN-THE-LIST"})
+            list.addItem(QString::fromUtf8(text));
+        list.setCurrentRow(1);
+        list.show();
+        QCoreApplication::processEvents();
+        return list.viewport()->grab().toImage();
+    };
+    const QImage reference = drawnList(false);
+    const QImage plain = drawnList(true);
+    ASSERT_EQ(plain.size(), reference.size());
+    const int rowHeight = reference.height() / 6;
+    for (int y = 0; y + rowHeight <= reference.height(); y += rowHeight) {
+        const QRect band(0, y, reference.width(), rowHeight);
+        const QRect ours = inkOf(plain.copy(band));
+        const QRect theirs = inkOf(reference.copy(band));
+        EXPECT_EQ(ours.isEmpty(), theirs.isEmpty()) << "row band at " << y;
+        if (ours.isEmpty() || theirs.isEmpty())
+            continue;
+        EXPECT_LE(std::abs(ours.left() - theirs.left()), 1) << y;
+        EXPECT_LE(std::abs(ours.right() - theirs.right()), 1) << y;
+        EXPECT_EQ(ours.top(), theirs.top()) << y;
+        EXPECT_EQ(ours.bottom(), theirs.bottom()) << y;
+    }
+    // The selected item's background is the style's.
+    const QPoint inSelected(reference.width() - 5, rowHeight + rowHeight / 2);
+    EXPECT_EQ(plain.pixel(inSelected), reference.pixel(inSelected));
 }
