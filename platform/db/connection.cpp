@@ -517,6 +517,15 @@ void Connection::commit()
         ++d->writes;
         throw DbError(QStringLiteral("The transaction was rolled back by an inner rollback"));
     }
+    // A write that failed with a full disk or an I/O error can make SQLite
+    // end the transaction itself: nothing of it was stored.
+    if (sqlite3_get_autocommit(d->db)) {
+        d->depth = 0;
+        d->rollbackOnly = false;
+        ++d->writes;
+        throw DbError(QStringLiteral("The transaction was rolled back by the database after a failed write"
+                                     " (full disk or I/O error); nothing of it was stored"));
+    }
     // A failed COMMIT (busy) leaves the transaction open for another try.
     d->run(QStringLiteral("COMMIT"), {});
     d->depth = 0;

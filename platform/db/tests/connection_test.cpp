@@ -165,6 +165,38 @@ TEST_F(ConnectionTest, TransactionsNest)
     EXPECT_THROW(db->commit(), DbError);
 }
 
+// A write that fills the disk makes SQLite end the transaction itself: the
+// commit then says that nothing of it was stored (not that no transaction
+// is open), and the connection is out of the transaction.
+TEST_F(ConnectionTest, TransactionTheEngineEndedIsReportedAsRolledBack)
+{
+    db->exec("CREATE TABLE t (a TEXT)");
+    db->exec("INSERT INTO t VALUES ('kept')");
+    const int pages = text(db, "PRAGMA page_count").toInt();
+    db->exec(QStringLiteral("PRAGMA max_page_count = %1").arg(pages + 2));
+    db->begin();
+    bool full = false;
+    for (int i = 0; i < 200 && !full; ++i) {
+        try {
+            db->exec("INSERT INTO t VALUES (?)", {QString(4000, QLatin1Char('x'))});
+        } catch (const DbError &) {
+            full = true;
+        }
+    }
+    ASSERT_TRUE(full) << "the page limit was never reached";
+    if (!sqlite3_get_autocommit(db->handle()))
+        GTEST_SKIP() << "this SQLite keeps the transaction open after a full disk";
+    try {
+        db->commit();
+        ADD_FAILURE() << "the commit succeeded";
+    } catch (const DbError &error) {
+        EXPECT_TRUE(error.message().contains(QStringLiteral("rolled back"))) << error.message().toStdString();
+    }
+    EXPECT_FALSE(db->inTransaction());
+    db->exec("PRAGMA max_page_count = 1000000");
+    EXPECT_EQ(text(db, "SELECT group_concat(a) FROM t"), "kept");
+}
+
 TEST_F(ConnectionTest, LockedDatabaseSaysSoAfterTheTimeout)
 {
     db->exec("CREATE TABLE t (a INTEGER)");
