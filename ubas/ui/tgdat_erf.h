@@ -214,6 +214,8 @@ private:
     void DeleteRecord();
     bool tableOpen() const;
     QString recordText(const QString &field, GFieldSemType type) const;
+    // True when the key field shows the key of the record now current.
+    bool keyShowsRecord(GPInputVirtual *field) const;
     static QString valueLine(GPInputVirtual *field);
 
     // Owned by the main form only.

@@ -171,10 +171,8 @@ void TGDAT_ERF::FindRecordByKey()
     // The key on screen against the record's key as the field shows it, so
     // date and decimal keys compare in their shown form.
     bool same = true;
-    for (int i = 0; i < keys.Count() && same; ++i) {
-        GPInputVirtual *field = keys.Items(i);
-        same = field->Caption().trimmed() == recordText(tableField(field), field->IPType());
-    }
+    for (int i = 0; i < keys.Count() && same; ++i)
+        same = keyShowsRecord(keys.Items(i));
     if (same) {
         FillFields();
         return;
@@ -184,6 +182,26 @@ void TGDAT_ERF::FindRecordByKey()
         m_status[stStatus]->SetCaption(QStringLiteral("Neuanlage"));
     if (m_fieldsShow == datfsSpaced)
         ClearFields();
+}
+
+bool TGDAT_ERF::keyShowsRecord(GPInputVirtual *field) const
+{
+    const QString shown = field->Caption().trimmed();
+    if (field->IPType() == gfseNumeric) {
+        // A number compares as the number the write selects its row by, so
+        // "002" is the record 2 and not a new record that would overwrite it.
+        const QVariant stored = m_drw->GetFieldValue(SourceChannel(seAct00), tableField(field), -1);
+        QString text = shown;
+        if (!text.contains(QLatin1Char('.')) && text.count(QLatin1Char(',')) == 1)
+            text.replace(QLatin1Char(','), QLatin1Char('.'));
+        bool shownOk = false;
+        bool storedOk = false;
+        const double number = text.toDouble(&shownOk);
+        const double value = stored.toDouble(&storedOk);
+        if (shownOk && storedOk && !stored.isNull())
+            return number == value;
+    }
+    return shown == recordText(tableField(field), field->IPType());
 }
 
 QString TGDAT_ERF::recordText(const QString &field, GFieldSemType type) const

@@ -208,6 +208,25 @@ TEST_F(DataEntryWindow, ADateKeyFindsItsRecordAsShown)
     EXPECT_EQ(caption(window.DataList(), 0), "second");
 }
 
+TEST_F(DataEntryWindow, ANumericKeyWithLeadingZerosFindsItsRecord)
+{
+    // The write selects the row by the key's number; a lookup that took
+    // "002" for a new record would overwrite record 2 with the template.
+    auto window = customerForm();
+    enter(*window, QStringLiteral("002"));
+    EXPECT_FALSE(window->NewRecord());
+    EXPECT_EQ(window->Status(TGDAT_ERF::stStatus)->Caption(), "Änderung");
+    EXPECT_EQ(caption(window->KeyList(), 0), "2");
+    EXPECT_EQ(caption(window->DataList(), 0), "Bruno");
+    enter(*window, QStringLiteral("Bruna"));
+    window->SoftKeyPress(11);
+    EXPECT_EQ(row(2).mid(0, 2), (QVariantList{"Bruna", "Chur"}));
+    EXPECT_EQ(row(1).mid(0, 2), (QVariantList{"Anna", "Bern"}));
+    // A key that is no number is still a new record.
+    enter(*window, QStringLiteral("2x"));
+    EXPECT_TRUE(window->NewRecord());
+}
+
 TEST_F(DataEntryWindow, AWriteLogsOneRecordPerChangedFieldAndNoneWithoutChanges)
 {
     auto window = customerForm();
