@@ -314,7 +314,14 @@ bool TGDAT_ERF::WriteTable()
         for (int i = 0; i < fields.Count(); ++i) {
             GPInputVirtual *field = fields.Items(i);
             writer.FldNames.append(tableField(field));
-            writer.FldValues.AddValue(field->Caption());
+            // A memo goes into the row with the other values, so the row is
+            // stored with its memo or not at all; its caption is empty, and
+            // written as such the stored memo would be lost whenever the
+            // memo write after the row is refused.
+            if (field->IPType() == gfseMemo)
+                writer.FldValues.AddValue(field->CaptionMemo());
+            else
+                writer.FldValues.AddValue(field->Caption());
             m_newValues.append(valueLine(field));
             trace(m_newValues.last());
         }

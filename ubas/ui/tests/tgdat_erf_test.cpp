@@ -227,6 +227,33 @@ TEST_F(DataEntryWindow, ANumericKeyWithLeadingZerosFindsItsRecord)
     EXPECT_TRUE(window->NewRecord());
 }
 
+TEST_F(DataEntryWindow, AMemoIsWrittenWithItsRowOrNotAtAll)
+{
+    // The table refuses every memo but an empty one.
+    appl->exec(QStringLiteral("CREATE TRIGGER memolock BEFORE UPDATE OF notiz ON kunden WHEN NEW.notiz IS NOT NULL "
+                              "BEGIN SELECT RAISE(ABORT, 'memo locked'); END"));
+    const auto stored = [this] {
+        return appl->selectAll(QStringLiteral("SELECT name, notiz FROM kunden WHERE kdnr = 1")).value(0);
+    };
+    auto window = customerForm();
+    // A memo left as it was stays stored when the other fields are written.
+    enter(*window, QStringLiteral("1"));
+    enter(*window, QStringLiteral("Anja"));
+    window->SoftKeyPress(11);
+    EXPECT_EQ(bar(*window), message(31));
+    EXPECT_EQ(stored(), (QVariantList{"Anja", "Notiz Anna"}));
+
+    // A changed memo that cannot be written: nothing of the row is stored.
+    window->SoftKeyPress(11);
+    window->DataList()->EditList().Items(2)->SetCaptionMemo("neue Notiz");
+    enter(*window, QStringLiteral("Anita"));
+    window->SoftKeyPress(11);
+    EXPECT_NE(bar(*window), message(31));
+    EXPECT_TRUE(window->DataChanged());
+    EXPECT_EQ(caption(window->DataList(), 0), "Anita");
+    EXPECT_EQ(stored(), (QVariantList{"Anja", "Notiz Anna"}));
+}
+
 TEST_F(DataEntryWindow, AWriteLogsOneRecordPerChangedFieldAndNoneWithoutChanges)
 {
     auto window = customerForm();
