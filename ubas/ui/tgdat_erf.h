@@ -28,6 +28,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class GDATData;
 class GDSAdmParam;
@@ -207,6 +208,9 @@ private:
     void Navigate(int direction);
     void ReadInRange(int direction);
     void FindRecordByKey();
+    // Positions the table on the key on screen: true when the record now
+    // current has that key; none when there is nothing to look up by.
+    std::optional<bool> seekShownKey();
     void FillFields();
     void ClearFields();
     // False when nothing was stored; the bar then says why.

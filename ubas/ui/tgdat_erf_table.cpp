@@ -147,8 +147,24 @@ void TGDAT_ERF::ReadInRange(int direction)
 void TGDAT_ERF::FindRecordByKey()
 {
     m_keyChanged = false;
-    if (!tableOpen())
+    const std::optional<bool> found = seekShownKey();
+    if (!found)
         return;
+    if (*found) {
+        FillFields();
+        return;
+    }
+    m_newRecord = true;
+    if (m_status[stStatus])
+        m_status[stStatus]->SetCaption(QStringLiteral("Neuanlage"));
+    if (m_fieldsShow == datfsSpaced)
+        ClearFields();
+}
+
+std::optional<bool> TGDAT_ERF::seekShownKey()
+{
+    if (!tableOpen())
+        return std::nullopt;
     const int k = SourceChannel(seAct00);
     const GDBTableProperty *desc = m_drw->DBTabList.Desc(k);
     const QStringList index = desc && !desc->IndexDesc.isEmpty() ? desc->IndexDesc.first().Fields : QStringList();
@@ -157,7 +173,7 @@ void TGDAT_ERF::FindRecordByKey()
     // key fields looks up by the leading ones, one without any looks up nothing.
     const int pairs = std::min(int(index.size()), keys.Count());
     if (pairs == 0)
-        return;
+        return std::nullopt;
     GSQLParam &par = m_drw->SqlPar;
     par.ClearSqlParam();
     par.Mode = QStringLiteral("S0000");
@@ -173,15 +189,7 @@ void TGDAT_ERF::FindRecordByKey()
     bool same = true;
     for (int i = 0; i < keys.Count() && same; ++i)
         same = keyShowsRecord(keys.Items(i));
-    if (same) {
-        FillFields();
-        return;
-    }
-    m_newRecord = true;
-    if (m_status[stStatus])
-        m_status[stStatus]->SetCaption(QStringLiteral("Neuanlage"));
-    if (m_fieldsShow == datfsSpaced)
-        ClearFields();
+    return same;
 }
 
 bool TGDAT_ERF::keyShowsRecord(GPInputVirtual *field) const
@@ -378,6 +386,11 @@ void TGDAT_ERF::DeleteRecord()
     // A new record is not in the table yet; the cursor then stands on the
     // nearest row, which is not the one on screen and must not go.
     if (m_newRecord)
+        return;
+    // The table may stand on another row than the one shown, for instance
+    // on the neighbour of a record just inserted; only the row of the key
+    // on screen may go.
+    if (const std::optional<bool> found = seekShownKey(); found && !*found)
         return;
     GMSGText question;
     question.SetDRW(m_drw);

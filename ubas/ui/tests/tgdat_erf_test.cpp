@@ -347,6 +347,26 @@ TEST_F(DataEntryWindow, ANewRecordHasNothingToDelete)
     EXPECT_FALSE(row(3).isEmpty());
 }
 
+TEST_F(DataEntryWindow, DeleteAfterSavingANewRecordDeletesThatRecordAndNoOther)
+{
+    // After the lookup of a new key the table stands on a neighbour row;
+    // the write does not move it there.
+    for (const int kdnr : {9, 0}) {
+        auto window = customerForm();
+        enter(*window, QString::number(kdnr));
+        ASSERT_TRUE(window->NewRecord()) << kdnr;
+        enter(*window, QStringLiteral("Neu"));
+        window->SoftKeyPress(11);
+        ASSERT_FALSE(row(kdnr).isEmpty()) << kdnr;
+        answers = {0};  // Yes
+        window->SoftKeyPress(8);
+        EXPECT_TRUE(row(kdnr).isEmpty()) << kdnr;
+        for (int other = 1; other <= 3; ++other)
+            EXPECT_FALSE(row(other).isEmpty()) << kdnr << " took " << other;
+        EXPECT_EQ(bar(*window), message(15));
+    }
+}
+
 TEST_F(DataEntryWindow, AValueThatFailsItsCheckIsTakenAndTheEditorStays)
 {
     // List help whose values the window never fills: every check fails.
