@@ -220,6 +220,8 @@ private:
     QString recordText(const QString &field, GFieldSemType type) const;
     // True when the key field shows the key of the record now current.
     bool keyShowsRecord(GPInputVirtual *field) const;
+    // True when every key field shows the key of the record now current.
+    bool recordHasShownKey() const;
     static QString valueLine(GPInputVirtual *field);
 
     // Owned by the main form only.

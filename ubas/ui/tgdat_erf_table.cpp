@@ -183,13 +183,18 @@ std::optional<bool> TGDAT_ERF::seekShownKey()
     }
     m_search.SetSearch(seAct00, 0, 1, 4, 1, 1);
     m_drw->DBSSearch(m_search);
+    return recordHasShownKey();
+}
 
+bool TGDAT_ERF::recordHasShownKey() const
+{
     // The key on screen against the record's key as the field shows it, so
     // date and decimal keys compare in their shown form.
-    bool same = true;
-    for (int i = 0; i < keys.Count() && same; ++i)
-        same = keyShowsRecord(keys.Items(i));
-    return same;
+    const GObjectList<GPInputVirtual> &keys = m_keyList->EditList();
+    for (int i = 0; i < keys.Count(); ++i)
+        if (!keyShowsRecord(keys.Items(i)))
+            return false;
+    return true;
 }
 
 bool TGDAT_ERF::keyShowsRecord(GPInputVirtual *field) const
@@ -390,8 +395,10 @@ void TGDAT_ERF::DeleteRecord()
     // The table may stand on another row than the one shown, for instance
     // on the neighbour of a record just inserted; only the row of the key
     // on screen may go.
-    if (const std::optional<bool> found = seekShownKey(); found && !*found)
-        return;
+    if (tableOpen() && !recordHasShownKey()) {
+        if (const std::optional<bool> found = seekShownKey(); found && !*found)
+            return;
+    }
     GMSGText question;
     question.SetDRW(m_drw);
     if (MsgAsk(question, QString(), 14, msNachricht, 1) == 1)
