@@ -28,6 +28,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class GDATData;
 class GDSAdmParam;
@@ -207,6 +208,9 @@ private:
     void Navigate(int direction);
     void ReadInRange(int direction);
     void FindRecordByKey();
+    // Positions the table on the key on screen: true when the record now
+    // current has that key; none when there is nothing to look up by.
+    std::optional<bool> seekShownKey();
     void FillFields();
     void ClearFields();
     // False when nothing was stored; the bar then says why.
@@ -214,6 +218,10 @@ private:
     void DeleteRecord();
     bool tableOpen() const;
     QString recordText(const QString &field, GFieldSemType type) const;
+    // True when the key field shows the key of the record now current.
+    bool keyShowsRecord(GPInputVirtual *field) const;
+    // True when every key field shows the key of the record now current.
+    bool recordHasShownKey() const;
     static QString valueLine(GPInputVirtual *field);
 
     // Owned by the main form only.

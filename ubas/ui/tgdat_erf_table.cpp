@@ -147,8 +147,24 @@ void TGDAT_ERF::ReadInRange(int direction)
 void TGDAT_ERF::FindRecordByKey()
 {
     m_keyChanged = false;
-    if (!tableOpen())
+    const std::optional<bool> found = seekShownKey();
+    if (!found)
         return;
+    if (*found) {
+        FillFields();
+        return;
+    }
+    m_newRecord = true;
+    if (m_status[stStatus])
+        m_status[stStatus]->SetCaption(QStringLiteral("Neuanlage"));
+    if (m_fieldsShow == datfsSpaced)
+        ClearFields();
+}
+
+std::optional<bool> TGDAT_ERF::seekShownKey()
+{
+    if (!tableOpen())
+        return std::nullopt;
     const int k = SourceChannel(seAct00);
     const GDBTableProperty *desc = m_drw->DBTabList.Desc(k);
     const QStringList index = desc && !desc->IndexDesc.isEmpty() ? desc->IndexDesc.first().Fields : QStringList();
@@ -157,7 +173,7 @@ void TGDAT_ERF::FindRecordByKey()
     // key fields looks up by the leading ones, one without any looks up nothing.
     const int pairs = std::min(int(index.size()), keys.Count());
     if (pairs == 0)
-        return;
+        return std::nullopt;
     GSQLParam &par = m_drw->SqlPar;
     par.ClearSqlParam();
     par.Mode = QStringLiteral("S0000");
@@ -167,23 +183,38 @@ void TGDAT_ERF::FindRecordByKey()
     }
     m_search.SetSearch(seAct00, 0, 1, 4, 1, 1);
     m_drw->DBSSearch(m_search);
+    return recordHasShownKey();
+}
 
+bool TGDAT_ERF::recordHasShownKey() const
+{
     // The key on screen against the record's key as the field shows it, so
     // date and decimal keys compare in their shown form.
-    bool same = true;
-    for (int i = 0; i < keys.Count() && same; ++i) {
-        GPInputVirtual *field = keys.Items(i);
-        same = field->Caption().trimmed() == recordText(tableField(field), field->IPType());
+    const GObjectList<GPInputVirtual> &keys = m_keyList->EditList();
+    for (int i = 0; i < keys.Count(); ++i)
+        if (!keyShowsRecord(keys.Items(i)))
+            return false;
+    return true;
+}
+
+bool TGDAT_ERF::keyShowsRecord(GPInputVirtual *field) const
+{
+    const QString shown = field->Caption().trimmed();
+    if (field->IPType() == gfseNumeric) {
+        // A number compares as the number the write selects its row by, so
+        // "002" is the record 2 and not a new record that would overwrite it.
+        const QVariant stored = m_drw->GetFieldValue(SourceChannel(seAct00), tableField(field), -1);
+        QString text = shown;
+        if (!text.contains(QLatin1Char('.')) && text.count(QLatin1Char(',')) == 1)
+            text.replace(QLatin1Char(','), QLatin1Char('.'));
+        bool shownOk = false;
+        bool storedOk = false;
+        const double number = text.toDouble(&shownOk);
+        const double value = stored.toDouble(&storedOk);
+        if (shownOk && storedOk && !stored.isNull())
+            return number == value;
     }
-    if (same) {
-        FillFields();
-        return;
-    }
-    m_newRecord = true;
-    if (m_status[stStatus])
-        m_status[stStatus]->SetCaption(QStringLiteral("Neuanlage"));
-    if (m_fieldsShow == datfsSpaced)
-        ClearFields();
+    return shown == recordText(tableField(field), field->IPType());
 }
 
 QString TGDAT_ERF::recordText(const QString &field, GFieldSemType type) const
@@ -296,7 +327,14 @@ bool TGDAT_ERF::WriteTable()
         for (int i = 0; i < fields.Count(); ++i) {
             GPInputVirtual *field = fields.Items(i);
             writer.FldNames.append(tableField(field));
-            writer.FldValues.AddValue(field->Caption());
+            // A memo goes into the row with the other values, so the row is
+            // stored with its memo or not at all; its caption is empty, and
+            // written as such the stored memo would be lost whenever the
+            // memo write after the row is refused.
+            if (field->IPType() == gfseMemo)
+                writer.FldValues.AddValue(field->CaptionMemo());
+            else
+                writer.FldValues.AddValue(field->Caption());
             m_newValues.append(valueLine(field));
             trace(m_newValues.last());
         }
@@ -354,6 +392,13 @@ void TGDAT_ERF::DeleteRecord()
     // nearest row, which is not the one on screen and must not go.
     if (m_newRecord)
         return;
+    // The table may stand on another row than the one shown, for instance
+    // on the neighbour of a record just inserted; only the row of the key
+    // on screen may go.
+    if (tableOpen() && !recordHasShownKey()) {
+        if (const std::optional<bool> found = seekShownKey(); found && !*found)
+            return;
+    }
     GMSGText question;
     question.SetDRW(m_drw);
     if (MsgAsk(question, QString(), 14, msNachricht, 1) == 1)

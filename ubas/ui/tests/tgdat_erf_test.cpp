@@ -208,6 +208,52 @@ TEST_F(DataEntryWindow, ADateKeyFindsItsRecordAsShown)
     EXPECT_EQ(caption(window.DataList(), 0), "second");
 }
 
+TEST_F(DataEntryWindow, ANumericKeyWithLeadingZerosFindsItsRecord)
+{
+    // The write selects the row by the key's number; a lookup that took
+    // "002" for a new record would overwrite record 2 with the template.
+    auto window = customerForm();
+    enter(*window, QStringLiteral("002"));
+    EXPECT_FALSE(window->NewRecord());
+    EXPECT_EQ(window->Status(TGDAT_ERF::stStatus)->Caption(), "Änderung");
+    EXPECT_EQ(caption(window->KeyList(), 0), "2");
+    EXPECT_EQ(caption(window->DataList(), 0), "Bruno");
+    enter(*window, QStringLiteral("Bruna"));
+    window->SoftKeyPress(11);
+    EXPECT_EQ(row(2).mid(0, 2), (QVariantList{"Bruna", "Chur"}));
+    EXPECT_EQ(row(1).mid(0, 2), (QVariantList{"Anna", "Bern"}));
+    // A key that is no number is still a new record.
+    enter(*window, QStringLiteral("2x"));
+    EXPECT_TRUE(window->NewRecord());
+}
+
+TEST_F(DataEntryWindow, AMemoIsWrittenWithItsRowOrNotAtAll)
+{
+    // The table refuses every memo but an empty one.
+    appl->exec(QStringLiteral("CREATE TRIGGER memolock BEFORE UPDATE OF notiz ON kunden WHEN NEW.notiz IS NOT NULL "
+                              "BEGIN SELECT RAISE(ABORT, 'memo locked'); END"));
+    const auto stored = [this] {
+        return appl->selectAll(QStringLiteral("SELECT name, notiz FROM kunden WHERE kdnr = 1")).value(0);
+    };
+    auto window = customerForm();
+    // A memo left as it was stays stored when the other fields are written.
+    enter(*window, QStringLiteral("1"));
+    enter(*window, QStringLiteral("Anja"));
+    window->SoftKeyPress(11);
+    EXPECT_EQ(bar(*window), message(31));
+    EXPECT_EQ(stored(), (QVariantList{"Anja", "Notiz Anna"}));
+
+    // A changed memo that cannot be written: nothing of the row is stored.
+    window->SoftKeyPress(11);
+    window->DataList()->EditList().Items(2)->SetCaptionMemo("neue Notiz");
+    enter(*window, QStringLiteral("Anita"));
+    window->SoftKeyPress(11);
+    EXPECT_NE(bar(*window), message(31));
+    EXPECT_TRUE(window->DataChanged());
+    EXPECT_EQ(caption(window->DataList(), 0), "Anita");
+    EXPECT_EQ(stored(), (QVariantList{"Anja", "Notiz Anna"}));
+}
+
 TEST_F(DataEntryWindow, AWriteLogsOneRecordPerChangedFieldAndNoneWithoutChanges)
 {
     auto window = customerForm();
@@ -299,6 +345,26 @@ TEST_F(DataEntryWindow, ANewRecordHasNothingToDelete)
     EXPECT_EQ(questions, QStringList{"M14"});
     EXPECT_TRUE(row(1).isEmpty());
     EXPECT_FALSE(row(3).isEmpty());
+}
+
+TEST_F(DataEntryWindow, DeleteAfterSavingANewRecordDeletesThatRecordAndNoOther)
+{
+    // After the lookup of a new key the table stands on a neighbour row;
+    // the write does not move it there.
+    for (const int kdnr : {9, 0}) {
+        auto window = customerForm();
+        enter(*window, QString::number(kdnr));
+        ASSERT_TRUE(window->NewRecord()) << kdnr;
+        enter(*window, QStringLiteral("Neu"));
+        window->SoftKeyPress(11);
+        ASSERT_FALSE(row(kdnr).isEmpty()) << kdnr;
+        answers = {0};  // Yes
+        window->SoftKeyPress(8);
+        EXPECT_TRUE(row(kdnr).isEmpty()) << kdnr;
+        for (int other = 1; other <= 3; ++other)
+            EXPECT_FALSE(row(other).isEmpty()) << kdnr << " took " << other;
+        EXPECT_EQ(bar(*window), message(15));
+    }
 }
 
 TEST_F(DataEntryWindow, AValueThatFailsItsCheckIsTakenAndTheEditorStays)
