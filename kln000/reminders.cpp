@@ -20,9 +20,11 @@ namespace {
 
 const QString kTable = QStringLiteral("STSK001");
 
+// The key values find the row again when the reminder is acknowledged, and
+// STATUS is written back as it was: neither loses its leading blanks.
 QString fieldText(GDRW &drw, int channel, const char *name)
 {
-    return drw.GetFieldValue(channel, QString::fromLatin1(name), -1).toString().trimmed();
+    return StoredFieldText(drw.GetFieldValue(channel, QString::fromLatin1(name), -1));
 }
 
 QString layout(int number, const QDateTime &moment)

@@ -150,6 +150,19 @@ TEST_F(ReminderTest, AcknowledgedAppointmentWithoutClassKeepsItsOneRowAndItsText
     EXPECT_TRUE(check().isEmpty());
 }
 
+TEST_F(ReminderTest, TickedReminderWhoseKeyBeginsWithABlankIsCleared)
+{
+    add({.kind = "A", .start = "2027.01.02", .typeClass = " Office", .structure = "  Taxes", .status = " open",
+         .alarmKind = "1", .daysBefore = "10"});
+    tick = {line("2027.01.02")};
+    EXPECT_EQ(check(), QStringList{line("2027.01.02") + "| Office|"});
+    const QVariantList key{0, "A", "2027.01.02", " Office", "  Taxes"};
+    EXPECT_TRUE(stored("CALALTYPE", key).toString().isEmpty());
+    EXPECT_EQ(stored("STATUS", key).toString(), QStringLiteral(" open")) << "written back as it was";
+    EXPECT_EQ(rowCount(), 1);
+    EXPECT_TRUE(check().isEmpty());
+}
+
 TEST_F(ReminderTest, RowDeletedWhileListedIsLeftAlone)
 {
     add({.kind = "A", .start = "2027.01.02", .typeClass = "Office", .structure = "Taxes", .alarmKind = "1",
