@@ -157,6 +157,7 @@ void AcknowledgeReminders(QWidget *owner, QTreeWidget *listView, GDRW *drw, GObj
     GDSReadTables tables(owner);
     tables.SetDRW(drw);
     tables.Alias = G_DB_APPL;
+    QString failure;
     for (int row = 0; row < listView->topLevelItemCount(); ++row) {
         const QTreeWidgetItem *entry = listView->topLevelItem(row);
         if (entry->checkState(0) != Qt::Checked)
@@ -184,7 +185,13 @@ void AcknowledgeReminders(QWidget *owner, QTreeWidget *listView, GDRW *drw, GObj
             tables.NewRecord.AddParam(QStringLiteral("STATUS"), QString(), status->Value);
         tables.NewRecord.AddParam(QStringLiteral("CALALTYPE"), QString(), QString());
         tables.ExecuteMode(seAct02, 3, 0);
+        if (tables.SrcMsg() != smsgOk)
+            failure = G_DB_ERRTEXT;
     }
+    // The reminder of a row that could not be written comes back at the
+    // next check; the user is told why, once.
+    if (!failure.isEmpty())
+        ShowMessage(failure);
 }
 
 void CheckReminders(QWidget *owner, GDRW *drw)
