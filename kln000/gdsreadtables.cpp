@@ -40,6 +40,16 @@ QVariant valueOf(const GParam &param)
 
 }  // namespace
 
+QString StoredFieldText(const QVariant &value)
+{
+    QString text = value.toString();
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1) == QLatin1Char(' '))
+        --end;
+    text.truncate(end);
+    return text;
+}
+
 GDSReadTables::GDSReadTables(QObject *owner)
     : QObject(owner),
       m_marks(std::make_unique<GMRKVonBis>()),

@@ -32,6 +32,11 @@ class GDSChangeData;
 class GDSReadVonBis;
 class GMRKVonBis;
 
+// A field's text as the table stores it. The reader/writer gives an empty
+// field as one blank, and stored text has no trailing blanks; leading blanks
+// belong to the text, and a row is only found again with them.
+QString StoredFieldText(const QVariant &value);
+
 class GDSReadTables : public QObject {
     Q_OBJECT
 public:

@@ -40,17 +40,9 @@ QString IWeekDay::dayText(const QString &kind) const
     return layout4(m_dateAct);
 }
 
-// The reader/writer gives an empty field as one blank; the table stores
-// text without trailing blanks.
 QString IWeekDay::readField(const QString &name) const
 {
-    const int channel = m_tables->Search().Kanal;
-    QString value = m_drw->GetFieldValue(channel, name, -1).toString();
-    qsizetype end = value.size();
-    while (end > 0 && value.at(end - 1) == QLatin1Char(' '))
-        --end;
-    value.truncate(end);
-    return value;
+    return StoredFieldText(m_drw->GetFieldValue(m_tables->Search().Kanal, name, -1));
 }
 
 void IWeekDay::LoadEntries()
@@ -139,7 +131,7 @@ void IWeekDay::LoadContinuingEntries(const QString &kind)
             break;
         const int channel = reader.Search.Kanal;
         const auto field = [&](const char *name) {
-            return drw.GetFieldValue(channel, QString::fromLatin1(name), -1).toString().trimmed();
+            return StoredFieldText(drw.GetFieldValue(channel, QString::fromLatin1(name), -1));
         };
         DayEntryKey key;
         key.persNr = drw.GetFieldValue(channel, QStringLiteral("PNUMMER"), -1).toInt();

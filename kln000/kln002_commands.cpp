@@ -120,6 +120,13 @@ void TFKln002::DeleteSelectedEntry()
     m_tables->SetKeyValues({m_selected->PersNr, m_selected->CalTyp(), m_selected->CalDtEingang(),
                             m_selected->CalTypClass(), m_selected->CalStructure});
     m_tables->ExecuteMode(seAct00, 5, 0);
+    if (m_tables->SrcMsg() != smsgOk) {
+        // A row that could not be deleted (the failure has been shown) keeps
+        // its entry and the selection; one that was gone already loses it.
+        m_tables->ExecuteMode(seAct00, 0, 0);
+        if (m_tables->SrcMsg() == smsgOk)
+            return;
+    }
     IDayEntry *entry = m_selected;
     for (IWeekDay *day : std::as_const(m_weekDays)) {
         if (day->RemoveEntry(entry))

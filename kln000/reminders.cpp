@@ -20,9 +20,11 @@ namespace {
 
 const QString kTable = QStringLiteral("STSK001");
 
+// The key values find the row again when the reminder is acknowledged, and
+// STATUS is written back as it was: neither loses its leading blanks.
 QString fieldText(GDRW &drw, int channel, const char *name)
 {
-    return drw.GetFieldValue(channel, QString::fromLatin1(name), -1).toString().trimmed();
+    return StoredFieldText(drw.GetFieldValue(channel, QString::fromLatin1(name), -1));
 }
 
 QString layout(int number, const QDateTime &moment)
@@ -155,6 +157,7 @@ void AcknowledgeReminders(QWidget *owner, QTreeWidget *listView, GDRW *drw, GObj
     GDSReadTables tables(owner);
     tables.SetDRW(drw);
     tables.Alias = G_DB_APPL;
+    QString failure;
     for (int row = 0; row < listView->topLevelItemCount(); ++row) {
         const QTreeWidgetItem *entry = listView->topLevelItem(row);
         if (entry->checkState(0) != Qt::Checked)
@@ -182,7 +185,13 @@ void AcknowledgeReminders(QWidget *owner, QTreeWidget *listView, GDRW *drw, GObj
             tables.NewRecord.AddParam(QStringLiteral("STATUS"), QString(), status->Value);
         tables.NewRecord.AddParam(QStringLiteral("CALALTYPE"), QString(), QString());
         tables.ExecuteMode(seAct02, 3, 0);
+        if (tables.SrcMsg() != smsgOk)
+            failure = G_DB_ERRTEXT;
     }
+    // The reminder of a row that could not be written comes back at the
+    // next check; the user is told why, once.
+    if (!failure.isEmpty())
+        ShowMessage(failure);
 }
 
 void CheckReminders(QWidget *owner, GDRW *drw)

@@ -223,6 +223,20 @@ TEST_F(WeekDayTest, SeveralContinuingRowsOfOneKindAreAllShown)
                                   "A|2025.03.01|Office|Two+"}));
 }
 
+TEST_F(WeekDayTest, ContinuingRowWhoseKeyBeginsWithABlankIsFilled)
+{
+    // Blanks typed before a class or structure are part of the key the row
+    // is found by again.
+    add({.kind = "A", .start = "2025.03.10", .typeClass = " Office", .structure = "  Taxes", .until = "2025.03.20",
+         .task = "Belege"});
+    IWeekDay *day = makeDay();
+    day->SetDateAct(QDate(2025, 3, 12));
+    EXPECT_EQ(rows(*day), QStringList{"A|2025.03.10| Office|  Taxes+"});
+    ASSERT_EQ(day->Entries().size(), 1);
+    EXPECT_EQ(day->Entries().first()->LongPlainText(), QStringLiteral("Belege"));
+    ASSERT_NE(day->Entries().first()->KindIcon(), nullptr);
+}
+
 TEST_F(WeekDayTest, DisplayFlagsHideTheirKinds)
 {
     add({.kind = "T", .start = "2025.03.15 09:30", .structure = "Dentist"});

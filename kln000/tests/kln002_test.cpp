@@ -314,6 +314,35 @@ TEST_F(CalendarWindow, DeletesTheSelectedEntryOnlyWhenTheAnswerIsYes)
     EXPECT_EQ(w.KeyMode().at(7), QLatin1Char('1'));
 }
 
+TEST_F(CalendarWindow, AFailedDeleteKeepsTheEntryAndAGoneRowLeavesTheWeek)
+{
+    add({.kind = "A", .start = "2025.12.30", .typeClass = "Office", .structure = "Letters"});
+    add({.kind = "A", .start = "2025.12.30", .typeClass = "Office", .structure = "Phone"});
+    appl->exec(QStringLiteral("CREATE TRIGGER keep_letters BEFORE DELETE ON stsk001 WHEN old.CALSTRUCTURE = 'Letters' "
+                              "BEGIN SELECT RAISE(ABORT, 'row is locked'); END"));
+    TFKln002 &w = open();
+    IWeekDay *tuesday = w.WeekDays().at(1);
+    ASSERT_EQ(tuesday->Entries().size(), 2);
+    IDayEntry *letters = tuesday->Entries().first();
+    letters->EntryClick();
+    answers = {0};  // Yes
+    w.SFK_KLNSoftKeyPress(8);
+    EXPECT_EQ(rowCount(), 2);
+    EXPECT_TRUE(testUi()->messageTexts().join(QLatin1Char('\n')).contains(QStringLiteral("row is locked")))
+        << testUi()->messageTexts().join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(tuesday->Entries().size(), 2) << "the row is still there, so is its entry";
+    EXPECT_EQ(w.SelectedEntry(), letters);
+
+    // A row deleted meanwhile: its entry goes.
+    tuesday->Entries().last()->EntryClick();
+    appl->exec(QStringLiteral("DELETE FROM stsk001 WHERE CALSTRUCTURE = 'Phone'"));
+    answers = {0};
+    w.SFK_KLNSoftKeyPress(8);
+    ASSERT_EQ(tuesday->Entries().size(), 1);
+    EXPECT_EQ(tuesday->Entries().first(), letters);
+    EXPECT_EQ(w.SelectedEntry(), nullptr);
+}
+
 struct GoToCase {
     const char *typed;
     QDate monday;

@@ -150,6 +150,33 @@ TEST_F(ReminderTest, AcknowledgedAppointmentWithoutClassKeepsItsOneRowAndItsText
     EXPECT_TRUE(check().isEmpty());
 }
 
+TEST_F(ReminderTest, TickedReminderWhoseKeyBeginsWithABlankIsCleared)
+{
+    add({.kind = "A", .start = "2027.01.02", .typeClass = " Office", .structure = "  Taxes", .status = " open",
+         .alarmKind = "1", .daysBefore = "10"});
+    tick = {line("2027.01.02")};
+    EXPECT_EQ(check(), QStringList{line("2027.01.02") + "| Office|"});
+    const QVariantList key{0, "A", "2027.01.02", " Office", "  Taxes"};
+    EXPECT_TRUE(stored("CALALTYPE", key).toString().isEmpty());
+    EXPECT_EQ(stored("STATUS", key).toString(), QStringLiteral(" open")) << "written back as it was";
+    EXPECT_EQ(rowCount(), 1);
+    EXPECT_TRUE(check().isEmpty());
+}
+
+TEST_F(ReminderTest, AnAcknowledgementThatCannotBeWrittenIsReported)
+{
+    add({.kind = "A", .start = "2027.01.02", .typeClass = "Office", .structure = "Taxes", .alarmKind = "1",
+         .daysBefore = "10"});
+    appl->exec(QStringLiteral("CREATE TRIGGER read_only BEFORE UPDATE ON stsk001 "
+                              "BEGIN SELECT RAISE(ABORT, 'calendar is read-only'); END"));
+    tick = {line("2027.01.02")};
+    EXPECT_EQ(check().size(), 1);
+    EXPECT_TRUE(testUi()->messageTexts().join(QLatin1Char('|')).contains(QStringLiteral("calendar is read-only")))
+        << testUi()->messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(stored("CALALTYPE", {0, "A", "2027.01.02", "Office", "Taxes"}).toString(), QStringLiteral("1"));
+    EXPECT_EQ(rowCount(), 1);
+}
+
 TEST_F(ReminderTest, RowDeletedWhileListedIsLeftAlone)
 {
     add({.kind = "A", .start = "2027.01.02", .typeClass = "Office", .structure = "Taxes", .alarmKind = "1",
