@@ -281,6 +281,19 @@ TEST_F(TabwrkSql, AFailingScriptChangesNothing)
               0);
 }
 
+// A select followed by a further statement is offered for correction: the
+// statement after the select would not run.
+TEST_F(TabwrkSql, ASelectFollowedByAnotherStatementIsOfferedForCorrection)
+{
+    database(QStringLiteral("vxadaten"))
+        ->exec(QStringLiteral("INSERT INTO atab000 (tab, tab_arg, lfdnr, funktion) VALUES ('AB001', 'K1', 1, 'x')"));
+    answers = {1};  // CANCEL
+    run(QStringLiteral("SELECT * FROM atab000;\nDELETE FROM atab000"));
+    ASSERT_EQ(shownSql.size(), 1);
+    EXPECT_TRUE(shownTexts.first().contains(QStringLiteral("Only one statement"))) << shownTexts.first().toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM atab000"), QStringLiteral("vxadaten")), 1);
+}
+
 TEST_F(TabwrkSql, DoubleClickClearsTheMemo)
 {
     window->SqlMemo()->setPlainText(QStringLiteral("SELECT 1"));
