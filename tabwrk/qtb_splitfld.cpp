@@ -17,12 +17,25 @@
 
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 const QString QTB_SPLITFLD::CmdWords = QStringLiteral(
     "HILFE MRKVONMRKBISCANCEL-----,-----,-----,-----,-----,-----,FUNKTN------");
 
 namespace {
 const QString kModule = QStringLiteral("001001");
 constexpr int kValueLength = 255;
+
+// The text cut to at most length positions; a character made of two
+// UTF-16 units is not cut in half (its first half alone is no character
+// and would be stored as a replacement sign).
+QString cutToLength(const QString &text, int length)
+{
+    qsizetype keep = std::min<qsizetype>(text.size(), std::max(length, 0));
+    if (keep > 0 && keep < text.size() && text.at(keep - 1).isHighSurrogate() && text.at(keep).isLowSurrogate())
+        --keep;
+    return text.left(keep);
+}
 
 GModalRunner<QTB_SPLITFLD> &splitEditRunner()
 {
@@ -178,7 +191,10 @@ void QTB_SPLITFLD::fillGrid()
         if (m_grid->RowCount() < r + 1)
             m_grid->SetRowCount(r + 1);
         m_grid->SetCells(0, r, QString::number(i + 1));
-        m_grid->SetCells(1, r, m_drw->GetFieldValue(channel, QStringLiteral("tab_arg"), -1).toString().trimmed());
+        // The argument is a key: shown as stored (only the one blank that
+        // stands for an empty value goes), so the save finds the same row.
+        const QString argument = m_drw->GetFieldValue(channel, QStringLiteral("tab_arg"), -1).toString();
+        m_grid->SetCells(1, r, argument == QLatin1String(" ") ? QString() : argument);
         m_grid->SetCells(2, r, m_drw->GetFieldValue(channel, QStringLiteral("lfdnr"), -1).toString().trimmed());
         const QString value = m_drw->GetFieldValue(channel, QStringLiteral("funktion"), -1).toString();
         for (int c = kFixedColumns; c < m_grid->ColCount(); ++c)
@@ -326,15 +342,15 @@ void QTB_SPLITFLD::SaveRows()
         codeTable.SetArgument(argument);
         codeTable.SetLfdNr(lfdNr);
         codeTable.ReadCodeTable(KanalSource, 0);
-        const bool found = codeTable.SrcMsg() == smsgOk && codeTable.LfdNr() == lfdNr &&
-                           codeTable.Argument().trimmed() == argument.trimmed();
+        const bool found =
+            codeTable.SrcMsg() == smsgOk && codeTable.LfdNr() == lfdNr && codeTable.Argument() == argument;
         QString value = found ? codeTable.TabRecord() : SpaceStr(kValueLength);
         for (int c = kFixedColumns; c < m_grid->ColCount(); ++c) {
             const GDGColumnObjects *column = m_grid->Columns().Items(c);
             if (!column)
                 continue;
             const int length = column->IPImage.Num3;
-            const QString piece = PadStr(m_grid->Cells(c, row).left(length), QStringLiteral(" "), length);
+            const QString piece = PadStr(cutToLength(m_grid->Cells(c, row), length), QStringLiteral(" "), length);
             value = OverwriteStr(column->IPImage.Num1, column->IPImage.Num2, piece, value);
         }
         codeTable.SetTab(tab);

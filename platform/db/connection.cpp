@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QThread>
 #include <algorithm>
+#include <cctype>
 #include <atomic>
 #include <cstdlib>
 #include <map>
@@ -386,6 +387,52 @@ void Connection::setBusyTimeout(int milliseconds)
     sqlite3_busy_timeout(d->db, milliseconds);
 }
 
+namespace {
+
+// The first word of a statement's text, upper-cased, after blanks and comments.
+QByteArray leadingKeyword(const char *text)
+{
+    QByteArrayView rest(text ? text : "");
+    for (;;) {
+        rest = rest.trimmed();
+        if (rest.startsWith("--")) {
+            const qsizetype eol = rest.indexOf('\n');
+            rest = eol < 0 ? QByteArrayView() : rest.sliced(eol + 1);
+        } else if (rest.startsWith("/*")) {
+            const qsizetype close = rest.indexOf("*/");
+            rest = close < 0 ? QByteArrayView() : rest.sliced(close + 2);
+        } else {
+            break;
+        }
+    }
+    qsizetype n = 0;
+    while (n < rest.size() && std::isalpha(static_cast<unsigned char>(rest.at(n))))
+        ++n;
+    return rest.first(n).toByteArray().toUpper();
+}
+
+// Statements that handle transactions themselves or cannot run inside one.
+bool needsOwnTransactionState(sqlite3_stmt *stmt)
+{
+    static const QByteArrayList words{"BEGIN", "COMMIT",  "END",    "ROLLBACK", "SAVEPOINT",
+                                      "RELEASE", "PRAGMA", "VACUUM", "ATTACH",  "DETACH"};
+    return words.contains(leadingKeyword(sqlite3_sql(stmt)));
+}
+
+bool onlyBlanks(const char *from, const char *end)
+{
+    for (; from < end; ++from)
+        if (!std::isspace(static_cast<unsigned char>(*from)) && *from != ';')
+            return false;
+    return true;
+}
+
+}  // namespace
+
+// A script of several statements runs as a whole: when one fails, those run
+// before it are taken back, so a failure reported leaves nothing half done.
+// A statement that handles transactions itself (or cannot run inside one)
+// ends that: what ran before it is kept, and the script goes on as written.
 int Connection::Private::run(const QString &sql, const QVariantList &params)
 {
     const QByteArray text = sql.toUtf8();
@@ -393,44 +440,73 @@ int Connection::Private::run(const QString &sql, const QVariantList &params)
     const char *end = rest + text.size();
     int changes = 0;
     bool first = true;
-    while (rest < end) {
-        sqlite3_stmt *raw = nullptr;
-        const char *tail = nullptr;
-        const int rc = sqlite3_prepare_v2(db, rest, int(end - rest), &raw, &tail);
+    bool wrapped = false;     // the script's savepoint is open
+    bool ownControl = false;  // the script handles transactions itself
+    const auto release = [&] {
+        if (!wrapped)
+            return;
+        const int rc = sqlite3_exec(db, "RELEASE voxa_script", nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK)
-            throwSqlite(db, rc);
-        rest = tail;
-        if (!raw)
-            continue;  // only blanks or a comment were left
-        struct Owner {
-            sqlite3_stmt *s;
-            ~Owner() { sqlite3_finalize(s); }
-        } owner{raw};
-        const bool readOnly = sqlite3_stmt_readonly(raw);
-        if (first) {
-            const int expected = sqlite3_bind_parameter_count(raw);
-            if (params.size() > expected)
-                throw DbError(QStringLiteral("The statement takes %1 parameters, %2 were given")
-                                  .arg(expected)
-                                  .arg(params.size()));
-            for (int i = 0; i < params.size(); ++i)
-                bindValue(raw, i + 1, params.at(i));
-        }
-        first = false;
-        // Each statement on its own gets the retry after a busy failure, so
-        // statements of a script that ran already do not run twice.
-        write([&] {
-            sqlite3_reset(raw);
-            int step;
-            while ((step = sqlite3_step(raw)) == SQLITE_ROW) {
+            throwSqlite(db, rc, QStringLiteral("Release"));
+        wrapped = false;
+    };
+    try {
+        while (rest < end) {
+            sqlite3_stmt *raw = nullptr;
+            const char *tail = nullptr;
+            const int rc = sqlite3_prepare_v2(db, rest, int(end - rest), &raw, &tail);
+            if (rc != SQLITE_OK)
+                throwSqlite(db, rc);
+            rest = tail;
+            if (!raw)
+                continue;  // only blanks or a comment were left
+            struct Owner {
+                sqlite3_stmt *s;
+                ~Owner() { sqlite3_finalize(s); }
+            } owner{raw};
+            if (needsOwnTransactionState(raw)) {
+                ownControl = true;
+                release();
+            } else if (!wrapped && !ownControl && !onlyBlanks(rest, end) && sqlite3_get_autocommit(db)) {
+                const int opened = sqlite3_exec(db, "SAVEPOINT voxa_script", nullptr, nullptr, nullptr);
+                if (opened != SQLITE_OK)
+                    throwSqlite(db, opened, QStringLiteral("Savepoint"));
+                wrapped = true;
             }
-            if (step != SQLITE_DONE)
-                throwSqlite(db, step);
-        });
-        if (!readOnly) {
-            changes = sqlite3_changes(db);
+            const bool readOnly = sqlite3_stmt_readonly(raw);
+            if (first) {
+                const int expected = sqlite3_bind_parameter_count(raw);
+                if (params.size() > expected)
+                    throw DbError(QStringLiteral("The statement takes %1 parameters, %2 were given")
+                                      .arg(expected)
+                                      .arg(params.size()));
+                for (int i = 0; i < params.size(); ++i)
+                    bindValue(raw, i + 1, params.at(i));
+            }
+            first = false;
+            // Each statement on its own gets the retry after a busy failure, so
+            // statements of a script that ran already do not run twice.
+            write([&] {
+                sqlite3_reset(raw);
+                int step;
+                while ((step = sqlite3_step(raw)) == SQLITE_ROW) {
+                }
+                if (step != SQLITE_DONE)
+                    throwSqlite(db, step);
+            });
+            if (!readOnly) {
+                changes = sqlite3_changes(db);
+                ++writes;
+            }
+        }
+        release();
+    } catch (...) {
+        if (wrapped) {
+            sqlite3_exec(db, "ROLLBACK TO voxa_script", nullptr, nullptr, nullptr);
+            sqlite3_exec(db, "RELEASE voxa_script", nullptr, nullptr, nullptr);
             ++writes;
         }
+        throw;
     }
     return changes;
 }

@@ -119,6 +119,20 @@ Statement::Statement(sqlite3 *db, const QString &sql) : m_db(db)
     }
     if (!m_stmt)
         throw DbError(QStringLiteral("Empty SQL statement"));
+    // Only the first statement of a text is prepared: one that follows it
+    // would silently never run, so such a text is refused.
+    const char *end = text.constData() + text.size();
+    if (tail && tail < end) {
+        sqlite3_stmt *next = nullptr;
+        const int nextRc = sqlite3_prepare_v2(db, tail, int(end - tail), &next, nullptr);
+        sqlite3_finalize(next);
+        if (nextRc != SQLITE_OK || next) {
+            sqlite3_finalize(m_stmt);
+            m_stmt = nullptr;
+            throw DbError(QStringLiteral("Only one statement can run here; the text holds another: %1")
+                              .arg(QString::fromUtf8(tail, end - tail).trimmed()));
+        }
+    }
 }
 
 Statement::~Statement()

@@ -137,6 +137,38 @@ TEST_F(SplitFieldEditor, SavingPadsAndCutsThePiecesIntoTheirColumns)
               "other");
 }
 
+// A piece cut at its last column keeps whole characters: a character made
+// of two UTF-16 units is left out rather than cut in half.
+TEST_F(SplitFieldEditor, ACutPieceKeepsWholeCharacters)
+{
+    auto e = editor(QStringLiteral("AB001"));
+    edit(*e, 3, 1, QStringLiteral("\u00E4\u00F6\u00FC\U0001F600"));  // cut within the last character
+    edit(*e, 4, 1, QStringLiteral("\U0001F600z"));                    // fits: three positions
+    edit(*e, 3, 2, QStringLiteral("\u00DF\U0001F600\u00E9!"));         // cut after four positions
+    e->SoftKeyPress(11);
+    EXPECT_EQ(funktion(QStringLiteral("K1"), 1), QStringLiteral("\u00E4\u00F6\u00FC  \U0001F600z rest"));
+    EXPECT_EQ(funktion(QStringLiteral("K1"), 2), QStringLiteral("\u00DF\U0001F600\u00E9 uvw"));
+}
+
+// Arguments differing only by a leading blank are different keys: each row
+// is shown and written back under its own.
+TEST_F(SplitFieldEditor, AnArgumentWithALeadingBlankKeepsItsRow)
+{
+    database(kAppl)->exec(QStringLiteral(
+        "INSERT INTO \"atab000\" (\"tab\", \"tab_arg\", \"lfdnr\", \"funktion\") VALUES ('AB001', ' K1', 1, "
+        "'lead xyz')"));
+    auto e = editor(QStringLiteral("AB001"));
+    GDataGrid *grid = e->LTDG_SPLFLD();
+    ASSERT_EQ(grid->RowCount(), 4);
+    EXPECT_EQ(grid->Cells(1, 1), " K1");
+    EXPECT_EQ(grid->Cells(3, 1), "lead");
+    edit(*e, 3, 1, QStringLiteral("LEAD"));
+    e->SoftKeyPress(11);
+    EXPECT_EQ(funktion(QStringLiteral(" K1"), 1), "LEAD xyz");
+    EXPECT_EQ(funktion(QStringLiteral("K1"), 1), "abcd xyz rest");
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM \"atab000\""), kAppl), 4);
+}
+
 TEST_F(SplitFieldEditor, ARowMissingInTheTableIsWrittenAsBlanksWithThePieces)
 {
     auto e = editor(QStringLiteral("AB001"));

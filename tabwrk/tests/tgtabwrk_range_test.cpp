@@ -267,6 +267,33 @@ TEST_F(TabwrkSql, AMistypedStatementIsOfferedForCorrection)
     EXPECT_EQ(G_DB_ERROR, 0);
 }
 
+// A script whose later statement fails is reported and leaves no row of
+// its earlier statements behind, so running it again once corrected does
+// not do them twice.
+TEST_F(TabwrkSql, AFailingScriptChangesNothing)
+{
+    answers = {1};  // CANCEL
+    run(QStringLiteral("INSERT INTO atab000 (tab, tab_arg, lfdnr, funktion) VALUES ('SQ001', 'A', 1, 'a');\n"
+                       "INSERT INTO nosuch VALUES (1)"));
+    ASSERT_EQ(shownSql.size(), 1);
+    EXPECT_TRUE(shownTexts.first().contains(QStringLiteral("nosuch"))) << shownTexts.first().toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM atab000 WHERE tab = 'SQ001'"), QStringLiteral("vxadaten")),
+              0);
+}
+
+// A select followed by a further statement is offered for correction: the
+// statement after the select would not run.
+TEST_F(TabwrkSql, ASelectFollowedByAnotherStatementIsOfferedForCorrection)
+{
+    database(QStringLiteral("vxadaten"))
+        ->exec(QStringLiteral("INSERT INTO atab000 (tab, tab_arg, lfdnr, funktion) VALUES ('AB001', 'K1', 1, 'x')"));
+    answers = {1};  // CANCEL
+    run(QStringLiteral("SELECT * FROM atab000;\nDELETE FROM atab000"));
+    ASSERT_EQ(shownSql.size(), 1);
+    EXPECT_TRUE(shownTexts.first().contains(QStringLiteral("Only one statement"))) << shownTexts.first().toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM atab000"), QStringLiteral("vxadaten")), 1);
+}
+
 TEST_F(TabwrkSql, DoubleClickClearsTheMemo)
 {
     window->SqlMemo()->setPlainText(QStringLiteral("SELECT 1"));

@@ -135,6 +135,39 @@ TEST_F(ConnectionTest, ExecBindsParametersAndCountsChanges)
     EXPECT_THROW(db->exec("INSERT INTO nowhere VALUES (1)"), DbError);
 }
 
+// A script whose statement fails takes back the statements run before it;
+// one that handles transactions itself keeps doing so.
+TEST_F(ConnectionTest, AFailingScriptLeavesNothingHalfDone)
+{
+    db->exec("CREATE TABLE t (a INTEGER PRIMARY KEY)");
+    const QStringList failing = {
+        QStringLiteral("INSERT INTO t VALUES (1); SELEC 2"),
+        QStringLiteral("INSERT INTO t VALUES (1);\n-- note\nINSERT INTO nowhere VALUES (2)"),
+        QStringLiteral("INSERT INTO t VALUES (1); INSERT INTO t VALUES (2); INSERT INTO t VALUES (1)"),
+    };
+    for (const QString &sql : failing) {
+        EXPECT_THROW(db->exec(sql), DbError) << sql.toStdString();
+        EXPECT_EQ(text(db, "SELECT count(*) FROM t"), "0") << sql.toStdString();
+        EXPECT_TRUE(sqlite3_get_autocommit(db->handle())) << sql.toStdString();
+    }
+    EXPECT_EQ(db->exec("INSERT INTO t VALUES (1); INSERT INTO t VALUES (2);"), 1);
+    EXPECT_EQ(text(db, "SELECT count(*) FROM t"), "2");
+
+    // Statements before the script's own transaction are kept; it commits
+    // or rolls back as written.
+    db->exec("DELETE FROM t; PRAGMA user_version = 7; BEGIN; INSERT INTO t VALUES (5); COMMIT");
+    EXPECT_EQ(text(db, "SELECT group_concat(a) FROM t"), "5");
+    EXPECT_EQ(text(db, "PRAGMA user_version"), "7");
+    db->exec("INSERT INTO t VALUES (6); BEGIN; INSERT INTO t VALUES (7); ROLLBACK");
+    EXPECT_EQ(text(db, "SELECT group_concat(a) FROM t"), "5,6");
+
+    // Inside a transaction of the caller the script is part of it.
+    db->begin();
+    EXPECT_THROW(db->exec("INSERT INTO t VALUES (8); SELEC 9"), DbError);
+    db->rollback();
+    EXPECT_EQ(text(db, "SELECT group_concat(a) FROM t"), "5,6");
+}
+
 TEST_F(ConnectionTest, TransactionsNest)
 {
     db->exec("CREATE TABLE t (a INTEGER)");

@@ -68,6 +68,31 @@ TEST_F(QueryCursorTest, EmptyResultAndErrors)
     EXPECT_EQ(db->selectAll("SELECT count(*) FROM codes")[0][0].toInt(), 20);
 }
 
+// A select opened from a text that holds a further statement is refused:
+// the statement after it would never run. Blanks, semicolons and comments
+// after the select are fine.
+TEST_F(QueryCursorTest, ASelectFollowedByAnotherStatementIsRefused)
+{
+    QueryCursor q(db);
+    for (const char *sql : {"SELECT * FROM codes; DELETE FROM codes", "SELECT 1; DELETE FROM nowhere",
+                            "SELECT 1;\n-- note\nUPDATE codes SET funktion = 'x'"}) {
+        q.setSql(QString::fromUtf8(sql));
+        try {
+            q.open();
+            ADD_FAILURE() << "opened " << sql;
+        } catch (const DbError &e) {
+            EXPECT_TRUE(e.message().contains("Only one statement")) << e.message().toStdString();
+        }
+        EXPECT_FALSE(q.isOpen());
+    }
+    EXPECT_EQ(db->selectAll("SELECT count(*) FROM codes WHERE funktion <> 'x'")[0][0].toInt(), 20);
+    for (const char *sql : {"SELECT 1;;  ", "SELECT 1; -- note", "SELECT 1 /* note */;"}) {
+        q.setSql(QString::fromUtf8(sql));
+        EXPECT_NO_THROW(q.open()) << sql;
+        EXPECT_TRUE(q.isOpen()) << sql;
+    }
+}
+
 TEST_F(QueryCursorTest, RecordCountIsCountedOnceAndCached)
 {
     QueryCursor q(db);
