@@ -13,7 +13,8 @@ constexpr qint32 kPreviewVersion = 1;
 constexpr qint32 kMaxPreviewPages = 100000;
 }  // namespace
 
-PagedTarget::PagedTarget(std::unique_ptr<QPagedPaintDevice> device) : m_device(std::move(device))
+PagedTarget::PagedTarget(std::unique_ptr<QPagedPaintDevice> device, std::unique_ptr<QFileDevice> file)
+    : m_file(std::move(file)), m_device(std::move(device))
 {
 }
 
@@ -35,7 +36,13 @@ bool PagedTarget::newPage()
 
 bool PagedTarget::finish()
 {
-    return m_painter.isActive() && m_painter.end();
+    if (!m_painter.isActive() || !m_painter.end())
+        return false;
+    if (!m_file)
+        return true;
+    const bool written = m_file->flush() && m_file->error() == QFileDevice::NoError;
+    m_file->close();
+    return written && m_file->error() == QFileDevice::NoError;
 }
 
 double PagedTarget::resolution() const

@@ -10,6 +10,7 @@
 
 #include <memory>
 
+class QFileDevice;
 class QPagedPaintDevice;
 
 namespace platform::report {
@@ -27,10 +28,11 @@ public:
     virtual double resolution() const = 0;
 };
 
-// A PDF writer or a printer, owned by the target.
+// A PDF writer or a printer, owned by the target, with the file a PDF
+// writer writes to: its write errors show only when it is flushed.
 class PagedTarget : public PageTarget {
 public:
-    explicit PagedTarget(std::unique_ptr<QPagedPaintDevice> device);
+    explicit PagedTarget(std::unique_ptr<QPagedPaintDevice> device, std::unique_ptr<QFileDevice> file = nullptr);
     ~PagedTarget() override;
     bool begin() override;
     bool newPage() override;
@@ -39,6 +41,7 @@ public:
     double resolution() const override;
 
 private:
+    std::unique_ptr<QFileDevice> m_file;  // outlives the device that writes to it
     std::unique_ptr<QPagedPaintDevice> m_device;
     QPainter m_painter;
 };

@@ -228,11 +228,14 @@ int ReportEngine::openTarget(int option)
         m_job->pictures = pictures.get();
         m_job->target = std::move(pictures);
     } else if (!m_printFile.isEmpty()) {
-        auto writer = std::make_unique<QPdfWriter>(m_printFile);
+        auto file = std::make_unique<QFile>(m_printFile);
+        if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return kErrOutput;
+        auto writer = std::make_unique<QPdfWriter>(file.get());
         writer->setPageSize(pageSize);
         writer->setPageMargins(QMarginsF(0, 0, 0, 0));
         writer->setTitle(QFileInfo(m_job->templatePath).completeBaseName());
-        m_job->target = std::make_unique<PagedTarget>(std::move(writer));
+        m_job->target = std::make_unique<PagedTarget>(std::move(writer), std::move(file));
     } else {
         if (QPrinterInfo::availablePrinters().isEmpty())
             return kErrNoPrinter;

@@ -205,6 +205,19 @@ TEST_F(ReportEngineTest, AnUnwritablePrintFileIsAnOutputError)
     EXPECT_EQ(engine.printEnd(), kErrNoJob);
 }
 
+// A PDF file whose writes fail shows it only when the job writes it out.
+TEST_F(ReportEngineTest, AFileThatTakesNoMoreDataFailsTheEndOfTheJob)
+{
+    if (!QFile::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full on this machine";
+    const QString path = writeTemplate("codes.lst", kListTemplate);
+    engine.setPrintFile("/dev/full");
+    ASSERT_EQ(engine.printStart(kProjectList, path, kPrintToPrinter, QString()), kOk);
+    printList({"1", "2", "3"});
+    EXPECT_EQ(engine.printEnd(), kErrOutput);
+    EXPECT_FALSE(engine.jobRunning());
+}
+
 TEST_F(ReportEngineTest, PrintingWithoutAnyPrinterIsRefused)
 {
     if (!QPrinterInfo::availablePrinters().isEmpty())
