@@ -235,7 +235,10 @@ void GPrint::runPrint(int option)
     // The job, and its first page (list) or first label or card.
     report(QStringLiteral("PrePrint; PrintStart\n") + m_printVorlage,
            m_prt->printStart(m_projectType, nativeTemplate(), option, platform::os::nativePath(m_previewDir)));
-    m_prt->print();
+    // A label or card stands for a record: an empty range or list prints none.
+    const bool hasFirst = m_datas ? m_datas->Count() > 0 : reader && reader->Ende == 0;
+    if (list || hasFirst)
+        m_prt->print();
 
     if (list) {
         // A line a record; a line that did not fit goes on the next page.
@@ -277,9 +280,11 @@ void GPrint::runPrint(int option)
     }
 
     // The end, then the printout or the preview.
-    m_prt->printEnd();
+    // The engine completes its output when the job ends; output that could
+    // not be written there is a failed print, not a printed one.
+    const int ended = m_prt->printEnd();
     if (option == kPrintToPrinter) {
-        report(QStringLiteral("Print"), m_prt->print());
+        report(QStringLiteral("Print"), ended == kErrOutput ? ended : m_prt->print());
     } else {
         report(QStringLiteral("Preview Display\n") + m_previewDir + m_printVorlage,
                m_prt->previewDisplay(nativeTemplate(), platform::os::nativePath(m_previewDir), this));

@@ -315,6 +315,29 @@ TEST_F(PrintTest, AnEmptyRangePrintsThePageWithoutLines)
     EXPECT_FALSE(text.contains("line "));
 }
 
+// A label stands for a record; the page is still made, as for a list.
+TEST_F(PrintTest, AnEmptyRangeOrListPrintsNoLabel)
+{
+    installation->write("prt/Labels.lbl", "BAND LABEL 30 80\nTEXT 2 2 \"label [{lfdnr}{NAME}]\"\n");
+    for (const bool withList : {false, true}) {
+        SCOPED_TRACE(withList ? "record list" : "table range");
+        QFile::remove(pdf());
+        if (withList)
+            window_->SetDatas(&datas);
+        else
+            setRange(QStringLiteral("NONE1"));
+        answer = [](GPrint &window) {
+            window.TemplateField()->SetCaption("LABELS");
+            window.Command(GPrint::kCmdPrint);
+        };
+        window_->ExecutePrint();
+        EXPECT_EQ(testUi()->messageTexts(), QStringList());
+        const QStringList pages = pdfPages(pdf());
+        ASSERT_EQ(pages.size(), 1) << pages.join("|").toStdString();
+        EXPECT_FALSE(pages.first().contains("label")) << pages.first().toStdString();
+    }
+}
+
 TEST_F(PrintTest, RecordListAsListPrintsEveryEntryAfterTheHead)
 {
     setDatas({"one", "two", "three"});
@@ -455,6 +478,20 @@ TEST_F(PrintTest, AnUnwritableOutputIsReportedAndTheRunGoesOn)
     run(GPrint::kCmdPrint);
     EXPECT_EQ(testUi()->messageTexts(),
               QStringList{"PrePrint; PrintStart\nX:\\prt\\codes.lst\n00011 -- Output cannot be written"});
+    EXPECT_TRUE(window_->Finished());
+}
+
+// The engine writes the output out when the job ends; a device that takes
+// no more data must not pass for a printout.
+TEST_F(PrintTest, AnOutputThatCannotBeCompletedIsReportedAsAFailedPrint)
+{
+    if (!QFile::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full on this machine";
+    addMessage("MPLL0", "00011", "Output cannot be written");
+    window_->PRT().setPrintFile("/dev/full");
+    setRange();
+    run(GPrint::kCmdPrint);
+    EXPECT_EQ(testUi()->messageTexts(), QStringList{"Print\n00011 -- Output cannot be written"});
     EXPECT_TRUE(window_->Finished());
 }
 
