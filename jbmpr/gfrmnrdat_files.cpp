@@ -3,6 +3,7 @@
 
 #include "gfrmnrdat.h"
 
+#include "gdataconvert.h"
 #include "gdatagrid.h"
 #include "gerrors.h"
 #include "ginputreal.h"
@@ -110,15 +111,17 @@ void GFRMNrDat::LoadNrFile()
         MsgShowError(message, error.message() + QLatin1Char('\n') + path, 0, msNachricht, QString());
         return;
     }
+    // A line ends at CR LF, LF or a CR of its own, as the series conversion
+    // reads the list; a CR left in a cell could never be saved again.
+    QStringList lines = ReadTextLines(*m_listFile);
+    if (lines.isEmpty())
+        lines.append(QString());
     m_grid->ClearRows();
     int row = 0;
-    bool end = false;
-    while (!end) {
-        end = m_listFile->ReadLine();
+    for (const QString &line : std::as_const(lines)) {
         ++row;
         if (row >= m_grid->RowCount())
             m_grid->SetRowCount(row + 1);
-        const QString &line = m_listFile->RecLine();
         m_grid->SetCells(0, row, QString::number(row));
         m_grid->SetCells(1, row, trimmedRight(CopyFromTo(line, 1, kColumnWidth)));
         m_grid->SetCells(2, row, trimmedRight(CopyFromTo(line, kColumnWidth + 1, 2 * kColumnWidth)));

@@ -120,6 +120,24 @@ TEST_F(NrDatTest, AListLoadsIntoTheGridAndIsSavedBackUnchanged)
     EXPECT_FALSE(QFile::exists(listDir + "Serie.txt"));
 }
 
+TEST_F(NrDatTest, ListsOfAnyLineEndLoadLineByLineAndSaveBack)
+{
+    const QString saved = listLine("S1001.txt", "") + "\r\n" + listLine("S1002.txt", "zwei") + "\r\n"
+        + listLine("S1003.txt", "") + "\r\n";
+    const QByteArray second = listLine("S1002.txt", "zwei").toUtf8();
+    for (const QByteArray &content : {"S1001.txt\r" + second + "\rS1003.txt", "S1001.txt\n" + second + "\nS1003.txt\n",
+                                      "S1001.txt\r\n" + second + "\r\nS1003.txt"}) {
+        lists.write(QStringLiteral("series.lst"), content);
+        auto window = startedWindow();
+        EXPECT_EQ(column(*window, 0), (QStringList{"1", "2", "3"})) << content.toStdString();
+        EXPECT_EQ(column(*window, 1), (QStringList{"S1001.txt", "S1002.txt", "S1003.txt"})) << content.toStdString();
+        EXPECT_EQ(column(*window, 2), (QStringList{"", "zwei", ""})) << content.toStdString();
+        window->Command(GFRMNrDat::kCmdExecute);
+        EXPECT_TRUE(window->Finished());
+        EXPECT_EQ(readFile(listDir + "series.lst"), saved) << content.toStdString();
+    }
+}
+
 TEST_F(NrDatTest, AMissingListIsCreatedEmptyAndABangEmptiesAnExistingOne)
 {
     {
