@@ -19,6 +19,7 @@
 #include "platform/os/clock.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -322,6 +323,26 @@ TEST_F(NrDatTest, TheCombinedFileRepeatsAShareOfMarkedLines)
     EXPECT_EQ(combined[13], "ONE");
     EXPECT_EQ(combined[14], "ONE" + QString(99, QLatin1Char(' ')) + "1");
     EXPECT_EQ(combined[15], "");
+}
+
+TEST_F(NrDatTest, SeriesFilesOfAnyLineEndGiveTheCombinedFileTheirLines)
+{
+    platform::os::FixedClock clock(QDateTime(QDate(2026, 12, 26), QTime(10, 0)));
+    sources.write(QStringLiteral("S1.txt"), "A1\rA2\rA3");
+    sources.write(QStringLiteral("S2.txt"), "B1\nB2");
+    lists.write(QStringLiteral("series.lst"),
+                (listLine("S1.txt", "") + "\r\n" + listLine("S2.txt", "") + "\r\n").toUtf8());
+    setVariable("SIMNACHFAHRPROZ", "1");
+    auto window = startedWindow();
+    window->BuildSerieFile();
+    const QStringList combined = readFile(listDir + "Serie.txt").split("\r\n");
+    // Each file's lines, then one marked copy of one of them (1 % gives 1).
+    ASSERT_EQ(combined.size(), 3 + 1 + 2 + 1 + 1) << combined.join("|").toStdString();
+    EXPECT_EQ(combined.mid(0, 3), (QStringList{"A1", "A2", "A3"}));
+    EXPECT_TRUE(QRegularExpression("^A[123] {100}1$").match(combined[3]).hasMatch()) << combined[3].toStdString();
+    EXPECT_EQ(combined.mid(4, 2), (QStringList{"B1", "B2"}));
+    EXPECT_TRUE(QRegularExpression("^B[12] {100}1$").match(combined[6]).hasMatch()) << combined[6].toStdString();
+    EXPECT_EQ(combined[7], "");
 }
 
 TEST_F(NrDatTest, NoSharePercentageAddsNoCopiesAndABadOneFails)
