@@ -71,11 +71,12 @@ void GDataConvert::WriteHelpProject()
         + QStringLiteral("<meta name=\"GENERATOR\" content=\"Microsoft&reg; HTML Help Workshop 4.1\">") + kBreak
         + QStringLiteral("<!-- Sitemap 1.0 -->") + kBreak + QStringLiteral("</HEAD><BODY>") + kBreak + kBreak
         + QStringLiteral("<UL>") + kBreak + kBreak;
+    // Descriptions and names are attribute values of the sitemap's markup.
     for (qsizetype i = 0; i < m_helpPages.size(); ++i)
         sitemap += QStringLiteral("<LI> <OBJECT type=\"text/sitemap\">") + kBreak
-            + QStringLiteral("<param name=\"Name\" value=\"") + m_helpTitles.value(i) + QStringLiteral("\">") + kBreak
-            + QStringLiteral("<param name=\"Local\" value=\"") + m_helpPages.at(i) + QStringLiteral("\">") + kBreak
-            + QStringLiteral("</OBJECT>") + kBreak;
+            + QStringLiteral("<param name=\"Name\" value=\"") + HtmlText(m_helpTitles.value(i))
+            + QStringLiteral("\">") + kBreak + QStringLiteral("<param name=\"Local\" value=\"")
+            + HtmlText(m_helpPages.at(i)) + QStringLiteral("\">") + kBreak + QStringLiteral("</OBJECT>") + kBreak;
     sitemap += QStringLiteral("</UL>") + kBreak + kBreak + QStringLiteral("</BODY></HTML>");
     for (const char *extension : {".hhc", ".hhk"}) {
         GTextDatei file;

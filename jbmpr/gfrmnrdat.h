@@ -20,6 +20,7 @@
 #include <QDialog>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <functional>
@@ -144,7 +145,7 @@ private:
     void finish(int result);
     QString variable(const QString &name);
     double rerunPercentage();
-    void appendReruns(GTextDatei &series, GTextDatei &combined, int count, double percentage);
+    void appendReruns(const QStringList &lines, GTextDatei &combined, double percentage);
 
     QPointer<GDRW> m_drw;
     QPointer<GVARDefinition> m_varServ;

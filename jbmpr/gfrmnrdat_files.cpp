@@ -3,6 +3,7 @@
 
 #include "gfrmnrdat.h"
 
+#include "gdataconvert.h"
 #include "gdatagrid.h"
 #include "gerrors.h"
 #include "ginputreal.h"
@@ -110,15 +111,17 @@ void GFRMNrDat::LoadNrFile()
         MsgShowError(message, error.message() + QLatin1Char('\n') + path, 0, msNachricht, QString());
         return;
     }
+    // A line ends at CR LF, LF or a CR of its own, as the series conversion
+    // reads the list; a CR left in a cell could never be saved again.
+    QStringList lines = ReadTextLines(*m_listFile);
+    if (lines.isEmpty())
+        lines.append(QString());
     m_grid->ClearRows();
     int row = 0;
-    bool end = false;
-    while (!end) {
-        end = m_listFile->ReadLine();
+    for (const QString &line : std::as_const(lines)) {
         ++row;
         if (row >= m_grid->RowCount())
             m_grid->SetRowCount(row + 1);
-        const QString &line = m_listFile->RecLine();
         m_grid->SetCells(0, row, QString::number(row));
         m_grid->SetCells(1, row, trimmedRight(CopyFromTo(line, 1, kColumnWidth)));
         m_grid->SetCells(2, row, trimmedRight(CopyFromTo(line, kColumnWidth + 1, 2 * kColumnWidth)));
@@ -219,21 +222,23 @@ void GFRMNrDat::BuildSerieFile()
         GTextDatei series;
         series.SetFileName(sourceDirectory + name);
         series.OpenFile(0);
-        bool end = false;
-        while (!end) {
-            end = series.ReadLine();
-            combined.WriteLine(series.RecLine());
-            m_msgBar->ShowMessageInBar(QStringLiteral(" Rec: ") + QString::number(series.RecCount())
-                                           + QStringLiteral("--") + series.FileName(),
+        // Lines as the series conversion reads them: a CR of its own ends one too.
+        const QStringList lines = ReadTextLines(series);
+        series.CloseFile();
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            combined.WriteLine(lines.at(i));
+            m_msgBar->ShowMessageInBar(QStringLiteral(" Rec: ") + QString::number(i + 1) + QStringLiteral("--")
+                                           + series.FileName(),
                                        0, msInfo);
         }
-        appendReruns(series, combined, series.RecCount(), rerunPercentage());
+        appendReruns(lines, combined, rerunPercentage());
     }
     combined.CloseFile();
 }
 
-void GFRMNrDat::appendReruns(GTextDatei &series, GTextDatei &combined, int count, double percentage)
+void GFRMNrDat::appendReruns(const QStringList &lines, GTextDatei &combined, double percentage)
 {
+    const int count = int(lines.size());
     const int draws = int(std::floor(count * percentage / 100.0 + 0.999));
     if (draws <= 0 || count <= 0)
         return;
@@ -243,14 +248,6 @@ void GFRMNrDat::appendReruns(GTextDatei &series, GTextDatei &combined, int count
     for (int &number : drawn)
         number = lineNumber(generator);
     std::sort(drawn.begin(), drawn.end());
-
-    series.CloseFile();
-    series.OpenFile(0);
-    auto next = drawn.cbegin();
-    bool end = false;
-    for (int line = 1; !end && next != drawn.cend(); ++line) {
-        end = series.ReadLine();
-        for (; next != drawn.cend() && *next == line; ++next)
-            combined.WriteLine(OverwriteStr(kRerunColumn, kRerunColumn, QStringLiteral("1"), series.RecLine()));
-    }
+    for (const int number : drawn)
+        combined.WriteLine(OverwriteStr(kRerunColumn, kRerunColumn, QStringLiteral("1"), lines.at(number - 1)));
 }

@@ -130,8 +130,8 @@ QString Converter::convert(const QString &text, const QString &title)
         }
         i = next;
     }
-    return QStringLiteral("<HTML>") + kBreak + QStringLiteral("<HEAD>") + kBreak + QStringLiteral("<TITLE>") + title
-        + QStringLiteral("</TITLE>") + kBreak + QStringLiteral("<meta name=\"generator\" content=\"Voxa' rtf2html-Konverter\">")
+    return QStringLiteral("<HTML>") + kBreak + QStringLiteral("<HEAD>") + kBreak + QStringLiteral("<TITLE>")
+        + HtmlText(title) + QStringLiteral("</TITLE>") + kBreak + QStringLiteral("<meta name=\"generator\" content=\"Voxa' rtf2html-Konverter\">")
         + kBreak + QStringLiteral("<link rel=\"StyleSheet\" type=\"text/css\" href=\"./styles.css\">") + kBreak
         + QStringLiteral("</HEAD>") + kBreak
         + QStringLiteral("<BODY text=\"#000000\" bgcolor=\"#FFFFFF\" link=\"#FF0000\" alink=\"#FF0000\" vlink=\"#FF0000\">")
@@ -284,7 +284,8 @@ QString Converter::textRun(QString run)
 {
     QString html;
     const FontEntry state = current() ? *current() : FontEntry();
-    run = escapes(run);
+    // The document's own characters first, then the escapes' entities.
+    run = escapes(HtmlText(run));
     if (m_tabs > 0)
         m_fontChange = true;
     if (m_tabs == 0 && m_tableEndPending) {
@@ -343,6 +344,27 @@ QString Converter::textRun(QString run)
 }
 
 }  // namespace
+
+QString HtmlText(const QString &text)
+{
+    QString html;
+    html.reserve(text.size());
+    for (const char32_t c : text.toUcs4()) {
+        switch (c) {
+        case '&': html += QStringLiteral("&amp;"); break;
+        case '<': html += QStringLiteral("&lt;"); break;
+        case '>': html += QStringLiteral("&gt;"); break;
+        case '"': html += QStringLiteral("&quot;"); break;
+        default:
+            if (c < 128)
+                html += QChar(c);
+            else
+                html += QStringLiteral("&#") + QString::number(quint32(c)) + QLatin1Char(';');
+            break;
+        }
+    }
+    return html;
+}
 
 int HexToInt(const QString &text)
 {

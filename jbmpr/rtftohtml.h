@@ -16,6 +16,12 @@ class QObject;
 // table throws GConvertError.
 QString RtfToHtml(QObject *owner, const QByteArray &stream, const QString &title);
 
+// The text as HTML character data or attribute value: "&", "<", ">" and
+// double quotes as references, so the text cannot change the markup around
+// it, and every character outside ASCII as a numeric reference, since the
+// pages name no character set.
+QString HtmlText(const QString &text);
+
 // The value of hexadecimal digits in either case; anything else throws
 // GConvertError.
 int HexToInt(const QString &text);

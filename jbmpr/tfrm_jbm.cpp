@@ -34,6 +34,26 @@ bool wholeNumber(const QString &text, int &value)
     return ok;
 }
 
+// A word that holds blanks or tabs as one argument of a command line in the
+// Windows form: in double quotes, with its quotes escaped and the
+// backslashes before a quote, or before the closing one, doubled.
+QString quotedArgument(const QString &word)
+{
+    QString quoted = QStringLiteral("\"");
+    qsizetype backslashes = 0;
+    for (const QChar c : word) {
+        if (c == QLatin1Char('\\')) {
+            ++backslashes;
+        } else {
+            if (c == QLatin1Char('"'))
+                quoted += QString(backslashes + 1, QLatin1Char('\\'));
+            backslashes = 0;
+        }
+        quoted += c;
+    }
+    return quoted + QString(backslashes, QLatin1Char('\\')) + QLatin1Char('"');
+}
+
 }  // namespace
 
 TFRM_JBM::TFRM_JBM(const QStringList &arguments, QWidget *parent) : QWidget(parent), m_arguments(arguments)
@@ -303,9 +323,9 @@ void TFRM_JBM::StartProgram(GParams &params)
         const QString word = parameter(params, i);
         if (word == QLatin1String("&"))
             noWait = true;
-        else if (word.contains(QLatin1Char(' ')))
+        else if (word.contains(QLatin1Char(' ')) || word.contains(QLatin1Char('\t')))
             // A word that was quoted in the job line stays one argument.
-            commandLine += QStringLiteral(" \"") + word + QLatin1Char('"');
+            commandLine += QLatin1Char(' ') + quotedArgument(word);
         else
             commandLine += QLatin1Char(' ') + word;
     }

@@ -19,6 +19,7 @@
 #include "platform/os/clock.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -118,6 +119,24 @@ TEST_F(NrDatTest, AListLoadsIntoTheGridAndIsSavedBackUnchanged)
     EXPECT_EQ(modalRuns, 1);
     EXPECT_EQ(readFile(listDir + "series.lst").toUtf8(), content);
     EXPECT_FALSE(QFile::exists(listDir + "Serie.txt"));
+}
+
+TEST_F(NrDatTest, ListsOfAnyLineEndLoadLineByLineAndSaveBack)
+{
+    const QString saved = listLine("S1001.txt", "") + "\r\n" + listLine("S1002.txt", "zwei") + "\r\n"
+        + listLine("S1003.txt", "") + "\r\n";
+    const QByteArray second = listLine("S1002.txt", "zwei").toUtf8();
+    for (const QByteArray &content : {"S1001.txt\r" + second + "\rS1003.txt", "S1001.txt\n" + second + "\nS1003.txt\n",
+                                      "S1001.txt\r\n" + second + "\r\nS1003.txt"}) {
+        lists.write(QStringLiteral("series.lst"), content);
+        auto window = startedWindow();
+        EXPECT_EQ(column(*window, 0), (QStringList{"1", "2", "3"})) << content.toStdString();
+        EXPECT_EQ(column(*window, 1), (QStringList{"S1001.txt", "S1002.txt", "S1003.txt"})) << content.toStdString();
+        EXPECT_EQ(column(*window, 2), (QStringList{"", "zwei", ""})) << content.toStdString();
+        window->Command(GFRMNrDat::kCmdExecute);
+        EXPECT_TRUE(window->Finished());
+        EXPECT_EQ(readFile(listDir + "series.lst"), saved) << content.toStdString();
+    }
 }
 
 TEST_F(NrDatTest, AMissingListIsCreatedEmptyAndABangEmptiesAnExistingOne)
@@ -304,6 +323,26 @@ TEST_F(NrDatTest, TheCombinedFileRepeatsAShareOfMarkedLines)
     EXPECT_EQ(combined[13], "ONE");
     EXPECT_EQ(combined[14], "ONE" + QString(99, QLatin1Char(' ')) + "1");
     EXPECT_EQ(combined[15], "");
+}
+
+TEST_F(NrDatTest, SeriesFilesOfAnyLineEndGiveTheCombinedFileTheirLines)
+{
+    platform::os::FixedClock clock(QDateTime(QDate(2026, 12, 26), QTime(10, 0)));
+    sources.write(QStringLiteral("S1.txt"), "A1\rA2\rA3");
+    sources.write(QStringLiteral("S2.txt"), "B1\nB2");
+    lists.write(QStringLiteral("series.lst"),
+                (listLine("S1.txt", "") + "\r\n" + listLine("S2.txt", "") + "\r\n").toUtf8());
+    setVariable("SIMNACHFAHRPROZ", "1");
+    auto window = startedWindow();
+    window->BuildSerieFile();
+    const QStringList combined = readFile(listDir + "Serie.txt").split("\r\n");
+    // Each file's lines, then one marked copy of one of them (1 % gives 1).
+    ASSERT_EQ(combined.size(), 3 + 1 + 2 + 1 + 1) << combined.join("|").toStdString();
+    EXPECT_EQ(combined.mid(0, 3), (QStringList{"A1", "A2", "A3"}));
+    EXPECT_TRUE(QRegularExpression("^A[123] {100}1$").match(combined[3]).hasMatch()) << combined[3].toStdString();
+    EXPECT_EQ(combined.mid(4, 2), (QStringList{"B1", "B2"}));
+    EXPECT_TRUE(QRegularExpression("^B[12] {100}1$").match(combined[6]).hasMatch()) << combined[6].toStdString();
+    EXPECT_EQ(combined[7], "");
 }
 
 TEST_F(NrDatTest, NoSharePercentageAddsNoCopiesAndABadOneFails)

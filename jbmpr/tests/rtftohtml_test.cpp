@@ -94,6 +94,17 @@ TEST(RtfToHtml, NumbersOutsideTheTablesAreConversionErrors)
     EXPECT_EQ(RtfToHtml(nullptr, QByteArray(), QStringLiteral("T")), kHead + kTail);
 }
 
+TEST(RtfToHtml, TheDocumentsOwnCharactersCannotChangeTheMarkup)
+{
+    const QString html = RtfToHtml(nullptr, kTables + "\\pard\\f0\\fs20 a<b>&c \"q\" \xe4 \\'fc\\par\r\n",
+                                   QStringLiteral("<i>A&B \"\u00dc\"</i>"));
+    EXPECT_TRUE(html.contains("<TITLE>&lt;i&gt;A&amp;B &quot;&#220;&quot;&lt;/i&gt;</TITLE>\r\n")) << html.toStdString();
+    EXPECT_TRUE(html.contains("<font size=\"3\" color=\"#\">a&lt;b&gt;&amp;c &quot;q&quot; &#228; &uuml;<br>\r\n"))
+        << html.toStdString();
+    EXPECT_EQ(HtmlText(QStringLiteral("plain 1-2")), "plain 1-2");
+    EXPECT_EQ(HtmlText(QString::fromUcs4(U"\U0001F600")), "&#128512;");
+}
+
 TEST(RtfToHtml, HexadecimalDigitsInEitherCase)
 {
     EXPECT_EQ(HexToInt("fc"), 252);
@@ -165,6 +176,25 @@ TEST_F(HelpProjectTest, DocumentsBecomePagesOfAHelpProject)
               "Display compile progress=No\r\nLanguage=0x407 Deutsch(Deutschland)\r\n\r\n[FILES]\r\nH100.html\r\n"
               "H200.html\r\nH400.html\r\n[ALIAS]\r\n100=H100.html\r\n200=H200.html\r\n400=H400.html\r\n[MAP]\r\n"
               "#define 100 100\r\n#define 200 200\r\n#define 400 400\r\n");
+}
+
+TEST_F(HelpProjectTest, DescriptionsCannotChangeTheSitemapsMarkup)
+{
+    auto appl = platform::db::Connection::openAlias(QStringLiteral("vxadaten"));
+    appl->exec(QStringLiteral("INSERT INTO \"doc000\" VALUES ('PROG-DSC-GENERAL', 'INSTALL', 'H500', '00', NULL, ?)"),
+               {QStringLiteral("Say \"hi\" & <b>\u00dcbersicht</b>")});
+    addDefinition("HELP", 1, "H", profileSide("RTFHTM", "T", "vxadaten", "doc000"), profileSide("HTML", "-", "", ""));
+    GDataConvert window;
+    GVARDefinition vars;
+    vars.SetDRW(window.DRW());
+    ASSERT_TRUE(vars.SetVariable(QStringLiteral("$LANGUAGE"), "00"));
+    window.SetVarServ(&vars);
+    window.StartConvert("HELP");
+    const QString sitemap = helpFile("HELP.hhc");
+    EXPECT_TRUE(sitemap.contains("<param name=\"Name\" value=\"Say &quot;hi&quot; &amp; &lt;b&gt;&#220;bersicht&lt;/b&gt;\">\r\n"
+                                 "<param name=\"Local\" value=\"H500.html\">\r\n"))
+        << sitemap.toStdString();
+    EXPECT_EQ(helpFile("HELP.hhk"), sitemap);
 }
 
 TEST_F(HelpProjectTest, APageNameWithoutANumberFailsTheProject)

@@ -223,6 +223,39 @@ TEST_F(JobRunnerTest, ProgramsStartWithOrWithoutWaitingAndAFailedStartIsReported
     EXPECT_EQ(testUi()->messageTexts().size(), 1);
 }
 
+TEST_F(JobRunnerTest, AQuotedWordReachesTheProgramAsOneArgumentExactly)
+{
+    // A script of the test's own that writes each argument after the first
+    // into the file the first names, one per line.
+    const QString script = dir + "args.sh";
+    QFile file(script);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("#!/bin/sh\nout=$1; shift; for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > \"$out\"\n");
+    file.close();
+    ASSERT_TRUE(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    struct Case {
+        const char *words;
+        const char *arguments;
+    } const cases[] = {
+        {"\"a b\" c", "[a b]\n[c]\n"},
+        {"\"C:\\My Dir\\\" next", "[C:\\My Dir\\]\n[next]\n"},
+        {"\"tab\there\" x", "[tab\there]\n[x]\n"},
+        {"\"x\\\\ y\\\\\" z", "[x\\\\ y\\\\]\n[z]\n"},
+        // Without a closing quote the rest of the line is one word, its quote kept.
+        {"\"unclosed text", "[\"unclosed text]\n"},
+        {"\"ends in \\\"x", "[ends in \\]\n[x]\n"},
+    };
+    TFRM_JBM window;
+    for (const Case &c : cases) {
+        QFile::remove(dir + "out.txt");
+        GParams params;
+        TFRM_JBM::ParseJobLine("RUN " + script + ' ' + dir + "out.txt " + QString::fromUtf8(c.words), params);
+        window.CmdRun(params);
+        EXPECT_EQ(readFile(dir + "out.txt"), QString::fromUtf8(c.arguments)) << c.words;
+    }
+    EXPECT_EQ(testUi()->messageTexts(), QStringList());
+}
+
 TEST_F(JobRunnerTest, APauseShowsItsMessageWithTheJobAndLine)
 {
     addLine("PAUSE", 7, "STP");
