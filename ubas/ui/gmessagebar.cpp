@@ -73,6 +73,9 @@ GMessageBar::~GMessageBar() = default;
 QLabel *GMessageBar::makePanel(Qt::Alignment alignment)
 {
     auto *panel = new QLabel(this);
+    // Messages carry outside text (values, paths, statements, a job's
+    // words): a text that looks like markup is shown as it stands.
+    panel->setTextFormat(Qt::PlainText);
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     panel->setAlignment(alignment);
     panel->setAutoFillBackground(true);

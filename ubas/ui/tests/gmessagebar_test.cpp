@@ -91,6 +91,17 @@ TEST_F(MessageBarTest, EachKindShowsItsCaptionAndColour)
     }
 }
 
+// Outside text is shown as it stands, also when it looks like markup: a
+// rich-text label would show "<b>Kunde</b> <i>" as a bold word and drop the rest.
+TEST_F(MessageBarTest, TextThatLooksLikeMarkupIsShownAsItStands)
+{
+    const QString text = QStringLiteral("<b>Kunde</b> <i>");
+    bar->ShowMessageInBar(text, 0, msWarnung);
+    EXPECT_EQ(bar->MessagePanel()->text(), text);
+    for (const QLabel *panel : {bar->StatusPanel(), bar->MessagePanel()})
+        EXPECT_EQ(panel->textFormat(), Qt::PlainText);
+}
+
 TEST_F(MessageBarTest, WarningColourGoesBackToWhiteWithTheNextPlainMessage)
 {
     bar->ShowMessageInBar("Disk almost full", 0, msWarnung);
