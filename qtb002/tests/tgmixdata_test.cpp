@@ -367,6 +367,26 @@ TEST_F(MixWindow, RunsFromATableIntoATextFile)
     EXPECT_TRUE(text.contains("Carla;Davos")) << text.toStdString();
 }
 
+// A destination field chosen on its own fills its own column of the file.
+TEST_F(MixWindow, RunIntoATextFileFillsTheColumnsOfTheChosenFields)
+{
+    installation.write("daten/export/orte.txt", "kunde;wohnort\r\n");
+    enter(TGMixData::fpAliasSrc, "vxadaten");
+    enter(TGMixData::fpTableSrc, "kunden");
+    window->MixFocusPos = TGMixData::fpAliasDst;
+    window->SFK_MixTabSoftKeyPress(TGMixData::kCmdChangeType);
+    window->Input(TGMixData::fpSepDst)->SetCaption(";");
+    enter(TGMixData::fpAliasDst, installation.file("daten/export"));
+    enter(TGMixData::fpTableDst, "orte.txt");
+    choose(kSrc, {3});
+    choose(kDst, {2});
+    window->SFK_MixTabSoftKeyPress(TGMixData::kCmdStartMix);
+    QFile file(installation.file("daten/export/orte.txt"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("kunde;wohnort\r\n;Bern\r\n;Chur\r\n;Davos\r\n"));
+    EXPECT_EQ(testUi()->messageTexts(), QStringList());
+}
+
 TEST_F(MixWindow, KeysOfAnotherSetAreIgnored)
 {
     window->Softkeys()->SetSoftkeys(QStringLiteral("VONBI"));

@@ -123,6 +123,8 @@ bool GDSChangeData::ExecuteChange()
     const bool toFile = DstObject == troFile;
 
     Row row = outgoingRow();
+    if (row.refusal.isEmpty() && toFile)
+        row.refusal = placeInFileColumns(row, k);
     if (!row.refusal.isEmpty())
         return fail(row.refusal);
     // A text file only appends; there is no row to select.
@@ -257,6 +259,38 @@ void GDSChangeData::applyNewKeyValues(Row &row, int dstChannel)
             row.fields.append({name, content});
         row.collected.append(content);
     }
+}
+
+// A line of a text file holds its values in the order of the file's columns
+// (the names of its first line), whatever order the fields were chosen in;
+// a column that gets no value stays empty. A row without any value would be
+// an empty line, which is no record; it is refused, as is a field that is
+// not a column of the file. The answer is the refusal, empty when the row
+// can be written.
+QString GDSChangeData::placeInFileColumns(Row &row, int dstChannel) const
+{
+    if (row.fields.isEmpty())
+        return QStringLiteral("The row has no field to write into the file; nothing was written");
+    const GDBTableProperty *dst = m_drw->DBTabList.Desc(dstChannel);
+    QList<Assignment> columns;
+    if (dst) {
+        for (const GDBFieldDsc &f : dst->FieldDesc)
+            columns.append({f.FieldName, QString()});
+    }
+    QList<bool> taken(columns.size(), false);
+    for (const Assignment &a : std::as_const(row.fields)) {
+        qsizetype at = -1;
+        for (qsizetype i = 0; i < columns.size() && at < 0; ++i) {
+            if (!taken.at(i) && columns.at(i).name.compare(a.name, Qt::CaseInsensitive) == 0)
+                at = i;
+        }
+        if (at < 0)
+            return QStringLiteral("The file has no column %1").arg(a.name);
+        columns[at].value = a.value;
+        taken[at] = true;
+    }
+    row.fields = columns;
+    return QString();
 }
 
 // Finds the destination row by the key the written row will have. A copy

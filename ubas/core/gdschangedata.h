@@ -93,6 +93,7 @@ private:
     Row outgoingRow();
     void addSourceValues(Row &row, int srcChannel);
     void applyNewKeyValues(Row &row, int dstChannel);
+    QString placeInFileColumns(Row &row, int dstChannel) const;
     bool selectRow(const Row &row, int channel);
     bool setValues(const Row &row, int channel, int writeMode);
     bool fail(const QString &reason);

@@ -343,6 +343,50 @@ TEST_F(GDSDatenTransferTest, RangeWrittenToTextFile)
     EXPECT_EQ(f.readAll(), QByteArray("funktion|tab\r\none|AB\r\ntwo|AB\r\nthree|AB\r\n"));
 }
 
+// Each value goes into the file's column of its destination field, whatever
+// order the fields were chosen in; a row with nothing to write, or with a
+// field the file has no column for, is refused and asked about, and the file
+// keeps what it had.
+TEST_F(GDSDatenTransferTest, TextFileLinesFollowTheColumnsOfTheFile)
+{
+    struct Case {
+        const char *name;
+        QStringList src;
+        QStringList dst;
+        QByteArray written;
+        int asked;
+    };
+    const QByteArray header = "tab|funktion|lfdnr\r\n";
+    const Case cases[] = {
+        {"other order", {"funktion", "tab"}, {"funktion", "tab"}, "AB|one|\r\nAB|two|\r\nAB|three|\r\n", 0},
+        {"later column only", {"lfdnr"}, {"lfdnr"}, "||1\r\n||2\r\n||1\r\n", 0},
+        {"no destination field", {"funktion"}, {}, "", 3},
+        {"not a column", {"funktion"}, {"tab_arg"}, "", 3},
+    };
+    addCodes("gtab000");
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        const QString name = QStringLiteral("out%1.txt").arg(++n);
+        const QString file = dir.write("files/" + name, header);
+        rangeTransfer("gtab000", name, trtInsert, kFromAB, kToAB);
+        transfer->DTDstObject = troFile;
+        transfer->DstAliasName = dir.file("files") + "/";
+        transfer->DTDstSeparator = "|";
+        transfer->SrcFldNames = c.src;
+        transfer->DstFldNames = c.dst;
+        transfer->ExecuteTransfer();
+
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), header + c.written);
+        EXPECT_EQ(messages.size(), c.asked);
+        for (const ShownMessage &m : std::as_const(messages))
+            EXPECT_EQ(m.compName, "VBChangeData");
+    }
+}
+
 TEST_F(GDSDatenTransferTest, EveryRecordOfATextFileSourceIsWritten)
 {
     dir.write("files/in.txt", "tab;tab_arg;lfdnr;funktion\r\nFA;a;1;first\r\nFA;b;2;second\r\nFB;c;3;last\r\n");
