@@ -198,6 +198,7 @@ bool GDSReadTab::readRow(Row &row)
     if (reader.Ende == 5)
         return false;
     const int k = channel();
+    row.tab = fieldText(m_drw->GetFieldValue(k, kTab, -1));
     row.argument = fieldText(m_drw->GetFieldValue(k, kArgument, -1));
     row.lfdNr = m_drw->GetFieldValue(k, kLfdNr, -1).toLongLong();
     row.value = fieldText(m_drw->GetFieldValue(k, kFunktion, -1));
@@ -205,10 +206,27 @@ bool GDSReadTab::readRow(Row &row)
     return true;
 }
 
+// Whether the channel still stands on the row delivered last. Every code-
+// table reader of a reader/writer walks the same channel, so a read of
+// another one in between moves it elsewhere.
+bool GDSReadTab::channelOnLastRow() const
+{
+    const int k = channel();
+    const platform::db::DataSet *rows = m_drw->ChannelTable(k);
+    if (!rows || !rows->isOpen() || rows->isEmpty() || rows->eof()
+        || m_drw->GetChannelTable(k).compare(m_table, Qt::CaseInsensitive) != 0)
+        return false;
+    return fieldText(m_drw->GetFieldValue(k, kTab, -1)) == m_lastTab
+        && fieldText(m_drw->GetFieldValue(k, kArgument, -1)) == m_lastArgument
+        && m_drw->GetFieldValue(k, kLfdNr, -1).toLongLong() == m_lastLfdNr;
+}
+
 // Running numbers beyond the bound and the row delivered last (met again
 // after a new positioning) are passed over.
 bool GDSReadTab::readNext(Match match, Row &row)
 {
+    if (m_reader->RecNo > 0 && m_haveLast && !channelOnLastRow())
+        restartRange();
     for (;;) {
         setRange(match);
         if (!readRow(row))
@@ -228,6 +246,7 @@ void GDSReadTab::deliver(const Row &row)
     m_tabRecord = row.value;
     m_tabVal = BlankComment(row.value);
     m_haveLast = true;
+    m_lastTab = row.tab;
     m_lastArgument = row.argument;
     m_lastLfdNr = row.lfdNr;
     m_srcMsg = smsgOk;
@@ -273,6 +292,7 @@ void GDSReadTab::readSuccessor()
         return;
     }
     m_haveLast = true;
+    m_lastTab = row.tab;
     m_lastArgument = row.argument;
     m_lastLfdNr = row.lfdNr;
     Row successor;

@@ -84,6 +84,7 @@ public:
 
 private:
     struct Row {
+        QString tab;
         QString argument;
         qint64 lfdNr = 0;
         QString value;
@@ -94,6 +95,7 @@ private:
     void setRange(Match match);
     bool readRow(Row &row);
     bool readNext(Match match, Row &row);
+    bool channelOnLastRow() const;
     void deliver(const Row &row);
     void deliverNothing();
     void restartRange();
@@ -124,9 +126,11 @@ private:
     QString m_table;
     QString m_startArgument;
     // The key of the row delivered last in this sequence. After a write or a
-    // delete the range reader positions anew at the current key; the row
-    // delivered last is then passed over, so no row comes twice.
+    // delete, or when another reader moved the shared channel, the range
+    // reader positions anew at the current key; the row delivered last is
+    // then passed over, so no row comes twice.
     bool m_haveLast = false;
+    QString m_lastTab;
     QString m_lastArgument;
     qint64 m_lastLfdNr = 0;
     // The writer's destination as it was configured.

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using platform::db::Connection;
 
 static void PrintTo(const QString &text, std::ostream *os)
@@ -250,6 +252,80 @@ TEST_F(ReadTabTest, EachSourceReadsItsOwnCodeTable)
     tab->ReadCodeTable(seSysTab, 0);
     tab->ReadCodeTable(seAppTab, 0);
     EXPECT_EQ(current(), "TAB/10=application");
+}
+
+// Every code-table reader of a reader/writer walks the same channel: a
+// reader that runs between two reads of another must not end or bend that
+// other's sequence.
+TEST_F(ReadTabTest, AnotherReaderBetweenTwoReadsLetsTheSequenceGoOn)
+{
+    add(*sys, "T9002", "TAB", 10, "tab 10");
+    add(*sys, "T9002", "TAB", 20, "tab 20");
+    add(*sys, "T9002", "TAB", 30, "tab 30");
+    add(*sys, "T9002", "TAB1", 10, "tab1 10");
+    add(*sys, "T9004", "SET", 1, "set 1");
+    add(*sys, "T9004", "SET", 2, "set 2");
+    add(*sys, "T9004", "SET", 3, "set 3");
+    GDSReadTab other;
+    other.SetDRW(drw.get());
+    const std::function<void()> between[] = {
+        // a whole read loop of another table code
+        [&] {
+            other.SetTab("T9004");
+            other.SetArgument("SET");
+            other.SetLfdNr(0);
+            for (other.ReadCodeTable(seSysTab, 0); other.SrcMsg() == smsgOk;)
+                other.ReadCodeTable(seSysTab, 0);
+        },
+        // a successor read that stands on the last row of its range
+        [&] {
+            other.SetTab("T9004");
+            other.SetArgument("SET");
+            other.SetLfdNr(2);
+            other.ReadCodeTable(seSysTab, 2);
+        },
+        // one read of a row behind the sequence's range
+        [&] {
+            other.SetTab("T9002");
+            other.SetArgument("TAB1");
+            other.SetLfdNr(0);
+            other.ReadCodeTable(seSysTab, 0);
+        },
+        // a write of another key
+        [&] {
+            other.SetTab("T9004");
+            other.SetArgument("SET");
+            other.SetLfdNr(9);
+            other.SetTabRecord("set 9");
+            other.ReadCodeTable(seSysTab, 3);
+        },
+    };
+    for (size_t i = 0; i < std::size(between); ++i) {
+        SCOPED_TRACE(i);
+        for (int mode : {0, 1}) {
+            setKey("T9002", "TAB", 0);
+            QStringList seen;
+            for (tab->ReadCodeTable(seSysTab, mode); tab->SrcMsg() == smsgOk && seen.size() < 10;
+                 tab->ReadCodeTable(seSysTab, mode)) {
+                seen << current();
+                between[i]();
+            }
+            const QStringList expected =
+                mode == 0 ? QStringList{"TAB/10=tab 10", "TAB/20=tab 20", "TAB/30=tab 30"}
+                          : QStringList{"TAB/10=tab 10", "TAB/20=tab 20", "TAB/30=tab 30", "TAB1/10=tab1 10"};
+            EXPECT_EQ(seen, expected) << mode;
+        }
+    }
+    // A read-and-delete loop as well.
+    setKey("T9004", "SET", 0);
+    QStringList deleted;
+    for (tab->ReadCodeTable(seSysTab, 5); tab->SrcMsg() == smsgOk && deleted.size() < 10;
+         tab->ReadCodeTable(seSysTab, 5)) {
+        deleted << current();
+        between[2]();
+    }
+    EXPECT_EQ(deleted, (QStringList{"SET/1=set 1", "SET/2=set 2", "SET/3=set 3", "SET/9=set 9"}));
+    EXPECT_TRUE(stored(*sys, "T9004").isEmpty());
 }
 
 // ---------------------------------------------------------------------------
