@@ -17,6 +17,8 @@
 #include "ubasfkt.h"
 #include "ubasini.h"
 
+#include "platform/os/process.h"
+
 #include <QCoreApplication>
 #include <QPainter>
 #include <QTimer>
@@ -32,26 +34,6 @@ bool wholeNumber(const QString &text, int &value)
     bool ok = false;
     value = text.trimmed().toInt(&ok);
     return ok;
-}
-
-// A word that holds blanks or tabs as one argument of a command line in the
-// Windows form: in double quotes, with its quotes escaped and the
-// backslashes before a quote, or before the closing one, doubled.
-QString quotedArgument(const QString &word)
-{
-    QString quoted = QStringLiteral("\"");
-    qsizetype backslashes = 0;
-    for (const QChar c : word) {
-        if (c == QLatin1Char('\\')) {
-            ++backslashes;
-        } else {
-            if (c == QLatin1Char('"'))
-                quoted += QString(backslashes + 1, QLatin1Char('\\'));
-            backslashes = 0;
-        }
-        quoted += c;
-    }
-    return quoted + QString(backslashes, QLatin1Char('\\')) + QLatin1Char('"');
 }
 
 }  // namespace
@@ -325,7 +307,7 @@ void TFRM_JBM::StartProgram(GParams &params)
             noWait = true;
         else if (word.contains(QLatin1Char(' ')) || word.contains(QLatin1Char('\t')))
             // A word that was quoted in the job line stays one argument.
-            commandLine += QLatin1Char(' ') + quotedArgument(word);
+            commandLine += QLatin1Char(' ') + platform::os::quoteArgument(word);
         else
             commandLine += QLatin1Char(' ') + word;
     }

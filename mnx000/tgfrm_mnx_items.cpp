@@ -22,6 +22,7 @@
 #include "ubasini.h"
 
 #include "platform/db/database.h"
+#include "platform/os/process.h"
 #include "platform/os/session.h"
 
 #include <QDropEvent>
@@ -48,7 +49,7 @@ QString inProgramDirectory(const QString &name)
 QString commandLineOfFile(const QString &file)
 {
     const bool blanks = file.contains(QLatin1Char(' ')) || file.contains(QLatin1Char('\t'));
-    return blanks ? QLatin1Char('"') + file + QLatin1Char('"') : file;
+    return blanks ? platform::os::quoteArgument(file) : file;
 }
 
 bool hasParam(GParams &params, const QString &name)

@@ -112,6 +112,23 @@ struct SpawnSetup {
 
 }  // namespace
 
+QString quoteArgument(const QString &word)
+{
+    QString quoted = QStringLiteral("\"");
+    qsizetype backslashes = 0;
+    for (const QChar c : word) {
+        if (c == QLatin1Char('\\')) {
+            ++backslashes;
+        } else {
+            if (c == QLatin1Char('"'))
+                quoted += QString(backslashes + 1, QLatin1Char('\\'));
+            backslashes = 0;
+        }
+        quoted += c;
+    }
+    return quoted + QString(backslashes, QLatin1Char('\\')) + QLatin1Char('"');
+}
+
 QStringList splitCommandLine(const QString &commandLine)
 {
     QStringList arguments;

@@ -12,6 +12,11 @@ namespace platform::os {
 // n backslashes and a literal quote; "" inside quotes gives a literal quote.
 QStringList splitCommandLine(const QString &commandLine);
 
+// The word as one argument of such a command line: in double quotes, its
+// quotes escaped and the backslashes before a quote, or before the closing
+// one, doubled, so that splitCommandLine gives the word back.
+QString quoteArgument(const QString &word);
+
 // The program a name stands for: "name.exe" (any case, with or without a
 // Windows-form directory) maps to the installed program "name" in the
 // program directory (programDirectory()), else to the native path as given,

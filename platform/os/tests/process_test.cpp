@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 using platform::os::ProcessResult;
+using platform::os::quoteArgument;
 using platform::os::resolveProgram;
 using platform::os::splitCommandLine;
 using platform::os::startProcess;
@@ -55,6 +56,20 @@ TEST(SplitCommandLine, FollowsTheWindowsQuotingRules)
     };
     for (const SplitCase &c : cases)
         EXPECT_EQ(splitCommandLine(QString::fromUtf8(c.line)), c.arguments) << c.line;
+}
+
+// A quoted word is split back into exactly that word, whatever quotes,
+// backslashes, blanks and tabs it holds.
+TEST(QuoteArgument, SplitsBackIntoTheWord)
+{
+    for (const char *word : {"", "plain", "two words", "C:\\My Dir\\", "tab\there", "say \"hi\"",
+                             "\\\\server\\share", "end\\\\", "a\\\"b", "\"", "\\"}) {
+        const QString text = QString::fromUtf8(word);
+        EXPECT_EQ(splitCommandLine(quoteArgument(text)), QStringList{text}) << word;
+        EXPECT_EQ(splitCommandLine(QStringLiteral("prog ") + quoteArgument(text) + QStringLiteral(" next")),
+                  (QStringList{QStringLiteral("prog"), text, QStringLiteral("next")}))
+            << word;
+    }
 }
 
 // Writes a file with the given permissions.
