@@ -92,19 +92,19 @@ private:
 };
 
 // Pictures and memos drawn into their cells after the standard drawing.
-class CellPainter : public QStyledItemDelegate {
+class CellPainter : public GPlainTextDelegate {
 public:
-    CellPainter(GDBGrid *grid, QObject *parent) : QStyledItemDelegate(parent), m_grid(grid) {}
+    CellPainter(GDBGrid *grid, QObject *parent) : GPlainTextDelegate(parent), m_grid(grid) {}
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         const auto type = FieldType(index.data(GDataSetModel::FieldTypeRole).toInt());
         const bool drawnLater = (type == FieldType::Graphic && m_grid->AutoDisplayImage())
                              || ((type == FieldType::Memo || type == FieldType::FmtMemo) && m_grid->AutoDisplayMemo());
-        QStyleOptionViewItem cell = option;
-        initStyleOption(&cell, index);
-        if (drawnLater || !DrawPlainTextCell(painter, cell))
+        if (drawnLater)
             QStyledItemDelegate::paint(painter, option, index);
+        else
+            GPlainTextDelegate::paint(painter, option, index);
         const QVariant raw = index.data(GDataSetModel::RawValueRole);
         if (type == FieldType::Graphic && m_grid->AutoDisplayImage())
             drawPicture(painter, option, raw.toByteArray());
