@@ -193,6 +193,8 @@ private:
     bool WriteProfileFields(GDSReadTab &tab);
     void DeleteProfileName(GDSReadTab &tab);
     void DeleteProfileSides(GDSReadTab &tab);
+    QString profileRefusal(GDSReadTab &tab);
+    QString nameSharingKey(GDSReadTab &tab, const QString &name);
     void showProfileMessage(int number);
     void writeProfileLog(const QString &name, const QString &component);
 

@@ -23,6 +23,11 @@ const QString kTabFields = QStringLiteral("T0132");
 const QString kLineEnd = QStringLiteral("\r\n");
 constexpr int kRecordLength = 255;
 constexpr int kNameLength = 35;
+constexpr int kListNameLength = 40;
+constexpr int kSeparatorLength = 6;
+constexpr int kAliasLength = 80;
+constexpr int kTableLength = 30;
+constexpr int kFieldLength = 40;
 constexpr int kFieldStep = 10;
 
 QString sideTag(TGMixData::Side side)
@@ -47,7 +52,12 @@ QString columns(const QString &record, int from, int to)
 
 QString nameRecord(const QString &name)
 {
-    return overwrite(SpaceStr(kRecordLength), 1, 40, name);
+    return overwrite(SpaceStr(kRecordLength), 1, kListNameLength, name);
+}
+
+QString tooLong(const QString &what, int length)
+{
+    return QStringLiteral("The mix profile was not written: %1 has more than %2 characters").arg(what).arg(length);
 }
 
 }  // namespace
@@ -107,7 +117,7 @@ void TGMixData::ReadProfileFields()
             tab.ReadCodeTable(seAppTab, 0);
             if (tab.SrcMsg() != smsgOk)
                 break;
-            ChosenList(side)->addItem(columns(tab.TabRecord(), 1, 40));
+            ChosenList(side)->addItem(columns(tab.TabRecord(), 1, kFieldLength));
         }
     }
 }
@@ -122,12 +132,74 @@ void TGMixData::writeProfileLog(const QString &name, const QString &component)
     m_log->WriteLog(kLogStatus, name, QString::fromLatin1(ModuleCode), component, ProfileLog);
 }
 
+// Why the profile cannot be stored as it stands, or nothing. A value longer
+// than its columns would be stored cut, and the profile would load another
+// file or field; a name that shares its key with another stored profile would
+// overwrite that profile's sides and fields.
+QString TGMixData::profileRefusal(GDSReadTab &tab)
+{
+    const QString name = EDTI_MixTyp->Caption();
+    if (name.size() > kListNameLength)
+        return tooLong(QStringLiteral("the profile name"), kListNameLength);
+    for (const Side side : {sideSource, sideDest}) {
+        const bool source = side == sideSource;
+        const QString which = source ? QStringLiteral("source") : QStringLiteral("destination");
+        const struct {
+            GPInputVirtual *input;
+            const char *what;
+            int length;
+        } values[] = {
+            {source ? EDTI_SepSrc : EDTI_SepDst, "the %1 separator", kSeparatorLength},
+            {source ? EDTI_AliasSrc : EDTI_AliasDst, "the %1 alias or directory", kAliasLength},
+            {source ? EDTI_TableSrc : EDTI_TableDst, "the %1 table or file name", kTableLength},
+        };
+        for (const auto &value : values) {
+            if (value.input->Caption().size() > value.length)
+                return tooLong(QString::fromLatin1(value.what).arg(which), value.length);
+        }
+        for (const QString &field : ChosenFields(side)) {
+            if (field.size() > kFieldLength)
+                return tooLong(QStringLiteral("the %1 field \"%2\"").arg(which, field), kFieldLength);
+        }
+    }
+    const QString other = nameSharingKey(tab, name);
+    if (!other.isEmpty())
+        return QStringLiteral("The mix profile was not written: its first %1 characters are those of the profile "
+                              "\"%2\"")
+            .arg(kNameLength)
+            .arg(other);
+    return {};
+}
+
+// Another stored profile name whose key is this name's: names alike in their
+// first 35 characters share their side and field rows.
+QString TGMixData::nameSharingKey(GDSReadTab &tab, const QString &name)
+{
+    const QString key = ProfileKey(name, sideSource);
+    tab.SetTab(kTabNames);
+    tab.SetArgument(QString());
+    tab.SetLfdNr(0);
+    for (;;) {
+        tab.ReadCodeTable(seAppTab, 0);
+        if (tab.SrcMsg() != smsgOk)
+            return {};
+        const QString stored = tab.Argument();
+        if (stored != name && ProfileKey(stored, sideSource) == key)
+            return stored;
+    }
+}
+
 void TGMixData::MWriteMixProfile()
 {
     ProfileLog.clear();
     showProfileMessage(19);
     GDSReadTab tab;
     tab.SetDRW(GDRW1);
+    const QString refusal = profileRefusal(tab);
+    if (!refusal.isEmpty()) {
+        MSG_MixTab->ShowMessageInBar(refusal, 0, msWarnung);
+        return;
+    }
     // Every step runs and the log is written whatever failed; the bar says
     // saved only when every row was written, else why the first was not
     // (a name longer than the names' column, a locked or read-only table).
@@ -154,8 +226,11 @@ void TGMixData::MDeleteMixProfile()
     GDSReadTab tab;
     tab.SetDRW(GDRW1);
     DeleteProfileName(tab);
-    DeleteProfileSides(tab);
-    DeleteProfileFields(tab);
+    // Rows that another stored name shares stay with that profile.
+    if (nameSharingKey(tab, EDTI_MixTyp->Caption()).isEmpty()) {
+        DeleteProfileSides(tab);
+        DeleteProfileFields(tab);
+    }
     writeProfileLog(GLogEvent::DeleteMixProfile, QStringLiteral("TGMixData.MDeleteMixProfile"));
     showProfileMessage(22);
 }

@@ -283,27 +283,96 @@ TEST_F(MixProfile, WriteAndDeleteAreLogged)
 }
 
 
-// A profile whose name row cannot be stored (a name longer than the names'
-// 40 characters) is not reported as saved: the bar names the failure. The
-// other rows are written and the change logged, as for any write.
-TEST_F(MixProfile, NameThatCannotBeStoredIsNotReportedAsSaved)
+// A profile that cannot be stored as it stands is not written at all: a
+// value longer than its columns would be stored cut (the profile would load
+// another file or field), and a name longer than the names' 40 characters
+// would leave sides and fields without a name. The stored profile stays as it
+// was, the bar says why, and nothing is logged.
+TEST_F(MixProfile, ValueLongerThanItsColumnsWritesNothing)
 {
-    loadTables("kunden", "adressen");
-    choose(kSrc, {1, 2, 3});
-    choose(kDst, {1, 2, 3});
-    const QString name = QStringLiteral("a-profile-name-longer-than-forty-characters");
-    window->Input(TGMixData::fpMixTyp)->SetCaption(name);
-    window->SFK_MixTabSoftKeyPress(TGMixData::kCmdWriteProfile);
-    EXPECT_TRUE(rows("T0130").isEmpty());
-    EXPECT_EQ(rows("T0131").size(), 2);
-    const QString bar = window->MessageBar()->MessagePanel()->text();
-    EXPECT_NE(bar, "Das Mix-Profil wurde gespeichert.");
-    EXPECT_TRUE(bar.contains("atab000")) << bar.toStdString();
-    EXPECT_EQ(logRecords("WRITE-MIXPROFILE").size(), 1);
+    const struct {
+        const char *what;
+        int position;  // the input that gets the long text; 0 for a chosen field
+        QString text;
+    } cases[] = {
+        {"the profile name", TGMixData::fpMixTyp, QString(41, 'n')},
+        {"the source separator", TGMixData::fpSepSrc, QString(7, ';')},
+        {"the destination separator", TGMixData::fpSepDst, QString(7, ';')},
+        {"the source alias or directory", TGMixData::fpAliasSrc, "/" + QString(80, 'd')},
+        {"the destination table or file name", TGMixData::fpTableDst, QString(31, 't')},
+        {"the source field", 0, QString(41, 'f')},
+    };
+    writeTableProfile();
+    const auto sides = rows("T0131");
+    const auto fields = rows("T0132");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        window.reset();
+        window = std::make_unique<TGMixData>();
+        setName("kunden-mix");
+        if (c.position == 0)
+            window->ChosenList(kSrc)->addItem(c.text);
+        else
+            window->Input(c.position)->SetCaption(c.text);
+        window->SFK_MixTabSoftKeyPress(TGMixData::kCmdWriteProfile);
+        const QString bar = window->MessageBar()->MessagePanel()->text();
+        EXPECT_TRUE(bar.startsWith("The mix profile was not written: " + QString(c.what))) << bar.toStdString();
+        EXPECT_EQ(rows("T0130").size(), 1);
+        EXPECT_EQ(rows("T0131").size(), sides.size());
+        EXPECT_EQ(rows("T0131").value(0).value, sides.value(0).value);
+        EXPECT_EQ(rows("T0132").size(), fields.size());
+        EXPECT_EQ(logRecords("WRITE-MIXPROFILE").size(), 1);
+    }
 
-    window->Input(TGMixData::fpMixTyp)->SetCaption("kunden-mix");
+    // Values that fill their columns exactly are stored whole.
+    window.reset();
+    window = std::make_unique<TGMixData>();
+    setName("kunden-mix");
+    window->Input(TGMixData::fpSepSrc)->SetCaption(QString(6, '|'));
     window->SFK_MixTabSoftKeyPress(TGMixData::kCmdWriteProfile);
     EXPECT_EQ(window->MessageBar()->MessagePanel()->text(), "Das Mix-Profil wurde gespeichert.");
+    EXPECT_EQ(rows("T0131").value(1).value.mid(2, 6), QString(6, '|'));
+}
+
+// Names alike in their first 35 characters share one key: a second such name
+// is not written over the first one's sides and fields, and deleting one of
+// them leaves the rows of the other.
+TEST_F(MixProfile, NameSharingAnotherProfilesKeyIsRefused)
+{
+    const QString stem(35, 'p');
+    writeTableProfile();
+    window->Input(TGMixData::fpMixTyp)->SetCaption(stem + "-eins");
+    window->SFK_MixTabSoftKeyPress(TGMixData::kCmdWriteProfile);
+    ASSERT_EQ(rows("T0131").size(), 4);
+
+    gridRow(kSrc, 3);
+    window->SFK_MixTabSoftKeyPress(TGMixData::kCmdSub);
+    window->Input(TGMixData::fpMixTyp)->SetCaption(stem + "-zwei");
+    window->SFK_MixTabSoftKeyPress(TGMixData::kCmdWriteProfile);
+    EXPECT_EQ(window->MessageBar()->MessagePanel()->text(),
+              "The mix profile was not written: its first 35 characters are those of the profile \"" + stem
+                  + "-eins\"");
+    EXPECT_EQ(rows("T0130").size(), 2);
+    EXPECT_EQ(rows("T0132").size(), 12);
+
+    // Writing the stored name again replaces its own rows.
+    window->Input(TGMixData::fpMixTyp)->SetCaption(stem + "-eins");
+    window->SFK_MixTabSoftKeyPress(TGMixData::kCmdWriteProfile);
+    EXPECT_EQ(window->MessageBar()->MessagePanel()->text(), "Das Mix-Profil wurde gespeichert.");
+    EXPECT_EQ(rows("T0132").size(), 11);
+
+    // A name that is not stored but shares the key deletes no rows.
+    window->Input(TGMixData::fpMixTyp)->SetCaption(stem + "-zwei");
+    window->SFK_MixTabSoftKeyPress(TGMixData::kCmdDeleteProfile);
+    EXPECT_EQ(rows("T0130").size(), 2);
+    EXPECT_EQ(rows("T0131").size(), 4);
+    EXPECT_EQ(rows("T0132").size(), 11);
+
+    window->Input(TGMixData::fpMixTyp)->SetCaption(stem + "-eins");
+    window->SFK_MixTabSoftKeyPress(TGMixData::kCmdDeleteProfile);
+    EXPECT_EQ(rows("T0130").size(), 1);
+    EXPECT_EQ(rows("T0131").size(), 2);
+    EXPECT_EQ(rows("T0132").size(), 6);
 }
 
 }  // namespace
