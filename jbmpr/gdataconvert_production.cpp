@@ -415,6 +415,10 @@ void GDataConvert::ConvertSeries()
             const QStringList own = lines.mid(start, stop - start);
             start = stop;
 
+            // A line that came back from a carry list is a re-run already: it
+            // is written in this group and not carried once more, or it would
+            // come back every third group for good.
+            const qsizetype returned = carry1.size();
             QStringList group = carry1;
             carry1.clear();
             group += own;
@@ -439,7 +443,8 @@ void GDataConvert::ConvertSeries()
                     counter = 0;
                 }
             };
-            for (const QString &line : group) {
+            for (qsizetype i = 0; i < group.size(); ++i) {
+                const QString &line = group.at(i);
                 QStringList values;
                 SplitStr(line, QStringLiteral(";"), values);
                 while (values.size() <= kMarkColumn)
@@ -451,7 +456,8 @@ void GDataConvert::ConvertSeries()
                 mark(values, key, false, QStringLiteral("1"));
                 if (values.at(kMarkColumn) == QLatin1String("1")) {
                     output.append(line);
-                    carry1.append(values.join(QLatin1Char(';')));
+                    if (i >= returned)
+                        carry1.append(values.join(QLatin1Char(';')));
                 } else {
                     values[kMarkColumn] = QStringLiteral("0");
                     output.append(values.join(QLatin1Char(';')));
@@ -466,9 +472,12 @@ void GDataConvert::ConvertSeries()
                 destination->WriteLine(line);
         }
     }
+    // Every line still waiting comes back in the next run, the one due first
+    // first; those marked in the last two groups would be lost otherwise.
     rerun.RewriteFile();
-    for (const QString &line : carry3)
-        rerun.WriteLine(line);
+    for (const QStringList *waiting : {&carry1, &carry2, &carry3})
+        for (const QString &line : *waiting)
+            rerun.WriteLine(line);
     rerun.CloseFile();
     Renumber();
 }

@@ -251,8 +251,8 @@ TEST_F(ProductionTest, SeriesFilesAreMarkedCarriedAndRenumbered)
     }
     expected << "B99:0" << "C99:0" << "A11:1" << "D99:0";
     EXPECT_EQ(marks(lines), expected);
-    // Marked again, the line that came back waits for a later run.
-    EXPECT_EQ(marks(readFile(dir + "rerun.txt").split("\r\n", Qt::SkipEmptyParts)), QStringList{"A11:1"});
+    // The line that came back was carried once: no run gets it again.
+    EXPECT_EQ(readFile(dir + "rerun.txt"), QString());
     const QStringList renumbered = readFile(dir + "lfdout.txt").split("\r\n", Qt::SkipEmptyParts);
     ASSERT_EQ(renumbered.size(), lines.size());
     for (int i = 0; i < renumbered.size(); ++i)
@@ -263,6 +263,51 @@ TEST_F(ProductionTest, SeriesFilesAreMarkedCarriedAndRenumbered)
     testUi()->clear();
     EXPECT_THROW(run("PMSER2", "list.lst", "out2.txt!"), GAbort);
     EXPECT_FALSE(testUi()->messageTexts().isEmpty());
+}
+
+// A re-run piece comes back once, three groups later, and pieces still
+// waiting when the series end are kept for the next run: those marked in the
+// last group and in the two before it, in the order they are due. The next
+// run takes them back at its first group and carries none of them again.
+TEST_F(ProductionTest, ReRunPiecesComeBackOnceAndWaitingOnesReachTheNextRun)
+{
+    files.write("params.ini", "[NACHFAHR]\r\nNA=0\r\n");
+    files.write("rerun.txt", "");
+    files.write("list.lst", "series1.txt\r\n");
+    // Six groups of two re-run class lines: with 0 percent, n = 2 and
+    // k = R(1) = 1, so every second line of a group's list is a re-run.
+    QString series;
+    for (const char *order : {"A", "B", "C", "D", "E", "F"})
+        for (int i = 1; i <= 2; ++i)
+            series += seriesLine(QString::fromLatin1(order), "1", i, "13") + "\r\n";
+    files.write("series1.txt", series.toUtf8());
+    ASSERT_TRUE(vars->SetVariable(QStringLiteral("$TRIVOXFILENACHFAHR"), "rerun.txt"));
+    ASSERT_TRUE(vars->SetVariable(QStringLiteral("$GVXAPATH_NRDAT"), dir));
+    ASSERT_TRUE(vars->SetVariable(QStringLiteral("$GVXANRDAT"), "list.lst"));
+    const auto ids = [](const QStringList &list) {
+        QStringList result;
+        for (const QString &line : list) {
+            const QStringList values = line.split(';');
+            result.append(values[0] + values[4] + ":" + values[22]);
+        }
+        return result;
+    };
+    QStringList lines = run("PMSER2", "rerun.txt");
+    ASSERT_FALSE(lines.isEmpty());
+    lines.removeLast();
+    // Each group's first line that meets the quota is the re-run; a line
+    // that came back counts too, so in D to F the first own line is marked.
+    EXPECT_EQ(ids(lines), (QStringList{"A1:0", "A2:0", "B1:0", "B2:0", "C1:0", "C2:0", "A2:1", "D1:0", "D2:0",
+                                       "B2:1", "E1:0", "E2:0", "C2:1", "F1:0", "F2:0"}));
+    const QStringList waiting = readFile(dir + "rerun.txt").split("\r\n", Qt::SkipEmptyParts);
+    EXPECT_EQ(ids(waiting), (QStringList{"D1:1", "E1:1", "F1:1"}));
+
+    files.write("series1.txt", (seriesLine("G", "1", 1, "99") + "\r\n").toUtf8());
+    lines = run("PMSER2", "rerun.txt", "out2.txt!");
+    ASSERT_FALSE(lines.isEmpty());
+    lines.removeLast();
+    EXPECT_EQ(ids(lines), (QStringList{"D1:1", "E1:1", "F1:1", "G1:0"}));
+    EXPECT_EQ(readFile(dir + "rerun.txt"), QString());
 }
 
 TEST_F(ProductionTest, AMissingSourceOrParameterFileEndsTheRunWithTheFileError)
