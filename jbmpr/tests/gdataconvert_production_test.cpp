@@ -33,6 +33,17 @@ QString seriesLine(const QString &order, const QString &position, int sort, cons
     return values.join(QLatin1Char(';'));
 }
 
+// Each series line as its order, sort number and mark: "A11:1".
+QStringList marks(const QStringList &lines)
+{
+    QStringList result;
+    for (const QString &line : lines) {
+        const QStringList values = line.split(';');
+        result.append(values[0] + values[4] + ":" + values[22]);
+    }
+    return result;
+}
+
 class ProductionTest : public JobProgramTest {
 protected:
     void SetUp() override
@@ -232,14 +243,6 @@ TEST_F(ProductionTest, SeriesFilesAreMarkedCarriedAndRenumbered)
     QStringList lines = run("PMSER2", "rerun.txt");
     ASSERT_FALSE(lines.isEmpty());
     lines.removeLast();
-    const auto marks = [](const QStringList &list) {
-        QStringList result;
-        for (const QString &line : list) {
-            const QStringList values = line.split(';');
-            result.append(values[0] + values[4] + ":" + values[22]);
-        }
-        return result;
-    };
     QStringList expected;
     for (int i = 1; i <= 20; ++i) {
         const QString id = "A" + QString::number(i);
@@ -284,29 +287,21 @@ TEST_F(ProductionTest, ReRunPiecesComeBackOnceAndWaitingOnesReachTheNextRun)
     ASSERT_TRUE(vars->SetVariable(QStringLiteral("$TRIVOXFILENACHFAHR"), "rerun.txt"));
     ASSERT_TRUE(vars->SetVariable(QStringLiteral("$GVXAPATH_NRDAT"), dir));
     ASSERT_TRUE(vars->SetVariable(QStringLiteral("$GVXANRDAT"), "list.lst"));
-    const auto ids = [](const QStringList &list) {
-        QStringList result;
-        for (const QString &line : list) {
-            const QStringList values = line.split(';');
-            result.append(values[0] + values[4] + ":" + values[22]);
-        }
-        return result;
-    };
     QStringList lines = run("PMSER2", "rerun.txt");
     ASSERT_FALSE(lines.isEmpty());
     lines.removeLast();
     // Each group's first line that meets the quota is the re-run; a line
     // that came back counts too, so in D to F the first own line is marked.
-    EXPECT_EQ(ids(lines), (QStringList{"A1:0", "A2:0", "B1:0", "B2:0", "C1:0", "C2:0", "A2:1", "D1:0", "D2:0",
+    EXPECT_EQ(marks(lines), (QStringList{"A1:0", "A2:0", "B1:0", "B2:0", "C1:0", "C2:0", "A2:1", "D1:0", "D2:0",
                                        "B2:1", "E1:0", "E2:0", "C2:1", "F1:0", "F2:0"}));
     const QStringList waiting = readFile(dir + "rerun.txt").split("\r\n", Qt::SkipEmptyParts);
-    EXPECT_EQ(ids(waiting), (QStringList{"D1:1", "E1:1", "F1:1"}));
+    EXPECT_EQ(marks(waiting), (QStringList{"D1:1", "E1:1", "F1:1"}));
 
     files.write("series1.txt", (seriesLine("G", "1", 1, "99") + "\r\n").toUtf8());
     lines = run("PMSER2", "rerun.txt", "out2.txt!");
     ASSERT_FALSE(lines.isEmpty());
     lines.removeLast();
-    EXPECT_EQ(ids(lines), (QStringList{"D1:1", "E1:1", "F1:1", "G1:0"}));
+    EXPECT_EQ(marks(lines), (QStringList{"D1:1", "E1:1", "F1:1", "G1:0"}));
     EXPECT_EQ(readFile(dir + "rerun.txt"), QString());
 }
 
