@@ -173,6 +173,17 @@ TEST_F(ConfigFileTest, WritingTwiceGivesTheSameFile)
     EXPECT_EQ(once, QByteArray("$G_COMPANY     Firma             # User oder Firmenname \r\n$G_MANDANT     Voxa\r\n"));
 }
 
+TEST_F(ConfigFileTest, CrOnlyLineEndsAreRewrittenLineByLine)
+{
+    // Before, the whole file read as one line holding G_COMPANY and was
+    // refused, or replaced by that one line.
+    dir.write("d/Suite/lib/genere.ggg", "# Voxa\r$G_COMPANY     Voxa\r$G_DB_SYS     qkuRtuiqq\r");
+    WriteConfigFile("D:\\Suite", "00", "Firma");
+    EXPECT_EQ(content(genere()), QByteArray("# Voxa\r\n$G_COMPANY     Firma             # User oder Firmenname \r\n"
+                                            "$G_DB_SYS     qkuRtuiqq\r\n"));
+    EXPECT_TRUE(testUi()->messageTexts().isEmpty());
+}
+
 TEST_F(ConfigFileTest, CompanyWithALineBreakIsRefusedAndTheFileStays)
 {
     dir.write("d/Suite/lib/genere.ggg", "$G_COMPANY     Voxa\n$G_DB_SYS     qkuRtuiqq\n");
