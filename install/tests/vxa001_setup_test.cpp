@@ -52,6 +52,27 @@ TEST(InstallFolderTest, FolderWithoutDriveKeepsAFolderThatHasNone)
     EXPECT_EQ(FolderWithoutDrive("\\home\\anna\\voxa"), "\\home\\anna\\voxa");
 }
 
+TEST(InstallFolderTest, OnlyFoldersTheConfigurationCanNameFit)
+{
+    const struct {
+        const char *folder;
+        bool fits;
+    } cases[] = {
+        {"D:\\Suite", true},
+        {"\\home\\anna\\Übergröße\\voxa", true},
+        {"  \\srv\\voxa \\ ", true},  // the blanks around it are cut, as the copy cuts them
+        {"\\\\my server\\share\\voxa", true},  // the share is not written
+        {"C:\\Program Files\\Voxa", false},
+        {"\\home\\anna\\Mein Ordner\\voxa", false},
+        {"\\srv\\tab\there", false},
+        {"\\srv\\a#b", false},
+        {"\\srv\\line\nbreak", false},
+        {"", true},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(FolderFitsConfigFile(QString::fromUtf8(c.folder)), c.fits) << c.folder;
+}
+
 TEST(InstallFolderTest, RelativeAndNativeFoldersBecomeAbsoluteInTheSuitesForm)
 {
     TestDir dir;
