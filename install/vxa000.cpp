@@ -35,8 +35,10 @@ QString sectionName(const QString &line)
     return line.mid(open + 1, close - open - 1);
 }
 
-// Reads every line of the file and hands each to the visitor. A missing file
-// stays closed, so the first read reports it with the text-file error.
+// Reads every line of the file and hands each to the visitor. A line ends at
+// CR LF, LF or a CR of its own, so a file written with CR-only line ends
+// gives its lines, not one line holding them all. A missing file stays
+// closed, so the first read reports it with the text-file error.
 void readLines(const QString &path, const std::function<void(const QString &)> &visit)
 {
     GTextDatei file;
@@ -45,7 +47,12 @@ void readLines(const QString &path, const std::function<void(const QString &)> &
     bool end = false;
     while (!end) {
         end = file.ReadLine();
-        visit(file.RecLine());
+        QStringList parts = file.RecLine().split(QLatin1Char('\r'));
+        // A CR that ends the line is its line end, not an empty line.
+        if (parts.size() > 1 && parts.constLast().isEmpty())
+            parts.removeLast();
+        for (const QString &line : std::as_const(parts))
+            visit(line);
     }
     file.CloseFile();
 }

@@ -26,8 +26,9 @@
 void ReadParamFile(const QString &folder, const QString &fileName, GParams &list);
 
 // Every line of a text file in file order (an empty file gives one empty
-// line). A file that cannot be opened or read shows the text-file error and
-// throws GAbort.
+// line); a line ends at CR LF, LF or a CR of its own, here and in the list
+// and message files. A file that cannot be opened or read shows the
+// text-file error and throws GAbort.
 QStringList ReadTextLines(const QString &path);
 
 // Appends the entries of folder + "Messages" + prefix + language + ".txt":

@@ -222,15 +222,21 @@ void CopyFileGroup(const QString &sourceRoot, const QString &module, const QStri
     }
 }
 
+QString NormalisedDestination(const QString &destination)
+{
+    QString normalised = destination.trimmed();
+    if (normalised.endsWith(backslash)) {
+        normalised.chop(1);
+        normalised = normalised.trimmed();
+    }
+    return normalised;
+}
+
 void CopyModules(QString &destination, const QString &source, const GProgressLabel &label,
                  bool groupFolder, const QStandardItemModel &checkList, const GParams &messages,
                  const GParams &fileList, const GParams &moduleList)
 {
-    destination = destination.trimmed();
-    if (destination.endsWith(backslash)) {
-        destination.chop(1);
-        destination = destination.trimmed();
-    }
+    destination = NormalisedDestination(destination);
     const QString labelText = TagMessageText(messages, label.Tag);
     label.Show(labelText);
 

@@ -33,6 +33,10 @@ struct GProgressLabel {
     void Show(const QString &text) const;
 };
 
+// The destination as the copy uses it: trimmed, then without a final "\"
+// and trimmed again.
+QString NormalisedDestination(const QString &destination);
+
 // Copies every ticked module of the check list, in list order, each group of
 // the module in module-list order. The destination comes back trimmed and
 // without a final "\"; an empty source means the current directory. An empty

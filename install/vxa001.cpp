@@ -223,6 +223,13 @@ bool TGVxa001::RunInstall()
 
     // The configuration and the aliases name the tree by an absolute path.
     QString destination = AbsoluteInstallFolder(EDTI_Dir->text());
+    // The programs read their paths from the configuration file: a tree it
+    // cannot name would start with its paths cut short, so nothing is copied.
+    if (!FolderFitsConfigFile(destination)) {
+        ShowMessage(QStringLiteral("Das Installationsverzeichnis darf weder Leerzeichen noch \"#\" enthalten:\n")
+                    + NormalisedDestination(destination) + QStringLiteral("\nEs wurde nichts kopiert!"));
+        return false;
+    }
     CopyModules(destination, QString(), label, m_groupFolder, m_checkList, m_messages, m_fileList,
                 m_moduleList);
     EDTI_Dir->setText(destination);

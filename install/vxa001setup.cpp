@@ -1,6 +1,7 @@
 #include "vxa001setup.h"
 
 #include "vxa000.h"
+#include "vxa000copy.h"
 
 #include "gerrors.h"
 #include "guiservice.h"
@@ -16,6 +17,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -88,6 +90,13 @@ QString AbsoluteInstallFolder(const QString &folder)
 QString FolderWithoutDrive(const QString &folder)
 {
     return folder.mid(GetPathDrive(folder, 0).size());
+}
+
+bool FolderFitsConfigFile(const QString &folder)
+{
+    static const QString refused = QStringLiteral(" \t\r\n#");
+    const QString path = FolderWithoutDrive(NormalisedDestination(folder));
+    return std::none_of(path.cbegin(), path.cend(), [](QChar c) { return refused.contains(c); });
 }
 
 QString ConfigLineFor(const QString &line, const QString &language, const QString &company,

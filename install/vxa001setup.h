@@ -34,6 +34,11 @@ QString AbsoluteInstallFolder(const QString &folder);
 // folder without drive letter or share is the path itself.
 QString FolderWithoutDrive(const QString &folder);
 
+// True when the configuration file can name the folder: its path without
+// drive, the value of the path entries, holds no blank, tab or line break
+// (a value ends at the first blank) and no "#" (which ends the entry).
+bool FolderFitsConfigFile(const QString &folder);
+
 // Rewrites destination + "\lib\genere.ggg": the language, the company name,
 // the four paths (without drive) and the general-user entry get the installer's
 // lines; "#" comment lines and all other lines stay as they are, in their

@@ -99,6 +99,40 @@ TEST_F(ListFileTest, ReadingAppendsToWhatTheListHolds)
     EXPECT_EQ(entries(list), (QList<Entry>{{"A", "x", "1"}, {"", "y", "2"}}));
 }
 
+TEST_F(ListFileTest, EveryKindOfLineEndGivesTheSameLines)
+{
+    const struct {
+        const char *name;
+        const char *end;
+        const char *bom;
+    } cases[] = {
+        {"CR LF", "\r\n", ""},
+        {"LF", "\n", ""},
+        {"CR", "\r", ""},
+        {"CR with a byte-order mark", "\r", "\xEF\xBB\xBF"},
+        {"LF with a byte-order mark", "\n", "\xEF\xBB\xBF"},
+    };
+    const QList<QByteArray> lines{"# modules", "[INIT]", "PATHDESTINATION=C:\\voxa", "", "[BASE]", "progs=1 "};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.write("modules.txt", c.bom + lines.join(c.end) + c.end);
+        GParams list;
+        ReadParamFile(folder(), QStringLiteral("modules.txt"), list);
+        EXPECT_EQ(entries(list), (QList<Entry>{{"INIT", "PATHDESTINATION", "C:\\voxa"}, {"BASE", "progs", "1"}}));
+
+        dir.write("MessagesInst00.txt", c.bom + QByteArray("007=Bereit") + c.end + "008=Fertig ");
+        GParams messages;
+        ReadMessageFile(folder(), QStringLiteral("Inst"), QStringLiteral("00"), messages);
+        EXPECT_EQ(MessageText(messages, QStringLiteral("007")), "Bereit");
+        EXPECT_EQ(MessageText(messages, QStringLiteral("008")), "Fertig ");
+
+        // Lines kept as they are, an empty one inside included.
+        dir.write("genere.ggg", c.bom + QByteArray("$G_LANGUAGE 00") + c.end + c.end + "$G_COMPANY Voxa" + c.end);
+        EXPECT_EQ(ReadTextLines(dir.file("genere.ggg")), (QStringList{"$G_LANGUAGE 00", "", "$G_COMPANY Voxa"}));
+    }
+    EXPECT_TRUE(testUi()->messageTexts().isEmpty());
+}
+
 TEST_F(ListFileTest, EmptyFileGivesNoEntries)
 {
     dir.write("empty.txt", "");

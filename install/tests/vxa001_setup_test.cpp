@@ -52,6 +52,27 @@ TEST(InstallFolderTest, FolderWithoutDriveKeepsAFolderThatHasNone)
     EXPECT_EQ(FolderWithoutDrive("\\home\\anna\\voxa"), "\\home\\anna\\voxa");
 }
 
+TEST(InstallFolderTest, OnlyFoldersTheConfigurationCanNameFit)
+{
+    const struct {
+        const char *folder;
+        bool fits;
+    } cases[] = {
+        {"D:\\Suite", true},
+        {"\\home\\anna\\Übergröße\\voxa", true},
+        {"  \\srv\\voxa \\ ", true},  // the blanks around it are cut, as the copy cuts them
+        {"\\\\my server\\share\\voxa", true},  // the share is not written
+        {"C:\\Program Files\\Voxa", false},
+        {"\\home\\anna\\Mein Ordner\\voxa", false},
+        {"\\srv\\tab\there", false},
+        {"\\srv\\a#b", false},
+        {"\\srv\\line\nbreak", false},
+        {"", true},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(FolderFitsConfigFile(QString::fromUtf8(c.folder)), c.fits) << c.folder;
+}
+
 TEST(InstallFolderTest, RelativeAndNativeFoldersBecomeAbsoluteInTheSuitesForm)
 {
     TestDir dir;
@@ -171,6 +192,17 @@ TEST_F(ConfigFileTest, WritingTwiceGivesTheSameFile)
     WriteConfigFile("D:\\Suite", "01", "Firma");
     EXPECT_EQ(content(genere()), once);
     EXPECT_EQ(once, QByteArray("$G_COMPANY     Firma             # User oder Firmenname \r\n$G_MANDANT     Voxa\r\n"));
+}
+
+TEST_F(ConfigFileTest, CrOnlyLineEndsAreRewrittenLineByLine)
+{
+    // Before, the whole file read as one line holding G_COMPANY and was
+    // refused, or replaced by that one line.
+    dir.write("d/Suite/lib/genere.ggg", "# Voxa\r$G_COMPANY     Voxa\r$G_DB_SYS     qkuRtuiqq\r");
+    WriteConfigFile("D:\\Suite", "00", "Firma");
+    EXPECT_EQ(content(genere()), QByteArray("# Voxa\r\n$G_COMPANY     Firma             # User oder Firmenname \r\n"
+                                            "$G_DB_SYS     qkuRtuiqq\r\n"));
+    EXPECT_TRUE(testUi()->messageTexts().isEmpty());
 }
 
 TEST_F(ConfigFileTest, CompanyWithALineBreakIsRefusedAndTheFileStays)

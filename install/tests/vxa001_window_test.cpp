@@ -183,6 +183,62 @@ TEST_F(InstallerTest, InstalledTreeStartsWithItsPathsAndGeneralUser)
     EXPECT_FALSE(IsGeneralUser("0"));
 }
 
+TEST_F(InstallerTest, FolderTheConfigurationCannotNameIsRefusedBeforeAnythingIsCopied)
+{
+    // Before, the tree was copied and reported finished, and its programs
+    // started with the paths cut at the blank, or empty after the "#".
+    const struct {
+        const char *folder;
+        bool update;
+    } cases[] = {
+        {"Mein Ordner/voxa", false},
+        {"a#b/voxa", false},
+        {"alt mit Blank", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.folder);
+        testUi()->clear();
+        const QString folder = machine.file(QString::fromUtf8(c.folder));
+        if (c.update)
+            machine.write(QString::fromUtf8(c.folder) + "/lib/genere.ggg", "$G_COMPANY     Alt\n");
+        const QStringList before = QDir(machine.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        auto w = window();
+        w->EDTI_Dir->setText(platform::os::windowsPath(folder));
+        w->EDTI_Company->setText("Nordlicht");
+        w->Btn_StartClick();
+
+        ASSERT_EQ(shown().size(), 1);
+        EXPECT_TRUE(shown().first().contains(platform::os::windowsPath(folder)));
+        EXPECT_TRUE(shown().first().contains("nichts kopiert"));
+        EXPECT_EQ(QDir(machine.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+        EXPECT_FALSE(QFile::exists(folder + "/bin/prog"));
+        EXPECT_EQ(content(machine.file("aliases.conf")), "# empty\n");
+        EXPECT_TRUE(w->Btn_Start->isEnabled());
+        EXPECT_EQ(w->InfoWindow(), nullptr);
+        if (c.update) {
+            EXPECT_EQ(content(folder + "/lib/genere.ggg"), "$G_COMPANY     Alt\n");
+        }
+    }
+}
+
+TEST_F(InstallerTest, FolderWithUmlautsIsInstalledAndStartsWithItsPaths)
+{
+    const QString folder = machine.file(QStringLiteral("Übergröße/voxa"));
+    {
+        auto w = window();
+        w->EDTI_Dir->setText(platform::os::windowsPath(folder));
+        w->EDTI_Company->setText("Nordlicht");
+        w->Btn_StartClick();
+        EXPECT_TRUE(shown().isEmpty()) << shown().join("|").toStdString();
+        EXPECT_FALSE(w->Btn_Start->isEnabled());
+    }
+    QDir::setCurrent(folder + "/bin");
+    SysIniStart(nullptr, "000001");
+    EXPECT_FALSE(SysIniTerminateRequested());
+    EXPECT_EQ(QDir::cleanPath(platform::os::nativePath(G_PATH_WORK)), folder + "/daten");
+    EXPECT_EQ(QDir::cleanPath(platform::os::nativePath(G_PATH_APPL)), folder + "/bin");
+}
+
 TEST_F(InstallerTest, RefusedAgreementInstallsNothingAndLeavesTheWindowOpen)
 {
     accept = false;
