@@ -26,17 +26,6 @@ namespace {
 const QString kModule = QStringLiteral("001001");
 constexpr int kValueLength = 255;
 
-// The text cut to at most length positions; a character made of two
-// UTF-16 units is not cut in half (its first half alone is no character
-// and would be stored as a replacement sign).
-QString cutToLength(const QString &text, int length)
-{
-    qsizetype keep = std::min<qsizetype>(text.size(), std::max(length, 0));
-    if (keep > 0 && keep < text.size() && text.at(keep - 1).isHighSurrogate() && text.at(keep).isLowSurrogate())
-        --keep;
-    return text.left(keep);
-}
-
 GModalRunner<QTB_SPLITFLD> &splitEditRunner()
 {
     static GModalRunner<QTB_SPLITFLD> runner([](QTB_SPLITFLD &editor) { editor.exec(); });
@@ -350,7 +339,7 @@ void QTB_SPLITFLD::SaveRows()
             if (!column)
                 continue;
             const int length = column->IPImage.Num3;
-            const QString piece = PadStr(cutToLength(m_grid->Cells(c, row), length), QStringLiteral(" "), length);
+            const QString piece = PadStr(m_grid->Cells(c, row), QStringLiteral(" "), length);
             value = OverwriteStr(column->IPImage.Num1, column->IPImage.Num2, piece, value);
         }
         codeTable.SetTab(tab);

@@ -12,6 +12,8 @@
 #include <QDateTime>
 #include <QRegularExpression>
 #include <QTime>
+
+#include <cmath>
 #include <optional>
 
 using platform::db::FieldDef;
@@ -170,11 +172,21 @@ std::optional<QVariant> parseMoment(FieldType type, const QVariant &value)
         return QVariant(value.toTime());
     default:
         if (isNumberType(value)) {
-            // A day number: days since 30.12.1899, as the suite counted dates.
+            // A day number: days since 30.12.1899, as the suite counted dates;
+            // the fraction, also of a day before that one, is the time of day,
+            // taken to the nearest millisecond (a whole minute is rarely an
+            // exact binary fraction).
             const double serial = value.toDouble();
-            const qint64 days = static_cast<qint64>(serial);
-            const int msecs = static_cast<int>((serial - static_cast<double>(days)) * 86400000.0);
-            moment = QDateTime(kSerialDayZero.addDays(days), QTime(0, 0).addMSecs(msecs));
+            if (!std::isfinite(serial) || std::fabs(serial) > 1.0e15)
+                return std::nullopt;
+            const double wholeDays = std::trunc(serial);
+            qint64 days = static_cast<qint64>(wholeDays);
+            qint64 msecs = std::llround(std::fabs(serial - wholeDays) * 86400000.0);
+            if (msecs >= 86400000) {
+                msecs -= 86400000;
+                ++days;
+            }
+            moment = QDateTime(kSerialDayZero.addDays(days), QTime(0, 0).addMSecs(int(msecs)));
             break;
         }
         const QString text = value.toString().trimmed();

@@ -17,6 +17,18 @@ QString DecodeWindows1252(const QByteArray &bytes)
     return codec ? codec->toUnicode(bytes) : QString::fromLatin1(bytes);
 }
 
+std::optional<QByteArray> EncodeWindows1252(QStringView text)
+{
+    static QTextCodec *codec = QTextCodec::codecForName("Windows-1252");
+    if (!codec)
+        return std::nullopt;
+    QTextCodec::ConverterState state;
+    const QByteArray bytes = codec->fromUnicode(text.data(), int(text.size()), &state);
+    if (state.invalidChars > 0 || state.remainingChars > 0)
+        return std::nullopt;
+    return bytes;
+}
+
 QString DecodeTextLine(const QByteArray &bytes)
 {
     QByteArray line = bytes;

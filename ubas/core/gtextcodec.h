@@ -6,8 +6,13 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 bool IsValidUtf8(const QByteArray &bytes);
 // UTF-8 when valid (a leading byte-order mark is dropped), else Windows-1252;
 // a trailing CR LF or LF is dropped.
 QString DecodeTextLine(const QByteArray &bytes);
 QString DecodeWindows1252(const QByteArray &bytes);
+// The text in Windows-1252; none when it holds a character that Windows-1252
+// has no code for.
+std::optional<QByteArray> EncodeWindows1252(QStringView text);

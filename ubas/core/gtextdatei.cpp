@@ -13,6 +13,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -47,24 +48,53 @@ qsizetype completeUtf8Length(const char *data, qsizetype size)
     return size - lead < need ? lead : size;
 }
 
-// True when the file's last byte is not a line feed: its last line has no
-// line end, and a line appended to it must not run on from that line.
-bool lastLineUnended(const QByteArray &name)
+// True when the first 64 KiB of bytes (all of them at the end of the file)
+// are valid UTF-8 up to a sequence that the chunk's end cuts off: such a file
+// is read as UTF-8, any other as Windows-1252.
+bool startsAsUtf8(const char *data, qsizetype size, bool wholeFile)
 {
+    const qsizetype checked = wholeFile ? size : completeUtf8Length(data, size);
+    return IsValidUtf8(QByteArray::fromRawData(data, checked));
+}
+
+// What a line appended to an existing file must heed.
+struct AppendTarget {
+    // The file's last line has no line end; a line appended to it must not
+    // run on from that line.
+    bool lastLineUnended = false;
+    // The file reads as Windows-1252; lines appended in UTF-8 would read back
+    // as other characters.
+    bool windows1252 = false;
+};
+
+AppendTarget inspectAppendTarget(const QByteArray &name)
+{
+    AppendTarget target;
     int fd;
     do
         fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
     while (fd < 0 && errno == EINTR);
     if (fd < 0)
-        return false;
-    bool unended = false;
+        return target;
     struct stat info {};
     if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
         char last = 0;
-        unended = ::pread(fd, &last, 1, info.st_size - 1) == 1 && last != '\n';
+        target.lastLineUnended = ::pread(fd, &last, 1, info.st_size - 1) == 1 && last != '\n';
+        const qsizetype size = std::min<qsizetype>(info.st_size, bufferSize);
+        std::unique_ptr<char[]> head(new char[size_t(size)]);
+        qsizetype got = 0;
+        while (got < size) {
+            const ssize_t n = ::pread(fd, head.get() + got, size_t(size - got), off_t(got));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            got += n;
+        }
+        target.windows1252 = !startsAsUtf8(head.get(), got, got >= info.st_size);
     }
     ::close(fd);
-    return unended;
+    return target;
 }
 
 }  // namespace
@@ -102,8 +132,11 @@ public:
         std::unique_ptr<Channel> channel(new Channel(fd));
         if (mode == Mode::Read && !channel->decideEncoding(error))
             return nullptr;
-        if (mode == Mode::Append)
-            channel->m_lineEndMissing = lastLineUnended(name);
+        if (mode == Mode::Append) {
+            const AppendTarget target = inspectAppendTarget(name);
+            channel->m_lineEndMissing = target.lastLineUnended;
+            channel->m_windows1252 = target.windows1252;
+        }
         return channel;
     }
 
@@ -154,24 +187,26 @@ public:
         return true;
     }
 
+    // True when the line can be written in the file's encoding: UTF-8, or
+    // Windows-1252 when lines are appended to a file that reads so.
+    bool canEncode(QStringView line) const
+    {
+        return !m_windows1252 || EncodeWindows1252(line).has_value();
+    }
+
     // Appends the line and CR LF; the buffer goes out when it is full. The
     // first line appended to a file whose last line has no line end begins
     // with one, so it stays a record of its own.
     bool writeLine(QStringView line, int *error)
     {
         const qsizetype lead = m_lineEndMissing ? 2 : 0;
+        if (m_windows1252)
+            return writeEncoded(EncodeWindows1252(line).value_or(QByteArray()), lead, error);
         const qsizetype need = lead + m_encoder.requiredSpace(line.size()) + 2;
         if (m_used + need > bufferSize && !flush(error))
             return false;
-        if (need > bufferSize) {
-            QByteArray bytes = lead ? QByteArray("\r\n", 2) : QByteArray();
-            bytes.append(line.toUtf8());
-            bytes.append("\r\n", 2);
-            if (!writeAll(bytes.constData(), bytes.size(), error))
-                return false;
-            m_lineEndMissing = false;
-            return true;
-        }
+        if (need > bufferSize)
+            return writeEncoded(line.toUtf8(), lead, error);
         char *end = m_buffer.get() + m_used;
         if (lead) {
             *end++ = '\r';
@@ -191,6 +226,35 @@ public:
         // What failed to go out is lost; it is not tried again at close.
         m_used = 0;
         return writeAll(m_buffer.get(), used, error);
+    }
+
+    // A line already in the file's encoding, with the line end before it
+    // (lead) and after it.
+    bool writeEncoded(const QByteArray &encoded, qsizetype lead, int *error)
+    {
+        const qsizetype need = lead + encoded.size() + 2;
+        if (m_used + need > bufferSize && !flush(error))
+            return false;
+        if (need > bufferSize) {
+            QByteArray bytes = lead ? QByteArray("\r\n", 2) : QByteArray();
+            bytes.append(encoded);
+            bytes.append("\r\n", 2);
+            if (!writeAll(bytes.constData(), bytes.size(), error))
+                return false;
+        } else {
+            char *end = m_buffer.get() + m_used;
+            if (lead) {
+                *end++ = '\r';
+                *end++ = '\n';
+            }
+            std::memcpy(end, encoded.constData(), size_t(encoded.size()));
+            end += encoded.size();
+            *end++ = '\r';
+            *end++ = '\n';
+            m_used = end - m_buffer.get();
+        }
+        m_lineEndMissing = false;
+        return true;
     }
 
     bool close(int *error)
@@ -221,8 +285,7 @@ private:
         while (!m_eof && m_end < bufferSize)
             if (!fill(error))
                 return false;
-        const qsizetype checked = m_eof ? m_end : completeUtf8Length(m_buffer.get(), m_end);
-        m_isUtf8 = IsValidUtf8(QByteArray::fromRawData(m_buffer.get(), checked));
+        m_isUtf8 = startsAsUtf8(m_buffer.get(), m_end, m_eof);
         return true;
     }
 
@@ -302,6 +365,7 @@ private:
     bool m_atStart = true;
     bool m_isUtf8 = true;
     bool m_lineEndMissing = false;  // appending to a file whose last line is unended
+    bool m_windows1252 = false;     // appending to a file that reads as Windows-1252
     QByteArray m_long;
     QStringDecoder m_utf8;
     QStringEncoder m_encoder;
@@ -434,6 +498,9 @@ void GTextDatei::WriteLine(const QString &line)
         FileReadSwitch();
     if (!m_channel)
         fail(message(GetDosErrorText(notOpenCode)));
+    if (!m_channel->canEncode(line))
+        fail(message(QStringLiteral("The line holds a character that the file's encoding, "
+                                    "Windows-1252, cannot hold, and cannot be written.")));
     int error = 0;
     if (!m_channel->writeLine(line, &error))
         fail(message(fileError(error)));

@@ -2,7 +2,9 @@
 // The suite's text file with a current record: a file of lines, read line by
 // line from the start or written by appending, one line at a time split into
 // values at a separator. Lines are written as UTF-8 ended by CR LF; lines are
-// read as UTF-8, or as Windows-1252 when the file is not valid UTF-8.
+// read as UTF-8, or as Windows-1252 when the file is not valid UTF-8. Lines
+// appended to a file that reads as Windows-1252 are written in Windows-1252,
+// so that they read back as written.
 //
 // Every input or output error shows a message box naming the operation and
 // the file and then throws GAbort.
@@ -51,7 +53,8 @@ public:
     // Reads the next line into RecLine; true when the file has been read to
     // its end with this line (an empty file gives one empty line and true).
     bool ReadLine();
-    // Appends one line; a line holding CR or LF is refused as an output error.
+    // Appends one line; a line holding CR or LF, or a character that a
+    // Windows-1252 file cannot hold, is refused as an output error.
     void WriteLine(const QString &line);
     // Flushes and closes the file when it is open.
     void CloseFile();

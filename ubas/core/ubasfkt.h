@@ -24,10 +24,15 @@ void SplitStr(const QString &text, const QString &separator, QStringList &string
 // The strings joined with the separator between them.
 QString JoinStr(const QStringList &strings, const QString &separator);
 
+// The first n positions of the text (none for n <= 0). A character of two
+// UTF-16 units that the cut would halve is left out whole: its first half
+// alone is no character and would be stored as a replacement sign.
+QString CutToLength(const QString &text, int n);
 // n blanks (none for n <= 0).
 QString SpaceStr(int n);
-// The text cut to n characters, then the fill appended once for every missing
-// character; with a one-character fill the result has exactly n characters.
+// The text cut to n characters (CutToLength), then the fill appended once for
+// every missing character; with a one-character fill the result has exactly n
+// characters.
 QString PadStr(const QString &text, const QString &fill, int n);
 // The first n characters, the inserted text, the rest.
 QString InsertStrAt(int n, const QString &insert, const QString &text);

@@ -138,7 +138,7 @@ QString ApplyShiftMarks(int length, const QString &pattern, const QString &value
             shifted.remove(i, 1);
     }
     if (length > 0) {
-        shifted.truncate(length);
+        shifted = CutToLength(shifted, length);
         if (shifted.size() < length)
             shifted += QString(length - shifted.size(), QLatin1Char(' '));
     }

@@ -18,6 +18,15 @@ bool isAsciiDigit(QChar c)
 
 }  // namespace
 
+QString CutToLength(const QString &text, int n)
+{
+    qsizetype keep = std::clamp<qsizetype>(n, 0, text.size());
+    if (keep > 0 && keep < text.size() && text.at(keep - 1).isHighSurrogate()
+        && text.at(keep).isLowSurrogate())
+        --keep;
+    return text.left(keep);
+}
+
 QString SpaceStr(int n)
 {
     return QString(std::max(n, 0), kBlank);
@@ -26,7 +35,7 @@ QString SpaceStr(int n)
 QString PadStr(const QString &text, const QString &fill, int n)
 {
     n = std::max(n, 0);
-    QString result = text.left(n);
+    QString result = CutToLength(text, n);
     const qsizetype missing = n - result.size();
     for (qsizetype i = 0; i < missing; ++i)
         result += fill;

@@ -6,8 +6,11 @@
 
 #include "platform/os/clock.h"
 
+#include <QLocale>
+
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <optional>
 #include <string>
 
@@ -76,6 +79,52 @@ std::optional<double> parseNumberText(const QString &text)
     return value;
 }
 
+// The number in fixed notation with that many decimals, "." as point,
+// rounded half away from zero on its shortest decimal form, so that a number
+// written with a 5 at the rounding place rounds up as written (1.005 to two
+// decimals is 1.01), not as its nearest binary value (1.00499...) would.
+QString fixedNotation(double value, int decimals)
+{
+    // "d.ddde+x": the digits and the power of ten of the first one.
+    const QString scientific = QString::number(std::fabs(value), 'e', QLocale::FloatingPointShortest);
+    const qsizetype e = scientific.indexOf(QLatin1Char('e'));
+    QString digits = scientific.left(e);
+    digits.remove(QLatin1Char('.'));
+    const qsizetype wholeDigits = scientific.mid(e + 1).toInt() + 1;
+
+    // The digits of |value| * 10^decimals, rounded to a whole number.
+    const qsizetype kept = wholeDigits + decimals;
+    QString scaled;
+    bool roundUp = false;
+    if (kept >= 0) {
+        scaled = digits.left(kept);
+        scaled += QString(kept - scaled.size(), QLatin1Char('0'));
+        roundUp = kept < digits.size() && digits.at(kept) >= QLatin1Char('5');
+    }
+    if (roundUp) {
+        qsizetype i = scaled.size() - 1;
+        while (i >= 0 && scaled.at(i) == QLatin1Char('9'))
+            scaled[i--] = QLatin1Char('0');
+        if (i < 0)
+            scaled.prepend(QLatin1Char('1'));
+        else
+            scaled[i] = QChar(scaled.at(i).unicode() + 1);
+    }
+    // No leading zeros, but at least one digit before the point.
+    qsizetype lead = 0;
+    while (lead < scaled.size() - decimals - 1 && scaled.at(lead) == QLatin1Char('0'))
+        ++lead;
+    scaled.remove(0, lead);
+    if (scaled.size() <= decimals)
+        scaled.prepend(QString(decimals + 1 - scaled.size(), QLatin1Char('0')));
+
+    QString text = value < 0 ? QStringLiteral("-") : QString();
+    text += scaled.left(scaled.size() - decimals);
+    if (decimals > 0)
+        text += QLatin1Char('.') + scaled.right(decimals);
+    return text;
+}
+
 }  // namespace
 
 QString FormatNumberMask(const QString &mask, const QString &numberText)
@@ -89,8 +138,7 @@ QString FormatNumberMask(const QString &mask, const QString &numberText)
     const int decimals = mark < 0 ? 0 : int(mask.size() - mark - 1);
     const qsizetype integerWidth = mark < 0 ? mask.size() : mark;
 
-    // QString::number always writes "." and never depends on a locale.
-    QString formatted = QString::number(*number, 'f', decimals);
+    QString formatted = fixedNotation(*number, decimals);
     bool negative = formatted.startsWith(QLatin1Char('-'));
     QString unsignedPart = negative ? formatted.mid(1) : formatted;
     // A value that rounds to zero carries no sign ("-0.00").

@@ -421,6 +421,35 @@ TEST_F(GSQLParamTest, LocateTextsAndTableKey)
     EXPECT_EQ(par().SqlCmd, "'a','5'") << "clearing keeps the statement";
 }
 
+// A day number's fraction is the time of day, to the nearest millisecond,
+// also for a day before 30.12.1899.
+TEST(SqlStorageValueTest, DayNumbersGiveTheirTimeOfDay)
+{
+    TableDef table;
+    table.name = QStringLiteral("t");
+    table.fields = {field("S", FieldType::DateTime), field("T", FieldType::Time), field("D", FieldType::Date)};
+    const struct {
+        int field;
+        double serial;
+        const char *stored;
+    } cases[] = {
+        {0, 36000 + 2 / 1440.0, "1998-07-24 00:02:00.000"},
+        {0, 36000 + (14 * 60 + 30) / 1440.0, "1998-07-24 14:30:00.000"},
+        {1, 59 / 1440.0, "00:59:00.000"},
+        {0, 2.75, "1900-01-01 18:00:00.000"},
+        {0, -1.25, "1899-12-29 06:00:00.000"},
+        {1, -0.5, "12:00:00.000"},
+        {0, 1 - 1e-12, "1899-12-31 00:00:00.000"},
+        {2, -1.25, "1899-12-29"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(SqlStorageValue(table, table.fields.at(c.field), c.serial).toString(),
+                  QString::fromLatin1(c.stored))
+            << c.serial;
+    // A number that no day can be is refused as no date.
+    EXPECT_THROW(SqlStorageValue(table, table.fields.at(0), 1e300), GConvertError);
+}
+
 TEST(SelectStatementTest, FirstWordDecides)
 {
     EXPECT_TRUE(IsSelectStatement("SELECT 1"));

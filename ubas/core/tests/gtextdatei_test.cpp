@@ -385,6 +385,57 @@ TEST_F(TextFileTest, EncodingIsDecidedForTheWholeFile)
     EXPECT_EQ(readAll(file), (QStringList{QStringLiteral("ä"), QStringLiteral("Ã¤")}));
 }
 
+// A line appended to a file keeps the file's encoding, so that the file reads
+// back as written: in Windows-1252 after Windows-1252 content, else in UTF-8.
+TEST_F(TextFileTest, AppendedLinesKeepTheFilesEncoding)
+{
+    const struct {
+        const char *name;
+        QByteArray before;
+        QByteArray appended;
+    } cases[] = {
+        {"ansi.txt", "M\xFCller\r\n", "Gr\xFC\xDF" "e \x80\r\n"},
+        {"ansi-unended.txt", "M\xFCller", "\r\nGr\xFC\xDF" "e \x80\r\n"},
+        {"utf8.txt", "M\xC3\xBCller\r\n", "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC\r\n"},
+        {"ascii.txt", "Muller\r\n", "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC\r\n"},
+        {"empty.txt", "", "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC\r\n"},
+        // Decided by the first 64 KiB, as reading decides it.
+        {"late-ansi.txt", QByteArray(70000, 'a') + "\r\n\xFC\r\n",
+         "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC\r\n"},
+    };
+    for (const auto &c : cases) {
+        GTextDatei file;
+        file.SetFileName(dir.write(QLatin1String(c.name), c.before));
+        ASSERT_TRUE(file.OpenFile(0));
+        const QStringList before = readAll(file);
+        file.WriteLine(QStringLiteral("Grüße €"));
+        file.CloseFile();
+        EXPECT_EQ(content(file.FileName()), c.before + c.appended) << c.name;
+        ASSERT_TRUE(file.OpenFile(0));
+        const QStringList after = readAll(file);
+        // An empty file read as one empty line.
+        const QStringList kept = c.before.isEmpty() ? QStringList() : before;
+        EXPECT_EQ(after, kept + QStringList{QStringLiteral("Grüße €")}) << c.name;
+    }
+    EXPECT_TRUE(messages().isEmpty());
+}
+
+TEST_F(TextFileTest, CharacterThatAWindows1252FileCannotHoldIsRefused)
+{
+    GTextDatei file;
+    file.SetFileName(dir.write(QStringLiteral("ansi.txt"), "M\xFCller\r\n"));
+    ASSERT_TRUE(file.OpenFile(0));
+    readAll(file);
+    const QString line = QStringLiteral("Smile \U0001F600");
+    EXPECT_THROW(file.WriteLine(line), GAbort);
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages().first().startsWith(QStringLiteral("WriteLine on File: ") + file.FileName()
+                                              + QStringLiteral("\n Line: ") + line + QLatin1Char('\n')))
+        << messages().first().toStdString();
+    file.CloseFile();
+    EXPECT_EQ(content(file.FileName()), "M\xFCller\r\n");
+}
+
 TEST_F(TextFileTest, CharacterCutByTheEncodingCheckStaysUtf8)
 {
     // The first 64 KiB end inside the two bytes of the "ä".

@@ -115,6 +115,10 @@ TEST(UbasFktEditMarks, ShiftCutsAndPadsToTheLength)
     EXPECT_EQ(ApplyShiftMarks(0, QStringLiteral("abc>"), QStringLiteral("a")), "a   ");
     // A "<" beyond the value deletes nothing.
     EXPECT_EQ(ApplyShiftMarks(0, QStringLiteral("abc<"), QStringLiteral("abc")), "abc");
+    // The cut to the length does not halve a character of two UTF-16 units.
+    EXPECT_EQ(ApplyShiftMarks(2, QStringLiteral("ab"), QString::fromUtf8("a\U0001F600")), "a ");
+    EXPECT_EQ(ApplyShiftMarks(3, QStringLiteral("ab"), QString::fromUtf8("a\U0001F600b")),
+              QString::fromUtf8("a\U0001F600"));
 }
 
 // The alias list needs the database layer; skipped while it is not usable.

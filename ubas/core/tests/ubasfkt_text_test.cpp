@@ -35,6 +35,25 @@ TEST(UbasFktPadding, SpacePadInsertOverwriteCopy)
     for (const PadCase &c : pads)
         EXPECT_EQ(PadStr(c.text, c.fill, c.n), c.expected) << c.text << " to " << c.n;
 
+    // A character outside the basic plane takes two positions; a cut between
+    // them leaves it out whole, and the fill takes its place.
+    const PadCase wide[] = {
+        {"a\U0001F600b", " ", 2, "a "},
+        {"a\U0001F600b", " ", 3, "a\U0001F600"},
+        {"a\U0001F600b", "_", 2, "a_"},
+        {"\U0001F600", " ", 1, " "},
+        {"M\u00FCller", " ", 2, "M\u00FC"},
+    };
+    for (const PadCase &c : wide) {
+        const QString padded = PadStr(QString::fromUtf8(c.text), QString::fromUtf8(c.fill), c.n);
+        EXPECT_EQ(padded, QString::fromUtf8(c.expected)) << c.text << " to " << c.n;
+        EXPECT_EQ(QString::fromUtf8(padded.toUtf8()), padded) << c.text << " to " << c.n;
+    }
+    EXPECT_EQ(CutToLength(QString::fromUtf8("a\U0001F600"), 2), "a");
+    EXPECT_EQ(CutToLength(QString::fromUtf8("a\U0001F600"), 3), QString::fromUtf8("a\U0001F600"));
+    EXPECT_EQ(CutToLength(QStringLiteral("abc"), 9), "abc");
+    EXPECT_EQ(CutToLength(QStringLiteral("abc"), -1), "");
+
     struct InsertCase {
         int n;
         const char *insert;

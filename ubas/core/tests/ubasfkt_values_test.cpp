@@ -47,6 +47,33 @@ TEST(UbasFktNumberMask, FormatsByThePicture)
         EXPECT_EQ(FormatNumberMask(c.mask, c.number), c.expected) << c.mask << " " << c.number;
 }
 
+// A 5 at the rounding place rounds away from zero as the number is written,
+// also where its nearest binary value lies just below the half.
+TEST(UbasFktNumberMask, RoundsHalfAwayFromZeroAsWritten)
+{
+    const MaskCase cases[] = {
+        {"#.##", "1.005", "1.01"},
+        {"#,#", "0.15", "0,2"},
+        {"#,#", "0.05", "0,1"},
+        {"#,#", "-0.15", "-0,2"},
+        {"###.##", "2.675", "2.68"},
+        {"###.##", "1.0049", "1.00"},
+        {"&&,&&", "9.995", "10,00"},
+        {"&,&&", "9.995", "***"},
+        {"##", "0.5", "1"},
+        {"##", "0.49", "0"},
+        {"##", "1.5", "2"},
+        {"##", "-1.5", "-2"},
+        {"##.##", "1e-300", "0.00"},
+        {"##", "1e20", "100000000000000000000"},
+        {"##", "1.5e2", "150"},
+        {"##.####", "0.0001235", "0.0001"},
+        {"##.######", "0.0001235", "0.000124"},
+    };
+    for (const MaskCase &c : cases)
+        EXPECT_EQ(FormatNumberMask(c.mask, c.number), QString::fromLatin1(c.expected)) << c.mask << " " << c.number;
+}
+
 TEST(UbasFktNumberMask, InvalidNumberTextsThrowNamingTheText)
 {
     for (const char *bad : {"", "  ", "abc", "1.2.3", "1,2.3", "1e", "--1", "1 2", "0x10", "1e999",
