@@ -91,6 +91,8 @@ void HolidayLabels::PlaceLabels(int headLineWidth)
 
 void HolidayLabels::ListHolidaySets()
 {
+    // Listed anew, so a repeated set-up offers each set once.
+    SetNames.clear();
     ::ListHolidaySets(SetNames);
 }
 

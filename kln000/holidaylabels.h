@@ -47,6 +47,7 @@ public:
     void StyleHolidayLabels(GDRW *drw);
     // The labels' left edge follows the head line's width.
     void PlaceLabels(int headLineWidth);
+    // The set names found now, sorted.
     void ListHolidaySets();
     // The set that LblFtNat (LblFtInt) names, loaded into the national
     // (international) lists; a failure is shown and the window goes on.

@@ -40,10 +40,11 @@ QDate checkedDate(int year, int month, int day)
 // around it.
 QDate dateOfDay(int year, double dayOfYear)
 {
-    // Far more than any rule needs, and safely inside the range of an int.
+    // Far more than any rule needs.
     if (!std::isfinite(dayOfYear) || std::abs(dayOfYear) > 1e6)
         throw GConvertError(QStringLiteral("Invalid day of the year in a holiday rule"));
-    return checkedDate(year, 1, 1).addDays(qint64(std::trunc(dayOfYear)) - 1);
+    checkedDate(year, 1, 1);
+    return HolidayDate(year, dayOfYear);
 }
 
 // "DAYWEEK=nn": the weekday |nn| on or after the day so far, or on or before
@@ -88,6 +89,17 @@ QString partFormula(const QString &part, int variableCount)
 }
 
 }  // namespace
+
+QDate HolidayDate(int year, double dayOfYear)
+{
+    // Beyond this no date exists, and the whole days would no longer fit
+    // into a 64-bit count.
+    constexpr double kFarBeyondEveryDate = 1e15;
+    const QDate newYear(year, 1, 1);
+    if (!newYear.isValid() || !std::isfinite(dayOfYear) || std::abs(dayOfYear) > kFarBeyondEveryDate)
+        return {};
+    return newYear.addDays(qint64(std::trunc(dayOfYear)) - 1);
+}
 
 QString RuleVariables::add(double value)
 {

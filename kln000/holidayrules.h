@@ -10,6 +10,7 @@
 // day so far, backwards for negative nn) make it a formula part, whose value
 // is the day of the year.
 
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -37,6 +38,11 @@ private:
 // 1..7 throws GConvertError.
 void EvalHolidayRule(const QString &ruleLine, int year, QString &name, QString &type,
                      double &dayOfYear, QStringList &states);
+
+// The date of a holiday: 1 January of the year + the whole days of
+// dayOfYear - 1 (day 0 is 31 December of the year before). Invalid when that
+// names no date, also for a day of the year too large for any.
+QDate HolidayDate(int year, double dayOfYear);
 
 // The "DATE=" step of a part: the two characters before its first "." are a
 // month, the two after it a day; when both are numbers, a variable with the

@@ -70,12 +70,11 @@ QStringList HolidayYearLines(const QStringList &rules, const QStringList &states
     QString name;
     QString type;
     double dayOfYear = 0;
-    const QDate newYear(year, 1, 1);
     QStringList lines;
     for (const QString &rule : rules) {
         QStringList ruleStates;
         EvalHolidayRule(rule, year, name, type, dayOfYear, ruleStates);
-        const QDate date = newYear.addDays(qint64(dayOfYear) - 1);
+        const QDate date = HolidayDate(year, dayOfYear);
         QString line = DateTimeToStrFmt(4, QStringLiteral("."), QStringLiteral(":"), QDateTime(date, QTime()))
                        + kSeparator + name;
         for (const QString &state : states) {

@@ -164,12 +164,11 @@ void IWeekDay::ShowHolidays()
     QString name;
     QString type;
     double dayOfYear = 0;
-    const QDate newYear(Year(), 1, 1);
     const auto show = [&](const QStringList &rules, const QString &state, QLabel *label, const QColor &special) {
         for (const QString &rule : rules) {
             QStringList states;
             EvalHolidayRule(rule, Year(), name, type, dayOfYear, states);
-            if (newYear.addDays(qint64(dayOfYear) - 1) != m_dateAct)
+            if (HolidayDate(Year(), dayOfYear) != m_dateAct)
                 continue;
             if (!states.isEmpty() && !states.contains(state))
                 continue;

@@ -248,6 +248,10 @@ void TFKln002::InitHeadLine()
 
 void TFKln002::CreateWeekDays()
 {
+    // A set-up that failed after this step is repeated at the next
+    // activation: the days made then serve again.
+    if (!m_weekDays.isEmpty())
+        return;
     for (QWidget *panel : std::as_const(m_dayPanels)) {
         auto *day = new IWeekDay(panel);
         day->SetDRW(GDRW1);

@@ -1,5 +1,5 @@
 // Easter Sunday against a table of known dates and against a second,
-// independent rule for every year of the range the constants are made for.
+// independent rule for every Gregorian year up to 4099.
 
 #include "eastersunday.h"
 
@@ -40,14 +40,17 @@ TEST(EasterSunday, KnownDates)
         {1990, 4, 15}, {2000, 4, 23}, {2008, 3, 23}, {2011, 4, 24}, {2019, 4, 21},
         {2021, 4, 4},  {2024, 3, 31}, {2025, 4, 20}, {2038, 4, 25}, {2049, 4, 18},
         {2076, 4, 19}, {2099, 4, 12},
+        // Other centuries take constants of their own.
+        {1583, 4, 10}, {1700, 4, 11}, {1818, 3, 22}, {1886, 4, 25}, {2100, 3, 28},
+        {2200, 4, 6},  {2285, 3, 22}, {3000, 4, 13}, {4099, 4, 19},
     };
     for (const EasterCase &c : cases)
         EXPECT_EQ(EasterSunday(c.year), QDate(c.year, c.month, c.day)) << c.year;
 }
 
-TEST(EasterSunday, AgreesWithTheGregorianRuleFrom1900To2099)
+TEST(EasterSunday, AgreesWithTheGregorianRuleFrom1583To4099)
 {
-    for (int year = 1900; year <= 2099; ++year) {
+    for (int year = 1583; year <= 4099; ++year) {
         const QDate easter = EasterSunday(year);
         EXPECT_EQ(easter, gregorianEaster(year)) << year;
         EXPECT_EQ(easter.dayOfWeek(), Qt::Sunday) << year;

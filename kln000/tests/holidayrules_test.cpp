@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 static void PrintTo(const QString &text, std::ostream *os)
 {
     *os << '"' << text.toStdString() << '"';
@@ -279,6 +281,37 @@ TEST(ParseRuleDate, ReplacesTheDateByItsDayOfTheYear)
         for (int i = 0; i < variables.count(); ++i)
             EXPECT_EQ(variables.value(i), c.values.at(i)) << c.part << " x" << i;
     }
+}
+
+TEST(HolidayDate, CountsFromTheFirstOfJanuaryAndNamesNoDateBeyondEvery)
+{
+    struct DayCase {
+        int year;
+        double dayOfYear;
+        QDate expected;  // invalid: no date
+    };
+    const double infinity = std::numeric_limits<double>::infinity();
+    const DayCase cases[] = {
+        {2025, 1, QDate(2025, 1, 1)},
+        {2025, 365.9, QDate(2025, 12, 31)},  // whole days only
+        {2024, 60, QDate(2024, 2, 29)},
+        {2024, 366, QDate(2024, 12, 31)},
+        {2025, 366, QDate(2026, 1, 1)},
+        {2025, 0, QDate(2024, 12, 31)},
+        {2025, -0.5, QDate(2024, 12, 31)},
+        {2025, -365, QDate(2024, 1, 1)},
+        // Days far beyond every date, as a rule's formula can give them.
+        {2025, 1e12, QDate()},
+        {2025, 1e22, QDate()},
+        {2025, -1e22, QDate()},
+        {2025, 1e300, QDate()},
+        {2025, infinity, QDate()},
+        {2025, -infinity, QDate()},
+        {2025, std::numeric_limits<double>::quiet_NaN(), QDate()},
+        {0, 1, QDate()},
+    };
+    for (const DayCase &c : cases)
+        EXPECT_EQ(HolidayDate(c.year, c.dayOfYear), c.expected) << c.year << " " << c.dayOfYear;
 }
 
 TEST(RuleVariables, NamesByNumberAndRefusesTheTwentySecond)

@@ -153,6 +153,16 @@ TEST_F(HolidaySetsTest, YearListCarriesNameAndDayOverLines)
               (QStringList{"DAtum%%Beschr", "2026.01.01%%Neujahr", "2026.01.06%%Alone", "2026.01.06%%Neujahr"}));
 }
 
+TEST_F(HolidaySetsTest, YearListGivesNoDateToADayBeyondEveryDate)
+{
+    // Formulas can give days far beyond any date, either way.
+    const QStringList rules{QStringLiteral("NAME=Far;EASTER*100000000000000000000"),
+                            QStringLiteral("NAME=Before;EASTER*(0-100000000000000000000)"),
+                            QStringLiteral("NAME=Neujahr;DATE=01.01")};
+    EXPECT_EQ(HolidayYearLines(rules, {QStringLiteral("BY")}, 2026),
+              (QStringList{"DAtum%%Beschr%%BY", "%%Before%%Y", "%%Far%%Y", "2026.01.01%%Neujahr%%Y"}));
+}
+
 namespace {
 
 class HolidayLabelsTest : public HolidaySetsTest {

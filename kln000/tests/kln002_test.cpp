@@ -648,6 +648,31 @@ TEST_F(CalendarWindow, AMessageDuringTheSetUpStartsNoSecondSetUp)
     EXPECT_EQ(w.Monday(), QDate(2025, 12, 29));
 }
 
+TEST_F(CalendarWindow, ASetUpThatFailedIsRepeatedWithOneWeekAndEachSetOnce)
+{
+    // Without the calendar table the first week cannot load: the activation
+    // ends with the error, and the next one sets up again.
+    appl->exec(QStringLiteral("ALTER TABLE stsk001 RENAME TO stsk001_away"));
+    window = std::make_unique<TFKln002>();
+    TFKln002 &w = *window;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        EXPECT_ANY_THROW(w.FormActivate());
+        EXPECT_TRUE(w.FirstActivation());
+        EXPECT_EQ(w.WeekDays().size(), 7);
+        EXPECT_EQ(w.Holidays()->SetNames, (QStringList{"DE", "INT"}));
+    }
+
+    appl->exec(QStringLiteral("ALTER TABLE stsk001_away RENAME TO stsk001"));
+    w.FormActivate();
+    EXPECT_FALSE(w.FirstActivation());
+    ASSERT_EQ(w.WeekDays().size(), 7);
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_EQ(w.WeekDays().at(i)->DateAct(), QDate(2025, 12, 29).addDays(i)) << i;
+        EXPECT_EQ(w.WeekDays().at(i)->parentWidget(), w.DayPanels().at(i)) << i;
+    }
+}
+
 TEST_F(CalendarWindow, ClosingFreesTheDays)
 {
     add({.kind = "A", .start = "2025.12.30", .typeClass = "Office", .structure = "Letters"});
