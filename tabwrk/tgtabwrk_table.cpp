@@ -14,7 +14,6 @@
 #include "gpinputvirtual.h"
 #include "grichedit.h"
 #include "gsoftkey.h"
-#include "gtxtcontrol.h"
 #include "ubasfkt.h"
 #include "ubasini.h"
 
@@ -206,8 +205,11 @@ void TGTabwrk::DBREditExit()
     if (!DBREdit || m_memoField.isEmpty() || !DBREdit->document()->isModified())
         return;
     // Rich text goes back as rich text; a plain memo (parameter lines, notes)
-    // stays plain, so its readers still find their lines in it.
-    const bool rich = m_memoIsRtf && !(GTXTControl1 && GTXTControl1->Plain());
+    // stays plain, so its readers still find their lines in it. The editor's
+    // own plain-text mode decides, which only the toolbar's plain switch
+    // sets: the toolbar's Plain also follows every key and click in the
+    // editor, and a rich text shown there never begins with its RTF head.
+    const bool rich = m_memoIsRtf && DBREdit->acceptRichText();
     const QString text = rich ? QString::fromLatin1(platform::rtf::writeRtf(*DBREdit->document()))
                               : DBREdit->toPlainText();
     GDataSource *source = GDRW1->ChannelDataSource(m_editChannel);

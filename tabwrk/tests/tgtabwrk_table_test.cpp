@@ -9,11 +9,15 @@
 #include "gmessagebar.h"
 #include "gpinputvirtual.h"
 #include "gsoftkey.h"
+#include "gtxtcontrol.h"
 #include "ubasini.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QTest>
+#include <QTextEdit>
+#include <QToolButton>
 
 namespace {
 
@@ -25,6 +29,16 @@ QStringList items(const QListWidget *list)
     for (int i = 0; i < list->count(); ++i)
         texts.append(list->item(i)->text());
     return texts;
+}
+
+// The memo of the administration row FORMSTYLE of usage 000000 as stored.
+QString formStyleMemo(platform::db::Connection &db)
+{
+    return db.selectAll(QStringLiteral("SELECT \"inival\" FROM \"gadm000\" WHERE \"verwend\" = '000000' AND "
+                                       "\"master\" = 'FORMSTYLE'"))
+        .value(0)
+        .value(0)
+        .toString();
 }
 
 QString currentValue(TGTabwrk &window, const QString &field)
@@ -156,14 +170,53 @@ TEST_F(TabwrkTable, ARichMemoStaysRichText)
     w.MemoEditor()->setPlainText(QStringLiteral("Hallo neu"));
     w.MemoEditor()->document()->setModified(true);
     w.DBREditExit();
-    const QString stored = database()
-                               ->selectAll(QStringLiteral("SELECT \"inival\" FROM \"gadm000\" WHERE \"verwend\" = "
-                                                          "'000000' AND \"master\" = 'FORMSTYLE'"))
-                               .value(0)
-                               .value(0)
-                               .toString();
+    const QString stored = formStyleMemo(*database());
     EXPECT_TRUE(stored.startsWith(QStringLiteral("{\\rtf"))) << stored.toStdString();
     EXPECT_TRUE(stored.contains(QStringLiteral("Hallo neu"))) << stored.toStdString();
+}
+
+TEST_F(TabwrkTable, ARichMemoStaysRichTextWhenTypedOrClickedIn)
+{
+    // Every key and click in the editor refreshes the toolbar, which then
+    // calls the text plain (a rich text shown there has no RTF head); only
+    // the toolbar's plain switch makes the memo go back as plain text.
+    const struct {
+        const char *what;
+        bool click;
+        bool plainSwitch;
+        bool rich;
+    } cases[] = {
+        {"typed in", false, false, true},
+        {"clicked in and typed in", true, false, true},
+        {"switched to plain text", false, true, false},
+    };
+    for (const auto &c : cases) {
+        database()->exec(QStringLiteral("UPDATE \"gadm000\" SET \"inival\" = ? WHERE \"verwend\" = '000000' AND "
+                                        "\"master\" = 'FORMSTYLE'"),
+                         {QStringLiteral("{\\rtf1\\ansi Hallo {\\b fett}}")});
+        TGTabwrk &w = open(QStringLiteral("qkuRtuiqq"), QStringLiteral("gadm000"));
+        w.GEDSetCursor(QStringLiteral("ADMIN;000000;FORMSTYLE"));
+        GRichEdit *memo = w.MemoEditor();
+        auto *toolbar = w.findChild<GTXTControl *>(QStringLiteral("GTXTControl1"));
+        ASSERT_NE(memo, nullptr);
+        ASSERT_NE(toolbar, nullptr);
+        memo->setFocus();
+        if (c.click) {
+            QTest::mouseClick(memo->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+            QCoreApplication::processEvents();
+        }
+        if (c.plainSwitch)
+            QTest::mouseClick(toolbar->Button(QStringLiteral("COLPlain")), Qt::LeftButton);
+        memo->moveCursor(QTextCursor::End);
+        QTest::keyClick(memo, Qt::Key_X);
+        w.DBREditExit();
+        const QString stored = formStyleMemo(*database());
+        EXPECT_EQ(stored.startsWith(QStringLiteral("{\\rtf")), c.rich) << c.what << ": " << stored.toStdString();
+        EXPECT_TRUE(stored.contains(QStringLiteral("fettx"))) << c.what << ": " << stored.toStdString();
+        if (c.rich) {
+            EXPECT_TRUE(stored.contains(QStringLiteral("\\b"))) << c.what << ": " << stored.toStdString();
+        }
+    }
 }
 
 TEST_F(TabwrkTable, GridHeightAlternatesStartingWithTheMaximum)

@@ -242,15 +242,24 @@ bool GVARDefinition::SetVariable(const QString &name, const QVariant &value)
         variable->Value = ValueToText(platform::os::now().time());
     }
 
+    // The row keeps what its fields hold, as the tables cut every key to its
+    // field: a longer argument or value would fail the write and leave the
+    // value of an earlier assignment standing as the instance's last one.
     m_tab->SetTab(kInstanceValues);
-    m_tab->SetArgument(G_PORT + QLatin1Char('-') + bare);
+    m_tab->SetArgument(fittedToField(G_PORT + QLatin1Char('-') + bare, QStringLiteral("tab_arg")));
     m_tab->SetLfdNr(0);
-    m_tab->SetTabRecord(ValueToText(variable->Value));
+    m_tab->SetTabRecord(fittedToField(ValueToText(variable->Value), QStringLiteral("funktion")));
     // An instance's values live as long as its programs run, which a power
     // cut ends too: their writes do not wait for the disk.
     const platform::db::QuickCommits quick(instanceValuesDatabase());
     m_tab->ReadCodeTable(seSysTab, 3);
     return true;
+}
+
+QString GVARDefinition::fittedToField(const QString &text, const QString &field) const
+{
+    const int size = m_drw ? m_drw->GetFieldSize(SourceChannel(seSysTab), field) : 0;
+    return size > 0 ? text.left(size) : text;
 }
 
 std::shared_ptr<platform::db::Connection> GVARDefinition::instanceValuesDatabase() const

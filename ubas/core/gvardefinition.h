@@ -87,6 +87,9 @@ public:
 private:
     // The connection the instance values are written through; none when its alias is unknown.
     std::shared_ptr<platform::db::Connection> instanceValuesDatabase() const;
+    // The text cut to the size of a field of the system code table (whole
+    // when the size is not known).
+    QString fittedToField(const QString &text, const QString &field) const;
     // Values and table rows that are substituted into a text are expanded
     // too, but never carry out assignments: only the caller's text does.
     enum class Assignments { Carried, Ignored };

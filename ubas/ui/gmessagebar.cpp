@@ -52,6 +52,10 @@ GMessageBar::GMessageBar(QWidget *owner) : QFrame(owner)
     m_status = makePanel(Qt::AlignLeft | Qt::AlignVCenter);
     m_status->setFixedWidth(kStatusWidth);
     m_message = makePanel(Qt::AlignLeft | Qt::AlignVCenter);
+    // The panel takes the room the bar has: a long message is cut at its
+    // edge (and shown in full as the hint) instead of widening the window
+    // to the text's width.
+    m_message->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_clock = makePanel(Qt::AlignHCenter | Qt::AlignVCenter);
     m_clock->setFixedWidth(kClockWidth);
     layout->addWidget(m_status);

@@ -42,12 +42,14 @@ const ButtonKind *buttonKind(int code)
     return &kButtonKinds[code - 1];
 }
 
-// The memo's lines joined without separator, as the statement is handed on.
-QString joinedLines(const QPlainTextEdit &memo)
+// The memo's statement as it is handed on: its lines keep their line
+// breaks. Joined without a separator, the last word of a line ran into the
+// first word of the next ("FROM kunde" and "WHERE" gave "kundeWHERE"), so a
+// statement of several lines could never run again.
+QString statementText(const QPlainTextEdit &memo)
 {
     QString text = memo.toPlainText();
     text.remove(QLatin1Char('\r'));
-    text.remove(QLatin1Char('\n'));
     return text;
 }
 
@@ -234,7 +236,7 @@ void GMsgWin::buildSqlEdit()
     m_sqlEdit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     m_sqlEdit->setPlainText(m_msgTxt->SqlText);
     connect(m_sqlEdit, &QPlainTextEdit::textChanged, this,
-            [this] { SetLastEditedSqlText(joinedLines(*m_sqlEdit)); });
+            [this] { SetLastEditedSqlText(statementText(*m_sqlEdit)); });
     static_cast<QVBoxLayout *>(m_body->layout())->addWidget(m_sqlEdit, 1);
 }
 
@@ -302,7 +304,7 @@ void GMsgWin::Command(int number)
     case kCmdExecute:
         if (ownSet) {
             if (m_msgTxt && m_msgTxt->Action == msaSql && m_sqlEdit && m_drw)
-                m_drw->SqlPar.SqlCmd = joinedLines(*m_sqlEdit);
+                m_drw->SqlPar.SqlCmd = statementText(*m_sqlEdit);
             m_msgResult = 0;
         }
         finish();

@@ -3,6 +3,8 @@
 #include "ubasfkt.h"
 #include "ubasini.h"
 
+#include "platform/os/process.h"
+
 namespace {
 
 QList<GHelpRequest> &recorded()
@@ -37,9 +39,14 @@ GHelpRequest SoftkeyHelpRequest()
 
 QString HelpCommandLine(const GHelpRequest &request)
 {
+    // A help file whose path has blanks (an installation directory with one)
+    // goes in quotes, so that the viewer gets it as one argument.
+    const QString file = platform::os::splitCommandLine(request.HelpFile) == QStringList{request.HelpFile}
+                             ? request.HelpFile
+                             : platform::os::quoteArgument(request.HelpFile);
     if (request.MapId == 0)
-        return QStringLiteral("hh.exe ") + request.HelpFile;
-    return QStringLiteral("hh.exe -mapid ") + QString::number(request.MapId) + u' ' + request.HelpFile;
+        return QStringLiteral("hh.exe ") + file;
+    return QStringLiteral("hh.exe -mapid ") + QString::number(request.MapId) + u' ' + file;
 }
 
 bool RunHelpViewer(const GHelpRequest &request)

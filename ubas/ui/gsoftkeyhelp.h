@@ -25,7 +25,8 @@ inline constexpr int kSoftkeyHelpMapId = 200;
 GHelpRequest SoftkeyHelpRequest();
 
 // The help viewer's command line for a request: "hh.exe -mapid " + the map
-// id + " " + the help file; without "-mapid" for map id 0.
+// id + " " + the help file (quoted when it would not be one argument as it
+// stands, as with blanks in its path); without "-mapid" for map id 0.
 QString HelpCommandLine(const GHelpRequest &request);
 
 // Hands the request to the starter in force.

@@ -353,6 +353,37 @@ TEST_F(VarDefinitionTest, SetVariableKeepsTheValueAndWritesTheInstanceRow)
     EXPECT_EQ(instanceValue(QStringLiteral("A")), QVariant(QStringLiteral("12")));
 }
 
+TEST_F(VarDefinitionTest, LongNamesAndValuesStillWriteTheInstanceRow)
+{
+    // The row's argument (instance, "-", name) and value are cut to their
+    // fields, 40 and 255 characters, as the tables cut every key; a write
+    // that failed instead left the earlier value as the instance's last one.
+    const struct {
+        const char *what;
+        int nameLength;
+        int valueLength;
+    } cases[] = {
+        {"an argument that just fits", 35, 10},
+        {"a name one longer", 36, 10},
+        {"a name as long as a definition's argument", 40, 10},
+        {"a value that just fits", 5, 255},
+        {"a value longer than its field", 6, 300},
+    };
+    for (const auto &c : cases) {
+        const QString name = QString(c.nameLength - 1, QLatin1Char('N')) + QLatin1Char('0' + c.nameLength % 10);
+        define(*sys, name, Definition{QStringLiteral("TEXT")});
+        ASSERT_TRUE(var->SetVariable(name, QStringLiteral("earlier"))) << c.what;
+        const QString given(c.valueLength, QLatin1Char('v'));
+        ASSERT_TRUE(var->SetVariable(name, given)) << c.what;
+        const QList<QVariantList> rows = sys->selectAll(
+            QStringLiteral("SELECT funktion FROM gtab000 WHERE tab = 'PVA50' AND tab_arg = ? AND lfdnr = 0"),
+            {(G_PORT + QLatin1Char('-') + name).left(40)});
+        ASSERT_EQ(rows.size(), 1) << c.what;
+        EXPECT_EQ(rows.first().value(0).toString(), given.left(255)) << c.what;
+        EXPECT_EQ(value(name), given) << c.what << ": the variable keeps the whole value";
+    }
+}
+
 TEST_F(VarDefinitionTest, AnAssignmentInATextIsAlsoWrittenForTheInstance)
 {
     var->EvaluateVariables(QStringLiteral("$C=\"a b\""));

@@ -10,7 +10,9 @@
 #include "platform/os/clock.h"
 
 #include <QLabel>
+#include <QCoreApplication>
 #include <QLocale>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -159,6 +161,38 @@ TEST_F(MessageBarTest, LongOrMultiLineMessagesBecomeTheHint)
 
     bar->ShowMessageInBar("one\r\ntwo", 0, msNone);
     EXPECT_EQ(bar->MessagePanel()->toolTip(), "one\r\ntwo");
+}
+
+TEST_F(MessageBarTest, LongMessagesDoNotWidenTheWindow)
+{
+    // The message panel wanted its text's width: a long message made the
+    // window that lays out the bar thousands of pixels wide.
+    QWidget form;
+    auto *layout = new QVBoxLayout(&form);
+    auto *own = new GMessageBar(&form);
+    own->SetDRW(drw.get());
+    layout->addWidget(own);
+    form.resize(600, 100);
+    form.show();
+    QCoreApplication::processEvents();
+    const int minimum = form.minimumSizeHint().width();
+    const struct {
+        const char *what;
+        QString text;
+    } cases[] = {
+        {"a long message", QString(500, QLatin1Char('x'))},
+        {"a long message of words", QStringLiteral("The statement failed: ").repeated(20)},
+        {"a long message of several lines", QStringLiteral("The statement failed\r\n").repeated(20)},
+    };
+    for (const auto &c : cases) {
+        own->ShowMessageInBar(c.text, 0, msWarnung);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(form.width(), 600) << c.what;
+        EXPECT_EQ(form.minimumSizeHint().width(), minimum) << c.what;
+        EXPECT_EQ(own->MessagePanel()->text(), c.text) << c.what;
+        EXPECT_EQ(own->MessagePanel()->toolTip(), c.text) << c.what << ": the whole text is the hint";
+        EXPECT_GT(own->MessagePanel()->width(), 300) << c.what << ": the panel keeps the bar's room";
+    }
 }
 
 TEST_F(MessageBarTest, DateAndClockShowTheFixedClocksMoment)

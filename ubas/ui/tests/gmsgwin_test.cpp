@@ -311,12 +311,44 @@ TEST_F(MsgWinTest, ExecuteHandsTheEditedStatementBack)
         EXPECT_EQ(window.SqlEdit()->objectName(), QStringLiteral("MGWxDisplay"));
         EXPECT_EQ(window.SqlEdit()->toPlainText(), QStringLiteral("SELECT * FROM kunde WHERE nr = 1"));
         EXPECT_EQ(window.Display()->height(), 120);
-        window.SqlEdit()->setPlainText(QStringLiteral("SELECT * FROM kunde\nWHERE nr = 2"));
-        EXPECT_EQ(LastEditedSqlText(), QStringLiteral("SELECT * FROM kundeWHERE nr = 2"));
+        window.SqlEdit()->setPlainText(QStringLiteral("SELECT * FROM kunde WHERE nr = 2"));
+        EXPECT_EQ(LastEditedSqlText(), QStringLiteral("SELECT * FROM kunde WHERE nr = 2"));
         window.Command(GMsgWin::kCmdExecute);
     };
     EXPECT_EQ(MsgShow(message), 0);
-    EXPECT_EQ(drw->SqlPar.SqlCmd, QStringLiteral("SELECT * FROM kundeWHERE nr = 2"));
+    EXPECT_EQ(drw->SqlPar.SqlCmd, QStringLiteral("SELECT * FROM kunde WHERE nr = 2"));
+}
+
+TEST_F(MsgWinTest, StatementsOfSeveralLinesKeepTheirLineBreaks)
+{
+    // Joined without a separator, "kunde" and "WHERE" ran into one word and
+    // the corrected statement could never run.
+    const struct {
+        const char *what;
+        const char *given;   // the message's statement
+        const char *edited;  // what the user leaves in the memo; none: unedited
+        const char *handedOn;
+    } cases[] = {
+        {"an edit that breaks a line between two words", "SELECT 1", "SELECT * FROM kunde\nWHERE nr = 2",
+         "SELECT * FROM kunde\nWHERE nr = 2"},
+        {"a statement of several lines left as it is", "SELECT nr\nFROM kunde", nullptr, "SELECT nr\nFROM kunde"},
+        {"lines that end in CR LF", "SELECT nr\r\nFROM kunde", nullptr, "SELECT nr\nFROM kunde"},
+    };
+    for (const auto &c : cases) {
+        message.Action = msaSql;
+        message.SqlText = QString::fromUtf8(c.given);
+        SetLastEditedSqlText(message.SqlText);
+        answer = [&](GMsgWin &window) {
+            if (c.edited)
+                window.SqlEdit()->setPlainText(QString::fromUtf8(c.edited));
+            window.Command(GMsgWin::kCmdExecute);
+        };
+        EXPECT_EQ(MsgShow(message), 0) << c.what;
+        EXPECT_EQ(drw->SqlPar.SqlCmd, QString::fromUtf8(c.handedOn)) << c.what;
+        if (c.edited) {
+            EXPECT_EQ(LastEditedSqlText(), QString::fromUtf8(c.handedOn)) << c.what;
+        }
+    }
 }
 
 TEST_F(MsgWinTest, CancelKeepsTheStatementButRemembersTheEdit)

@@ -41,6 +41,28 @@ TEST(SoftkeyHelpTest, CommandLineOfTheHelpKey)
               QStringLiteral("hh.exe C:\\voxa\\lib\\hlp\\sql.chm"));
 }
 
+TEST(SoftkeyHelpTest, AHelpFileThatIsNotOneWordGoesInQuotes)
+{
+    // The viewer must get the help file as one argument, wherever the
+    // suite is installed.
+    const struct {
+        int mapId;
+        const char *file;
+        const char *commandLine;
+    } cases[] = {
+        {200, "C:\\Program Files\\voxa\\lib\\hlp\\zuradov01.chm",
+         "hh.exe -mapid 200 \"C:\\Program Files\\voxa\\lib\\hlp\\zuradov01.chm\""},
+        {0, "D:\\my\tvoxa\\sql.chm", "hh.exe \"D:\\my\tvoxa\\sql.chm\""},
+        {200, "X:\\a\"b\\help.chm", "hh.exe -mapid 200 \"X:\\a\\\"b\\help.chm\""},
+        {200, "X:\\lib\\hlp\\zuradov01.chm", "hh.exe -mapid 200 X:\\lib\\hlp\\zuradov01.chm"},
+    };
+    for (const auto &c : cases) {
+        const GHelpRequest request{c.mapId, QString::fromUtf8(c.file)};
+        EXPECT_EQ(HelpCommandLine(request), QString::fromUtf8(c.commandLine)) << c.file;
+        EXPECT_EQ(platform::os::splitCommandLine(HelpCommandLine(request)).last(), request.HelpFile) << c.file;
+    }
+}
+
 TEST(SoftkeyHelpTest, TestsRecordRequestsInsteadOfStartingTheViewer)
 {
     ClearRecordedHelpRequests();
