@@ -6,7 +6,7 @@
 #include <QScrollBar>
 
 GFixedPanes::GFixedPanes(QTableView *view, const DelegateFactory &makeDelegate)
-    : QObject(view), m_view(view), m_makeDelegate(makeDelegate)
+    : QObject(view), m_view(view), m_viewport(view->viewport()), m_makeDelegate(makeDelegate)
 {
     // Scrolling by pixels lets a cell be moved out from under the fixed
     // cells exactly; item steps would leave it half covered.
@@ -222,7 +222,7 @@ void GFixedPanes::ScrollTo(const QModelIndex &index, const std::function<void()>
 
 bool GFixedPanes::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_view->viewport()) {
+    if (watched == m_viewport) {
         // The viewport is laid out after the view's own resize.
         if (event->type() == QEvent::Resize || event->type() == QEvent::Move)
             updateGeometry();

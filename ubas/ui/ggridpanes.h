@@ -54,6 +54,9 @@ private:
     void connectModel();
 
     QTableView *m_view;
+    // Compared by address only: events reach the filter while the view is
+    // being destroyed, when it can no longer be asked for its viewport.
+    QWidget *m_viewport;
     DelegateFactory m_makeDelegate;
     QTableView *m_columnPane = nullptr;
     QTableView *m_rowPane = nullptr;
