@@ -12,6 +12,7 @@
 #include "platform/db/database.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
@@ -701,6 +702,40 @@ TEST(MemoCell, ExactlyAsWideAsTheRoomIsCut)
     EXPECT_LT(line.size(), text.size());
     EXPECT_TRUE(text.startsWith(line));
     EXPECT_EQ(GDBGrid::MemoCellLine(text, metrics, width + 1), text);
+}
+
+// A first line of many thousand characters is cut as taking off one
+// character at a time cuts it, without measuring it that often: the grid's
+// drawing must not stall on such a memo.
+TEST(MemoCell, VeryLongFirstLineIsCutQuicklyAndAsOneCharacterAtATimeWould)
+{
+    QFont font;
+    font.setPointSize(9);
+    const QFontMetrics metrics(font);
+    const auto cutOneByOne = [&](QString line, int cellWidth) {
+        const int room = cellWidth - metrics.horizontalAdvance("...");
+        while (!line.isEmpty() && metrics.horizontalAdvance(line) >= room)
+            line.chop(1);
+        return line;
+    };
+    const struct {
+        const char *name;
+        QString piece;
+    } texts[] = {{"Latin", "Memo text, "}, {"Umlauts", QString::fromUtf8("Grüße äöü ß, ")},
+                 {"OutsideTheBmp", QString::fromUtf8("a😀b𝄞 ")}};
+    for (const auto &t : texts) {
+        const QString line = t.piece.repeated(20000 / int(t.piece.size()));
+        for (const int cellWidth : {0, 20, 57, 300}) {
+            SCOPED_TRACE(std::string(t.name) + " " + std::to_string(cellWidth));
+            QElapsedTimer clock;
+            clock.start();
+            const QString cut = GDBGrid::MemoCellLine(line + "\nsecond line", metrics, cellWidth);
+            EXPECT_LT(clock.elapsed(), 2000);
+            // The one-by-one cut of a beginning already too wide is the cut of the whole line.
+            EXPECT_EQ(cut, cutOneByOne(line.left(400), cellWidth));
+            EXPECT_FALSE(!cut.isEmpty() && cut.back().isHighSurrogate());
+        }
+    }
 }
 
 TEST(PictureCell, WidthKeepsTheAspect)
