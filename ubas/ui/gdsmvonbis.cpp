@@ -301,6 +301,9 @@ void GVonBis::Command(int number)
         finish(0);
         break;
     case kCmdExecute:
+        // The range confirmed is the one on the screen, with what was typed
+        // into the current input and not yet entered.
+        takeTyping();
         finish(1);
         break;
     case kCmdUp:
@@ -314,13 +317,18 @@ void GVonBis::Command(int number)
         move(1);
         break;
     case kCmdEnter:
-        if (GInputVirtual *field = m_edit ? m_edit->InputVirtual() : nullptr)
-            field->SetCaption(m_edit->text());
+        takeTyping();
         move(1);
         break;
     default:
         break;
     }
+}
+
+void GVonBis::takeTyping()
+{
+    if (GInputVirtual *field = m_edit ? m_edit->InputVirtual() : nullptr)
+        field->SetCaption(m_edit->text());
 }
 
 void GVonBis::finish(int result)

@@ -203,6 +203,42 @@ TEST_F(VonBisTest, EscIsNoCommandOfTheDialogAndLeavesItOpen)
     EXPECT_EQ(range->FktReturn(), 0);
 }
 
+// What the user typed into the current input and did not enter yet is part
+// of the range confirmed; CANCEL and End keep only what was entered.
+TEST_F(VonBisTest, ExecuteTakesTheTypingOfTheCurrentInput)
+{
+    const struct {
+        int command;
+        int fktReturn;
+        QString from;
+    } cases[] = {{GVonBis::kCmdExecute, 1, "Q"}, {GVonBis::kCmdCancel, 0, "A"}, {GVonBis::kCmdEnd, 0, "A"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.command);
+        setMarks({"A", "", 1}, {"Z", "", 5});
+        answer = [&](GVonBis &dialog) {
+            dialog.show();
+            dialog.Edit()->selectAll();
+            QTest::keyClicks(dialog.Edit(), "Q");
+            dialog.Command(c.command);
+        };
+        range->ExecuteRange();
+        EXPECT_EQ(range->FktReturn(), c.fktReturn);
+        EXPECT_EQ(textsOf(range->Mrk().MVon), (QStringList{c.from, "", "1"}));
+    }
+}
+
+TEST_F(VonBisTest, TypedNumberThatIsNoIntegerFailsAlsoWithoutEnter)
+{
+    setMarks({"A", "", 1}, {"Z", "", 5});
+    answer = [&](GVonBis &dialog) {
+        dialog.SetCurrent(GVonBis::kRowBis, 3);
+        dialog.Edit()->setText("12x");
+        dialog.Command(GVonBis::kCmdExecute);
+    };
+    EXPECT_THROW(range->ExecuteRange(), GConvertError);
+    EXPECT_EQ(range->FktReturn(), 0);
+}
+
 TEST_F(VonBisTest, DefaultNewValuesKeepTheCommonBeginning)
 {
     setMarks({"ABC12", "X", 4}, {"ABD99", "XYZ", 9});
