@@ -239,6 +239,43 @@ TEST_F(VonBisTest, TypedNumberThatIsNoIntegerFailsAlsoWithoutEnter)
     EXPECT_EQ(range->FktReturn(), 0);
 }
 
+// The key "tab" is text of 5 characters; a character outside the BMP
+// counts as one, as the field's size counts it, and is never cut in half.
+TEST_F(VonBisTest, TextKeysAreCutAndComparedByCharacters)
+{
+    const struct {
+        const char *from;
+        const char *to;
+        const char *shownFrom;
+        const char *shownTo;
+        const char *valNew;
+    } cases[] = {
+        {"ABCD😀", "ABCD😁", "ABCD😀", "ABCD😁", "ABCD,"},
+        {"😀😀😀😀😀", "😀😀😀😀😁", "😀😀😀😀😀", "😀😀😀😀😁", "😀😀😀😀,"},
+        {"Grüße", "Grüßz", "Grüße", "Grüßz", "Grüß,"},
+        {"ABCD😀X", "ABCDEFG", "ABCD😀", "ABCDE", "ABCD,,,"},
+        {"", "😀", "", "😀", ","},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.from);
+        setMarks({QString::fromUtf8(c.from), "", 1}, {QString::fromUtf8(c.to), "", 5});
+        range->SetVBFunktion(vbfCopy);
+        QStringList shown;
+        answer = [&](GVonBis &dialog) {
+            shown = {dialog.Input(GVonBis::kRowVon, 1)->Caption(), dialog.Input(GVonBis::kRowBis, 1)->Caption(),
+                     dialog.Input(GVonBis::kRowValNew, 1)->Caption()};
+            dialog.Command(GVonBis::kCmdExecute);
+        };
+        range->ExecuteRange();
+        const QStringList expected{QString::fromUtf8(c.shownFrom), QString::fromUtf8(c.shownTo),
+                                   QString::fromUtf8(c.valNew)};
+        EXPECT_EQ(shown, expected);
+        EXPECT_EQ(range->Mrk().MVon.GetValue(0).toString(), expected.at(0));
+        EXPECT_EQ(range->Mrk().MBis.GetValue(0).toString(), expected.at(1));
+        EXPECT_EQ(range->Mrk().ValNew.GetValue(0).toString(), expected.at(2));
+    }
+}
+
 TEST_F(VonBisTest, DefaultNewValuesKeepTheCommonBeginning)
 {
     setMarks({"ABC12", "X", 4}, {"ABD99", "XYZ", 9});
