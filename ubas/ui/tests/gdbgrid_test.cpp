@@ -227,6 +227,43 @@ TEST_F(DBGridTest, RowsWrittenElsewhereAreReadAnew)
     EXPECT_EQ(grid->currentIndex().row(), 0);
 }
 
+// Rows another writer deleted stay in the grid while the cursor's row is
+// still there; moving onto one of them finds the rows changed and reads
+// them anew, so the grid shows no row that is gone and its row is the
+// cursor's.
+TEST_F(DBGridTest, MovingOntoARowDeletedElsewhereReadsTheRowsAnew)
+{
+    const struct {
+        const char *deleted;
+        int clicked;
+        QStringList names;
+    } cases[] = {
+        {"id >= 3", 3, {"Row 1", "Row 2"}},
+        {"id = 2", 1, {"Row 1", "Row 3", "Row 4", "Row 5"}},
+        {"id <> 1", 4, {"Row 1"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.deleted);
+        appl->exec(QStringLiteral("DELETE FROM gridrows"));
+        fill(5);
+        grid->SetDataSource(nullptr);
+        openTable();
+        ASSERT_EQ(grid->model()->rowCount(), 5);
+        appl->exec(QStringLiteral("DELETE FROM gridrows WHERE ") + QString::fromLatin1(c.deleted));
+
+        grid->setCurrentIndex(grid->model()->index(c.clicked, colName));
+        QCoreApplication::processEvents();
+
+        QStringList names;
+        for (int row = 0; row < grid->model()->rowCount(); ++row)
+            names.append(cell(row, colName));
+        EXPECT_EQ(names, c.names);
+        const int row = grid->currentIndex().row();
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(cursorValue("name").toString(), cell(row, colName));
+    }
+}
+
 TEST_F(DBGridTest, QueryChannelShowsTheSelectRunLast)
 {
     fill(30);
