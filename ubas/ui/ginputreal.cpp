@@ -6,6 +6,7 @@
 
 GInputReal::GInputReal(QWidget *parent) : QLineEdit(parent)
 {
+    setValidator(new GOneLineValidator(this));
 }
 
 void GInputReal::SetInputVirtual(GInputVirtual *field)
