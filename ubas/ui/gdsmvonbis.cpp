@@ -302,6 +302,10 @@ void GVonBis::SetCurrent(int row, int column)
 
 void GVonBis::move(int direction)
 {
+    // Without key fields there is no input to move to; column 0 holds the
+    // row titles, which are no inputs.
+    if (KeyColumns() == 0)
+        return;
     int row = m_row;
     int column = m_column + direction;
     if (column > KeyColumns()) {

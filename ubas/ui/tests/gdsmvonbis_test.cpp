@@ -276,6 +276,29 @@ TEST_F(VonBisTest, TextKeysAreCutAndComparedByCharacters)
     }
 }
 
+// Marks without key fields give rows of titles only: no command lays the
+// edit over a title, and the dialog still closes.
+TEST_F(VonBisTest, WithoutKeyFieldsTheEditLiesOverNoTitle)
+{
+    for (int command : {GVonBis::kCmdUp, GVonBis::kCmdDown, GVonBis::kCmdEnter}) {
+        SCOPED_TRACE(command);
+        GVonBis dialog;
+        dialog.SetDRW(drw.get());
+        dialog.SetVBFunktion(vbfCopy);
+        dialog.Prepare();
+        ASSERT_EQ(dialog.KeyColumns(), 0);
+        for (int i = 0; i < 4; ++i)
+            dialog.Command(command);
+        EXPECT_EQ(dialog.Edit()->InputVirtual(), nullptr);
+        EXPECT_EQ(dialog.CurrentColumn(), 1);
+        dialog.Command(GVonBis::kCmdExecute);
+        EXPECT_EQ(dialog.Return(), 1);
+        dialog.ReadBack();
+        EXPECT_EQ(dialog.MrkInp().MVon.Count(), 0);
+        EXPECT_EQ(dialog.Input(GVonBis::kRowVon, 0)->Caption(), "VON");
+    }
+}
+
 TEST_F(VonBisTest, DefaultNewValuesKeepTheCommonBeginning)
 {
     setMarks({"ABC12", "X", 4}, {"ABD99", "XYZ", 9});
