@@ -67,6 +67,7 @@ protected:
 
 private:
     void forgetField();
+    void selectFirstCharacter();
     void applyLook(bool active);
 
     QPointer<GInputVirtual> m_inputVirtual;

@@ -194,6 +194,33 @@ TEST_F(GInputRealTest, FocusSelectsExactlyTheFirstCharacter)
     }
 }
 
+// The first character is what the user sees as one: a character outside
+// the BMP (two UTF-16 units) or a letter with a combining mark is selected
+// whole, so typing over it leaves no half of it behind.
+TEST_F(GInputRealTest, FocusSelectsTheWholeFirstCharacter)
+{
+    const struct {
+        const char *caption;
+        const char *selected;
+        const char *afterTyping;
+    } cases[] = {
+        {"😀abc", "😀", "Sabc"},
+        {"e\u0301tude", "e\u0301", "Stude"},
+        {"Ärger", "Ä", "Srger"},
+        {"", "", "S"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.caption);
+        field(0)->SetCaption(QString::fromUtf8(c.caption));
+        form->editField(0);
+        EXPECT_EQ(edit()->selectionStart(), QString::fromUtf8(c.selected).isEmpty() ? -1 : 0);
+        EXPECT_EQ(edit()->selectedText(), QString::fromUtf8(c.selected));
+        QTest::keyClicks(edit(), QStringLiteral("S"));
+        EXPECT_EQ(edit()->EditText(), QString::fromUtf8(c.afterTyping));
+        edit()->clearFocus();
+    }
+}
+
 TEST_F(GInputRealTest, FocusGivenBeforeTheWindowIsActiveStillSelectsTheFirstCharacter)
 {
     FieldForm later;
