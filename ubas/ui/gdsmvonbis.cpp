@@ -61,7 +61,9 @@ QString leftCharacters(const QString &text, int count)
 {
     qsizetype units = 0;
     for (int n = 0; n < count && units < text.size(); ++n)
-        units += text.at(units).isHighSurrogate() && units + 1 < text.size() ? 2 : 1;
+        units += units + 1 < text.size() && text.at(units).isHighSurrogate() && text.at(units + 1).isLowSurrogate()
+                     ? 2
+                     : 1;
     return text.left(units);
 }
 
