@@ -326,6 +326,7 @@ void GDataSetModel::reload()
     const int oldCurrent = m_currentRow;
     m_currentRow = -1;
     m_resyncPending = false;
+    m_reloadPending = false;
     m_ds = BoundDataSet();
     try {
         if (m_ds && m_ds->isOpen()) {
@@ -395,7 +396,7 @@ void GDataSetModel::fetchMore(const QModelIndex &parent)
         const Flags flags = flagsOf(*ds);
         const int from = m_cursorRow;
         if (!stepTo(*ds, int(m_rows.size()) - 1)) {
-            scheduleResync();
+            scheduleReload();
             return;
         }
         while (batch.size() < kFetchBatch) {
@@ -411,7 +412,7 @@ void GDataSetModel::fetchMore(const QModelIndex &parent)
         m_cursorRow = int(m_rows.size()) - 1 + int(batch.size());
         const int back = from >= 0 ? from : std::max(m_currentRow, 0);
         if (!stepTo(*ds, back))
-            scheduleResync();
+            scheduleReload();
         else if (back == from)
             restoreFlags(*ds, flags);
     } catch (const DbError &e) {
@@ -435,6 +436,12 @@ void GDataSetModel::scheduleResync()
     QMetaObject::invokeMethod(this, &GDataSetModel::resyncNow, Qt::QueuedConnection);
 }
 
+void GDataSetModel::scheduleReload()
+{
+    m_reloadPending = true;
+    scheduleResync();
+}
+
 void GDataSetModel::Resync()
 {
     resyncNow();
@@ -452,6 +459,10 @@ void GDataSetModel::resyncNow()
     // A row being edited is the window's; the post or cancel signals again.
     if (ds->state() != DataSet::State::Browse)
         return;
+    if (m_reloadPending) {
+        reload();
+        return;
+    }
     try {
         QStringList names;
         QList<FieldType> types;
@@ -553,7 +564,7 @@ void GDataSetModel::SetCurrentRow(int row)
     m_currentRow = row;
     try {
         if (!stepTo(*ds, row)) {
-            scheduleResync();
+            scheduleReload();
             return;
         }
     } catch (const DbError &e) {

@@ -104,6 +104,9 @@ private:
     platform::db::DataSet *browsing() const;
     bool sameDataSet() const;
     void scheduleResync();
+    // The rows read are not what the data set holds (a walk over them
+    // ended early or met another row): they are read anew.
+    void scheduleReload();
     void resyncNow();
     void reload();
     bool extendTo(platform::db::DataSet &ds, int row);
@@ -131,6 +134,7 @@ private:
     int m_cursorRow = -1;
     int m_currentRow = -1;
     bool m_resyncPending = false;
+    bool m_reloadPending = false;
     QList<GDBGridColumn> m_columns;
     QList<int> m_columnField;
     bool m_customised = false;

@@ -20,6 +20,7 @@
 #include <QRegularExpression>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
 #include <cmath>
 
 using platform::db::Connection;
@@ -650,11 +651,34 @@ bool GDBGrid::writeLayout(const QString &verwend, const QString &master, const Q
 QString GDBGrid::MemoCellLine(const QString &memo, const QFontMetrics &metrics, int cellWidth)
 {
     static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n|\r"));
-    QString line = memo.section(lineBreak, 0, 0);
+    const QString line = memo.section(lineBreak, 0, 0);
     const int room = cellWidth - metrics.horizontalAdvance(kEllipsis);
-    while (!line.isEmpty() && metrics.horizontalAdvance(line) >= room)
-        line.chop(1);
-    return line;
+    const auto fits = [&](qsizetype length) { return metrics.horizontalAdvance(line, int(length)) < room; };
+    if (line.isEmpty() || fits(line.size()))
+        return line;
+    // The longest beginning that is narrower than the room. A memo's first
+    // line may run to many thousand characters: taking one character off at
+    // a time and measuring the rest again would hold the grid's drawing for
+    // minutes, so the cut is found by doubling, then halving, the length
+    // measured, which measures little more than what fits.
+    qsizetype fitting = 0;
+    qsizetype tooWide = 16;
+    while (tooWide < line.size() && fits(tooWide)) {
+        fitting = tooWide;
+        tooWide *= 2;
+    }
+    tooWide = std::min(tooWide, line.size());
+    while (tooWide - fitting > 1) {
+        const qsizetype middle = fitting + (tooWide - fitting) / 2;
+        if (fits(middle))
+            fitting = middle;
+        else
+            tooWide = middle;
+    }
+    // A character of two UTF-16 units is not cut in half.
+    if (fitting > 0 && line.at(fitting - 1).isHighSurrogate() && line.at(fitting).isLowSurrogate())
+        --fitting;
+    return line.left(fitting);
 }
 
 int GDBGrid::PictureCellWidth(const QSize &picture, int cellHeight)

@@ -47,6 +47,26 @@ std::unique_ptr<GParams> description(const QList<QPair<QString, QString>> &entri
     return list;
 }
 
+// Lengths of keys count characters, as the field sizes do: a character
+// outside the BMP is one, though it takes two UTF-16 units.
+qsizetype characterCount(QStringView text)
+{
+    return text.size() - std::count_if(text.begin(), text.end(), [](QChar c) { return c.isLowSurrogate(); });
+}
+
+// The text cut to at most count characters, never between the two units
+// of one character (the first alone is no character and the value would
+// change).
+QString leftCharacters(const QString &text, int count)
+{
+    qsizetype units = 0;
+    for (int n = 0; n < count && units < text.size(); ++n)
+        units += units + 1 < text.size() && text.at(units).isHighSurrogate() && text.at(units + 1).isLowSurrogate()
+                     ? 2
+                     : 1;
+    return text.left(units);
+}
+
 // The longest common beginning, then "," up to the longer text's length:
 // the commas keep the old characters when the new key is written.
 QString defaultNewText(const QString &from, const QString &to)
@@ -55,8 +75,11 @@ QString defaultNewText(const QString &from, const QString &to)
     const qsizetype shorter = std::min(from.size(), to.size());
     while (common < shorter && from.at(common) == to.at(common))
         ++common;
-    const qsizetype longer = std::max(from.size(), to.size());
-    return from.left(common) + QString(longer - common, QLatin1Char(','));
+    // Two characters that differ only in their second unit have nothing in common.
+    if (common > 0 && from.at(common - 1).isHighSurrogate())
+        --common;
+    const qsizetype longer = std::max(characterCount(from), characterCount(to));
+    return from.left(common) + QString(longer - characterCount(QStringView(from).left(common)), QLatin1Char(','));
 }
 
 // The input shows numbers filled with blanks, so they are read without them.
@@ -232,8 +255,10 @@ QString GVonBis::shownValue(int row, int field) const
     const QString text = field < values.Count() ? values.GetValue(field).toString() : QString();
     if (row == kRowValNew)
         return text;
-    if (!input.Numeric)
-        return text.left(input.Count).leftJustified(input.Count, QLatin1Char(' '));
+    if (!input.Numeric) {
+        const QString cut = leftCharacters(text, input.Count);
+        return cut + QString(std::max<qsizetype>(0, input.Count - characterCount(cut)), QLatin1Char(' '));
+    }
     if (row == kRowBis && integerOf(text, m_mrkInp.MFld.value(field)).toLongLong() == 0)
         return QString(std::min(input.Count, 6), QLatin1Char('9'));
     return text.leftJustified(input.Count, QLatin1Char(' '));
@@ -279,6 +304,10 @@ void GVonBis::SetCurrent(int row, int column)
 
 void GVonBis::move(int direction)
 {
+    // Without key fields there is no input to move to; column 0 holds the
+    // row titles, which are no inputs.
+    if (KeyColumns() == 0)
+        return;
     int row = m_row;
     int column = m_column + direction;
     if (column > KeyColumns()) {
@@ -301,6 +330,9 @@ void GVonBis::Command(int number)
         finish(0);
         break;
     case kCmdExecute:
+        // The range confirmed is the one on the screen, with what was typed
+        // into the current input and not yet entered.
+        takeTyping();
         finish(1);
         break;
     case kCmdUp:
@@ -314,13 +346,18 @@ void GVonBis::Command(int number)
         move(1);
         break;
     case kCmdEnter:
-        if (GInputVirtual *field = m_edit ? m_edit->InputVirtual() : nullptr)
-            field->SetCaption(m_edit->text());
+        takeTyping();
         move(1);
         break;
     default:
         break;
     }
+}
+
+void GVonBis::takeTyping()
+{
+    if (GInputVirtual *field = m_edit ? m_edit->InputVirtual() : nullptr)
+        field->SetCaption(m_edit->text());
 }
 
 void GVonBis::finish(int result)

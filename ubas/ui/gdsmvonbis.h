@@ -109,6 +109,8 @@ private:
     void addRow(int row);
     QString shownValue(int row, int field) const;
     void move(int direction);
+    // The edit's text becomes the text of the input it lies over.
+    void takeTyping();
     void finish(int result);
 
     QPointer<GDRW> m_drw;

@@ -4,6 +4,7 @@
 
 GInput::GInput(QWidget *parent) : QLineEdit(parent), m_ec(new GEditControls(this))
 {
+    setValidator(new GOneLineValidator(this));
     hide();
     m_ec->SetParent(parent);
     showInactiveLook();

@@ -1,6 +1,7 @@
 #pragma once
 // A real edit that carries its own frame and descriptor: the frame shows
 // while the edit is active, the descriptor names it.
+// Its text stays on one line (GOneLineValidator).
 
 #include "geditcontrols.h"
 

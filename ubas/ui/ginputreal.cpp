@@ -3,9 +3,11 @@
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QTextBoundaryFinder>
 
 GInputReal::GInputReal(QWidget *parent) : QLineEdit(parent)
 {
+    setValidator(new GOneLineValidator(this));
 }
 
 void GInputReal::SetInputVirtual(GInputVirtual *field)
@@ -52,7 +54,7 @@ void GInputReal::SetInputVirtual(GInputVirtual *field)
 void GInputReal::SetFocus()
 {
     setFocus();
-    setSelection(0, 1);
+    selectFirstCharacter();
     // Without an active window the focus arrives later; its enter handling
     // must not undo the selection.
     m_selectFirstPending = !hasFocus();
@@ -91,7 +93,7 @@ void GInputReal::focusInEvent(QFocusEvent *event)
     }
     if (m_selectFirstPending) {
         m_selectFirstPending = false;
-        setSelection(0, 1);
+        selectFirstCharacter();
     }
 }
 
@@ -104,6 +106,18 @@ void GInputReal::focusOutEvent(QFocusEvent *event)
     if (m_inputVirtual)
         applyLook(false);
     emit exited();
+}
+
+// The first character as the user sees it, which may take more than one
+// UTF-16 unit (outside the BMP, or with combining marks): typing over half
+// of it would leave the other half behind, which is no character.
+void GInputReal::selectFirstCharacter()
+{
+    const QString content = text();
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, content);
+    graphemes.setPosition(0);
+    const qsizetype end = content.isEmpty() ? 1 : graphemes.toNextBoundary();
+    setSelection(0, int(end > 0 ? end : 1));
 }
 
 void GInputReal::forgetField()

@@ -23,7 +23,8 @@ public:
     void SetEditText(const QString &text) { setText(text); }
 
     // Length and mask of the field being edited, for the window to read.
-    // Neither restricts what the user types: the edit applies no mask.
+    // Neither restricts what the user types: the edit applies no mask. It
+    // only keeps its text on one line (GOneLineValidator).
     int MaxLength() const { return m_maxLength; }
     void SetMaxLength(int length) { m_maxLength = length; }
     QString EditMask() const { return m_editMask; }
@@ -66,6 +67,7 @@ protected:
 
 private:
     void forgetField();
+    void selectFirstCharacter();
     void applyLook(bool active);
 
     QPointer<GInputVirtual> m_inputVirtual;

@@ -1,5 +1,7 @@
 #include "ginputtypes.h"
 
+#include <algorithm>
+
 GINPPosition ToINPPosition(GInputPosition position)
 {
     switch (position) {
@@ -38,4 +40,30 @@ QPoint DescriptorPosition(const QRect &field, const QSize &descriptor, GINPPosit
         break;
     }
     return corner;
+}
+
+QValidator::State GOneLineValidator::validate(QString &input, int &pos) const
+{
+    const auto isBreak = [](QChar c) {
+        return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::LineSeparator
+            || c == QChar::ParagraphSeparator;
+    };
+    if (std::none_of(input.cbegin(), input.cend(), isBreak))
+        return Acceptable;
+    QString line;
+    line.reserve(input.size());
+    int newPos = pos;
+    for (qsizetype i = 0; i < input.size(); ++i) {
+        const QChar c = input.at(i);
+        if (c == QLatin1Char('\r') && i + 1 < input.size() && input.at(i + 1) == QLatin1Char('\n')) {
+            // The pair becomes one blank: a cursor behind its first half moves one back.
+            if (i < pos)
+                --newPos;
+            continue;
+        }
+        line.append(isBreak(c) ? QLatin1Char(' ') : c);
+    }
+    input = line;
+    pos = newPos;
+    return Acceptable;
 }

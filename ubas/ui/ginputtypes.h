@@ -1,12 +1,13 @@
 #pragma once
-// Enumerations of the input fields and the rule that places a field's
-// descriptor beside it.
+// Enumerations of the input fields, the rule that places a field's
+// descriptor beside it, and the rule that keeps an edit's text on one line.
 
 #include "ubasfkt.h"
 
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <QValidator>
 
 // The kind of value a generated range input takes.
 enum GINPVarType { inpString, inpNumeric, inpDate, inpTime };
@@ -26,3 +27,13 @@ GINPPosition ToINPPosition(GInputPosition position);
 // the descriptor's width, as the parameter sets have always given it.
 QPoint DescriptorPosition(const QRect &field, const QSize &descriptor, GINPPosition position,
                           int textPos);
+
+// Keeps a one-line edit free of line breaks: text pasted or dropped into it
+// has each line break (CR LF, CR, LF or a Unicode line or paragraph
+// separator) turned into one blank, so no character is lost and a field
+// value never holds a break it cannot show. Tabs stay.
+class GOneLineValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &pos) const override;
+};

@@ -12,6 +12,7 @@
 #include "platform/db/database.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
@@ -224,6 +225,43 @@ TEST_F(DBGridTest, RowsWrittenElsewhereAreReadAnew)
     EXPECT_EQ(grid->DataModel()->rowCount(), 19);
     EXPECT_EQ(cell(0, colName), "Row 2");
     EXPECT_EQ(grid->currentIndex().row(), 0);
+}
+
+// Rows another writer deleted stay in the grid while the cursor's row is
+// still there; moving onto one of them finds the rows changed and reads
+// them anew, so the grid shows no row that is gone and its row is the
+// cursor's.
+TEST_F(DBGridTest, MovingOntoARowDeletedElsewhereReadsTheRowsAnew)
+{
+    const struct {
+        const char *deleted;
+        int clicked;
+        QStringList names;
+    } cases[] = {
+        {"id >= 3", 3, {"Row 1", "Row 2"}},
+        {"id = 2", 1, {"Row 1", "Row 3", "Row 4", "Row 5"}},
+        {"id <> 1", 4, {"Row 1"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.deleted);
+        appl->exec(QStringLiteral("DELETE FROM gridrows"));
+        fill(5);
+        grid->SetDataSource(nullptr);
+        openTable();
+        ASSERT_EQ(grid->model()->rowCount(), 5);
+        appl->exec(QStringLiteral("DELETE FROM gridrows WHERE ") + QString::fromLatin1(c.deleted));
+
+        grid->setCurrentIndex(grid->model()->index(c.clicked, colName));
+        QCoreApplication::processEvents();
+
+        QStringList names;
+        for (int row = 0; row < grid->model()->rowCount(); ++row)
+            names.append(cell(row, colName));
+        EXPECT_EQ(names, c.names);
+        const int row = grid->currentIndex().row();
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(cursorValue("name").toString(), cell(row, colName));
+    }
 }
 
 TEST_F(DBGridTest, QueryChannelShowsTheSelectRunLast)
@@ -701,6 +739,40 @@ TEST(MemoCell, ExactlyAsWideAsTheRoomIsCut)
     EXPECT_LT(line.size(), text.size());
     EXPECT_TRUE(text.startsWith(line));
     EXPECT_EQ(GDBGrid::MemoCellLine(text, metrics, width + 1), text);
+}
+
+// A first line of many thousand characters is cut as taking off one
+// character at a time cuts it, without measuring it that often: the grid's
+// drawing must not stall on such a memo.
+TEST(MemoCell, VeryLongFirstLineIsCutQuicklyAndAsOneCharacterAtATimeWould)
+{
+    QFont font;
+    font.setPointSize(9);
+    const QFontMetrics metrics(font);
+    const auto cutOneByOne = [&](QString line, int cellWidth) {
+        const int room = cellWidth - metrics.horizontalAdvance("...");
+        while (!line.isEmpty() && metrics.horizontalAdvance(line) >= room)
+            line.chop(1);
+        return line;
+    };
+    const struct {
+        const char *name;
+        QString piece;
+    } texts[] = {{"Latin", "Memo text, "}, {"Umlauts", QString::fromUtf8("Grüße äöü ß, ")},
+                 {"OutsideTheBmp", QString::fromUtf8("a😀b𝄞 ")}};
+    for (const auto &t : texts) {
+        const QString line = t.piece.repeated(20000 / int(t.piece.size()));
+        for (const int cellWidth : {0, 20, 57, 300}) {
+            SCOPED_TRACE(std::string(t.name) + " " + std::to_string(cellWidth));
+            QElapsedTimer clock;
+            clock.start();
+            const QString cut = GDBGrid::MemoCellLine(line + "\nsecond line", metrics, cellWidth);
+            EXPECT_LT(clock.elapsed(), 2000);
+            // The one-by-one cut of a beginning already too wide is the cut of the whole line.
+            EXPECT_EQ(cut, cutOneByOne(line.left(400), cellWidth));
+            EXPECT_FALSE(!cut.isEmpty() && cut.back().isHighSurrogate());
+        }
+    }
 }
 
 TEST(PictureCell, WidthKeepsTheAspect)

@@ -203,6 +203,102 @@ TEST_F(VonBisTest, EscIsNoCommandOfTheDialogAndLeavesItOpen)
     EXPECT_EQ(range->FktReturn(), 0);
 }
 
+// What the user typed into the current input and did not enter yet is part
+// of the range confirmed; CANCEL and End keep only what was entered.
+TEST_F(VonBisTest, ExecuteTakesTheTypingOfTheCurrentInput)
+{
+    const struct {
+        int command;
+        int fktReturn;
+        QString from;
+    } cases[] = {{GVonBis::kCmdExecute, 1, "Q"}, {GVonBis::kCmdCancel, 0, "A"}, {GVonBis::kCmdEnd, 0, "A"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.command);
+        setMarks({"A", "", 1}, {"Z", "", 5});
+        answer = [&](GVonBis &dialog) {
+            dialog.show();
+            dialog.Edit()->selectAll();
+            QTest::keyClicks(dialog.Edit(), "Q");
+            dialog.Command(c.command);
+        };
+        range->ExecuteRange();
+        EXPECT_EQ(range->FktReturn(), c.fktReturn);
+        EXPECT_EQ(textsOf(range->Mrk().MVon), (QStringList{c.from, "", "1"}));
+    }
+}
+
+TEST_F(VonBisTest, TypedNumberThatIsNoIntegerFailsAlsoWithoutEnter)
+{
+    setMarks({"A", "", 1}, {"Z", "", 5});
+    answer = [&](GVonBis &dialog) {
+        dialog.SetCurrent(GVonBis::kRowBis, 3);
+        dialog.Edit()->setText("12x");
+        dialog.Command(GVonBis::kCmdExecute);
+    };
+    EXPECT_THROW(range->ExecuteRange(), GConvertError);
+    EXPECT_EQ(range->FktReturn(), 0);
+}
+
+// The key "tab" is text of 5 characters; a character outside the BMP
+// counts as one, as the field's size counts it, and is never cut in half.
+TEST_F(VonBisTest, TextKeysAreCutAndComparedByCharacters)
+{
+    const struct {
+        const char *from;
+        const char *to;
+        const char *shownFrom;
+        const char *shownTo;
+        const char *valNew;
+    } cases[] = {
+        {"ABCD😀", "ABCD😁", "ABCD😀", "ABCD😁", "ABCD,"},
+        {"😀😀😀😀😀", "😀😀😀😀😁", "😀😀😀😀😀", "😀😀😀😀😁", "😀😀😀😀,"},
+        {"Grüße", "Grüßz", "Grüße", "Grüßz", "Grüß,"},
+        {"ABCD😀X", "ABCDEFG", "ABCD😀", "ABCDE", "ABCD,,,"},
+        {"", "😀", "", "😀", ","},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.from);
+        setMarks({QString::fromUtf8(c.from), "", 1}, {QString::fromUtf8(c.to), "", 5});
+        range->SetVBFunktion(vbfCopy);
+        QStringList shown;
+        answer = [&](GVonBis &dialog) {
+            shown = {dialog.Input(GVonBis::kRowVon, 1)->Caption(), dialog.Input(GVonBis::kRowBis, 1)->Caption(),
+                     dialog.Input(GVonBis::kRowValNew, 1)->Caption()};
+            dialog.Command(GVonBis::kCmdExecute);
+        };
+        range->ExecuteRange();
+        const QStringList expected{QString::fromUtf8(c.shownFrom), QString::fromUtf8(c.shownTo),
+                                   QString::fromUtf8(c.valNew)};
+        EXPECT_EQ(shown, expected);
+        EXPECT_EQ(range->Mrk().MVon.GetValue(0).toString(), expected.at(0));
+        EXPECT_EQ(range->Mrk().MBis.GetValue(0).toString(), expected.at(1));
+        EXPECT_EQ(range->Mrk().ValNew.GetValue(0).toString(), expected.at(2));
+    }
+}
+
+// Marks without key fields give rows of titles only: no command lays the
+// edit over a title, and the dialog still closes.
+TEST_F(VonBisTest, WithoutKeyFieldsTheEditLiesOverNoTitle)
+{
+    for (int command : {GVonBis::kCmdUp, GVonBis::kCmdDown, GVonBis::kCmdEnter}) {
+        SCOPED_TRACE(command);
+        GVonBis dialog;
+        dialog.SetDRW(drw.get());
+        dialog.SetVBFunktion(vbfCopy);
+        dialog.Prepare();
+        ASSERT_EQ(dialog.KeyColumns(), 0);
+        for (int i = 0; i < 4; ++i)
+            dialog.Command(command);
+        EXPECT_EQ(dialog.Edit()->InputVirtual(), nullptr);
+        EXPECT_EQ(dialog.CurrentColumn(), 1);
+        dialog.Command(GVonBis::kCmdExecute);
+        EXPECT_EQ(dialog.Return(), 1);
+        dialog.ReadBack();
+        EXPECT_EQ(dialog.MrkInp().MVon.Count(), 0);
+        EXPECT_EQ(dialog.Input(GVonBis::kRowVon, 0)->Caption(), "VON");
+    }
+}
+
 TEST_F(VonBisTest, DefaultNewValuesKeepTheCommonBeginning)
 {
     setMarks({"ABC12", "X", 4}, {"ABD99", "XYZ", 9});

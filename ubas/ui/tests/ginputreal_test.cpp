@@ -1,6 +1,9 @@
 #include "ginputreal.h"
 
+#include "ginput.h"
+
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -191,6 +194,33 @@ TEST_F(GInputRealTest, FocusSelectsExactlyTheFirstCharacter)
     }
 }
 
+// The first character is what the user sees as one: a character outside
+// the BMP (two UTF-16 units) or a letter with a combining mark is selected
+// whole, so typing over it leaves no half of it behind.
+TEST_F(GInputRealTest, FocusSelectsTheWholeFirstCharacter)
+{
+    const struct {
+        const char *caption;
+        const char *selected;
+        const char *afterTyping;
+    } cases[] = {
+        {"😀abc", "😀", "Sabc"},
+        {"e\u0301tude", "e\u0301", "Stude"},
+        {"Ärger", "Ä", "Srger"},
+        {"", "", "S"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.caption);
+        field(0)->SetCaption(QString::fromUtf8(c.caption));
+        form->editField(0);
+        EXPECT_EQ(edit()->selectionStart(), QString::fromUtf8(c.selected).isEmpty() ? -1 : 0);
+        EXPECT_EQ(edit()->selectedText(), QString::fromUtf8(c.selected));
+        QTest::keyClicks(edit(), QStringLiteral("S"));
+        EXPECT_EQ(edit()->EditText(), QString::fromUtf8(c.afterTyping));
+        edit()->clearFocus();
+    }
+}
+
 TEST_F(GInputRealTest, FocusGivenBeforeTheWindowIsActiveStillSelectsTheFirstCharacter)
 {
     FieldForm later;
@@ -256,6 +286,45 @@ TEST_F(GInputRealTest, TypedTextBecomesTheFieldValueOnEnter)
         EXPECT_EQ(form->current, 1);
         EXPECT_EQ(edit()->InputVirtual(), field(1));
     }
+}
+
+// A one-line edit never holds a line break: pasted breaks become blanks,
+// so every character pasted reaches the field, on one line. Tabs stay.
+TEST_F(GInputRealTest, PastedLineBreaksBecomeBlanks)
+{
+    const struct {
+        const char *name;
+        QString caption;
+        int cursor;
+        QString pasted;
+        QString value;
+        int cursorAfter;
+    } cases[] = {
+        {"LF", "", 0, "x\ny", "x y", 3},
+        {"CR LF", "", 0, "first\r\nsecond\r\nthird", "first second third", 18},
+        {"CR", "", 0, "a\rb", "a b", 3},
+        {"Separators", "", 0, QString::fromUtf8("a\u2028b\u2029c"), "a b c", 5},
+        {"Tabs stay", "", 0, "a\tb", "a\tb", 3},
+        {"Into the middle", "abcd", 2, "1\r\n2", "ab1 2cd", 5},
+        {"Outside the BMP", QString::fromUtf8("ä"), 1, QString::fromUtf8("😀\n😀"), QString::fromUtf8("ä😀 😀"), 6},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        field(0)->SetCaption(c.caption);
+        form->editField(0);
+        edit()->setCursorPosition(c.cursor);
+        QApplication::clipboard()->setText(c.pasted);
+        QTest::keySequence(edit(), QKeySequence::Paste);
+        EXPECT_EQ(edit()->text(), c.value);
+        EXPECT_EQ(edit()->cursorPosition(), c.cursorAfter);
+        QTest::keyClick(edit(), Qt::Key_Return);
+        EXPECT_EQ(field(0)->Caption(), c.value);
+    }
+    // The framed edit keeps to one line as well.
+    GInput framed(form.get());
+    QApplication::clipboard()->setText("x\ny");
+    framed.paste();
+    EXPECT_EQ(framed.text(), "x y");
 }
 
 TEST_F(GInputRealTest, UpAndDownAreDroppedByTheEdit)
