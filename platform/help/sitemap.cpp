@@ -141,6 +141,7 @@ QList<SitemapEntry> parseSitemap(const QString &html)
     // The lists being filled, innermost last. A parent list does not grow
     // while one of its entries' children is being filled, so the pointers stay valid.
     QList<QList<SitemapEntry> *> lists;
+    QList<int> depths;  // the level of each list in lists, the root's being 1
     std::optional<SitemapEntry> current;
     bool inSitemapObject = false;
 
@@ -162,14 +163,20 @@ QList<SitemapEntry> parseSitemap(const QString &html)
         if (tag.name == u"ul") {
             if (lists.isEmpty()) {
                 lists.append(&root);
+                depths.append(1);
             } else {
                 QList<SitemapEntry> *list = lists.last();
-                // A list right after a list stays on its level: it has no item to belong to.
-                lists.append(list->isEmpty() ? list : &list->last().children);
+                // A list right after a list stays on its level: it has no item to
+                // belong to; so does a list below the deepest level taken.
+                const bool deeper = !list->isEmpty() && depths.last() < kMaxSitemapDepth;
+                lists.append(deeper ? &list->last().children : list);
+                depths.append(depths.last() + (deeper ? 1 : 0));
             }
         } else if (tag.name == u"/ul") {
-            if (!lists.isEmpty())
+            if (!lists.isEmpty()) {
                 lists.removeLast();
+                depths.removeLast();
+            }
         } else if (tag.name == u"object") {
             inSitemapObject = tag.attributes.value(QStringLiteral("type")).compare(QStringLiteral("text/sitemap"),
                                                                                    Qt::CaseInsensitive) == 0;

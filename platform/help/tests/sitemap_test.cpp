@@ -81,6 +81,42 @@ TEST(SitemapTest, FormsOfListsTagsAndValues)
         EXPECT_EQ(parseSitemap(QString::fromUtf8(c.text)), c.expected) << c.description;
 }
 
+int depthOf(const QList<SitemapEntry> &entries)
+{
+    int depth = 0;
+    for (const QList<SitemapEntry> *level = &entries; !level->isEmpty(); level = &level->first().children)
+        ++depth;
+    return depth;
+}
+
+// A malformed file nests its lists far deeper than any contents: the tree
+// stops at the deepest level taken, and reading and freeing it end well.
+TEST(SitemapTest, NestingStopsAtTheDeepestLevel)
+{
+    const QString item = QStringLiteral(
+        "<LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"x\"><param name=\"Local\" value=\"a.html\"></OBJECT>");
+    struct Case {
+        int lists;
+        bool closed;
+        int depth;
+    };
+    const Case cases[] = {
+        {3, true, 3},
+        {kMaxSitemapDepth, true, kMaxSitemapDepth},
+        {kMaxSitemapDepth + 1, true, kMaxSitemapDepth},
+        {200000, false, kMaxSitemapDepth},
+        {200000, true, kMaxSitemapDepth},
+    };
+    for (const Case &c : cases) {
+        const QString text = (QStringLiteral("<UL>") + item).repeated(c.lists) + (c.closed ? QStringLiteral("</UL>").repeated(c.lists) : QString())
+                             + QStringLiteral("<UL>") + item;
+        const QList<SitemapEntry> entries = parseSitemap(text);
+        EXPECT_EQ(depthOf(entries), c.depth) << c.lists;
+        // After the closed lists, a new list is a second entry of the root.
+        EXPECT_EQ(entries.size(), c.closed ? 2 : 1) << c.lists;
+    }
+}
+
 TEST(SitemapTest, DecodesEntities)
 {
     EXPECT_EQ(decodeEntities("a &lt;b&gt; &quot;c&quot;"), "a <b> \"c\"");
