@@ -5,6 +5,7 @@
 #include "templateeditor.h"
 
 #include "platform/os/clock.h"
+#include "platform/os/filestamp.h"
 #include "platform/rtf/rtfreader.h"
 
 #include <QDir>
@@ -228,6 +229,12 @@ int ReportEngine::openTarget(int option)
         m_job->pictures = pictures.get();
         m_job->target = std::move(pictures);
     } else if (!m_printFile.isEmpty()) {
+        // Opening the output empties it: a print file that is the template
+        // itself (by any name) would destroy the template.
+        const std::optional<platform::os::FileStamp> output = platform::os::fileStamp(m_printFile);
+        const std::optional<platform::os::FileStamp> source = platform::os::fileStamp(m_job->templatePath);
+        if (output && source && output->Device == source->Device && output->Inode == source->Inode)
+            return kErrOutput;
         auto file = std::make_unique<QFile>(m_printFile);
         if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate))
             return kErrOutput;
