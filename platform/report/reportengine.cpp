@@ -25,6 +25,7 @@ namespace platform::report {
 namespace {
 
 const QDate kDayZero(1899, 12, 30);
+constexpr double kMaxDayNumber = 1e9;  // some 2.7 million years
 
 void runPreviewModal(ReportPreview &preview)
 {
@@ -143,9 +144,10 @@ QString ReportEngine::displayText(const ReportValue &value)
     case ValueType::Date: {
         bool ok = false;
         const double day = value.content.toDouble(&ok);
-        if (!ok)
-            return value.content;
-        return kDayZero.addDays(qint64(day)).toString(QStringLiteral("dd.MM.yyyy"));
+        // Text that is no day number, infinity and numbers beyond any date
+        // show as written (converting them to a day count is undefined).
+        const QDate date = ok && std::abs(day) < kMaxDayNumber ? kDayZero.addDays(qint64(day)) : QDate();
+        return date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : value.content;
     }
     case ValueType::Text:
     case ValueType::Number:

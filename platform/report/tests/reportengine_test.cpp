@@ -208,6 +208,22 @@ TEST_F(ReportEngineTest, AnUnwritablePrintFileIsAnOutputError)
     EXPECT_EQ(engine.printEnd(), kErrNoJob);
 }
 
+TEST(ReportValues, DatesThatAreNoDayNumberShowAsWritten)
+{
+    const struct {
+        const char *content;
+        const char *shown;
+    } cases[] = {
+        {"45000", "15.03.2023"},  {"45000.9", "15.03.2023"}, {"0", "30.12.1899"}, {"", ""},
+        {"31.12.2024", "31.12.2024"}, {"nan", "nan"}, {"inf", "inf"}, {"-inf", "-inf"},
+        {"1e300", "1e300"}, {"-1e19", "-1e19"},
+    };
+    for (const auto &c : cases) {
+        const ReportValue value{"D", QString::fromUtf8(c.content), {}, ValueType::Date};
+        EXPECT_EQ(ReportEngine::displayText(value), QString::fromUtf8(c.shown)) << c.content;
+    }
+}
+
 // The output is emptied when it opens: a print file that names the
 // template, by any path, is refused and the template stays as it was.
 TEST_F(ReportEngineTest, APrintFileThatIsTheTemplateIsRefused)
