@@ -8,6 +8,8 @@ namespace platform::help {
 
 namespace {
 
+constexpr qsizetype kLongestReference = 12;  // how far past its "&" the ";" of a reference may stand
+
 struct Tag {
     QString name;  // lower case, "/ul" for a closing tag
     QHash<QString, QString> attributes;  // lower-case names -> decoded values
@@ -107,8 +109,11 @@ QString decodeEntities(const QString &text)
     qsizetype i = 0;
     while (i < text.size()) {
         const QChar c = text.at(i);
-        const qsizetype semicolon = c == u'&' ? text.indexOf(u';', i + 1) : -1;
-        if (semicolon < 0 || semicolon - i > 12) {
+        // A reference is short: the ";" is looked for only that far, so text
+        // full of "&" is read in one pass.
+        const qsizetype found = c == u'&' ? QStringView(text).mid(i + 1, kLongestReference).indexOf(u';') : -1;
+        const qsizetype semicolon = found < 0 ? -1 : i + 1 + found;
+        if (semicolon < 0) {
             out.append(c);
             ++i;
             continue;

@@ -3,6 +3,8 @@
 
 #include "platform/help/sitemap.h"
 
+#include <QElapsedTimer>
+
 #include <gtest/gtest.h>
 
 using namespace platform::help;
@@ -123,6 +125,20 @@ TEST(SitemapTest, DecodesEntities)
     EXPECT_EQ(decodeEntities("&Auml;&Ouml;&Uuml;&auml;&ouml;&uuml;"), QString::fromUtf8("ÄÖÜäöü"));
     EXPECT_EQ(decodeEntities("&#0; &#xD800; &#1114112; & alone"), "&#0; &#xD800; &#1114112; & alone");
     EXPECT_EQ(decodeEntities("&#128512;"), QString::fromUtf8("😀"));
+}
+
+// A value full of "&" without references decodes in one pass, not in a
+// search for a ";" from every "&" (minutes for a value of this size).
+TEST(SitemapTest, ValuesFullOfAmpersandsDecodeQuickly)
+{
+    const QString many(1000000, u'&');
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(decodeEntities(many + QStringLiteral("&amp;&#228;")), many + QString::fromUtf8("&ä"));
+    EXPECT_LT(timer.elapsed(), 5000);
+    EXPECT_EQ(decodeEntities("&abcdefghijk; &abcdefghijkl;x"), "&abcdefghijk; &abcdefghijkl;x");
+    EXPECT_EQ(decodeEntities("&#0000000228;"), QString::fromUtf8("ä"));
+    EXPECT_EQ(decodeEntities("&#00000000228;"), "&#00000000228;");
 }
 
 }  // namespace
