@@ -77,6 +77,22 @@ TEST(NativePath, MapsDrivesSharesAndSeparators)
         EXPECT_EQ(nativePath(QString::fromUtf8(c.windows)), QString::fromUtf8(c.native)) << c.windows;
 }
 
+TEST(NativePath, DriveMapKeysWithAFinalSeparator)
+{
+    DriveMapScope map({{QStringLiteral("v:\\"), QStringLiteral("/srv/voxa_v")},
+                       {QStringLiteral("W:/"), QStringLiteral("/srv/voxa_w")},
+                       {QStringLiteral("\\\\FileSrv\\Share\\"), QStringLiteral("/mnt/voxa_share")},
+                       {QStringLiteral("//other/pub/"), QStringLiteral("/mnt/voxa_pub")}});
+    const PathCase cases[] = {
+        {"V:\\daten\\a.db", "/srv/voxa_v/daten/a.db"},
+        {"w:\\", "/srv/voxa_w/"},
+        {"\\\\fileSrv\\share\\x.db", "/mnt/voxa_share/x.db"},
+        {"\\\\OTHER\\pub\\x.db", "/mnt/voxa_pub/x.db"},
+    };
+    for (const PathCase &c : cases)
+        EXPECT_EQ(nativePath(QString::fromUtf8(c.windows)), QString::fromUtf8(c.native)) << c.windows;
+}
+
 TEST(NativePath, DriveMapIsKeptAsSet)
 {
     const QMap<QString, QString> map {{QStringLiteral("X"), QStringLiteral("/srv/x")}};
