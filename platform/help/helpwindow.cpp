@@ -157,11 +157,7 @@ HelpWindow::HelpWindow(QWidget *parent)
     };
     connect(m_contents, &QTreeWidget::itemClicked, this, openContents);
     connect(m_contents, &QTreeWidget::itemActivated, this, openContents);
-    const auto openIndex = [this](QListWidgetItem *item) {
-        const QStringList references = item->data(kReferenceRole).toStringList();
-        if (!references.isEmpty())
-            showTopic(references.first());
-    };
+    const auto openIndex = [this](QListWidgetItem *item) { showFirstTopic(item->data(kReferenceRole).toStringList()); };
     connect(m_index, &QListWidget::itemClicked, this, openIndex);
     connect(m_index, &QListWidget::itemActivated, this, openIndex);
     connect(m_filter, &QLineEdit::textChanged, this, &HelpWindow::filterIndex);
@@ -248,6 +244,15 @@ bool HelpWindow::showTopic(const QString &reference)
     return true;
 }
 
+bool HelpWindow::showFirstTopic(const QStringList &references)
+{
+    for (const QString &reference : references) {
+        if (showTopic(reference))
+            return true;
+    }
+    return false;
+}
+
 void HelpWindow::followLink(const QUrl &url)
 {
     if (url.scheme().isEmpty() || url.isLocalFile()) {
@@ -290,9 +295,7 @@ void HelpWindow::openFirstIndexMatch()
         QListWidgetItem *item = m_index->item(row);
         if (!item->isHidden()) {
             m_index->setCurrentItem(item);
-            const QStringList references = item->data(kReferenceRole).toStringList();
-            if (!references.isEmpty())
-                showTopic(references.first());
+            showFirstTopic(item->data(kReferenceRole).toStringList());
             return;
         }
     }

@@ -48,6 +48,9 @@ public:
     // Shows a topic reference of the project; false (and a status message)
     // when it is refused or missing.
     bool showTopic(const QString &reference);
+    // Shows the first of the references that leads to a page (an index
+    // keyword may name several); false when none does.
+    bool showFirstTopic(const QStringList &references);
     // Follows a link of the shown page.
     void followLink(const QUrl &url);
 

@@ -8,6 +8,8 @@ namespace platform::help {
 
 namespace {
 
+constexpr qsizetype kLongestReference = 12;  // how far past its "&" the ";" of a reference may stand
+
 struct Tag {
     QString name;  // lower case, "/ul" for a closing tag
     QHash<QString, QString> attributes;  // lower-case names -> decoded values
@@ -107,8 +109,11 @@ QString decodeEntities(const QString &text)
     qsizetype i = 0;
     while (i < text.size()) {
         const QChar c = text.at(i);
-        const qsizetype semicolon = c == u'&' ? text.indexOf(u';', i + 1) : -1;
-        if (semicolon < 0 || semicolon - i > 12) {
+        // A reference is short: the ";" is looked for only that far, so text
+        // full of "&" is read in one pass.
+        const qsizetype found = c == u'&' ? QStringView(text).mid(i + 1, kLongestReference).indexOf(u';') : -1;
+        const qsizetype semicolon = found < 0 ? -1 : i + 1 + found;
+        if (semicolon < 0) {
             out.append(c);
             ++i;
             continue;
@@ -141,6 +146,7 @@ QList<SitemapEntry> parseSitemap(const QString &html)
     // The lists being filled, innermost last. A parent list does not grow
     // while one of its entries' children is being filled, so the pointers stay valid.
     QList<QList<SitemapEntry> *> lists;
+    QList<int> depths;  // the level of each list in lists, the root's being 1
     std::optional<SitemapEntry> current;
     bool inSitemapObject = false;
 
@@ -162,14 +168,20 @@ QList<SitemapEntry> parseSitemap(const QString &html)
         if (tag.name == u"ul") {
             if (lists.isEmpty()) {
                 lists.append(&root);
+                depths.append(1);
             } else {
                 QList<SitemapEntry> *list = lists.last();
-                // A list right after a list stays on its level: it has no item to belong to.
-                lists.append(list->isEmpty() ? list : &list->last().children);
+                // A list right after a list stays on its level: it has no item to
+                // belong to; so does a list below the deepest level taken.
+                const bool deeper = !list->isEmpty() && depths.last() < kMaxSitemapDepth;
+                lists.append(deeper ? &list->last().children : list);
+                depths.append(depths.last() + (deeper ? 1 : 0));
             }
         } else if (tag.name == u"/ul") {
-            if (!lists.isEmpty())
+            if (!lists.isEmpty()) {
                 lists.removeLast();
+                depths.removeLast();
+            }
         } else if (tag.name == u"object") {
             inSitemapObject = tag.attributes.value(QStringLiteral("type")).compare(QStringLiteral("text/sitemap"),
                                                                                    Qt::CaseInsensitive) == 0;

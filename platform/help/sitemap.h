@@ -25,7 +25,10 @@ inline bool operator!=(const SitemapEntry &a, const SitemapEntry &b) { return !(
 // without regard to case; values may be quoted with " or ' or not at all;
 // character references in values are decoded. Objects of other types (the
 // "text/site properties" head) are skipped; an item without a name is kept
-// when it has a page. Unclosed lists end with the text.
+// when it has a page. Unclosed lists end with the text. Lists nested deeper
+// than kMaxSitemapDepth levels stay on the deepest level, so a malformed
+// file cannot make a tree whose walks and destruction exhaust the stack.
+inline constexpr int kMaxSitemapDepth = 256;
 QList<SitemapEntry> parseSitemap(const QString &html);
 
 // Decodes the character references of an attribute value ("&amp;",

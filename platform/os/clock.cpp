@@ -27,4 +27,9 @@ void setFixedNow(const std::optional<QDateTime> &moment)
     fixedMoment() = moment;
 }
 
+std::optional<QDateTime> fixedNow()
+{
+    return fixedMoment();
+}
+
 }  // namespace platform::os

@@ -12,14 +12,20 @@ QDate today();
 
 // Fixes the clock at a moment (it then stands still) or frees it again.
 void setFixedNow(const std::optional<QDateTime> &moment);
+// The moment the clock is fixed at; none while it runs.
+std::optional<QDateTime> fixedNow();
 
-// Fixes the clock for one scope.
+// Fixes the clock for one scope; at its end the clock is as it was before,
+// so a scope inside another gives the outer one its moment back.
 class FixedClock {
 public:
-    explicit FixedClock(const QDateTime &moment) { setFixedNow(moment); }
-    ~FixedClock() { setFixedNow(std::nullopt); }
+    explicit FixedClock(const QDateTime &moment) : m_previous(fixedNow()) { setFixedNow(moment); }
+    ~FixedClock() { setFixedNow(m_previous); }
     FixedClock(const FixedClock &) = delete;
     FixedClock &operator=(const FixedClock &) = delete;
+
+private:
+    std::optional<QDateTime> m_previous;
 };
 
 }  // namespace platform::os

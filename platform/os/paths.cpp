@@ -178,6 +178,9 @@ void setDriveMap(const QMap<QString, QString> &map)
     state.shares.clear();
     for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
         QString key = it.key().trimmed();
+        // "C:\" and "\\server\share\" name the same as "C:" and "\\server\share".
+        while (key.size() > 1 && (key.endsWith(u'\\') || key.endsWith(u'/')))
+            key.chop(1);
         if (key.endsWith(u':'))
             key.chop(1);
         if (key.size() == 1 && isDriveLetter(key.at(0)))

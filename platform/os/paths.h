@@ -18,6 +18,8 @@ namespace platform::os {
 QString nativePath(const QString &path);
 
 // The drive map: drive letter (upper case) or UNC share -> native directory.
+// A letter may be written with ":" and a final separator ("c:\"), a share
+// with a final separator and in any case.
 void setDriveMap(const QMap<QString, QString> &map);
 QMap<QString, QString> driveMap();
 

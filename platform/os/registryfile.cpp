@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <cerrno>
@@ -163,7 +164,9 @@ RegistryFile RegistryFile::load(const QString &path)
 
     QMap<QString, QString> *section = nullptr;
     QString sectionName;
-    for (const QString &rawLine : text.split(u'\n')) {
+    // Lines end with LF, CR LF or a lone CR: no name or value holds a line break.
+    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\n|\r"));
+    for (const QString &rawLine : text.split(lineEnd)) {
         const QString line = rawLine.trimmed();
         if (line.isEmpty() || line.startsWith(u'#'))
             continue;

@@ -3,7 +3,7 @@
 // installation settings. It lives at $VOXA_ALIASES, else
 // $XDG_CONFIG_HOME/voxa/aliases.conf, else ~/.config/voxa/aliases.conf.
 //
-// Format: UTF-8 text; "#" starts a comment line; sections "[aliases]",
+// Format: UTF-8 text, lines ending with LF, CR LF or CR; "#" starts a comment line; sections "[aliases]",
 // "[drives]" and "[settings]"; entries "name=value" (name trimmed, value taken
 // up to the line end and trimmed).
 

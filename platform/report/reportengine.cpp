@@ -5,6 +5,7 @@
 #include "templateeditor.h"
 
 #include "platform/os/clock.h"
+#include "platform/os/filestamp.h"
 #include "platform/rtf/rtfreader.h"
 
 #include <QDir>
@@ -24,6 +25,7 @@ namespace platform::report {
 namespace {
 
 const QDate kDayZero(1899, 12, 30);
+constexpr double kMaxDayNumber = 1e9;  // some 2.7 million years
 
 void runPreviewModal(ReportPreview &preview)
 {
@@ -142,9 +144,10 @@ QString ReportEngine::displayText(const ReportValue &value)
     case ValueType::Date: {
         bool ok = false;
         const double day = value.content.toDouble(&ok);
-        if (!ok)
-            return value.content;
-        return kDayZero.addDays(qint64(day)).toString(QStringLiteral("dd.MM.yyyy"));
+        // Text that is no day number, infinity and numbers beyond any date
+        // show as written (converting them to a day count is undefined).
+        const QDate date = ok && std::abs(day) < kMaxDayNumber ? kDayZero.addDays(qint64(day)) : QDate();
+        return date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : value.content;
     }
     case ValueType::Text:
     case ValueType::Number:
@@ -228,6 +231,12 @@ int ReportEngine::openTarget(int option)
         m_job->pictures = pictures.get();
         m_job->target = std::move(pictures);
     } else if (!m_printFile.isEmpty()) {
+        // Opening the output empties it: a print file that is the template
+        // itself (by any name) would destroy the template.
+        const std::optional<platform::os::FileStamp> output = platform::os::fileStamp(m_printFile);
+        const std::optional<platform::os::FileStamp> source = platform::os::fileStamp(m_job->templatePath);
+        if (output && source && output->Device == source->Device && output->Inode == source->Inode)
+            return kErrOutput;
         auto file = std::make_unique<QFile>(m_printFile);
         if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate))
             return kErrOutput;

@@ -212,6 +212,36 @@ TEST_F(HelpWindowTest, IndexFilterShowsTheMatchingKeywords)
     EXPECT_EQ(window.currentPage(), page("H300.html"));
 }
 
+// A keyword that names several pages opens the first of them that is a
+// page of the project; one that names none opens nothing.
+TEST_F(HelpWindowTest, IndexKeywordOpensTheFirstOfItsPagesThatIsThere)
+{
+    struct Case {
+        const char *locals;  // the keyword's Local params
+        const char *page;    // the page shown; empty: the map id's page stays
+    };
+    const Case cases[] = {
+        {"H300.html|H200.html", "H300.html"},
+        {"missing.html|../secret.html|H200.html#x", "H200.html"},
+        {"missing.html|../secret.html", ""},
+    };
+    for (const Case &c : cases) {
+        QByteArray params;
+        for (const QByteArray &local : QByteArray(c.locals).split('|'))
+            params += "<param name=\"Local\" value=\"" + local + "\">\n";
+        dir.write("hlp/zuradov01.hhk", QByteArray(kSitemapHead) + "<UL>\n<LI> <OBJECT type=\"text/sitemap\">\n"
+                                           "<param name=\"Name\" value=\"several\">\n" + params + "</OBJECT>\n</UL>\n");
+        HelpWindow window;
+        ASSERT_TRUE(window.openHelp(helpFile, 100));
+        ASSERT_EQ(window.indexList()->count(), 1);
+        emit window.indexList()->itemClicked(window.indexList()->item(0));
+        EXPECT_EQ(window.currentPage(), page(*c.page ? c.page : "H100.html")) << c.locals;
+        if (!*c.page) {
+            EXPECT_FALSE(window.message().isEmpty()) << c.locals;
+        }
+    }
+}
+
 TEST_F(HelpWindowTest, SpeaksTheLanguageOfTheHelpFile)
 {
     struct Case {

@@ -3,6 +3,8 @@
 
 #include "platform/help/sitemap.h"
 
+#include <QElapsedTimer>
+
 #include <gtest/gtest.h>
 
 using namespace platform::help;
@@ -81,12 +83,62 @@ TEST(SitemapTest, FormsOfListsTagsAndValues)
         EXPECT_EQ(parseSitemap(QString::fromUtf8(c.text)), c.expected) << c.description;
 }
 
+int depthOf(const QList<SitemapEntry> &entries)
+{
+    int depth = 0;
+    for (const QList<SitemapEntry> *level = &entries; !level->isEmpty(); level = &level->first().children)
+        ++depth;
+    return depth;
+}
+
+// A malformed file nests its lists far deeper than any contents: the tree
+// stops at the deepest level taken, and reading and freeing it end well.
+TEST(SitemapTest, NestingStopsAtTheDeepestLevel)
+{
+    const QString item = QStringLiteral(
+        "<LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"x\"><param name=\"Local\" value=\"a.html\"></OBJECT>");
+    struct Case {
+        int lists;
+        bool closed;
+        int depth;
+    };
+    const Case cases[] = {
+        {3, true, 3},
+        {kMaxSitemapDepth, true, kMaxSitemapDepth},
+        {kMaxSitemapDepth + 1, true, kMaxSitemapDepth},
+        {200000, false, kMaxSitemapDepth},
+        {200000, true, kMaxSitemapDepth},
+    };
+    for (const Case &c : cases) {
+        const QString text = (QStringLiteral("<UL>") + item).repeated(c.lists) + (c.closed ? QStringLiteral("</UL>").repeated(c.lists) : QString())
+                             + QStringLiteral("<UL>") + item;
+        const QList<SitemapEntry> entries = parseSitemap(text);
+        EXPECT_EQ(depthOf(entries), c.depth) << c.lists;
+        // After the closed lists, a new list is a second entry of the root.
+        EXPECT_EQ(entries.size(), c.closed ? 2 : 1) << c.lists;
+    }
+}
+
 TEST(SitemapTest, DecodesEntities)
 {
     EXPECT_EQ(decodeEntities("a &lt;b&gt; &quot;c&quot;"), "a <b> \"c\"");
     EXPECT_EQ(decodeEntities("&Auml;&Ouml;&Uuml;&auml;&ouml;&uuml;"), QString::fromUtf8("ÄÖÜäöü"));
     EXPECT_EQ(decodeEntities("&#0; &#xD800; &#1114112; & alone"), "&#0; &#xD800; &#1114112; & alone");
     EXPECT_EQ(decodeEntities("&#128512;"), QString::fromUtf8("😀"));
+}
+
+// A value full of "&" without references decodes in one pass, not in a
+// search for a ";" from every "&" (minutes for a value of this size).
+TEST(SitemapTest, ValuesFullOfAmpersandsDecodeQuickly)
+{
+    const QString many(1000000, u'&');
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(decodeEntities(many + QStringLiteral("&amp;&#228;")), many + QString::fromUtf8("&ä"));
+    EXPECT_LT(timer.elapsed(), 5000);
+    EXPECT_EQ(decodeEntities("&abcdefghijk; &abcdefghijkl;x"), "&abcdefghijk; &abcdefghijkl;x");
+    EXPECT_EQ(decodeEntities("&#0000000228;"), QString::fromUtf8("ä"));
+    EXPECT_EQ(decodeEntities("&#00000000228;"), "&#00000000228;");
 }
 
 }  // namespace

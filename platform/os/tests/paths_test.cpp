@@ -66,13 +66,22 @@ const PathCase mappingCases[] = {
     {"voxa_nodaten\\", "voxa_nodaten/"},
     {"/voxa_nx/native/a.db", "/voxa_nx/native/a.db"},
     {"/voxa_nx/native/", "/voxa_nx/native/"},
+    // Keys of the map written with a final separator.
+    {"V:\\daten\\a.db", "/srv/voxa_v/daten/a.db"},
+    {"w:\\", "/srv/voxa_w/"},
+    {"\\\\Voxa_Srv\\data\\x.db", "/mnt/voxa_data/x.db"},
+    {"\\\\OTHER\\pub\\x.db", "/mnt/voxa_pub/x.db"},
 };
 
 TEST(NativePath, MapsDrivesSharesAndSeparators)
 {
     DriveMapScope map({{QStringLiteral("X"), QStringLiteral("/srv/voxa_x")},
                        {QStringLiteral("y:"), QStringLiteral("/srv/voxa_y/")},
-                       {QStringLiteral("\\\\FileSrv\\Share"), QStringLiteral("/mnt/voxa_share")}});
+                       {QStringLiteral("\\\\FileSrv\\Share"), QStringLiteral("/mnt/voxa_share")},
+                       {QStringLiteral("v:\\"), QStringLiteral("/srv/voxa_v")},
+                       {QStringLiteral("W:/"), QStringLiteral("/srv/voxa_w")},
+                       {QStringLiteral("\\\\voxa_srv\\Data\\"), QStringLiteral("/mnt/voxa_data")},
+                       {QStringLiteral("//other/pub/"), QStringLiteral("/mnt/voxa_pub")}});
     for (const PathCase &c : mappingCases)
         EXPECT_EQ(nativePath(QString::fromUtf8(c.windows)), QString::fromUtf8(c.native)) << c.windows;
 }

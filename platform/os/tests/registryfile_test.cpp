@@ -76,6 +76,25 @@ TEST(RegistryFile, ReadsCommentsSectionsAndBlanks)
     EXPECT_EQ(registry.settings, settings);
 }
 
+TEST(RegistryFile, ReadsEveryFormOfLineEnd)
+{
+    TestDir dir;
+    const QMap<QString, QString> aliases {{QStringLiteral("A"), QStringLiteral("/srv/a.db")},
+                                          {QStringLiteral("B"), QStringLiteral("/srv/b.db")}};
+    const QMap<QString, QString> drives {{QStringLiteral("X"), QStringLiteral("/srv/x")}};
+    const char *const texts[] = {
+        "# head\n[aliases]\nA=/srv/a.db\nB=/srv/b.db\n[drives]\nX=/srv/x\n",
+        "# head\r\n[aliases]\r\nA=/srv/a.db\r\nB=/srv/b.db\r\n[drives]\r\nX=/srv/x\r\n",
+        "# head\r[aliases]\rA=/srv/a.db\rB=/srv/b.db\r[drives]\rX=/srv/x\r",
+        "# head\r[aliases]\nA=/srv/a.db\r\nB=/srv/b.db\r\r[drives]\n\rX=/srv/x",
+    };
+    for (const char *text : texts) {
+        const RegistryFile registry = RegistryFile::load(dir.write(QStringLiteral("aliases.conf"), text));
+        EXPECT_EQ(registry.aliases, aliases) << text;
+        EXPECT_EQ(registry.drives, drives) << text;
+    }
+}
+
 TEST(RegistryFile, ResolvesRelativePathsBesideTheFile)
 {
     TestDir dir;

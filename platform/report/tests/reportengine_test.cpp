@@ -10,12 +10,15 @@
 #include "pdftext.h"
 #include "tempdir.h"
 
+#include <QDir>
 #include <QFile>
 #include <QPrinterInfo>
 #include <QRegularExpression>
 #include <QScrollArea>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 using namespace platform::report;
 
@@ -203,6 +206,40 @@ TEST_F(ReportEngineTest, AnUnwritablePrintFileIsAnOutputError)
     // Outside a job a print call prints nothing and fails nothing.
     EXPECT_EQ(engine.print(), kOk);
     EXPECT_EQ(engine.printEnd(), kErrNoJob);
+}
+
+TEST(ReportValues, DatesThatAreNoDayNumberShowAsWritten)
+{
+    const struct {
+        const char *content;
+        const char *shown;
+    } cases[] = {
+        {"45000", "15.03.2023"},  {"45000.9", "15.03.2023"}, {"0", "30.12.1899"}, {"", ""},
+        {"31.12.2024", "31.12.2024"}, {"nan", "nan"}, {"inf", "inf"}, {"-inf", "-inf"},
+        {"1e300", "1e300"}, {"-1e19", "-1e19"},
+    };
+    for (const auto &c : cases) {
+        const ReportValue value{"D", QString::fromUtf8(c.content), {}, ValueType::Date};
+        EXPECT_EQ(ReportEngine::displayText(value), QString::fromUtf8(c.shown)) << c.content;
+    }
+}
+
+// The output is emptied when it opens: a print file that names the
+// template, by any path, is refused and the template stays as it was.
+TEST_F(ReportEngineTest, APrintFileThatIsTheTemplateIsRefused)
+{
+    const QString path = writeTemplate("codes.lst", kListTemplate);
+    ASSERT_TRUE(QDir().mkpath(dir.file("sub")));
+    ASSERT_TRUE(QFile::link(path, dir.file("link.pdf")));
+    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(dir.file("hard.pdf")).constData()), 0);
+    for (const QString &output : {path, dir.file("sub/../codes.lst"), dir.file("link.pdf"), dir.file("hard.pdf")}) {
+        engine.setPrintFile(output);
+        EXPECT_EQ(engine.printStart(kProjectList, path, kPrintToPrinter, QString()), kErrOutput) << output.toStdString();
+        EXPECT_FALSE(engine.jobRunning());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), kListTemplate) << output.toStdString();
+    }
 }
 
 // A PDF file whose writes fail shows it only when the job writes it out.
