@@ -42,7 +42,12 @@ TGVxa001::TGVxa001(const QString &generalUserCode, QWidget *parent)
     LoadModuleLists();
 }
 
-TGVxa001::~TGVxa001() = default;
+TGVxa001::~TGVxa001()
+{
+    // Destroying a shown window closes it, which takes the focus from the
+    // folder field; its handler must not run on the half-destroyed window.
+    disconnect(EDTI_Dir, nullptr, this, nullptr);
+}
 
 void TGVxa001::buildControls()
 {

@@ -19,6 +19,7 @@
 #include "platform/os/paths.h"
 #include "platform/os/registryfile.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
@@ -304,6 +305,22 @@ TEST_F(InstallerTest, LeavingTheFolderFieldSwitchesTheFileListButKeepsTheCheckLi
     EXPECT_FALSE(w->UpdateMode());
     EXPECT_EQ(w->Label1->text(), "Neuinstallation");
     EXPECT_EQ(w->FileList().Items(0)->Value.toString(), "Die Programme");
+}
+
+TEST_F(InstallerTest, DestroyingTheWindowWithTheFocusInTheFolderFieldRunsNoFolderHandler)
+{
+    // Destroying a shown window takes the focus from the folder field. The
+    // field's handler must not run then: the window's own parts are already
+    // gone. The folder names an installation, so the handler would switch
+    // the mode and read the other file list.
+    auto w = window();
+    QApplication::setActiveWindow(w.get());
+    w->EDTI_Dir->setFocus();
+    ASSERT_TRUE(w->EDTI_Dir->hasFocus());
+    QDir().mkpath(installed(""));
+    w->EDTI_Dir->setText(target());
+    w.reset();
+    EXPECT_EQ(shown(), QStringList());
 }
 
 TEST_F(InstallerTest, FolderChoiceGivesTheSuiteFolderAndItsMode)
