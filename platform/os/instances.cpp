@@ -147,7 +147,8 @@ bool isHeldByOther(const QString &path)
     return held;
 }
 
-QList<int> numbersIn(const QString &directory)
+// The numbers held, ascending; the free number files go to *free when asked.
+QList<int> numbersIn(const QString &directory, QList<int> *free = nullptr)
 {
     QList<int> numbers;
     DIR *dir = ::opendir(QFile::encodeName(directory).constData());
@@ -160,10 +161,34 @@ QList<int> numbersIn(const QString &directory)
         const QString path = directory + u'/' + QString::number(number);
         if (ownClaims().holds(path) || isHeldByOther(path))
             numbers.append(number);
+        else if (free)
+            free->append(number);
     }
     ::closedir(dir);
     std::sort(numbers.begin(), numbers.end());
     return numbers;
+}
+
+// Free number files this far above a claimed number are removed: every claim
+// looks at every file, and a burst of windows would otherwise leave its files
+// for all later claims to look at. The ones nearer stay for reuse.
+constexpr int kKeptFreeAbove = 16;
+
+// Removes the file of a free number, under its lock: a claim that opened it
+// meanwhile finds its path no longer names the file and counts again.
+void removeFreeFile(const QString &path)
+{
+    if (ownClaims().holds(path))
+        return;
+    const QByteArray encoded = QFile::encodeName(path);
+    const int fd = ::open(encoded.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0)
+        return;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0
+        && pathNamesDescriptor(fd, encoded))
+        ::unlink(encoded.constData());
+    ::close(fd);
 }
 
 bool writeAll(int fd, const QByteArray &data)
@@ -228,7 +253,8 @@ PortClaim::PortClaim(const QString &caption)
     // lock; then the count is made again. Each round either ends with a
     // claim or sees a number that someone else took, so the rounds are few.
     for (int round = 0; round < 1000; ++round) {
-        const int number = choosePortNumber(numbersIn(directory));
+        QList<int> free;
+        const int number = choosePortNumber(numbersIn(directory, &free));
         const QString path = directory + u'/' + QString::number(number);
         if (!ownClaims().reserve(path))
             continue;  // another thread of ours chose it at the same moment
@@ -253,6 +279,9 @@ PortClaim::PortClaim(const QString &caption)
             release();
             throw;
         }
+        for (const int other : std::as_const(free))
+            if (other > number + kKeptFreeAbove)
+                removeFreeFile(directory + u'/' + QString::number(other));
         return;
     }
     throw std::runtime_error(

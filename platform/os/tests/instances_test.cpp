@@ -162,6 +162,31 @@ TEST_F(Instances, UnlockedFilesAreFreeNumbersAndOtherNamesLeftAlone)
     EXPECT_EQ(next.number(), 2);
 }
 
+// Files that a burst of windows left behind do not pile up: a claim removes
+// the free ones far above its number and keeps those near it for reuse, and
+// the files of held numbers stay.
+TEST_F(Instances, FreeFilesFarAboveAClaimAreRemoved)
+{
+    const PortClaim held(QStringLiteral("held"));
+    for (int number = 2; number <= 60; ++number)
+        dir.write(QStringLiteral("ports/%1").arg(number), "ended");
+    dir.write(QStringLiteral("ports/notes"), "");
+    QFile::setPermissions(ports, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    PortClaim far(QStringLiteral("far"));
+    ASSERT_EQ(far.number(), 2);
+    PortClaim kept;
+    ASSERT_EQ(kept.number(), 3);
+
+    QStringList left = QDir(ports).entryList(QDir::Files);
+    left.removeOne(QStringLiteral("notes"));
+    EXPECT_EQ(left.size(), 18);  // 1 to 18: the claims and the free ones near them
+    for (int number = 1; number <= 18; ++number)
+        EXPECT_TRUE(QFile::exists(numberFile(number))) << number;
+    EXPECT_FALSE(QFile::exists(numberFile(19)));
+    EXPECT_EQ(portNumbersInUse(), (QList<int> {1, 2, 3}));
+    EXPECT_EQ(captionsInUse().value(2), QStringLiteral("far"));
+}
+
 TEST_F(Instances, AMovedClaimKeepsItsNumber)
 {
     PortClaim first;
