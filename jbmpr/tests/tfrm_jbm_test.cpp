@@ -202,7 +202,8 @@ TEST_F(JobRunnerTest, WindowTextsAreDrawnOnTheirGridPlace)
 TEST_F(JobRunnerTest, ProgramsStartWithOrWithoutWaitingAndAFailedStartIsReported)
 {
     addLine("J", 1, "RUN /bin/sh -c \"echo done > " + dir + "waited.txt\"");
-    addLine("J", 2, "RUN /bin/sh -c \"sleep 2; echo late > " + dir + "late.txt\" &");
+    // The late write fails quietly once the test's folder is gone.
+    addLine("J", 2, "RUN /bin/sh -c \"sleep 2; echo late 2>/dev/null > " + dir + "late.txt\" &");
     addLine("J", 3, "RUN /nonexistent/program.exe $GVXAPATH_LOCAL");
     addLine("J", 4, "MSG JBM 1 1 after");
     TFRM_JBM window;
