@@ -384,8 +384,9 @@ void TGTabwrk::WriteParams()
     MsgToBar(GMessageBar1, QString(), 11, msNachricht);
     G_LOGCAV_NAME = kModule;
     G_LOGCOMP_NAME = QStringLiteral("TGTabwrk.WriteParams - DBBGrid1.WriteColParams");
-    DBBGrid1->SaveColumnParams(kModule, layoutMaster(tableCaption()), QStringLiteral("COLUMNFIELD"));
-    MsgToBar(GMessageBar1, QString(), 10, msNachricht);
+    // A layout that was not saved keeps the grid's failure in the bar.
+    if (DBBGrid1->SaveColumnParams(kModule, layoutMaster(tableCaption()), QStringLiteral("COLUMNFIELD")))
+        MsgToBar(GMessageBar1, QString(), 10, msNachricht);
 }
 
 // ---- Inputs and the argument list -------------------------------------------

@@ -378,6 +378,26 @@ TEST_F(TabwrkTable, SavesTheColumnLayout)
               0);
     w.MSetTable();
     EXPECT_EQ(w.Grid()->ColumnWidth(0), 77);
+    EXPECT_EQ(w.MessageBar()->MessagePanel()->text(), "Das Spaltenlayout wurde gespeichert.");
+}
+
+// A layout that cannot be stored (the set name of a long table name exceeds
+// its column) is not reported as saved: the bar keeps the failure.
+TEST_F(TabwrkTable, ALayoutThatWasNotSavedIsNotReportedAsSaved)
+{
+    const QString table = QStringLiteral("kundenadressen_mit_einem_sehr_langen_namen");
+    database()->exec(QStringLiteral("CREATE TABLE \"%1\" (\"nr\" INTEGER NOT NULL, \"name\" VARCHAR(20), "
+                                    "PRIMARY KEY (\"nr\")) WITHOUT ROWID")
+                         .arg(table));
+    database()->invalidateCatalogue();
+    TGTabwrk &w = open(QStringLiteral("qkuRtuiqq"), table);
+    ASSERT_EQ(w.DRW()->GetChannelTable(w.EditChannel()), table);
+    testUi()->clear();
+    w.GSoftkey1SoftKeyPress(17);
+    const QString bar = w.MessageBar()->MessagePanel()->text();
+    EXPECT_NE(bar, "Das Spaltenlayout wurde gespeichert.");
+    EXPECT_TRUE(bar.contains("nicht gespeichert") || bar.contains("not saved")) << bar.toStdString();
+    EXPECT_EQ(testUi()->messageTexts().size(), 1);
 }
 
 }  // namespace
