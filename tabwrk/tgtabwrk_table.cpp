@@ -373,10 +373,19 @@ void TGTabwrk::TblRecord_delete()
         return;  // No
     DBBGrid1->SetReadOnly(false);
     TblRecord_edit();
-    runSearch(seAct00, 4, 1, 1, 1);
+    GSearch search;
+    search.SetSearch(seAct00, 0, 4, 1, 1, 1);
+    int failed = 0;
+    GDRW1->DBSSearch(search, failed);
+    if (failed)
+        G_DB_ERROR = failed;
     if (DBBGrid1->DataModel())
         DBBGrid1->DataModel()->Resync();
-    MsgToBar(GMessageBar1, QString(), 15, msNachricht);
+    // A delete the database refused is not reported as done.
+    if (failed)
+        MsgToBar(GMessageBar1, G_DB_ERRTEXT, 0, msWarnung);
+    else
+        MsgToBar(GMessageBar1, QString(), 15, msNachricht);
 }
 
 void TGTabwrk::WriteParams()

@@ -305,6 +305,23 @@ TEST_F(TabwrkTable, DeleteAsksFirst)
         << w.MessageBar()->MessagePanel()->text().toStdString();
 }
 
+// A delete that the database refuses keeps the row and says why; the bar
+// does not report it as deleted.
+TEST_F(TabwrkTable, ARefusedDeleteIsNotReportedAsDone)
+{
+    auto db = database(QStringLiteral("vxadaten"));
+    db->exec(QStringLiteral("INSERT INTO \"atab000\" (\"tab\", \"tab_arg\", \"lfdnr\") VALUES ('AB001', 'X', 1)"));
+    db->exec(QStringLiteral("CREATE TRIGGER \"keep\" BEFORE DELETE ON \"atab000\" BEGIN "
+                            "SELECT RAISE(ABORT, 'rows of atab000 are kept'); END"));
+    TGTabwrk &w = open(QStringLiteral("vxadaten"), QStringLiteral("atab000"));
+    answers = {0};  // Yes
+    w.GSoftkey1SoftKeyPress(8);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM \"atab000\""), QStringLiteral("vxadaten")), 1);
+    const QString bar = w.MessageBar()->MessagePanel()->text();
+    EXPECT_FALSE(bar.contains("gelöscht")) << bar.toStdString();
+    EXPECT_TRUE(bar.contains("kept")) << bar.toStdString();
+}
+
 TEST_F(TabwrkTable, ProgramParametersChooseTheTableList)
 {
     auto db = database();
