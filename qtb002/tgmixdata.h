@@ -189,10 +189,10 @@ private:
     void ReadProfileFields();
     bool WriteProfileName(GDSReadTab &tab);
     bool WriteProfileSides(GDSReadTab &tab);
-    void DeleteProfileFields(GDSReadTab &tab);
+    bool DeleteProfileFields(GDSReadTab &tab);
     bool WriteProfileFields(GDSReadTab &tab);
-    void DeleteProfileName(GDSReadTab &tab);
-    void DeleteProfileSides(GDSReadTab &tab);
+    bool DeleteProfileName(GDSReadTab &tab);
+    bool DeleteProfileSides(GDSReadTab &tab);
     QString profileRefusal(GDSReadTab &tab);
     QString nameSharingKey(GDSReadTab &tab, const QString &name);
     void showProfileMessage(int number);

@@ -55,6 +55,16 @@ QString nameRecord(const QString &name)
     return overwrite(SpaceStr(kRecordLength), 1, kListNameLength, name);
 }
 
+// A step's result kept as the first failure's text: the reader/writer's,
+// else the fallback.
+auto firstFailure(QString &failure, const QString &fallback)
+{
+    return [&failure, fallback](bool done) {
+        if (!done && failure.isEmpty())
+            failure = G_DB_ERRTEXT.isEmpty() ? fallback : G_DB_ERRTEXT;
+    };
+}
+
 QString tooLong(const QString &what, int length)
 {
     return QStringLiteral("The mix profile was not written: %1 has more than %2 characters").arg(what).arg(length);
@@ -204,13 +214,10 @@ void TGMixData::MWriteMixProfile()
     // saved only when every row was written, else why the first was not
     // (a name longer than the names' column, a locked or read-only table).
     QString failure;
-    const auto keepFailure = [&failure](bool written) {
-        if (!written && failure.isEmpty())
-            failure = G_DB_ERRTEXT.isEmpty() ? QStringLiteral("The mix profile could not be written") : G_DB_ERRTEXT;
-    };
+    const auto keepFailure = firstFailure(failure, QStringLiteral("The mix profile could not be written"));
     keepFailure(WriteProfileName(tab));
     keepFailure(WriteProfileSides(tab));
-    DeleteProfileFields(tab);
+    keepFailure(DeleteProfileFields(tab));
     keepFailure(WriteProfileFields(tab));
     writeProfileLog(GLogEvent::WriteMixProfile, QStringLiteral("TGMixData.MWriteMixProfile"));
     if (failure.isEmpty())
@@ -225,14 +232,21 @@ void TGMixData::MDeleteMixProfile()
     showProfileMessage(21);
     GDSReadTab tab;
     tab.SetDRW(GDRW1);
-    DeleteProfileName(tab);
+    // As for a write: every step runs and the log is written whatever
+    // failed; the bar says deleted only when every row went.
+    QString failure;
+    const auto keepFailure = firstFailure(failure, QStringLiteral("The mix profile could not be deleted"));
+    keepFailure(DeleteProfileName(tab));
     // Rows that another stored name shares stay with that profile.
     if (nameSharingKey(tab, EDTI_MixTyp->Caption()).isEmpty()) {
-        DeleteProfileSides(tab);
-        DeleteProfileFields(tab);
+        keepFailure(DeleteProfileSides(tab));
+        keepFailure(DeleteProfileFields(tab));
     }
     writeProfileLog(GLogEvent::DeleteMixProfile, QStringLiteral("TGMixData.MDeleteMixProfile"));
-    showProfileMessage(22);
+    if (failure.isEmpty())
+        showProfileMessage(22);
+    else
+        MSG_MixTab->ShowMessageInBar(failure, 0, msWarnung);
 }
 
 bool TGMixData::WriteProfileName(GDSReadTab &tab)
@@ -271,9 +285,10 @@ bool TGMixData::WriteProfileSides(GDSReadTab &tab)
     return written;
 }
 
-void TGMixData::DeleteProfileFields(GDSReadTab &tab)
+bool TGMixData::DeleteProfileFields(GDSReadTab &tab)
 {
     const QString name = EDTI_MixTyp->Caption();
+    bool deleted = true;
     for (const Side side : {sideSource, sideDest}) {
         const QString key = ProfileKey(name, side);
         tab.SetTab(kTabFields);
@@ -281,12 +296,14 @@ void TGMixData::DeleteProfileFields(GDSReadTab &tab)
         tab.SetLfdNr(0);
         for (;;) {
             tab.ReadCodeTable(seAppTab, 5);
+            deleted = deleted && !tab.Failed();
             if (tab.SrcMsg() != smsgOk)
                 break;
             ProfileLog += QStringLiteral("DELETE - ") + sideTag(side) + kTabFields + key + QStringLiteral(":REC:")
                 + tab.TabRecord() + kLineEnd;
         }
     }
+    return deleted;
 }
 
 bool TGMixData::WriteProfileFields(GDSReadTab &tab)
@@ -310,30 +327,34 @@ bool TGMixData::WriteProfileFields(GDSReadTab &tab)
     return written;
 }
 
-void TGMixData::DeleteProfileName(GDSReadTab &tab)
+bool TGMixData::DeleteProfileName(GDSReadTab &tab)
 {
     const QString name = EDTI_MixTyp->Caption();
     // An empty argument would read, and so delete, every name of the table.
     if (name.isEmpty())
-        return;
+        return true;
     tab.SetTab(kTabNames);
     tab.SetArgument(name);
     tab.SetLfdNr(0);
     tab.ReadCodeTable(seAppTab, 5);
     if (tab.SrcMsg() == smsgOk)
         ProfileLog += kTabNames + name + kLineEnd;
+    return !tab.Failed();
 }
 
-void TGMixData::DeleteProfileSides(GDSReadTab &tab)
+bool TGMixData::DeleteProfileSides(GDSReadTab &tab)
 {
     const QString name = EDTI_MixTyp->Caption();
+    bool deleted = true;
     for (const Side side : {sideSource, sideDest}) {
         const QString key = ProfileKey(name, side);
         tab.SetTab(kTabSides);
         tab.SetArgument(key);
         tab.SetLfdNr(0);
         tab.ReadCodeTable(seAppTab, 5);
+        deleted = deleted && !tab.Failed();
         if (tab.SrcMsg() == smsgOk)
             ProfileLog += sideTag(side) + kTabSides + key + QStringLiteral("REC:") + tab.TabRecord() + kLineEnd;
     }
+    return deleted;
 }

@@ -241,6 +241,23 @@ TEST_F(MixProfile, DeleteRemovesItsRowsAndKeepsTheWindow)
     EXPECT_EQ(window->MessageBar()->MessagePanel()->text(), "Das Mix-Profil wurde gelöscht.");
 }
 
+// A delete that the table refuses is not reported as done: the rows stay,
+// the bar names the failure, and the change log is written as for any delete.
+TEST_F(MixProfile, ARefusedDeleteIsNotReportedAsDone)
+{
+    writeTableProfile();
+    appl()->exec(QStringLiteral("CREATE TRIGGER \"keep\" BEFORE DELETE ON \"atab000\" BEGIN "
+                                "SELECT RAISE(ABORT, 'profiles are kept'); END"));
+    window->SFK_MixTabSoftKeyPress(TGMixData::kCmdDeleteProfile);
+    EXPECT_EQ(rows("T0130").size(), 1);
+    EXPECT_EQ(rows("T0131").size(), 2);
+    EXPECT_EQ(rows("T0132").size(), 6);
+    const QString bar = window->MessageBar()->MessagePanel()->text();
+    EXPECT_NE(bar, "Das Mix-Profil wurde gelöscht.");
+    EXPECT_TRUE(bar.contains("profiles are kept")) << bar.toStdString();
+    EXPECT_EQ(logRecords("DELETE-MIXPROFILE").size(), 1);
+}
+
 TEST_F(MixProfile, DeletingWithoutANameKeepsEveryProfile)
 {
     writeTableProfile();

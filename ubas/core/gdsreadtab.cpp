@@ -98,7 +98,9 @@ QString GDSReadTab::BlankComment(const QString &value)
 void GDSReadTab::ReadCodeTable(GSource source, int mode)
 {
     m_srcMsg = smsgFail;
+    m_failed = false;
     if (!m_drw || !m_drw->Active()) {
+        m_failed = true;
         G_DB_ERRTEXT = QStringLiteral("Code table: no active data reader/writer");
         return;
     }
@@ -319,6 +321,8 @@ void GDSReadTab::writeValue(GSource source)
     restartRange();
     if (written && writer.ErrorState == 0)
         m_srcMsg = smsgOk;
+    else
+        m_failed = true;
 }
 
 bool GDSReadTab::configureWriter(GSource source)
@@ -373,10 +377,13 @@ void GDSReadTab::readAndDelete()
     restartRange();
     if (!failed)
         m_srcMsg = smsgOk;
+    else
+        m_failed = true;
 }
 
 void GDSReadTab::recordFailure(const QString &message)
 {
+    m_failed = true;
     int ignored = 0;
     GSearch search = m_search;
     search.Msg = 0;

@@ -70,6 +70,8 @@ public:
 
     // smsgOk or smsgFail for the last operation.
     GSearchMsg SrcMsg() const { return m_srcMsg; }
+    // The last call met an error (G_DB_ERRTEXT says which), not merely no row.
+    bool Failed() const { return m_failed; }
 
     // One operation on the code table of source (seSysTab or seAppTab) with
     // the current key; mode as listed above. Other modes only start a new
@@ -120,6 +122,7 @@ private:
     QString m_tabRecord;
     GSearch m_search;
     GSearchMsg m_srcMsg = smsgFail;
+    bool m_failed = false;
 
     // The channel's alias and table, and the argument the sequence began with.
     QString m_alias;
