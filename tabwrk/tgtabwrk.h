@@ -249,7 +249,8 @@ private:
     QString aliasCaption() const;
     GPInputVirtual *inputAt(int position) const;
     void placeInputLine(int position, bool autoSelect);
-    void runSearch(GSource source, int typ, int dir, double stat, int msg);
+    // True unless the operation failed.
+    bool runSearch(GSource source, int typ, int dir, double stat, int msg);
     void loadMemoText();
     bool editDataSetActive() const;
     void setFoundCommand(int foundCount);

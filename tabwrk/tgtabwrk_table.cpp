@@ -35,11 +35,16 @@ QString layoutMaster(const QString &table)
 }
 }  // namespace
 
-void TGTabwrk::runSearch(GSource source, int typ, int dir, double stat, int msg)
+bool TGTabwrk::runSearch(GSource source, int typ, int dir, double stat, int msg)
 {
     GSearch search;
     search.SetSearch(source, 0, typ, dir, stat, msg);
-    GDRW1->DBSSearch(search);
+    // A failure raises G_DB_ERROR, as DBSSearch does by itself.
+    int failed = 0;
+    GDRW1->DBSSearch(search, failed);
+    if (failed)
+        G_DB_ERROR = failed;
+    return !failed;
 }
 
 void TGTabwrk::GetKanal()
@@ -373,19 +378,14 @@ void TGTabwrk::TblRecord_delete()
         return;  // No
     DBBGrid1->SetReadOnly(false);
     TblRecord_edit();
-    GSearch search;
-    search.SetSearch(seAct00, 0, 4, 1, 1, 1);
-    int failed = 0;
-    GDRW1->DBSSearch(search, failed);
-    if (failed)
-        G_DB_ERROR = failed;
+    const bool deleted = runSearch(seAct00, 4, 1, 1, 1);
     if (DBBGrid1->DataModel())
         DBBGrid1->DataModel()->Resync();
     // A delete the database refused is not reported as done.
-    if (failed)
-        MsgToBar(GMessageBar1, G_DB_ERRTEXT, 0, msWarnung);
-    else
+    if (deleted)
         MsgToBar(GMessageBar1, QString(), 15, msNachricht);
+    else
+        MsgToBar(GMessageBar1, G_DB_ERRTEXT, 0, msWarnung);
 }
 
 void TGTabwrk::WriteParams()

@@ -26,6 +26,9 @@ constexpr qsizetype bufferSize = 64 * 1024;
 
 // The code the message table knows for "not open".
 constexpr int notOpenCode = 6;
+// A writeLine error of our own, no errno: the line holds a character that
+// the file's encoding cannot hold.
+constexpr int unencodableLine = -1;
 
 bool isUtf8Continuation(char c)
 {
@@ -187,21 +190,21 @@ public:
         return true;
     }
 
-    // True when the line can be written in the file's encoding: UTF-8, or
-    // Windows-1252 when lines are appended to a file that reads so.
-    bool canEncode(QStringView line) const
-    {
-        return !m_windows1252 || EncodeWindows1252(line).has_value();
-    }
-
     // Appends the line and CR LF; the buffer goes out when it is full. The
     // first line appended to a file whose last line has no line end begins
-    // with one, so it stays a record of its own.
+    // with one, so it stays a record of its own. A file that reads as
+    // Windows-1252 gets the line in Windows-1252, or unencodableLine.
     bool writeLine(QStringView line, int *error)
     {
         const qsizetype lead = m_lineEndMissing ? 2 : 0;
-        if (m_windows1252)
-            return writeEncoded(EncodeWindows1252(line).value_or(QByteArray()), lead, error);
+        if (m_windows1252) {
+            const std::optional<QByteArray> encoded = EncodeWindows1252(line);
+            if (!encoded) {
+                *error = unencodableLine;
+                return false;
+            }
+            return writeEncoded(*encoded, lead, error);
+        }
         const qsizetype need = lead + m_encoder.requiredSpace(line.size()) + 2;
         if (m_used + need > bufferSize && !flush(error))
             return false;
@@ -498,12 +501,12 @@ void GTextDatei::WriteLine(const QString &line)
         FileReadSwitch();
     if (!m_channel)
         fail(message(GetDosErrorText(notOpenCode)));
-    if (!m_channel->canEncode(line))
-        fail(message(QStringLiteral("The line holds a character that the file's encoding, "
-                                    "Windows-1252, cannot hold, and cannot be written.")));
     int error = 0;
     if (!m_channel->writeLine(line, &error))
-        fail(message(fileError(error)));
+        fail(message(error == unencodableLine
+                         ? QStringLiteral("The line holds a character that the file's encoding, "
+                                          "Windows-1252, cannot hold, and cannot be written.")
+                         : fileError(error)));
     ++m_recCount;
 }
 
