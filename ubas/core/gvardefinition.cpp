@@ -259,7 +259,7 @@ bool GVARDefinition::SetVariable(const QString &name, const QVariant &value)
 QString GVARDefinition::fittedToField(const QString &text, const QString &field) const
 {
     const int size = m_drw ? m_drw->GetFieldSize(SourceChannel(seSysTab), field) : 0;
-    return size > 0 ? text.left(size) : text;
+    return size > 0 ? CutToLength(text, size) : text;
 }
 
 std::shared_ptr<platform::db::Connection> GVARDefinition::instanceValuesDatabase() const

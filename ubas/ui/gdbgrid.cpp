@@ -6,6 +6,7 @@
 #include "ggridpanes.h"
 #include "ggridsection.h"
 #include "guiservice.h"
+#include "ubasfkt.h"
 #include "ubasini.h"
 
 #include "platform/db/database.h"
@@ -676,9 +677,7 @@ QString GDBGrid::MemoCellLine(const QString &memo, const QFontMetrics &metrics, 
             tooWide = middle;
     }
     // A character of two UTF-16 units is not cut in half.
-    if (fitting > 0 && line.at(fitting - 1).isHighSurrogate() && line.at(fitting).isLowSurrogate())
-        --fitting;
-    return line.left(fitting);
+    return CutToLength(line, int(fitting));
 }
 
 int GDBGrid::PictureCellWidth(const QSize &picture, int cellHeight)
