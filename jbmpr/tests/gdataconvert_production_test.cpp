@@ -66,6 +66,21 @@ protected:
         return readFile(dir + QString(destination).remove('!')).split(QStringLiteral("\r\n"));
     }
 
+    // PMSER2 on the series named by "list.lst", with "rerun.txt" as the
+    // re-run file: the destination's lines without the empty one after the
+    // last line end.
+    QStringList runSeries(const QString &destination = "out.txt!")
+    {
+        EXPECT_TRUE(vars->SetVariable(QStringLiteral("$TRIVOXFILENACHFAHR"), "rerun.txt"));
+        EXPECT_TRUE(vars->SetVariable(QStringLiteral("$GVXAPATH_NRDAT"), dir));
+        EXPECT_TRUE(vars->SetVariable(QStringLiteral("$GVXANRDAT"), "list.lst"));
+        QStringList lines = run("PMSER2", "rerun.txt", destination);
+        EXPECT_FALSE(lines.isEmpty());
+        if (!lines.isEmpty())
+            lines.removeLast();
+        return lines;
+    }
+
     TestDir files;
     QString dir;
     std::unique_ptr<GDataConvert> window;
@@ -237,12 +252,7 @@ TEST_F(ProductionTest, SeriesFilesAreMarkedCarriedAndRenumbered)
     for (const char *order : {"B", "C", "D"})
         series += seriesLine(QString::fromLatin1(order), "1", 99, "99") + "\r\n";
     files.write("series1.txt", series.toUtf8());
-    ASSERT_TRUE(vars->SetVariable(QStringLiteral("$TRIVOXFILENACHFAHR"), "rerun.txt"));
-    ASSERT_TRUE(vars->SetVariable(QStringLiteral("$GVXAPATH_NRDAT"), dir));
-    ASSERT_TRUE(vars->SetVariable(QStringLiteral("$GVXANRDAT"), "list.lst"));
-    QStringList lines = run("PMSER2", "rerun.txt");
-    ASSERT_FALSE(lines.isEmpty());
-    lines.removeLast();
+    QStringList lines = runSeries();
     QStringList expected;
     for (int i = 1; i <= 20; ++i) {
         const QString id = "A" + QString::number(i);
@@ -284,12 +294,7 @@ TEST_F(ProductionTest, ReRunPiecesComeBackOnceAndWaitingOnesReachTheNextRun)
         for (int i = 1; i <= 2; ++i)
             series += seriesLine(QString::fromLatin1(order), "1", i, "13") + "\r\n";
     files.write("series1.txt", series.toUtf8());
-    ASSERT_TRUE(vars->SetVariable(QStringLiteral("$TRIVOXFILENACHFAHR"), "rerun.txt"));
-    ASSERT_TRUE(vars->SetVariable(QStringLiteral("$GVXAPATH_NRDAT"), dir));
-    ASSERT_TRUE(vars->SetVariable(QStringLiteral("$GVXANRDAT"), "list.lst"));
-    QStringList lines = run("PMSER2", "rerun.txt");
-    ASSERT_FALSE(lines.isEmpty());
-    lines.removeLast();
+    QStringList lines = runSeries();
     // Each group's first line that meets the quota is the re-run; a line
     // that came back counts too, so in D to F the first own line is marked.
     EXPECT_EQ(marks(lines), (QStringList{"A1:0", "A2:0", "B1:0", "B2:0", "C1:0", "C2:0", "A2:1", "D1:0", "D2:0",
@@ -298,9 +303,7 @@ TEST_F(ProductionTest, ReRunPiecesComeBackOnceAndWaitingOnesReachTheNextRun)
     EXPECT_EQ(marks(waiting), (QStringList{"D1:1", "E1:1", "F1:1"}));
 
     files.write("series1.txt", (seriesLine("G", "1", 1, "99") + "\r\n").toUtf8());
-    lines = run("PMSER2", "rerun.txt", "out2.txt!");
-    ASSERT_FALSE(lines.isEmpty());
-    lines.removeLast();
+    lines = runSeries("out2.txt!");
     EXPECT_EQ(marks(lines), (QStringList{"D1:1", "E1:1", "F1:1", "G1:0"}));
     EXPECT_EQ(readFile(dir + "rerun.txt"), QString());
 }
