@@ -316,8 +316,14 @@ bool GAdmShowValues::RenameSection(QTreeWidgetItem *node)
     if (!node || GAdmTreeView::Level(node) != 4)
         return false;
     if (showsRecordOf(node)) {
+        // A name that was not stored must not go with a later write of
+        // the values: the record keeps the name it has.
+        const QString before = m_skp.Slave;
         m_skp.Slave = node->text(0);
-        return WriteValues();
+        if (WriteValues())
+            return true;
+        m_skp.Slave = before;
+        return false;
     }
     // A record without fields (its INI type has no structure) is not read
     // for showing: it is found by its running number, the key that the

@@ -11,10 +11,13 @@
 #include "gdsinplist.h"
 #include "ginputreal.h"
 #include "gpinputvirtual.h"
+#include "gmessagebar.h"
 #include "grichedit.h"
+#include "testdatabases.h"
 #include "tfrm_adm.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QStackedWidget>
 #include <QTest>
 
@@ -329,6 +332,31 @@ TEST_F(AdmWindow, ASectionWithoutFieldsIsRenamedWithItsLines)
     sys->exec(QStringLiteral("DELETE FROM gadm000 WHERE master = 'IPPLAIN'"));
     grid->setText(0, QStringLiteral("GONE"));
     EXPECT_EQ(grid->text(0), "GRID2");
+}
+
+// A rename the locked database refuses is said in the bar and leaves the
+// tree on the stored name; a later write of the record's values must not
+// carry the refused name into the table either.
+TEST_F(AdmWindow, ARefusedRenameIsSaidAndNotStoredByTheNextWrite)
+{
+    auto window = open(QStringLiteral("000000100"));
+    QTreeWidgetItem *master = child(child(child(window->Tree()->topLevelItem(0), "ADMIN"), "000001"), "IPCALLNAME");
+    QTreeWidgetItem *bounds = master->child(1);
+    window->Tree()->setCurrentItem(bounds);
+    sys->setBusyTimeout(50);
+    {
+        DatabaseWriteLock lock(installation->file(QStringLiteral("daten/System/system.sqlite")));
+        bounds->setText(0, QStringLiteral("limits"));
+    }
+    EXPECT_EQ(bounds->text(0), "BOUNDS");
+    EXPECT_TRUE(window->MessageBar()->MessagePanel()->text().startsWith(QStringLiteral("Parametersatz nicht geschrieben")))
+        << window->MessageBar()->MessagePanel()->text().toStdString();
+
+    window->Editor()->Ipr()->setText(QStringLiteral("edited"));
+    window->Editor()->EditKey(GAdmShowValues::keyEnter);
+    window->Tree()->setCurrentItem(master->child(0));
+    EXPECT_EQ(sections("ADMIN", "000001", "IPCALLNAME"), (QStringList{"SETTINGS:20", "BOUNDS:40"}));
+    EXPECT_TRUE(inival("IPCALLNAME", 40).startsWith(QStringLiteral("MNXNAME=edited\r\n")));
 }
 
 }  // namespace
