@@ -2,10 +2,13 @@
 
 #include "gadmtreeview.h"
 #include "gdrw.h"
+#include "gmessagebar.h"
 #include "gmsgproc.h"
 #include "gtre_object.h"
 #include "paramtext.h"
 #include "ubasini.h"
+
+#include "platform/db/database.h"
 
 // The steps of the window that add and delete records: a new node's key
 // asked for, running numbers shifted, records written and deleted.
@@ -13,6 +16,15 @@
 namespace {
 constexpr int kShift = 20;
 const QString kModule = QString::fromLatin1(GAdmShowValues::ModuleCode);
+// Ends a transaction that failed; one the database ended already needs no end.
+void rollback(platform::db::Connection &database)
+{
+    try {
+        database.rollback();
+    } catch (const platform::db::DbError &) {
+    }
+}
+
 }  // namespace
 
 // ---- New and deleted nodes ----------------------------------------------------
@@ -33,9 +45,17 @@ bool GAdmShowValues::shiftRecord(QTreeWidgetItem *sibling, GDSAdmParam &store)
         return false;
     const QStringList lines = store.IniValue;
     GDSAdmParam old(this);
-    if (!ReadKey(sibling, old) || !old.DeleteRecord())
-        return false;
+    const bool deleted = ReadKey(sibling, old) && old.DeleteRecord();
     object->Lfdnr += kShift;
+    if (!deleted) {
+        // The old record stays: its copy goes again, so the section is not
+        // there twice.
+        GDSAdmParam copy(this);
+        if (ReadKey(sibling, copy))
+            copy.DeleteRecord();
+        object->Lfdnr -= kShift;
+        return false;
+    }
     // The store keeps the record it moved, under its new number.
     store.IniValue = lines;
     return true;
@@ -181,5 +201,31 @@ bool GAdmShowValues::DeleteNode(QTreeWidgetItem *node)
         return false;
     GDSAdmParam store(this);
     prepareStore(store);
-    return store.DeleteParamRecords(user, verwend, master);
+    // The records of the node go together or not at all: a delete that
+    // fails half-way must not leave the tree showing records that are gone.
+    std::shared_ptr<platform::db::Connection> database;
+    try {
+        database = platform::db::Connection::openAlias(m_actAlias);
+        database->begin();
+    } catch (const platform::db::DbError &e) {
+        if (m_msgBar)
+            m_msgBar->ShowMessageInBar(e.message(), 0, msWarnung);
+        return false;
+    }
+    bool deleted = false;
+    try {
+        deleted = store.DeleteParamRecords(user, verwend, master);
+        if (deleted)
+            database->commit();
+    } catch (const platform::db::DbError &e) {
+        deleted = false;
+        if (m_msgBar)
+            m_msgBar->ShowMessageInBar(e.message(), 0, msWarnung);
+    } catch (...) {
+        rollback(*database);
+        throw;
+    }
+    if (!deleted)
+        rollback(*database);
+    return deleted;
 }

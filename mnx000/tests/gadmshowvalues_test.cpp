@@ -264,6 +264,27 @@ TEST_F(NewSection, InsertedBeforeTheSecondTakesItsNumberAndTheRestMoveUp)
     EXPECT_EQ(inival("IPTEST", 60), "MNXNAME=Zweiter\r\nPROGNAME=zdt000.exe\r\n");
 }
 
+// The record of a shifted section is written under its new number before
+// the old one goes: when the old one cannot be deleted, the copy goes again,
+// so no section is there twice, and the tree's numbers stay those stored.
+TEST_F(NewSection, AShiftWhoseOldRecordStaysLeavesNoCopy)
+{
+    sys->exec(QStringLiteral("CREATE TRIGGER keep_second BEFORE DELETE ON gadm000 WHEN old.master = 'IPTEST' "
+                             "AND old.lfdnr = 40 BEGIN SELECT RAISE(ABORT, 'kept'); END"));
+    std::unique_ptr<GTRE_Object> created;
+    QString text;
+    EXPECT_FALSE(editor->NewNode(second, 0, created, text));
+    EXPECT_FALSE(created);
+    EXPECT_EQ(sections("ADMIN", "000001", "IPTEST"), (QStringList{"FIRST:20", "SECOND:40", "THIRD:80"}));
+    EXPECT_EQ(GAdmTreeView::Object(second)->Lfdnr, 40);
+    EXPECT_EQ(GAdmTreeView::Object(third)->Lfdnr, 80);
+
+    sys->exec(QStringLiteral("DROP TRIGGER keep_second"));
+    ASSERT_TRUE(editor->NewNode(second, 0, created, text));
+    EXPECT_EQ(sections("ADMIN", "000001", "IPTEST"),
+              (QStringList{"FIRST:20", "NEWSEC:40", "SECOND:60", "THIRD:100"}));
+}
+
 TEST_F(NewSection, AppendedAfterTwoSectionsMovesTheLastAndFollowsIt)
 {
     delete third;
@@ -330,6 +351,24 @@ TEST_F(ValueEditor, DeletingAsksAndRemovesTheRecordsBelowTheNode)
     questions.clear();
     EXPECT_FALSE(editor->DeleteNode(tree->topLevelItem(0)));
     EXPECT_TRUE(questions.isEmpty());
+}
+
+// The records below a node are deleted together: when one of them cannot
+// be deleted, none is, so the tree still shows what the table holds.
+TEST_F(ValueEditor, ADeleteThatFailsHalfWayDeletesNothing)
+{
+    sys->exec(QStringLiteral("CREATE TRIGGER keep_second BEFORE DELETE ON gadm000 WHEN old.master = 'IPTEST' "
+                             "AND old.lfdnr = 40 BEGIN SELECT RAISE(ABORT, 'kept'); END"));
+    answers = {0};
+    EXPECT_FALSE(editor->DeleteNode(master));
+    EXPECT_EQ(sections("ADMIN", "000001", "IPTEST"), (QStringList{"FIRST:20", "SECOND:40", "THIRD:60"}));
+    EXPECT_FALSE(sys->inTransaction());
+
+    sys->exec(QStringLiteral("DROP TRIGGER keep_second"));
+    answers = {0};
+    EXPECT_TRUE(editor->DeleteNode(master));
+    EXPECT_TRUE(sections("ADMIN", "000001", "IPTEST").isEmpty());
+    EXPECT_EQ(sections("ADMIN", "000001", "IPOTHER"), QStringList{"KEEP:10"});
 }
 
 TEST_F(ValueEditor, ListPanelShowsTheChildrenOfANode)
