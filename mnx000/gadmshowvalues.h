@@ -70,6 +70,8 @@ public:
     // An edited comment counts at once: it has no Enter of its own to store
     // it, and leaving the record otherwise would drop it.
     bool AdmChanged() const { return m_admChanged || m_commentModified; }
+    // A record was read for the fields shown, so there is one to write.
+    bool RecordShown() const { return m_recordShown; }
 
     GDSINPList *FieldList() const { return m_list; }
     GPInputVirtual *IniTypField() const { return m_iniTyp; }

@@ -17,6 +17,7 @@
 #include "gmsgproc.h"
 #include "grichedit.h"
 #include "gsoftkey.h"
+#include "guiservice.h"
 #include "gtre_object.h"
 #include "gwindowstyle.h"
 #include "querychannel.h"
@@ -82,8 +83,10 @@ TFRM_ADM::TFRM_ADM(QWidget *owner) : QWidget(owner, Qt::Window)
 
 TFRM_ADM::~TFRM_ADM()
 {
-    if (m_editor && m_editor->AdmChanged())
-        m_editor->WriteValues();
+    // The last edit is written as the window goes. Its bar goes with it, so
+    // a write that fails is said again in a message box.
+    if (m_editor && m_editor->AdmChanged() && m_editor->RecordShown() && !m_editor->WriteValues() && m_msgBar)
+        ShowMessage(m_msgBar->MessagePanel()->text());
     if (m_tree)
         m_tree->clear();
 }

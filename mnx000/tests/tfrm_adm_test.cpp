@@ -359,4 +359,28 @@ TEST_F(AdmWindow, ARefusedRenameIsSaidAndNotStoredByTheNextWrite)
     EXPECT_TRUE(inival("IPCALLNAME", 40).startsWith(QStringLiteral("MNXNAME=edited\r\n")));
 }
 
+// The last edit is written when the window goes, and its bar goes with
+// it: a write the locked database refuses is said in a message box.
+TEST_F(AdmWindow, ALastEditThatCannotBeWrittenIsSaidWhenTheWindowGoes)
+{
+    auto window = open(QStringLiteral("000000100"));
+    QTreeWidgetItem *master = child(child(child(window->Tree()->topLevelItem(0), "ADMIN"), "000001"), "IPCALLNAME");
+    window->Tree()->setCurrentItem(master->child(0));
+    window->Editor()->Ipr()->setText(QStringLiteral("zuletzt"));
+    window->Editor()->EditKey(GAdmShowValues::keyEnter);
+    window->close();
+    testUi()->clear();
+    sys->setBusyTimeout(50);
+    {
+        DatabaseWriteLock lock(installation->file(QStringLiteral("daten/System/system.sqlite")));
+        window.reset();
+    }
+    EXPECT_EQ(inival("IPCALLNAME", 20), "MNXNAME=x");
+    const QStringList said = testUi()->messageTexts();
+    ASSERT_EQ(said.size(), 1) << said.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(said.first().startsWith(QStringLiteral("Parametersatz nicht geschrieben (ADMIN/000001/IPCALLNAME/20/"
+                                                       "SETTINGS): ")))
+        << said.first().toStdString();
+}
+
 }  // namespace
