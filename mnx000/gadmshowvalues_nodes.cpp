@@ -35,6 +35,7 @@ void rollback(platform::db::Connection &database)
 bool GAdmShowValues::shiftRecord(QTreeWidgetItem *sibling, GDSAdmParam &store)
 {
     GTRE_Object *object = GAdmTreeView::Object(sibling);
+    const bool shown = showsRecordOf(sibling);
     if (!object || !ReadKey(sibling, store))
         return false;
     G_LOGCAV_NAME = kModule;
@@ -56,6 +57,9 @@ bool GAdmShowValues::shiftRecord(QTreeWidgetItem *sibling, GDSAdmParam &store)
         object->Lfdnr -= kShift;
         return false;
     }
+    // The record shown moves with it: its next write goes to the new number.
+    if (shown)
+        m_skp.Lfdnr = object->Lfdnr;
     // The store keeps the record it moved, under its new number.
     store.IniValue = lines;
     return true;

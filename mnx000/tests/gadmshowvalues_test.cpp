@@ -285,6 +285,26 @@ TEST_F(NewSection, AShiftWhoseOldRecordStaysLeavesNoCopy)
               (QStringList{"FIRST:20", "NEWSEC:40", "SECOND:60", "THIRD:100"}));
 }
 
+// A new section whose record cannot be written after the others moved up
+// leaves them moved; the section shown moved with them, so an edit of it is
+// written under its new number and not as a second copy under the old one.
+TEST_F(NewSection, AnEditAfterANewSectionThatFailedGoesToTheMovedRecord)
+{
+    editor->ShowValues(second);
+    sys->exec(QStringLiteral("CREATE TRIGGER refuse_new BEFORE INSERT ON gadm000 WHEN new.slave = 'NEWSEC' "
+                             "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    std::unique_ptr<GTRE_Object> created;
+    QString text;
+    EXPECT_FALSE(editor->NewNode(second, 0, created, text));
+    EXPECT_EQ(sections("ADMIN", "000001", "IPTEST"), (QStringList{"FIRST:20", "SECOND:60", "THIRD:80"}));
+
+    editor->Ipr()->setText(QStringLiteral("Geändert"));
+    editor->EditKey(GAdmShowValues::keyEnter);
+    editor->ShowValues(first);
+    EXPECT_EQ(sections("ADMIN", "000001", "IPTEST"), (QStringList{"FIRST:20", "SECOND:60", "THIRD:80"}));
+    EXPECT_TRUE(inival("IPTEST", 60).startsWith(QStringLiteral("MNXNAME=Geändert\r\n"))) << inival("IPTEST", 60).toStdString();
+}
+
 TEST_F(NewSection, AppendedAfterTwoSectionsMovesTheLastAndFollowsIt)
 {
     delete third;
