@@ -116,6 +116,11 @@ void GDataConvert::RunProfile(const QString &profile)
             for (const GConversionEntry &entry : SelectConversions(m_source.Format))
                 if (entry.Run)
                     entry.Run(*this);
+            // The destination's last lines go out when it is closed; a close
+            // that fails has lost them, so it ends the run as a failed write
+            // does (its box has been shown).
+            if (m_destinationFile)
+                m_destinationFile->CloseFile();
         } catch (...) {
             CloseFiles();
             throw;
