@@ -478,11 +478,8 @@ void GDataConvert::ConvertSeries()
     destination->CloseFile();
     // Every line still waiting comes back in the next run, the one due first
     // first; those marked in the last two groups would be lost otherwise.
-    rerun.RewriteFile();
-    for (const QStringList *waiting : {&carry1, &carry2, &carry3})
-        for (const QString &line : *waiting)
-            rerun.WriteLine(line);
     rerun.CloseFile();
+    ReplaceTextLines(rerun.FileName(), carry1 + carry2 + carry3);
     Renumber();
 }
 

@@ -11,7 +11,15 @@
 #include "gmessagebar.h"
 #include "gtextdatei.h"
 #include "gvardefinition.h"
+#include "ubasdt01.h"
 #include "ubasfkt.h"
+
+#include "platform/os/paths.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <cstdio>
 
 namespace {
 
@@ -40,6 +48,30 @@ QStringList ReadTextLines(GTextDatei &file)
         lines += parts;
     }
     return lines;
+}
+
+void ReplaceTextLines(const QString &fileName, const QStringList &lines)
+{
+    const QString partial = fileName + QStringLiteral(".new");
+    const QString nativePartial = platform::os::nativePath(partial);
+    GTextDatei file;
+    file.SetFileName(partial);
+    try {
+        file.RewriteFile();
+        for (const QString &line : lines)
+            file.WriteLine(line);
+        file.CloseFile();
+    } catch (...) {
+        QFile::remove(nativePartial);
+        throw;
+    }
+    if (std::rename(QFile::encodeName(nativePartial).constData(),
+                    QFile::encodeName(platform::os::nativePath(fileName)).constData())
+        != 0) {
+        const int code = DosErrorCode(errno);
+        QFile::remove(nativePartial);
+        throw GInOutError(code, GetDosErrorText(code));
+    }
 }
 
 QString LookupPathCode(GDSReadTab &reader, const QString &code)

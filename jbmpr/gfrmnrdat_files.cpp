@@ -134,12 +134,14 @@ void GFRMNrDat::LoadNrFile()
 void GFRMNrDat::SaveNrFile()
 {
     m_listFile->SetFileName(ListFilePath());
-    m_listFile->RewriteFile();
     const QString fill = QStringLiteral(" ");
+    QStringList lines;
     for (int row = 1; row < m_grid->RowCount(); ++row)
-        m_listFile->WriteLine(PadStr(m_grid->Cells(1, row), fill, kColumnWidth)
-                              + PadStr(m_grid->Cells(2, row), fill, kColumnWidth));
-    m_listFile->CloseFile();
+        lines.append(PadStr(m_grid->Cells(1, row), fill, kColumnWidth)
+                     + PadStr(m_grid->Cells(2, row), fill, kColumnWidth));
+    // A save that fails keeps the list it would have replaced: half a list
+    // would be read by the series conversion as the whole one.
+    ReplaceTextLines(m_listFile->FileName(), lines);
     if (m_combinedSeries)
         BuildSerieFile();
     finish(QDialog::Accepted);
