@@ -387,14 +387,20 @@ TEST_F(NrDatTest, SavingBuildsTheCombinedFileWhenTheSettingIsOn)
     EXPECT_EQ(readFile(listDir + "Serie.txt"), "A\r\n");
 }
 
+// The combined file of the build before stays as it was, rather than the
+// lines of the series files before the missing one.
 TEST_F(NrDatTest, AMissingSeriesFileEndsTheBuildWithTheFileErrorBox)
 {
-    lists.write(QStringLiteral("series.lst"), (listLine("GONE.txt", "") + "\r\n").toUtf8());
+    sources.write(QStringLiteral("S1.txt"), "A\r\n");
+    lists.write(QStringLiteral("series.lst"),
+                (listLine("S1.txt", "") + "\r\n" + listLine("GONE.txt", "") + "\r\n").toUtf8());
+    lists.write(QStringLiteral("Serie.txt"), "from an earlier build\r\n");
     auto window = startedWindow();
     testUi()->clear();
     EXPECT_THROW(window->BuildSerieFile(), GAbort);
     ASSERT_EQ(testUi()->messageTexts().size(), 1);
     EXPECT_TRUE(testUi()->messageTexts()[0].startsWith("ReadLine on File: ")) << testUi()->messageTexts()[0].toStdString();
+    EXPECT_EQ(readFile(listDir + "Serie.txt"), "from an earlier build\r\n");
 }
 
 TEST_F(NrDatTest, CancelClosesAndStopsTheJob)
