@@ -219,6 +219,12 @@ void GDataConvert::openSide(const GConvertSide &side, GSource source, GSearch &s
 void GDataConvert::OpenChannels()
 {
     openSide(m_source, seVBSource, m_sourceSearch, m_sourceFile, QStringLiteral("Open Source:"), false);
+    // A source file that is not there fails the conversion's first read. It
+    // fails here instead, before a "!" empties the destination: a run that
+    // cannot read its source keeps the destination of the run before.
+    if (m_source.Kind == QLatin1String("F") && m_sourceFile && !m_sourceFile->IsOpen()
+        && !SelectConversions(m_source.Format).isEmpty())
+        m_sourceFile->ReadLine();
     openSide(m_destination, seVBDest, m_destinationSearch, m_destinationFile,
              QStringLiteral("Open Destination:"), true);
     const QString list = m_varServ->GetVariable(QStringLiteral("$GVXANRDAT")).toString().trimmed();

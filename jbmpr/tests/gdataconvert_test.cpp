@@ -372,6 +372,22 @@ TEST_F(DataConvertTest, ADestinationThatFailsAtItsCloseEndsTheProfile)
     EXPECT_EQ(window.DestinationFile(), nullptr);
 }
 
+// A source that is not there ends the run with the error of its first read
+// before the destination is opened, so a "!" does not empty it.
+TEST_F(DataConvertTest, AMissingSourceKeepsTheDestinationOfTheRunBefore)
+{
+    files.write(QStringLiteral("o.txt"), "earlier\r\n");
+    addDefinition(QStringLiteral("P"), 1, QStringLiteral("D1"), QStringLiteral("PMSER0"), QStringLiteral("gone.txt"),
+                  QStringLiteral("o.txt!"));
+    GDataConvert window;
+    EXPECT_THROW(window.StartConvert(QStringLiteral("P")), GAbort);
+    EXPECT_EQ(runs, QStringList());
+    ASSERT_EQ(testUi()->messageTexts().size(), 1);
+    EXPECT_TRUE(testUi()->messageTexts()[0].startsWith("ReadLine on File: " + dir + "gone.txt\n"))
+        << testUi()->messageTexts()[0].toStdString();
+    EXPECT_EQ(readFile(dir + "o.txt"), "earlier\r\n");
+}
+
 TEST_F(DataConvertTest, BadRecordsReportAfterTheRun)
 {
     files.write(QStringLiteral("in.txt"), "x\r\n");
