@@ -57,7 +57,7 @@ void ReplaceTextLines(const QString &fileName, const QStringList &lines)
     GTextDatei file;
     file.SetFileName(partial);
     try {
-        file.RewriteFile();
+        file.CreateFile(0);
         for (const QString &line : lines)
             file.WriteLine(line);
         file.CloseFile();
@@ -70,7 +70,7 @@ void ReplaceTextLines(const QString &fileName, const QStringList &lines)
         != 0) {
         const int code = DosErrorCode(errno);
         QFile::remove(nativePartial);
-        throw GInOutError(code, GetDosErrorText(code));
+        throw GInOutError(code, GetDosErrorText(code) + QLatin1Char('\n') + fileName);
     }
 }
 
