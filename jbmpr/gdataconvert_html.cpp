@@ -6,7 +6,6 @@
 
 #include "gdrw.h"
 #include "gmessagebar.h"
-#include "gtextdatei.h"
 #include "rtftohtml.h"
 #include "ubasfkt.h"
 #include "ubasini.h"
@@ -19,19 +18,13 @@ namespace {
 
 const QString kBreak = QStringLiteral("\r\n");
 
-// Writes a text of several lines; the file gets every line with its break.
-void writeText(GTextDatei &file, const QString &text)
-{
-    for (const QString &line : text.split(kBreak))
-        file.WriteLine(line);
-}
-
-// Opens a file of the help directory as a new, empty file.
-void openNew(GTextDatei &file, const QString &name)
+// Writes a text of several lines as a file of the help directory, made new.
+// It replaces the file of an earlier run only when all of it is written, so
+// a failed write (a full disk) leaves no half page or project behind.
+void writeHelpFile(const QString &name, const QStringList &lines)
 {
     QDir().mkpath(platform::os::nativePath(GDataConvert::HelpDirectory()));
-    file.SetFileName(GDataConvert::HelpDirectory() + name + QLatin1Char('!'));
-    file.OpenFile(1);
+    ReplaceTextLines(GDataConvert::HelpDirectory() + name, lines);
 }
 
 }  // namespace
@@ -53,14 +46,11 @@ void GDataConvert::ExportDocumentHtml()
     }
     const QString html = RtfToHtml(this, stream, fach);
     const QString page = fach + QStringLiteral(".html");
+    m_msgBar->ShowMessageInBar(m_source.Format + QStringLiteral(": ") + page, 0, msInfo);
+    writeHelpFile(page, html.split(kBreak));
+    // Only a page that was written enters the project.
     m_helpPages.append(page);
     m_helpTitles.append(sourceField(QStringLiteral("shortdesc")).trimmed());
-    m_msgBar->ShowMessageInBar(m_source.Format + QStringLiteral(": ") + page, 0, msInfo);
-
-    GTextDatei file;
-    openNew(file, page);
-    writeText(file, html);
-    file.CloseFile();
     WriteHelpProject();
 }
 
@@ -78,12 +68,6 @@ void GDataConvert::WriteHelpProject()
             + QStringLiteral("\">") + kBreak + QStringLiteral("<param name=\"Local\" value=\"")
             + HtmlText(m_helpPages.at(i)) + QStringLiteral("\">") + kBreak + QStringLiteral("</OBJECT>") + kBreak;
     sitemap += QStringLiteral("</UL>") + kBreak + kBreak + QStringLiteral("</BODY></HTML>");
-    for (const char *extension : {".hhc", ".hhk"}) {
-        GTextDatei file;
-        openNew(file, m_runningProfile + QString::fromLatin1(extension));
-        writeText(file, sitemap);
-        file.CloseFile();
-    }
 
     QStringList project{QStringLiteral("[OPTIONS]"), QStringLiteral("Compatibility=1.1 or later"),
                         QStringLiteral("Compiled File=") + m_runningProfile + QStringLiteral(".chm"),
@@ -99,9 +83,10 @@ void GDataConvert::WriteHelpProject()
         const QString id = CopyFromTo(page, 2, 4);
         project.append(QStringLiteral("#define ") + id + QLatin1Char(' ') + FormatNumberMask(QStringLiteral("###"), id));
     }
-    GTextDatei file;
-    openNew(file, m_runningProfile + QStringLiteral(".hhp"));
-    for (const QString &line : project)
-        file.WriteLine(line);
-    file.CloseFile();
+    // Written once all three are made: a project that fails to build (a page
+    // name without a number) leaves the files of the one before.
+    const QStringList sitemapLines = sitemap.split(kBreak);
+    writeHelpFile(m_runningProfile + QStringLiteral(".hhc"), sitemapLines);
+    writeHelpFile(m_runningProfile + QStringLiteral(".hhk"), sitemapLines);
+    writeHelpFile(m_runningProfile + QStringLiteral(".hhp"), project);
 }

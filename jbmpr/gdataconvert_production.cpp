@@ -472,13 +472,14 @@ void GDataConvert::ConvertSeries()
                 destination->WriteLine(line);
         }
     }
+    // The waiting lines taken from the re-run file are in the destination
+    // only once it is closed: a close that fails (a full disk) ends the run
+    // before the re-run file is rewritten, so they wait for the next run.
+    destination->CloseFile();
     // Every line still waiting comes back in the next run, the one due first
     // first; those marked in the last two groups would be lost otherwise.
-    rerun.RewriteFile();
-    for (const QStringList *waiting : {&carry1, &carry2, &carry3})
-        for (const QString &line : *waiting)
-            rerun.WriteLine(line);
     rerun.CloseFile();
+    ReplaceTextLines(rerun.FileName(), carry1 + carry2 + carry3);
     Renumber();
 }
 

@@ -11,7 +11,15 @@
 #include "gmessagebar.h"
 #include "gtextdatei.h"
 #include "gvardefinition.h"
+#include "ubasdt01.h"
 #include "ubasfkt.h"
+
+#include "platform/os/paths.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <cstdio>
 
 namespace {
 
@@ -40,6 +48,30 @@ QStringList ReadTextLines(GTextDatei &file)
         lines += parts;
     }
     return lines;
+}
+
+void ReplaceTextLines(const QString &fileName, const QStringList &lines)
+{
+    const QString partial = fileName + QStringLiteral(".new");
+    const QString nativePartial = platform::os::nativePath(partial);
+    GTextDatei file;
+    file.SetFileName(partial);
+    try {
+        file.CreateFile(0);
+        for (const QString &line : lines)
+            file.WriteLine(line);
+        file.CloseFile();
+    } catch (...) {
+        QFile::remove(nativePartial);
+        throw;
+    }
+    if (std::rename(QFile::encodeName(nativePartial).constData(),
+                    QFile::encodeName(platform::os::nativePath(fileName)).constData())
+        != 0) {
+        const int code = DosErrorCode(errno);
+        QFile::remove(nativePartial);
+        throw GInOutError(code, GetDosErrorText(code) + QLatin1Char('\n') + fileName);
+    }
 }
 
 QString LookupPathCode(GDSReadTab &reader, const QString &code)
@@ -116,6 +148,11 @@ void GDataConvert::RunProfile(const QString &profile)
             for (const GConversionEntry &entry : SelectConversions(m_source.Format))
                 if (entry.Run)
                     entry.Run(*this);
+            // The destination's last lines go out when it is closed; a close
+            // that fails has lost them, so it ends the run as a failed write
+            // does (its box has been shown).
+            if (m_destinationFile)
+                m_destinationFile->CloseFile();
         } catch (...) {
             CloseFiles();
             throw;
@@ -182,6 +219,12 @@ void GDataConvert::openSide(const GConvertSide &side, GSource source, GSearch &s
 void GDataConvert::OpenChannels()
 {
     openSide(m_source, seVBSource, m_sourceSearch, m_sourceFile, QStringLiteral("Open Source:"), false);
+    // A source file that is not there fails the conversion's first read. It
+    // fails here instead, before a "!" empties the destination: a run that
+    // cannot read its source keeps the destination of the run before.
+    if (m_source.Kind == QLatin1String("F") && m_sourceFile && !m_sourceFile->IsOpen()
+        && !SelectConversions(m_source.Format).isEmpty())
+        m_sourceFile->ReadLine();
     openSide(m_destination, seVBDest, m_destinationSearch, m_destinationFile,
              QStringLiteral("Open Destination:"), true);
     const QString list = m_varServ->GetVariable(QStringLiteral("$GVXANRDAT")).toString().trimmed();

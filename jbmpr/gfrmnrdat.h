@@ -145,7 +145,7 @@ private:
     void finish(int result);
     QString variable(const QString &name);
     double rerunPercentage();
-    void appendReruns(const QStringList &lines, GTextDatei &combined, double percentage);
+    void appendReruns(const QStringList &lines, QStringList &combined, double percentage);
 
     QPointer<GDRW> m_drw;
     QPointer<GVARDefinition> m_varServ;

@@ -134,12 +134,14 @@ void GFRMNrDat::LoadNrFile()
 void GFRMNrDat::SaveNrFile()
 {
     m_listFile->SetFileName(ListFilePath());
-    m_listFile->RewriteFile();
     const QString fill = QStringLiteral(" ");
+    QStringList lines;
     for (int row = 1; row < m_grid->RowCount(); ++row)
-        m_listFile->WriteLine(PadStr(m_grid->Cells(1, row), fill, kColumnWidth)
-                              + PadStr(m_grid->Cells(2, row), fill, kColumnWidth));
-    m_listFile->CloseFile();
+        lines.append(PadStr(m_grid->Cells(1, row), fill, kColumnWidth)
+                     + PadStr(m_grid->Cells(2, row), fill, kColumnWidth));
+    // A save that fails keeps the list it would have replaced: half a list
+    // would be read by the series conversion as the whole one.
+    ReplaceTextLines(m_listFile->FileName(), lines);
     if (m_combinedSeries)
         BuildSerieFile();
     finish(QDialog::Accepted);
@@ -209,11 +211,12 @@ double GFRMNrDat::rerunPercentage()
     return value;
 }
 
+// The combined file is made new on every build. It replaces the one of the
+// build before only when it is complete: a build that fails (a series file
+// missing, a full disk) keeps that one instead of half of the new one.
 void GFRMNrDat::BuildSerieFile()
 {
-    GTextDatei combined;
-    combined.SetFileName(variable(QStringLiteral("$GVXAFILEDSTPATH")) + QStringLiteral("Serie.txt!"));
-    combined.OpenFile(1);
+    QStringList combined;
     const QString sourceDirectory = variable(QStringLiteral("$GVXAFILESRCPATH"));
     for (int row = 1; row < m_grid->RowCount(); ++row) {
         const QString name = m_grid->Cells(1, row).trimmed();
@@ -226,17 +229,17 @@ void GFRMNrDat::BuildSerieFile()
         const QStringList lines = ReadTextLines(series);
         series.CloseFile();
         for (qsizetype i = 0; i < lines.size(); ++i) {
-            combined.WriteLine(lines.at(i));
+            combined.append(lines.at(i));
             m_msgBar->ShowMessageInBar(QStringLiteral(" Rec: ") + QString::number(i + 1) + QStringLiteral("--")
                                            + series.FileName(),
                                        0, msInfo);
         }
         appendReruns(lines, combined, rerunPercentage());
     }
-    combined.CloseFile();
+    ReplaceTextLines(variable(QStringLiteral("$GVXAFILEDSTPATH")) + QStringLiteral("Serie.txt"), combined);
 }
 
-void GFRMNrDat::appendReruns(const QStringList &lines, GTextDatei &combined, double percentage)
+void GFRMNrDat::appendReruns(const QStringList &lines, QStringList &combined, double percentage)
 {
     const int count = int(lines.size());
     const int draws = int(std::floor(count * percentage / 100.0 + 0.999));
@@ -249,5 +252,5 @@ void GFRMNrDat::appendReruns(const QStringList &lines, GTextDatei &combined, dou
         number = lineNumber(generator);
     std::sort(drawn.begin(), drawn.end());
     for (const int number : drawn)
-        combined.WriteLine(OverwriteStr(kRerunColumn, kRerunColumn, QStringLiteral("1"), lines.at(number - 1)));
+        combined.append(OverwriteStr(kRerunColumn, kRerunColumn, QStringLiteral("1"), lines.at(number - 1)));
 }

@@ -308,6 +308,36 @@ TEST_F(ProductionTest, ReRunPiecesComeBackOnceAndWaitingOnesReachTheNextRun)
     EXPECT_EQ(readFile(dir + "rerun.txt"), QString());
 }
 
+// The waiting lines read from the re-run file are written to the
+// destination; when that fails at its close (a full disk), the run ends
+// before the re-run file is rewritten, so they still wait for the next run,
+// and no renumbered file is made from the lost lines.
+TEST_F(ProductionTest, ADestinationThatFailsKeepsTheReRunFile)
+{
+    if (!QFile::exists(QStringLiteral("/dev/full")))
+        GTEST_SKIP() << "no /dev/full";
+    files.write("params.ini", "[NACHFAHR]\r\nNA=0\r\n");
+    const QByteArray waiting = (seriesLine("R", "1", 1, "13") + "\r\n").toUtf8();
+    files.write("rerun.txt", waiting);
+    files.write("list.lst", "series1.txt\r\n");
+    QString series;
+    for (int i = 1; i <= 4; ++i)
+        series += seriesLine("A", "1", i, "13") + "\r\n";
+    files.write("series1.txt", series.toUtf8());
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), dir + "full.txt"));
+    EXPECT_TRUE(vars->SetVariable(QStringLiteral("$TRIVOXFILENACHFAHR"), "rerun.txt"));
+    EXPECT_TRUE(vars->SetVariable(QStringLiteral("$GVXAPATH_NRDAT"), dir));
+    EXPECT_TRUE(vars->SetVariable(QStringLiteral("$GVXANRDAT"), "list.lst"));
+    addDefinition("S", 1, "D-S", profileSide("PMSER2", "F", dir, "rerun.txt"),
+                  profileSide("CSV", "F", dir, "full.txt"));
+    EXPECT_THROW(window->StartConvert("S"), GAbort);
+    ASSERT_EQ(testUi()->messageTexts().size(), 1);
+    EXPECT_TRUE(testUi()->messageTexts()[0].startsWith("CloseFile On Close"))
+        << testUi()->messageTexts()[0].toStdString();
+    EXPECT_EQ(readFile(dir + "rerun.txt").toUtf8(), waiting);
+    EXPECT_FALSE(QFile::exists(dir + "lfdfull.txt"));
+}
+
 TEST_F(ProductionTest, AMissingSourceOrParameterFileEndsTheRunWithTheFileError)
 {
     files.write("params.ini", "[RAWWIDTH]\r\nA=200\r\n");

@@ -350,6 +350,44 @@ TEST_F(DataConvertTest, AFailingConversionClosesTheFilesAndEndsTheProfile)
     ASSERT_NE(destination, nullptr);
 }
 
+// Lines wait in the file's buffer until it is closed, so a full disk often
+// shows first at the close: the lines are lost, which ends the run as a
+// failed write does, and the definitions after it do not run.
+TEST_F(DataConvertTest, ADestinationThatFailsAtItsCloseEndsTheProfile)
+{
+    if (!QFile::exists(QStringLiteral("/dev/full")))
+        GTEST_SKIP() << "no /dev/full";
+    files.write(QStringLiteral("in.txt"), "x\r\n");
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), dir + "full.txt"));
+    addDefinition(QStringLiteral("P"), 1, QStringLiteral("D1"), QStringLiteral("PMSER0"), QStringLiteral("in.txt"),
+                  QStringLiteral("full.txt"));
+    addDefinition(QStringLiteral("P"), 2, QStringLiteral("D2"), QStringLiteral("PMSER0"), QStringLiteral("in.txt"),
+                  QStringLiteral("o.txt"));
+    GDataConvert window;
+    EXPECT_THROW(window.StartConvert(QStringLiteral("P")), GAbort);
+    EXPECT_EQ(runs, QStringList{"PMSER0:D1:x"});
+    EXPECT_EQ(testUi()->messageTexts(),
+              QStringList{"CloseFile On Close\nFile Name=" + dir + "full.txt\nMsg:I/O Error: 39 Disk Full"});
+    EXPECT_EQ(readFile(dir + "o.txt"), "<missing>");
+    EXPECT_EQ(window.DestinationFile(), nullptr);
+}
+
+// A source that is not there ends the run with the error of its first read
+// before the destination is opened, so a "!" does not empty it.
+TEST_F(DataConvertTest, AMissingSourceKeepsTheDestinationOfTheRunBefore)
+{
+    files.write(QStringLiteral("o.txt"), "earlier\r\n");
+    addDefinition(QStringLiteral("P"), 1, QStringLiteral("D1"), QStringLiteral("PMSER0"), QStringLiteral("gone.txt"),
+                  QStringLiteral("o.txt!"));
+    GDataConvert window;
+    EXPECT_THROW(window.StartConvert(QStringLiteral("P")), GAbort);
+    EXPECT_EQ(runs, QStringList());
+    ASSERT_EQ(testUi()->messageTexts().size(), 1);
+    EXPECT_TRUE(testUi()->messageTexts()[0].startsWith("ReadLine on File: " + dir + "gone.txt\n"))
+        << testUi()->messageTexts()[0].toStdString();
+    EXPECT_EQ(readFile(dir + "o.txt"), "earlier\r\n");
+}
+
 TEST_F(DataConvertTest, BadRecordsReportAfterTheRun)
 {
     files.write(QStringLiteral("in.txt"), "x\r\n");

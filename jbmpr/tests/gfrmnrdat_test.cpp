@@ -170,6 +170,25 @@ TEST_F(NrDatTest, AListThatCannotBeOpenedIsReportedAndTheGridStays)
     EXPECT_EQ(window->FocusState(), GFRMNrDat::kStateFrom);
 }
 
+// The new list is written beside the old one and replaces it only when all
+// of it is out: a save that fails (here on a name the list cannot hold; a
+// full disk alike) leaves the old list, not the lines before the failure.
+TEST_F(NrDatTest, ASaveThatFailsKeepsTheListItWouldReplace)
+{
+    const QByteArray content = (listLine("S1.txt", "") + "\r\n" + listLine("S2.txt", "") + "\r\n").toUtf8();
+    lists.write(QStringLiteral("series.lst"), content);
+    auto window = startedWindow();
+    testUi()->clear();
+    window->LTDG_NrDat()->SetCells(1, 2, QStringLiteral("S2\n.txt"));
+    EXPECT_THROW(window->SaveNrFile(), GAbort);
+    EXPECT_FALSE(window->Finished());
+    ASSERT_EQ(testUi()->messageTexts().size(), 1);
+    EXPECT_TRUE(testUi()->messageTexts()[0].startsWith("WriteLine on File: " + listDir + "series.lst"))
+        << testUi()->messageTexts()[0].toStdString();
+    EXPECT_EQ(readFile(listDir + "series.lst").toUtf8(), content);
+    EXPECT_EQ(QDir(listDir).entryList(QDir::Files), QStringList{"series.lst"});
+}
+
 TEST_F(NrDatTest, TheScanTakesTheFilesOfTheRangeAfterTheRowsThere)
 {
     setVariable("$FILESRCPRE", "  PX");
@@ -368,14 +387,20 @@ TEST_F(NrDatTest, SavingBuildsTheCombinedFileWhenTheSettingIsOn)
     EXPECT_EQ(readFile(listDir + "Serie.txt"), "A\r\n");
 }
 
+// The combined file of the build before stays as it was, rather than the
+// lines of the series files before the missing one.
 TEST_F(NrDatTest, AMissingSeriesFileEndsTheBuildWithTheFileErrorBox)
 {
-    lists.write(QStringLiteral("series.lst"), (listLine("GONE.txt", "") + "\r\n").toUtf8());
+    sources.write(QStringLiteral("S1.txt"), "A\r\n");
+    lists.write(QStringLiteral("series.lst"),
+                (listLine("S1.txt", "") + "\r\n" + listLine("GONE.txt", "") + "\r\n").toUtf8());
+    lists.write(QStringLiteral("Serie.txt"), "from an earlier build\r\n");
     auto window = startedWindow();
     testUi()->clear();
     EXPECT_THROW(window->BuildSerieFile(), GAbort);
     ASSERT_EQ(testUi()->messageTexts().size(), 1);
     EXPECT_TRUE(testUi()->messageTexts()[0].startsWith("ReadLine on File: ")) << testUi()->messageTexts()[0].toStdString();
+    EXPECT_EQ(readFile(listDir + "Serie.txt"), "from an earlier build\r\n");
 }
 
 TEST_F(NrDatTest, CancelClosesAndStopsTheJob)

@@ -197,6 +197,8 @@ TEST_F(HelpProjectTest, DescriptionsCannotChangeTheSitemapsMarkup)
     EXPECT_EQ(helpFile("HELP.hhk"), sitemap);
 }
 
+// The project that fails is not written in part: its contents and index stay
+// those of the project before, which the project file goes with.
 TEST_F(HelpProjectTest, APageNameWithoutANumberFailsTheProject)
 {
     auto appl = platform::db::Connection::openAlias(QStringLiteral("vxadaten"));
@@ -208,6 +210,11 @@ TEST_F(HelpProjectTest, APageNameWithoutANumberFailsTheProject)
     ASSERT_TRUE(vars.SetVariable(QStringLiteral("$LANGUAGE"), "00"));
     window.SetVarServ(&vars);
     EXPECT_THROW(window.StartConvert("HELP"), GConvertError);
+    const QString contents = helpFile("HELP.hhc");
+    EXPECT_TRUE(contents.contains("H400.html")) << contents.toStdString();
+    EXPECT_FALSE(contents.contains("Hxy1.html")) << contents.toStdString();
+    EXPECT_EQ(helpFile("HELP.hhk"), contents);
+    EXPECT_FALSE(helpFile("HELP.hhp").contains("Hxy1.html"));
 }
 
 }  // namespace
