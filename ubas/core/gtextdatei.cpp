@@ -138,6 +138,7 @@ public:
         if (mode == Mode::Append) {
             const AppendTarget target = inspectAppendTarget(name);
             channel->m_lineEndMissing = target.lastLineUnended;
+            channel->m_unendedAtOpen = target.lastLineUnended;
             channel->m_windows1252 = target.windows1252;
         }
         return channel;
@@ -343,20 +344,39 @@ private:
         return DecodeWindows1252(QByteArray::fromRawData(data, length));
     }
 
+    // Writes all of the bytes or, when a write fails, none of them: a full
+    // disk takes the first part of a block and refuses the rest, and a
+    // regular file is then cut back to its length before the block, so it
+    // never ends in a record cut off in the middle.
     bool writeAll(const char *data, qsizetype size, int *error)
     {
+        struct stat info {};
+        const bool regular = ::fstat(m_fd, &info) == 0 && S_ISREG(info.st_mode);
         while (size > 0) {
             const ssize_t written = ::write(m_fd, data, size_t(size));
             if (written < 0) {
                 if (errno == EINTR)
                     continue;
                 *error = errno;
+                if (regular)
+                    takeBack(info.st_size);
                 return false;
             }
             data += written;
             size -= written;
         }
+        m_wroteAny = true;
         return true;
+    }
+
+    // The file is as it was before the failed block: it ends with the line
+    // end of the last block that went out, or as it was opened.
+    void takeBack(off_t length)
+    {
+        if (::ftruncate(m_fd, length) != 0)
+            return;
+        ::lseek(m_fd, length, SEEK_SET);  // where a created file goes on; appending goes to the end anyway
+        m_lineEndMissing = !m_wroteAny && m_unendedAtOpen;
     }
 
     int m_fd;
@@ -368,6 +388,8 @@ private:
     bool m_atStart = true;
     bool m_isUtf8 = true;
     bool m_lineEndMissing = false;  // appending to a file whose last line is unended
+    bool m_unendedAtOpen = false;   // the file's last line was unended when it was opened
+    bool m_wroteAny = false;        // a block has gone out since the file was opened
     bool m_windows1252 = false;     // appending to a file that reads as Windows-1252
     QByteArray m_long;
     QStringDecoder m_utf8;

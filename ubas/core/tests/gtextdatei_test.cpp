@@ -8,6 +8,9 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace {
 
 class TextFileTest : public ::testing::Test {
@@ -547,6 +550,63 @@ TEST_F(TextFileTest, FailingWriteNamesTheLineAndTheError)
     // What failed is not reported a second time at close.
     file.CloseFile();
     EXPECT_EQ(messages().size(), 1);
+}
+
+// The size limit of the process stands for a full disk: writes to the file
+// stop at the limit, the first of them cut short. Before, the bytes that went
+// out stayed, and the file ended in a record cut in the middle, which a
+// later read took for a whole one. A write that fails takes its bytes back:
+// the file holds only whole records, and a line appended after the failure
+// is a record of its own.
+TEST_F(TextFileTest, FailedWriteLeavesNoRecordCutOffInTheFile)
+{
+    struct sigaction ignore {};
+    struct sigaction saved {};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGXFSZ, &ignore, &saved);
+    struct rlimit limit {};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    const rlim_t previous = limit.rlim_cur;
+    constexpr rlim_t kLimit = 100000;
+
+    const QString line = QStringLiteral("record;") + QString(993, QLatin1Char('v'));  // 1002 bytes with CR LF
+    for (const QByteArray &start : {QByteArray("a;b\r\n"), QByteArray("a;b\r\nunended")}) {
+        SCOPED_TRACE(start.toStdString());
+        testUi()->clear();
+        GTextDatei file;
+        file.SetFileName(dir.write(QStringLiteral("full.txt"), start));
+        ASSERT_TRUE(file.OpenFile(0));
+        limit.rlim_cur = kLimit;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+        int written = 0;
+        try {
+            for (; written < 200; ++written)
+                file.WriteLine(line);
+        } catch (const GAbort &) {
+        }
+        limit.rlim_cur = previous;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        ASSERT_LT(written, 200);
+        ASSERT_EQ(messages().size(), 1);
+        EXPECT_TRUE(messages().first().startsWith(QStringLiteral("WriteLine on File: ")));
+
+        file.WriteLine(QStringLiteral("after;it"));
+        file.CloseFile();
+        const QByteArray text = content(file.FileName());
+        ASSERT_TRUE(text.startsWith(start));
+        const QList<QByteArray> records = text.mid(start.size()).split('\n');
+        const QByteArray whole = line.toUtf8() + '\r';
+        const qsizetype lead = start.endsWith('\n') ? 0 : 1;  // the line end the unended line gets
+        ASSERT_GE(records.size(), 2 + lead);
+        if (lead) {
+            EXPECT_EQ(records.first(), "\r");
+        }
+        for (qsizetype i = lead; i < records.size() - 2; ++i)
+            EXPECT_EQ(records.at(i), whole) << "record " << i;
+        EXPECT_EQ(records.at(records.size() - 2), "after;it\r");
+        EXPECT_EQ(records.last(), "");
+    }
+    ::sigaction(SIGXFSZ, &saved, nullptr);
 }
 
 TEST_F(TextFileTest, FailingCloseShowsTheMessageAndAborts)
