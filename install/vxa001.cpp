@@ -235,6 +235,12 @@ bool TGVxa001::RunInstall()
                     + NormalisedDestination(destination) + QStringLiteral("\nEs wurde nichts kopiert!"));
         return false;
     }
+    // Until the run's last step, the new tree is marked as unfinished: a run
+    // stopped before (killed, or ended by a failure) leaves a folder that the
+    // next run must install anew, not update.
+    const bool newInstallation = !m_update && !NormalisedDestination(destination).isEmpty();
+    if (newInstallation)
+        MarkInstallationUnfinished(destination);
     CopyModules(destination, QString(), label, m_groupFolder, m_checkList, m_messages, m_fileList,
                 m_moduleList);
     EDTI_Dir->setText(destination);
@@ -245,6 +251,8 @@ bool TGVxa001::RunInstall()
     WriteConfigFile(destination, m_language, EDTI_Company->text());
     label.Show(MessageText(m_messages, QStringLiteral("008")));
     SetupDatabaseEngine(destination, m_generalUserCode);
+    if (newInstallation)
+        MarkInstallationFinished(destination);
     label.Show(MessageText(m_messages, QStringLiteral("008")));
     Btn_Cancel->setFocus();
     busy.Keep();

@@ -43,7 +43,8 @@ public:
     void SetControlTags();
     void SetCaptions();
     void LoadModuleLists();
-    // True when the folder exists; the title shows message 901, else 900.
+    // True when the folder holds an installation to update (IsUpdateFolder);
+    // the title shows message 901, else 900.
     bool CheckUpdateMode(const QString &folder);
     bool ShowAgreement();
     // Copies, writes the configuration and creates the aliases; true when

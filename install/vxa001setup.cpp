@@ -14,6 +14,7 @@
 #include "platform/os/system.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -60,7 +61,26 @@ void removeAlias(QMap<QString, QString> &aliases, const QString &name)
 bool IsUpdateFolder(const QString &folder)
 {
     const QString trimmed = folder.trimmed();
-    return !trimmed.isEmpty() && QFileInfo(platform::os::nativePath(trimmed)).isDir();
+    return !trimmed.isEmpty() && QFileInfo(platform::os::nativePath(trimmed)).isDir()
+        && !QFileInfo::exists(platform::os::nativePath(UnfinishedInstallFile(trimmed)));
+}
+
+QString UnfinishedInstallFile(const QString &destination)
+{
+    return NormalisedDestination(destination) + QStringLiteral("\\install.unfinished");
+}
+
+void MarkInstallationUnfinished(const QString &destination)
+{
+    EnsureDirectory(NormalisedDestination(destination));
+    QFile file(platform::os::nativePath(UnfinishedInstallFile(destination)));
+    if (file.open(QIODevice::WriteOnly))
+        file.write("The installation into this folder has not finished; the installer installs it anew.\n");
+}
+
+void MarkInstallationFinished(const QString &destination)
+{
+    QFile::remove(platform::os::nativePath(UnfinishedInstallFile(destination)));
 }
 
 QString ModuleFileName(bool update)

@@ -13,8 +13,20 @@ struct GRect;
 inline constexpr int kTitleNewInstall = 900;
 inline constexpr int kTitleUpdate = 901;
 
-// True when the folder exists: the installation is then an update.
+// True when the folder exists and holds no unfinished new installation:
+// the installation is then an update.
 bool IsUpdateFolder(const QString &folder);
+
+// A new installation keeps the file UnfinishedInstallFile in its folder from
+// before the copy to the end of its run. A folder that holds it is a new
+// installation stopped halfway (the installer killed, or ended by a
+// failure), without all of its files or its aliases: the next run installs
+// it anew instead of taking it for an installation to update.
+QString UnfinishedInstallFile(const QString &destination);
+// Creates the folder and the file; a failure shows nothing (the copies into
+// the folder report it).
+void MarkInstallationUnfinished(const QString &destination);
+void MarkInstallationFinished(const QString &destination);
 
 // "modulesupd.txt" for an update, "modulesall.txt" for a new installation.
 QString ModuleFileName(bool update);

@@ -5,6 +5,7 @@
 #include "vxa001.h"
 #include "vxa001info.h"
 #include "vxa001lic.h"
+#include "vxa001setup.h"
 
 #include "gerrors.h"
 #include "buttonwatchingui.h"
@@ -22,12 +23,16 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardItem>
 #include <QTextEdit>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
 
 namespace {
 
@@ -384,6 +389,72 @@ TEST_F(InstallerTest, ConfigurationMissingFromTheCopyStopsTheRunBeforeTheAliases
     EXPECT_EQ(content(machine.file("aliases.conf")), "# empty\n");
     // Start is given back, so the run can be made again after the cause is mended.
     EXPECT_TRUE(w->Btn_Start->isEnabled());
+}
+
+// A new installation stopped halfway left a folder that the next run took
+// for an installation to update: the update's file list never brought the
+// configuration files and databases, so the next run failed on the missing
+// configuration file, or said it had finished with aliases naming databases
+// that were not there.
+TEST_F(InstallerTest, NewInstallationStoppedHalfwayIsInstalledAnewByTheNextRun)
+{
+    medium.write("modules.txt", "[INIT]\nGRUPPEONDIR=0\nPATHDESTINATION=" + target().toUtf8()
+                                    + "\n[BASE]\nprogs=1\nconfig=1\n[DATA]\ndata=1\n");
+    struct Stop {
+        const char *what;
+        std::function<void(ButtonWatchingUi &)> before;  // makes the first run stop
+        std::function<void(ButtonWatchingUi &)> mend;    // takes the cause away
+    };
+    const Stop stops[] = {
+        {"the configuration file cannot be read",
+         [this](ButtonWatchingUi &) {
+             QFile::rename(medium.file("lib/genere.ggg"), medium.file("genere.away"));
+         },
+         [this](ButtonWatchingUi &) {
+             QFile::rename(medium.file("genere.away"), medium.file("lib/genere.ggg"));
+         }},
+        // The exception at the copy's message stands for the program killed
+        // in the middle of the copy.
+        {"killed during the copy",
+         [this](ButtonWatchingUi &ui) {
+             medium.write("modulesall.txt", "[progs]\nDIR=.\\bin\nprog=.\\bin\n[config]\nDIR=.\\lib\n"
+                                            "late.txt=.\\lib\n*.*=.\\lib\n[data]\nDIR=.\\daten\n*.*=.\\daten\n");
+             ui.atMessage = [] { throw std::runtime_error("killed"); };
+         },
+         [this](ButtonWatchingUi &ui) {
+             medium.write("lib/late.txt", "late");
+             ui.atMessage = nullptr;
+         }},
+    };
+    for (const Stop &stop : stops) {
+        SCOPED_TRACE(stop.what);
+        QDir(installed("")).removeRecursively();
+        WatchingUiScope ui;
+        stop.before(*ui.watching);
+        {
+            auto w = window();
+            w->EDTI_Company->setText("Nordlicht");
+            EXPECT_ANY_THROW(w->Btn_StartClick());
+        }
+        ASSERT_TRUE(QFileInfo(installed("bin")).isDir());
+        EXPECT_EQ(content(machine.file("aliases.conf")), "# empty\n");
+        stop.mend(*ui.watching);
+        ui.watching->clear();
+
+        auto w = window();
+        EXPECT_FALSE(w->UpdateMode());
+        w->EDTI_Company->setText("Nordlicht");
+        w->Btn_StartClick();
+        EXPECT_EQ(ui.watching->messageTexts(), QStringList());
+        EXPECT_EQ(content(installed("daten/appl.sqlite")), "data");
+        EXPECT_TRUE(content(installed("lib/genere.ggg")).contains("$G_COMPANY     Nordlicht "));
+        EXPECT_EQ(platform::os::RegistryFile::load(machine.file("aliases.conf")).aliases.value("vxadaten"),
+                  installed("daten/appl.sqlite"));
+        EXPECT_EQ(w->Lbl_Info->text(), "Fertig");
+        // Finished now: the folder is an installation to update.
+        EXPECT_TRUE(IsUpdateFolder(target()));
+        machine.write("aliases.conf", "# empty\n");
+    }
 }
 
 TEST_F(InstallerTest, StartIsOffWhileTheCopyRunsAndAFailedFileDoesNotStopIt)

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -100,6 +101,48 @@ AppendTarget inspectAppendTarget(const QByteArray &name)
     return target;
 }
 
+// A file rewritten as a whole is written beside it and takes its place only
+// when it is complete, so a rewrite that fails leaves the old file.
+struct Replacement {
+    QByteArray temp;    // the new content's file; empty when the target is written directly
+    QByteArray target;  // the file it replaces (the file a link names)
+};
+
+// Opens the file for the new content of the file name; -1 with errno when it
+// cannot be made. An existing file that may not be written is refused as
+// before; one that is no regular file (a device, a pipe) is written directly.
+int openReplacement(const QByteArray &name, Replacement &replacement)
+{
+    struct stat st {};
+    const bool exists = ::stat(name.constData(), &st) == 0;
+    if (exists && !S_ISREG(st.st_mode))
+        return ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (exists && ::access(name.constData(), W_OK) != 0)
+        return -1;
+    QByteArray target = name;
+    if (exists) {
+        if (char *real = ::realpath(name.constData(), nullptr)) {
+            target = real;
+            std::free(real);
+        }
+    }
+    const QFileInfo info(QFile::decodeName(target));
+    QByteArray temp = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName()
+                                        + QStringLiteral(".XXXXXX"));
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    mode_t mode = st.st_mode & 07777;
+    if (!exists) {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    ::fchmod(fd, mode);
+    replacement = {temp, target};
+    return fd;
+}
+
 }  // namespace
 
 // An open file descriptor with its own buffer: lines are read with one
@@ -107,7 +150,8 @@ AppendTarget inspectAppendTarget(const QByteArray &name)
 // back as errno values so the message table can name them.
 class GTextDatei::Channel {
 public:
-    enum class Mode { Read, Create, Append };
+    // Replace writes a new file that takes the old one's place at close.
+    enum class Mode { Read, Create, Append, Replace };
 
     static std::unique_ptr<Channel> open(const QString &nativePath, Mode mode, int *error)
     {
@@ -122,22 +166,27 @@ public:
         case Mode::Append:
             flags |= O_WRONLY | O_APPEND;
             break;
+        case Mode::Replace:
+            break;
         }
         const QByteArray name = QFile::encodeName(nativePath);
+        Replacement replacement;
         int fd;
         do
-            fd = ::open(name.constData(), flags, 0666);
+            fd = mode == Mode::Replace ? openReplacement(name, replacement) : ::open(name.constData(), flags, 0666);
         while (fd < 0 && errno == EINTR);
         if (fd < 0) {
             *error = errno;
             return nullptr;
         }
         std::unique_ptr<Channel> channel(new Channel(fd));
+        channel->m_replacement = replacement;
         if (mode == Mode::Read && !channel->decideEncoding(error))
             return nullptr;
         if (mode == Mode::Append) {
             const AppendTarget target = inspectAppendTarget(name);
             channel->m_lineEndMissing = target.lastLineUnended;
+            channel->m_unendedAtOpen = target.lastLineUnended;
             channel->m_windows1252 = target.windows1252;
         }
         return channel;
@@ -147,6 +196,8 @@ public:
     {
         if (m_fd >= 0)
             ::close(m_fd);
+        if (!m_replacement.temp.isEmpty())
+            ::unlink(m_replacement.temp.constData());
     }
 
     Channel(const Channel &) = delete;
@@ -260,14 +311,30 @@ public:
         return true;
     }
 
+    // A replacement takes the old file's place only when every line went
+    // out; after a failed write (shown then) the old file stays.
     bool close(int *error)
     {
         bool ok = flush(error);
+        const bool replacing = !m_replacement.temp.isEmpty();
+        if (replacing && ok && !m_failed && ::fsync(m_fd) != 0) {
+            *error = errno;
+            ok = false;
+        }
         if (::close(m_fd) != 0 && ok && errno != EINTR) {
             *error = errno;
             ok = false;
         }
         m_fd = -1;
+        if (replacing) {
+            if (ok && !m_failed && ::rename(m_replacement.temp.constData(), m_replacement.target.constData()) != 0) {
+                *error = errno;
+                ok = false;
+            }
+            if (!ok || m_failed)
+                ::unlink(m_replacement.temp.constData());
+            m_replacement = {};
+        }
         return ok;
     }
 
@@ -343,20 +410,42 @@ private:
         return DecodeWindows1252(QByteArray::fromRawData(data, length));
     }
 
+    // Writes all of the bytes or, when a write fails, none of them: a full
+    // disk takes the first part of a block and refuses the rest, and a
+    // regular file is then cut back to its length before the block, so it
+    // never ends in a record cut off in the middle.
     bool writeAll(const char *data, qsizetype size, int *error)
     {
+        if (size <= 0)
+            return true;
+        struct stat info {};
+        const bool regular = ::fstat(m_fd, &info) == 0 && S_ISREG(info.st_mode);
         while (size > 0) {
             const ssize_t written = ::write(m_fd, data, size_t(size));
             if (written < 0) {
                 if (errno == EINTR)
                     continue;
                 *error = errno;
+                m_failed = true;
+                if (regular)
+                    takeBack(info.st_size);
                 return false;
             }
             data += written;
             size -= written;
         }
+        m_wroteAny = true;
         return true;
+    }
+
+    // The file is as it was before the failed block: it ends with the line
+    // end of the last block that went out, or as it was opened.
+    void takeBack(off_t length)
+    {
+        if (::ftruncate(m_fd, length) != 0)
+            return;
+        ::lseek(m_fd, length, SEEK_SET);  // where a created file goes on; appending goes to the end anyway
+        m_lineEndMissing = !m_wroteAny && m_unendedAtOpen;
     }
 
     int m_fd;
@@ -368,6 +457,10 @@ private:
     bool m_atStart = true;
     bool m_isUtf8 = true;
     bool m_lineEndMissing = false;  // appending to a file whose last line is unended
+    bool m_unendedAtOpen = false;   // the file's last line was unended when it was opened
+    bool m_wroteAny = false;        // a block has gone out since the file was opened
+    bool m_failed = false;          // a block failed to go out
+    Replacement m_replacement;
     bool m_windows1252 = false;     // appending to a file that reads as Windows-1252
     QByteArray m_long;
     QStringDecoder m_utf8;
@@ -550,7 +643,7 @@ void GTextDatei::RewriteFile()
     if (old && !old->close(&error))
         throw GInOutError(DosErrorCode(error), fileError(error));
     std::unique_ptr<Channel> channel =
-        Channel::open(platform::os::nativePath(m_fileName), Channel::Mode::Create, &error);
+        Channel::open(platform::os::nativePath(m_fileName), Channel::Mode::Replace, &error);
     if (!channel)
         throw GInOutError(DosErrorCode(error), fileError(error));
     m_channel = std::move(channel);

@@ -60,8 +60,9 @@ public:
     void CloseFile();
     // Read mode: reopens for appending; write mode: reopens at the first line.
     void FileReadSwitch();
-    // Empties the open file and leaves it open for writing; an error throws
-    // GInOutError (no message box).
+    // Starts the file anew and leaves it open for writing; an error throws
+    // GInOutError (no message box). The new lines go to a file beside it
+    // that replaces it at close, so a rewrite that fails leaves the old file.
     void RewriteFile();
 
     void SplitRecLine(const QString &separator);

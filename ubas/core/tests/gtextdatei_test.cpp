@@ -5,10 +5,43 @@
 #include "guiservice.h"
 #include "tempdir.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace {
+
+// A size limit on the files the process writes, for the life of the scope:
+// writes stop at the limit, the first of them cut short, as on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        ::sigaction(SIGXFSZ, &ignore, &m_savedSignal);
+        ::getrlimit(RLIMIT_FSIZE, &m_saved);
+        struct rlimit limit = m_saved;
+        limit.rlim_cur = bytes;
+        m_set = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_saved);
+        ::sigaction(SIGXFSZ, &m_savedSignal, nullptr);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+    bool set() const { return m_set; }
+
+private:
+    struct rlimit m_saved {};
+    struct sigaction m_savedSignal {};
+    bool m_set = false;
+};
 
 class TextFileTest : public ::testing::Test {
 protected:
@@ -504,6 +537,35 @@ TEST_F(TextFileTest, RewriteFileErrorThrowsWithoutMessage)
     EXPECT_TRUE(messages().isEmpty());
 }
 
+// Before, the file was emptied at once: a rewrite that a full disk stopped
+// left a part of the new lines, or none, and the old ones were lost. The old
+// file now stays until the new one is complete, which replaces it at close.
+TEST_F(TextFileTest, RewriteThatFailsKeepsTheOldFile)
+{
+    const QByteArray old = "one\r\ntwo\r\n";
+    GTextDatei file;
+    file.SetFileName(dir.write(QStringLiteral("list.txt"), old));
+    ASSERT_TRUE(file.OpenFile(0));
+    readAll(file);
+    {
+        const FileSizeLimit full(100000);
+        ASSERT_TRUE(full.set());
+        file.RewriteFile();
+        const auto writeMany = [&] {
+            for (int i = 0; i < 200; ++i)
+                file.WriteLine(QString(1000, QLatin1Char('n')));
+        };
+        EXPECT_THROW(writeMany(), GAbort);
+    }
+    EXPECT_EQ(content(file.FileName()), old);
+    // What is written after the failure does not make the rewrite whole.
+    file.WriteLine(QStringLiteral("late"));
+    file.CloseFile();
+    EXPECT_EQ(content(file.FileName()), old);
+    EXPECT_EQ(messages().size(), 1);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("list.txt")});
+}
+
 // ---- Failures -----------------------------------------------------------------
 
 TEST_F(TextFileTest, LineBreakInALineIsRefused)
@@ -547,6 +609,51 @@ TEST_F(TextFileTest, FailingWriteNamesTheLineAndTheError)
     // What failed is not reported a second time at close.
     file.CloseFile();
     EXPECT_EQ(messages().size(), 1);
+}
+
+// Before, the bytes of a block that a full disk took in part stayed, and the
+// file ended in a record cut in the middle, which a later read took for a
+// whole one. A write that fails takes its bytes back: the file holds only
+// whole records, and a line appended after the failure is a record of its own.
+TEST_F(TextFileTest, FailedWriteLeavesNoRecordCutOffInTheFile)
+{
+    const QString line = QStringLiteral("record;") + QString(993, QLatin1Char('v'));  // 1002 bytes with CR LF
+    for (const QByteArray &start : {QByteArray("a;b\r\n"), QByteArray("a;b\r\nunended")}) {
+        SCOPED_TRACE(start.toStdString());
+        testUi()->clear();
+        GTextDatei file;
+        file.SetFileName(dir.write(QStringLiteral("full.txt"), start));
+        ASSERT_TRUE(file.OpenFile(0));
+        int written = 0;
+        {
+            const FileSizeLimit full(100000);
+            ASSERT_TRUE(full.set());
+            try {
+                for (; written < 200; ++written)
+                    file.WriteLine(line);
+            } catch (const GAbort &) {
+            }
+        }
+        ASSERT_LT(written, 200);
+        ASSERT_EQ(messages().size(), 1);
+        EXPECT_TRUE(messages().first().startsWith(QStringLiteral("WriteLine on File: ")));
+
+        file.WriteLine(QStringLiteral("after;it"));
+        file.CloseFile();
+        const QByteArray text = content(file.FileName());
+        ASSERT_TRUE(text.startsWith(start));
+        const QList<QByteArray> records = text.mid(start.size()).split('\n');
+        const QByteArray whole = line.toUtf8() + '\r';
+        const qsizetype lead = start.endsWith('\n') ? 0 : 1;  // the line end the unended line gets
+        ASSERT_GE(records.size(), 2 + lead);
+        if (lead) {
+            EXPECT_EQ(records.first(), "\r");
+        }
+        for (qsizetype i = lead; i < records.size() - 2; ++i)
+            EXPECT_EQ(records.at(i), whole) << "record " << i;
+        EXPECT_EQ(records.at(records.size() - 2), "after;it\r");
+        EXPECT_EQ(records.last(), "");
+    }
 }
 
 TEST_F(TextFileTest, FailingCloseShowsTheMessageAndAborts)
