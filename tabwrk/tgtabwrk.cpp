@@ -166,6 +166,9 @@ TGTabwrk::~TGTabwrk()
         GTXTControl1->SetDBRichEdit(nullptr);
     try {
         TBLPost(2);
+        // A row the database refused goes with the window: the user is told why.
+        if (editDataSetActive())
+            ShowMessage(G_DB_ERRTEXT);
     } catch (const std::exception &error) {
         Application_Exception(error);
     }
