@@ -166,9 +166,7 @@ TGTabwrk::~TGTabwrk()
         GTXTControl1->SetDBRichEdit(nullptr);
     try {
         TBLPost(2);
-        // A row the database refused goes with the window: the user is told why.
-        if (editDataSetActive())
-            ShowMessage(G_DB_ERRTEXT);
+        reportRefusedRow();
     } catch (const std::exception &error) {
         Application_Exception(error);
     }
