@@ -3,6 +3,8 @@
 
 #include "tabwrkfixture.h"
 
+#include "filesizelimit.h"
+
 #include "gdsmvonbis.h"
 #include "gdstabimpexp.h"
 #include "gmrkvonbis.h"
@@ -15,9 +17,6 @@
 
 #include <QDir>
 #include <QFile>
-
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
 
@@ -198,28 +197,6 @@ TEST_F(TableExchange, ExportAndImportCarryATableThroughAFile)
                   .toString(),
               "eins mit Blanks");
 }
-
-// While it lives, files of the process cannot grow beyond a few bytes: a
-// write past them fails as on a full disk (EFBIG instead of the signal).
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) : m_signal(std::signal(SIGXFSZ, SIG_IGN))
-    {
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        rlimit limit = m_saved;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_signal);
-    }
-
-private:
-    rlimit m_saved{};
-    void (*m_signal)(int);
-};
 
 // An export that asks for a new file ("!") but cannot write it out keeps
 // the file there was, whole, and says why; no half-written file is left.

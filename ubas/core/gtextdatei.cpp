@@ -138,6 +138,7 @@ public:
         if (mode == Mode::Append) {
             const AppendTarget target = inspectAppendTarget(name);
             channel->m_lineEndMissing = target.lastLineUnended;
+            channel->m_fileEndUnended = target.lastLineUnended;
             channel->m_windows1252 = target.windows1252;
         }
         return channel;
@@ -343,19 +344,31 @@ private:
         return DecodeWindows1252(QByteArray::fromRawData(data, length));
     }
 
+    // The bytes hold whole lines. A write that fails part way (a full disk)
+    // takes the part written off a regular file again, so the file keeps
+    // whole records and no cut line is read back as one; the next line then
+    // begins as it would have on the file as it was.
     bool writeAll(const char *data, qsizetype size, int *error)
     {
+        struct stat info {};
+        const bool regular = ::fstat(m_fd, &info) == 0 && S_ISREG(info.st_mode);
+        bool partly = false;
         while (size > 0) {
             const ssize_t written = ::write(m_fd, data, size_t(size));
             if (written < 0) {
                 if (errno == EINTR)
                     continue;
                 *error = errno;
+                if (!partly || (regular && ::ftruncate(m_fd, info.st_size) == 0))
+                    m_lineEndMissing = m_fileEndUnended;
                 return false;
             }
+            partly = partly || written > 0;
             data += written;
             size -= written;
         }
+        if (partly)
+            m_fileEndUnended = false;  // the bytes end with a line end
         return true;
     }
 
@@ -368,6 +381,7 @@ private:
     bool m_atStart = true;
     bool m_isUtf8 = true;
     bool m_lineEndMissing = false;  // appending to a file whose last line is unended
+    bool m_fileEndUnended = false;  // the file as written so far ends within a line
     bool m_windows1252 = false;     // appending to a file that reads as Windows-1252
     QByteArray m_long;
     QStringDecoder m_utf8;

@@ -3,6 +3,7 @@
 #include "gerrors.h"
 #include "gtextdatei.h"
 #include "guiservice.h"
+#include "filesizelimit.h"
 #include "tempdir.h"
 
 #include <QFile>
@@ -547,6 +548,35 @@ TEST_F(TextFileTest, FailingWriteNamesTheLineAndTheError)
     // What failed is not reported a second time at close.
     file.CloseFile();
     EXPECT_EQ(messages().size(), 1);
+}
+
+// A write that the disk takes only in part leaves the file as it was, so no
+// cut record is read back from it; the next line written begins as it
+// would have on that file.
+TEST_F(TextFileTest, APartlyFailedWriteLeavesTheFileAsItWas)
+{
+    const struct {
+        const char *name;
+        QByteArray before;
+        QByteArray after;
+    } cases[] = {
+        {"ended", "x;y\r\n", "x;y\r\np;q\r\n"},
+        {"unended", "A;B\r\nx;y", "A;B\r\nx;y\r\np;q\r\n"},
+    };
+    const QString longLine(70000, QLatin1Char('z'));  // written at once, past the buffer
+    for (const auto &c : cases) {
+        GTextDatei file;
+        file.SetFileName(dir.write(QStringLiteral("append.txt"), c.before));
+        ASSERT_TRUE(file.OpenFile(0)) << c.name;
+        {
+            const FileSizeLimit full(rlim_t(c.before.size()) + 10);
+            EXPECT_THROW(file.WriteLine(longLine), GAbort) << c.name;
+        }
+        EXPECT_EQ(content(file.FileName()), c.before) << c.name;
+        file.WriteLine(QStringLiteral("p;q"));
+        file.CloseFile();
+        EXPECT_EQ(content(file.FileName()), c.after) << c.name;
+    }
 }
 
 TEST_F(TextFileTest, FailingCloseShowsTheMessageAndAborts)
