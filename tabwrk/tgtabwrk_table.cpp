@@ -140,6 +140,10 @@ void TGTabwrk::Fill_ArgList()
 
 void TGTabwrk::Fill_Grid()
 {
+    // The grid is read anew (after a load or a range function): a row still
+    // being edited is posted first, as before another table opens.
+    TBLRecordSave();
+    reportRefusedRow();
     if (CbxMemoAct)
         CbxMemoAct->clear();
     GDRW1->SqlPar.ClearSqlParam();

@@ -288,8 +288,8 @@ TEST_F(TabwrkTable, InsertCopiesTheKeyAndKeepsADuplicateOpen)
 }
 
 // A row the database still refuses when its table goes (the window closes,
-// or another table is opened) goes with it; the user is told why instead of
-// losing it without a word.
+// another table is opened, the grid is read anew) goes with it; the user is
+// told why instead of losing it without a word.
 TEST_F(TabwrkTable, ARowRefusedWhenItsTableGoesIsReported)
 {
     auto db = database(QStringLiteral("vxadaten"));
@@ -306,6 +306,7 @@ TEST_F(TabwrkTable, ARowRefusedWhenItsTableGoesIsReported)
              window->EdtiTable()->SetCaption(QStringLiteral("gfra000"));
              window->EDTI_TableChange();
          }},
+        {"grid read anew", [this] { window->Fill_Grid(); }},
     };
     for (const auto &c : cases) {
         TGTabwrk &w = open(QStringLiteral("vxadaten"), QStringLiteral("atab000"));
