@@ -3,11 +3,21 @@
 #include "gdrw.h"
 #include "gdsdatentransfer.h"
 #include "gdsmvonbis.h"
+#include "gerrors.h"
 #include "gmessagebar.h"
 #include "gmsgproc.h"
 #include "gtextdatei.h"
+#include "guiservice.h"
 #include "tgdat_erf.h"
+#include "ubasdt01.h"
 #include "ubasini.h"
+
+#include "platform/os/paths.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <cstdio>
 
 namespace {
 const QString kFileNameParam = QStringLiteral("FILENAME");
@@ -48,15 +58,37 @@ void GDSTabImpExp::ExportTable(const QString &alias, const QString &table, bool 
     working.Assign(&marks);
     if (!unattended && AskFileName(name) != 1)
         return;
-    if (name.contains(QLatin1Char('!'))) {
-        name.remove(QLatin1Char('!'));
+    if (!name.contains(QLatin1Char('!'))) {
+        TransferRows(alias, table, TextFilePath, name, troTable, troFile, working);
+        return;
+    }
+    // The new file is written beside the old one and takes its place only
+    // when complete: an export that fails (a full disk) keeps the file
+    // there was instead of leaving it emptied or cut short.
+    name.remove(QLatin1Char('!'));
+    const QString part = name + QStringLiteral(".part");
+    const QString partPath = platform::os::nativePath(TextFilePath + part);
+    try {
         GTextDatei file;
-        file.SetFileName(TextFilePath + name);
+        file.SetFileName(TextFilePath + part);
         file.CreateFile(0);
         file.WriteLine(kHeader);
         file.CloseFile();
+    } catch (const GAbort &) {
+        QFile::remove(partPath);
+        throw;
     }
-    TransferRows(alias, table, TextFilePath, name, troTable, troFile, working);
+    if (!TransferRows(alias, table, TextFilePath, part, troTable, troFile, working)) {
+        QFile::remove(partPath);
+        return;
+    }
+    if (std::rename(QFile::encodeName(partPath).constData(),
+                    QFile::encodeName(platform::os::nativePath(TextFilePath + name)).constData()) != 0) {
+        const int error = errno;
+        QFile::remove(partPath);
+        ShowMessage(QStringLiteral("Rename File\nFile Name=\n") + TextFilePath + name + QStringLiteral("Msg:") +
+                    GetDosErrorText(DosErrorCode(error)));
+    }
 }
 
 void GDSTabImpExp::ImportTable(const QString &fileName, const QString &alias, const QString &table, bool unattended)
@@ -102,7 +134,7 @@ int GDSTabImpExp::AskFileName(QString &fileName)
     }
 }
 
-void GDSTabImpExp::TransferRows(const QString &srcAlias, const QString &srcTable, const QString &dstAlias,
+bool GDSTabImpExp::TransferRows(const QString &srcAlias, const QString &srcTable, const QString &dstAlias,
                                 const QString &dstTable, GDSTransferObject srcKind, GDSTransferObject dstKind,
                                 GMRKVonBis &marks)
 {
@@ -126,10 +158,13 @@ void GDSTabImpExp::TransferRows(const QString &srcAlias, const QString &srcTable
     transfer.DTDstSeparator = QStringLiteral(";");
     transfer.Mrk.Assign(&marks);
     transfer.DstFldValues.Clear();
+    bool complete = false;
     try {
         transfer.ExecuteTransfer();
+        complete = !transfer.Failed();
     } catch (const std::exception &) {
         // The rows written so far stay; the command ends without a message.
     }
     G_DBG_APLOPTION = false;
+    return complete;
 }

@@ -55,8 +55,9 @@ public:
     // 1 when the name was confirmed; it is then in fileName. A name without
     // "!" must name an existing file, else it is asked again.
     int AskFileName(QString &fileName);
-    // One range transfer of the four fields.
-    void TransferRows(const QString &srcAlias, const QString &srcTable, const QString &dstAlias,
+    // One range transfer of the four fields; false when not every row
+    // arrived (the user has been told).
+    bool TransferRows(const QString &srcAlias, const QString &srcTable, const QString &dstAlias,
                       const QString &dstTable, GDSTransferObject srcKind, GDSTransferObject dstKind,
                       GMRKVonBis &marks);
 

@@ -283,8 +283,10 @@ void QTB_SPLITFLD::SoftKeyPress(int command)
     }
     case 4: reject(); break;
     case 11:
-        if (m_changed)
-            SaveRows();
+        // Pieces that could not be written stay in the grid, not thrown away
+        // by closing.
+        if (m_changed && !SaveRows())
+            break;
         accept();
         break;
     case 998:
@@ -313,7 +315,7 @@ void QTB_SPLITFLD::runTextHelp(GHLPType type)
     m_textHelp->ExecuteHelp();
 }
 
-void QTB_SPLITFLD::SaveRows()
+bool QTB_SPLITFLD::SaveRows()
 {
     GDSReadTab codeTable(this);
     codeTable.SetDRW(m_drw);
@@ -347,5 +349,10 @@ void QTB_SPLITFLD::SaveRows()
         codeTable.SetLfdNr(lfdNr);
         codeTable.SetTabRecord(value);
         codeTable.ReadCodeTable(KanalDestin, 3);
+        if (codeTable.SrcMsg() != smsgOk) {
+            MsgToBar(m_msgBar, G_DB_ERRTEXT, 0, msWarnung);
+            return false;
+        }
     }
+    return true;
 }

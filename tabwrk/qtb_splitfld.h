@@ -81,8 +81,9 @@ public:
     void SetEditText(int col, int row, const QString &text);
     // A cell was selected: its field help is loaded and the editor opens.
     void SelectCell(int col, int row);
-    // Writes every data row back into the table.
-    void SaveRows();
+    // Writes every data row back into the table; false when a row was
+    // refused: the bar says why, and the rows before it are written.
+    bool SaveRows();
 
 protected:
     // The grid takes the focus when the editor comes up.

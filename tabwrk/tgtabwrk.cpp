@@ -166,6 +166,7 @@ TGTabwrk::~TGTabwrk()
         GTXTControl1->SetDBRichEdit(nullptr);
     try {
         TBLPost(2);
+        reportRefusedRow();
     } catch (const std::exception &error) {
         Application_Exception(error);
     }

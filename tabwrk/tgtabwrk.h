@@ -253,6 +253,9 @@ private:
     bool runSearch(GSource source, int typ, int dir, double stat, int msg);
     void loadMemoText();
     bool editDataSetActive() const;
+    // After a last post before the table goes: a row the database still
+    // refuses goes with it, and the user is told why.
+    void reportRefusedRow() const;
     void setFoundCommand(int foundCount);
     void recordMark(int kind);
     GHLPView &textHelp();

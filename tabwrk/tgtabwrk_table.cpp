@@ -14,6 +14,7 @@
 #include "gpinputvirtual.h"
 #include "grichedit.h"
 #include "gsoftkey.h"
+#include "guiservice.h"
 #include "ubasfkt.h"
 #include "ubasini.h"
 
@@ -56,6 +57,8 @@ void TGTabwrk::GetKanal()
 
 void TGTabwrk::MSetTable()
 {
+    TBLRecordSave();
+    reportRefusedRow();
     if (G_TAB_ACT00.isEmpty())
         G_TAB_ACT00.append(QString());
     G_TAB_ACT00[0] = tableCaption();
@@ -137,6 +140,10 @@ void TGTabwrk::Fill_ArgList()
 
 void TGTabwrk::Fill_Grid()
 {
+    // The grid is read anew (after a load or a range function): a row still
+    // being edited is posted first, as before another table opens.
+    TBLRecordSave();
+    reportRefusedRow();
     if (CbxMemoAct)
         CbxMemoAct->clear();
     GDRW1->SqlPar.ClearSqlParam();
@@ -308,6 +315,12 @@ bool TGTabwrk::editDataSetActive() const
     platform::db::DataSet *ds = source ? source->DataSet() : nullptr;
     return ds && (ds->state() == platform::db::DataSet::State::Edit ||
                   ds->state() == platform::db::DataSet::State::Insert);
+}
+
+void TGTabwrk::reportRefusedRow() const
+{
+    if (editDataSetActive())
+        ShowMessage(G_DB_ERRTEXT);
 }
 
 void TGTabwrk::TblRecord_edit()

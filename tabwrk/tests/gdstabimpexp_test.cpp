@@ -3,6 +3,8 @@
 
 #include "tabwrkfixture.h"
 
+#include "filesizelimit.h"
+
 #include "gdsmvonbis.h"
 #include "gdstabimpexp.h"
 #include "gmrkvonbis.h"
@@ -194,6 +196,41 @@ TEST_F(TableExchange, ExportAndImportCarryATableThroughAFile)
                   .value(0)
                   .toString(),
               "eins mit Blanks");
+}
+
+// An export that asks for a new file ("!") but cannot write it out keeps
+// the file there was, whole, and says why; no half-written file is left.
+TEST_F(TableExchange, AnExportThatCannotBeWrittenOutKeepsTheOldFile)
+{
+    markAB001();
+    const QByteArray old = "tab;tab_arg;lfdnr;funktion\r\nZZ001;A;1;alt\r\n";
+    for (const bool existing : {true, false}) {
+        const QString name = QStringLiteral("atab000-") + G_PORT;
+        QFile::remove(file(name));
+        if (existing) {
+            QFile f(file(name));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(old);
+        }
+        testUi()->clear();
+        typed = {name + QStringLiteral("!")};
+        {
+            // Room for the header line, not for the rows.
+            const FileSizeLimit full(40);
+            window->GSoftkey1SoftKeyPress(25);
+        }
+        QFile f(file(name));
+        if (existing) {
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), old);
+        } else {
+            EXPECT_FALSE(f.exists());
+        }
+        EXPECT_EQ(QDir(directory()).entryList(QDir::Files), existing ? QStringList{name} : QStringList{})
+            << existing;
+        EXPECT_TRUE(testUi()->messageTexts().join('|').contains(QStringLiteral("39")))
+            << testUi()->messageTexts().join('|').toStdString();
+    }
 }
 
 TEST_F(TableExchange, AValueHoldingTheSeparatorIsNotWrittenIntoTheFile)

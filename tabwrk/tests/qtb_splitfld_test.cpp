@@ -5,9 +5,11 @@
 #include "gdatagrid.h"
 #include "gdslog.h"
 #include "gerrors.h"
+#include "gmessagebar.h"
 #include "gmrkvonbis.h"
 #include "gsoftkey.h"
 #include "qtb_splitfld.h"
+#include "testdatabases.h"
 #include "ubasfkt.h"
 
 namespace {
@@ -204,6 +206,52 @@ TEST_F(SplitFieldEditor, ANonNumericSequenceNumberStopsTheSave)
     EXPECT_THROW(e->SaveRows(), GConvertError);
     EXPECT_EQ(funktion(QStringLiteral("K1"), 1), "1111 xyz rest");
     EXPECT_EQ(funktion(QStringLiteral("K1"), 2), "efgh uvw");
+}
+
+// A save the database refuses (locked by another program, or read-only)
+// keeps the editor open on the edited pieces and says why in its bar; once
+// the table takes writes again the same save stores them.
+TEST_F(SplitFieldEditor, ARefusedSaveKeepsTheEditsAndTheEditorOpen)
+{
+    const QString applFile = installation.file(QStringLiteral("daten/appl.sqlite"));
+    const struct {
+        const char *what;
+        std::function<std::shared_ptr<void>()> refuse;
+        const char *reason;
+    } cases[] = {
+        {"locked",
+         [&] { return std::make_shared<DatabaseWriteLock>(applFile); },
+         "locked"},
+        {"read-only",
+         [this] {
+             database(kAppl)->exec(QStringLiteral("PRAGMA query_only = ON"));
+             return std::shared_ptr<void>(nullptr, [this](void *) {
+                 database(kAppl)->exec(QStringLiteral("PRAGMA query_only = OFF"));
+             });
+         },
+         "readonly"},
+    };
+    database(kAppl)->setBusyTimeout(20);
+    for (const auto &c : cases) {
+        auto e = editor(QStringLiteral("AB001"));
+        edit(*e, 3, 1, QStringLiteral("WXYZ"));
+        {
+            const auto refusal = c.refuse();
+            e->SoftKeyPress(11);
+        }
+        EXPECT_NE(e->result(), QDialog::Accepted) << c.what;
+        EXPECT_TRUE(e->Changed()) << c.what;
+        EXPECT_EQ(e->LTDG_SPLFLD()->Cells(3, 1), "WXYZ") << c.what;
+        EXPECT_EQ(funktion(QStringLiteral("K1"), 1), "abcd xyz rest") << c.what;
+        const QString bar = e->CMSG_SPLFLD()->MessagePanel()->text();
+        EXPECT_TRUE(bar.contains(QLatin1String(c.reason))) << c.what << ": " << bar.toStdString();
+
+        e->SoftKeyPress(11);
+        EXPECT_EQ(e->result(), QDialog::Accepted) << c.what;
+        EXPECT_EQ(funktion(QStringLiteral("K1"), 1), "WXYZ xyz rest") << c.what;
+        database(kAppl)->exec(QStringLiteral(
+            "UPDATE \"atab000\" SET \"funktion\" = 'abcd xyz rest' WHERE \"tab_arg\" = 'K1' AND \"lfdnr\" = 1"));
+    }
 }
 
 TEST_F(SplitFieldEditor, WritesItsStartAndEndRecords)

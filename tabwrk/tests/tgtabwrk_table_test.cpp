@@ -287,6 +287,42 @@ TEST_F(TabwrkTable, InsertCopiesTheKeyAndKeepsADuplicateOpen)
               1);
 }
 
+// A row the database still refuses when its table goes (the window closes,
+// another table is opened, the grid is read anew) goes with it; the user is
+// told why instead of losing it without a word.
+TEST_F(TabwrkTable, ARowRefusedWhenItsTableGoesIsReported)
+{
+    auto db = database(QStringLiteral("vxadaten"));
+    db->exec(QStringLiteral("INSERT INTO \"atab000\" (\"tab\", \"tab_arg\", \"lfdnr\") VALUES ('AB001', 'X', 1)"));
+    db->exec(QStringLiteral("CREATE TRIGGER \"keep\" BEFORE INSERT ON \"atab000\" BEGIN "
+                            "SELECT RAISE(ABORT, 'no rows are added to atab000'); END"));
+    const struct {
+        const char *what;
+        std::function<void()> leave;
+    } cases[] = {
+        {"window closed", [this] { window.reset(); }},
+        {"another table",
+         [this] {
+             window->EdtiTable()->SetCaption(QStringLiteral("gfra000"));
+             window->EDTI_TableChange();
+         }},
+        {"grid read anew", [this] { window->Fill_Grid(); }},
+    };
+    for (const auto &c : cases) {
+        TGTabwrk &w = open(QStringLiteral("vxadaten"), QStringLiteral("atab000"));
+        w.GSoftkey1SoftKeyPress(5);
+        auto *ds = w.DRW()->ChannelDataSource(w.EditChannel())->DataSet();
+        ASSERT_EQ(ds->state(), platform::db::DataSet::State::Insert) << c.what;
+        ds->setValue(QStringLiteral("lfdnr"), 2);
+        testUi()->clear();
+        c.leave();
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM \"atab000\""), QStringLiteral("vxadaten")), 1) << c.what;
+        const QStringList shown = testUi()->messageTexts();
+        ASSERT_EQ(shown.size(), 1) << c.what << ": " << shown.join('|').toStdString();
+        EXPECT_TRUE(shown.first().contains("no rows are added")) << c.what << ": " << shown.first().toStdString();
+    }
+}
+
 TEST_F(TabwrkTable, DeleteAsksFirst)
 {
     TGTabwrk &w = open(QStringLiteral("vxadaten"), QStringLiteral("atab000"));

@@ -4,6 +4,7 @@
 #include "gerrors.h"
 #include "gmessagebar.h"
 #include "gmsgproc.h"
+#include "gtextdatei.h"
 #include "guiservice.h"
 
 #include "platform/db/database.h"
@@ -98,6 +99,7 @@ void GDSDatenTransfer::SetMsgBar(GMessageBar *bar)
 
 void GDSDatenTransfer::ExecuteTransfer()
 {
+    m_failed = false;
     if (m_drw) {
         if (DTMode == trmOne)
             transferOne();
@@ -196,6 +198,17 @@ void GDSDatenTransfer::transferRange()
     }
     reader.reset();
     m_drw->CloseChannel(srcChannel);
+    // Lines still buffered go out when the file closes; a close that fails
+    // has shown its message, and the rows did not all arrive.
+    if (DTDstObject == troFile) {
+        if (GTextDatei *file = m_drw->ChannelTextFile(dstChannel)) {
+            try {
+                file->CloseFile();
+            } catch (const GAbort &) {
+                m_failed = true;
+            }
+        }
+    }
     m_drw->CloseChannel(dstChannel);
 }
 
@@ -222,8 +235,10 @@ void GDSDatenTransfer::runRange(GDSReadVonBis &reader, Batch &batch)
         if (m_msgBar)
             m_msgBar->ShowMessageInBar(key, 0, msInfo);
         if (m_changeData.ErrorState != 0
-            && showTransferMessage(msaField, 4, QString(), QStringLiteral("VBChangeData")) == 1)
+            && showTransferMessage(msaField, 4, QString(), QStringLiteral("VBChangeData")) == 1) {
             reader.Ende = 5;
+            m_failed = true;
+        }
         if (restartAfterDelete && deleted)
             reader.RecNo = 0;
         else
@@ -263,6 +278,7 @@ void GDSDatenTransfer::insertRow()
         m_batch->commit();
     ShowMessage(QStringLiteral("ChangeDataInsert\n") + error);
     m_changeData.ErrorState = 0;
+    m_failed = true;
 }
 
 void GDSDatenTransfer::updateRow()
@@ -311,6 +327,7 @@ int GDSDatenTransfer::showTransferMessage(GMSGAction action, int number, const Q
 // and the user is told how many, so a stopped range can be completed.
 void GDSDatenTransfer::reportStop(const QString &reason, int keptRows)
 {
+    m_failed = true;
     QString text = QStringLiteral("VBChangeData\n") + reason;
     if (keptRows >= 0)
         text += QStringLiteral("\nDie ersten %1 Zeilen des Bereichs sind abgeschlossen; die Zeilen danach wurden "

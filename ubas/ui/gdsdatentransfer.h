@@ -85,6 +85,10 @@ public:
 
     // Runs DTMode; afterwards the message bar shows the date.
     void ExecuteTransfer();
+    // The last run did not carry every row over: it was stopped by an error
+    // or by the user after one, a row's insert failed, or the destination
+    // file could not be written out. The user has been told.
+    bool Failed() const { return m_failed; }
 
 private:
     class Batch;
@@ -107,4 +111,5 @@ private:
     GDSChangeData m_changeData;
     GMSGText m_msgText;
     Batch *m_batch = nullptr;  // the open batch while the range runs
+    bool m_failed = false;
 };

@@ -3,45 +3,14 @@
 #include "gerrors.h"
 #include "gtextdatei.h"
 #include "guiservice.h"
+#include "filesizelimit.h"
 #include "tempdir.h"
 
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
-
 namespace {
-
-// A size limit on the files the process writes, for the life of the scope:
-// writes stop at the limit, the first of them cut short, as on a full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        struct sigaction ignore {};
-        ignore.sa_handler = SIG_IGN;
-        ::sigaction(SIGXFSZ, &ignore, &m_savedSignal);
-        ::getrlimit(RLIMIT_FSIZE, &m_saved);
-        struct rlimit limit = m_saved;
-        limit.rlim_cur = bytes;
-        m_set = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_saved);
-        ::sigaction(SIGXFSZ, &m_savedSignal, nullptr);
-    }
-    FileSizeLimit(const FileSizeLimit &) = delete;
-    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
-    bool set() const { return m_set; }
-
-private:
-    struct rlimit m_saved {};
-    struct sigaction m_savedSignal {};
-    bool m_set = false;
-};
 
 class TextFileTest : public ::testing::Test {
 protected:
@@ -653,6 +622,35 @@ TEST_F(TextFileTest, FailedWriteLeavesNoRecordCutOffInTheFile)
             EXPECT_EQ(records.at(i), whole) << "record " << i;
         EXPECT_EQ(records.at(records.size() - 2), "after;it\r");
         EXPECT_EQ(records.last(), "");
+    }
+}
+
+// A write that the disk takes only in part leaves the file as it was, so no
+// cut record is read back from it; the next line written begins as it
+// would have on that file.
+TEST_F(TextFileTest, APartlyFailedWriteLeavesTheFileAsItWas)
+{
+    const struct {
+        const char *name;
+        QByteArray before;
+        QByteArray after;
+    } cases[] = {
+        {"ended", "x;y\r\n", "x;y\r\np;q\r\n"},
+        {"unended", "A;B\r\nx;y", "A;B\r\nx;y\r\np;q\r\n"},
+    };
+    const QString longLine(70000, QLatin1Char('z'));  // written at once, past the buffer
+    for (const auto &c : cases) {
+        GTextDatei file;
+        file.SetFileName(dir.write(QStringLiteral("append.txt"), c.before));
+        ASSERT_TRUE(file.OpenFile(0)) << c.name;
+        {
+            const FileSizeLimit full(rlim_t(c.before.size()) + 10);
+            EXPECT_THROW(file.WriteLine(longLine), GAbort) << c.name;
+        }
+        EXPECT_EQ(content(file.FileName()), c.before) << c.name;
+        file.WriteLine(QStringLiteral("p;q"));
+        file.CloseFile();
+        EXPECT_EQ(content(file.FileName()), c.after) << c.name;
     }
 }
 
