@@ -12,9 +12,12 @@
 #include "ubasdt01.h"
 #include "ubasini.h"
 
+#include "platform/db/database.h"
 #include "platform/os/clock.h"
 
 #include <QTreeWidget>
+
+#include <optional>
 
 namespace {
 
@@ -170,6 +173,15 @@ void AcknowledgeReminders(QWidget *owner, QTreeWidget *listView, GDRW *drw, GObj
                                value(*reminder, QStringLiteral("DTEINGANG")),
                                value(*reminder, QStringLiteral("CALTYPCLASS")),
                                value(*reminder, QStringLiteral("CALSTRUCTURE"))};
+        // The find and the write under one write lock: a row that another
+        // program deletes between them would be made anew by the write.
+        std::optional<platform::db::WriteTransaction> transaction;
+        try {
+            transaction.emplace(platform::db::Connection::openAliasIfAny(G_DB_APPL));
+        } catch (const platform::db::DbError &e) {
+            failure = e.message();
+            continue;
+        }
         tables.Search().Stat = 0;
         tables.SetTableName(kTable);
         tables.SetKeyValues(key);
@@ -185,8 +197,15 @@ void AcknowledgeReminders(QWidget *owner, QTreeWidget *listView, GDRW *drw, GObj
             tables.NewRecord.AddParam(QStringLiteral("STATUS"), QString(), status->Value);
         tables.NewRecord.AddParam(QStringLiteral("CALALTYPE"), QString(), QString());
         tables.ExecuteMode(seAct02, 3, 0);
-        if (tables.SrcMsg() != smsgOk)
+        if (tables.SrcMsg() != smsgOk) {
             failure = G_DB_ERRTEXT;
+            continue;
+        }
+        try {
+            transaction->commit();
+        } catch (const platform::db::DbError &e) {
+            failure = e.message();
+        }
     }
     // The reminder of a row that could not be written comes back at the
     // next check; the user is told why, once.

@@ -30,6 +30,7 @@
 #include <QMimeData>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -410,6 +411,16 @@ void TGFRM_MNX::WriteNewItem(GParams &params)
         m_msgBar->ShowMessageInBar(G_DB_ERRTEXT, 0, msWarnung);
         return;
     }
+    // The last number is read and the new item written under one write
+    // lock: a selector adding an item at the same moment would otherwise
+    // take the same number, and one item would replace the other.
+    std::optional<platform::db::WriteTransaction> transaction;
+    try {
+        transaction.emplace(m_drw->ChannelDatabase(SourceChannel(seAct03)));
+    } catch (const platform::db::DbError &e) {
+        m_msgBar->ShowMessageInBar(e.message(), 0, msWarnung);
+        return;
+    }
     GDSAdmParam store(this);
     store.SetDRW(m_drw);
     store.SetMsgBar(m_msgBar);
@@ -448,7 +459,14 @@ void TGFRM_MNX::WriteNewItem(GParams &params)
     G_LOGCAV_NAME = kModule;
     G_LOGCOMP_NAME = QStringLiteral("TGFRM_MNX.WriteNewItem");
     G_DBG_PRGOPTION = true;
-    store.WriteParamRecord(1);
+    const bool written = store.WriteParamRecord(1);
     G_DBG_PRGOPTION = false;
     store.SetPaL(nullptr);
+    if (!written)
+        return;  // the store has said why; the transaction is rolled back
+    try {
+        transaction->commit();
+    } catch (const platform::db::DbError &e) {
+        m_msgBar->ShowMessageInBar(e.message(), 0, msWarnung);
+    }
 }

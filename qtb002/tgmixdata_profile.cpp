@@ -13,7 +13,11 @@
 #include "gvardefinition.h"
 #include "ubasfkt.h"
 
+#include "platform/db/database.h"
+
 #include <QListWidget>
+
+#include <optional>
 
 namespace {
 
@@ -63,6 +67,33 @@ auto firstFailure(QString &failure, const QString &fallback)
         if (!done && failure.isEmpty())
             failure = G_DB_ERRTEXT.isEmpty() ? fallback : G_DB_ERRTEXT;
     };
+}
+
+// A profile is several rows of the application code table: a write or a
+// delete of it runs as one transaction, so that a mixer saving the same
+// profile at the same moment cannot mix its rows with these and no other
+// program reads a profile half written. The steps still all run, and what
+// they did is committed, a failed step's refusal included.
+std::optional<platform::db::WriteTransaction> profileTransaction(GDRW *drw, QString &failure)
+{
+    const GDBTableProperty *desc = drw ? drw->DBTabList.Desc(SourceChannel(seAppTab)) : nullptr;
+    try {
+        return std::optional<platform::db::WriteTransaction>(
+            std::in_place, desc ? platform::db::Connection::openAliasIfAny(desc->AliasName) : nullptr);
+    } catch (const platform::db::DbError &e) {
+        failure = e.message();
+        return std::nullopt;
+    }
+}
+
+void commitProfile(std::optional<platform::db::WriteTransaction> &transaction, QString &failure)
+{
+    try {
+        transaction->commit();
+    } catch (const platform::db::DbError &e) {
+        if (failure.isEmpty())
+            failure = e.message();
+    }
 }
 
 QString tooLong(const QString &what, int length)
@@ -205,6 +236,12 @@ void TGMixData::MWriteMixProfile()
     showProfileMessage(19);
     GDSReadTab tab;
     tab.SetDRW(GDRW1);
+    QString failure;
+    std::optional<platform::db::WriteTransaction> transaction = profileTransaction(GDRW1, failure);
+    if (!transaction) {
+        MSG_MixTab->ShowMessageInBar(failure, 0, msWarnung);
+        return;
+    }
     const QString refusal = profileRefusal(tab);
     if (!refusal.isEmpty()) {
         MSG_MixTab->ShowMessageInBar(refusal, 0, msWarnung);
@@ -213,13 +250,13 @@ void TGMixData::MWriteMixProfile()
     // Every step runs and the log is written whatever failed; the bar says
     // saved only when every row was written, else why the first was not
     // (a name longer than the names' column, a locked or read-only table).
-    QString failure;
     const auto keepFailure = firstFailure(failure, QStringLiteral("The mix profile could not be written"));
     keepFailure(WriteProfileName(tab));
     keepFailure(WriteProfileSides(tab));
     keepFailure(DeleteProfileFields(tab));
     keepFailure(WriteProfileFields(tab));
     writeProfileLog(GLogEvent::WriteMixProfile, QStringLiteral("TGMixData.MWriteMixProfile"));
+    commitProfile(transaction, failure);
     if (failure.isEmpty())
         showProfileMessage(20);
     else
@@ -235,6 +272,11 @@ void TGMixData::MDeleteMixProfile()
     // As for a write: every step runs and the log is written whatever
     // failed; the bar says deleted only when every row went.
     QString failure;
+    std::optional<platform::db::WriteTransaction> transaction = profileTransaction(GDRW1, failure);
+    if (!transaction) {
+        MSG_MixTab->ShowMessageInBar(failure, 0, msWarnung);
+        return;
+    }
     const auto keepFailure = firstFailure(failure, QStringLiteral("The mix profile could not be deleted"));
     keepFailure(DeleteProfileName(tab));
     // Rows that another stored name shares stay with that profile.
@@ -243,6 +285,7 @@ void TGMixData::MDeleteMixProfile()
         keepFailure(DeleteProfileFields(tab));
     }
     writeProfileLog(GLogEvent::DeleteMixProfile, QStringLiteral("TGMixData.MDeleteMixProfile"));
+    commitProfile(transaction, failure);
     if (failure.isEmpty())
         showProfileMessage(22);
     else

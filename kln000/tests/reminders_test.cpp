@@ -14,6 +14,11 @@
 #include <QHeaderView>
 #include <QTreeWidget>
 
+#include <sqlite3.h>
+
+#include <chrono>
+#include <thread>
+
 static void PrintTo(const QStringList &list, std::ostream *os)
 {
     *os << '{';
@@ -184,6 +189,33 @@ TEST_F(ReminderTest, RowDeletedWhileListedIsLeftAlone)
     tick = {line("2027.01.02")};
     whileOpen = [this] { appl->exec(QStringLiteral("DELETE FROM stsk001")); };
     EXPECT_EQ(check().size(), 1);
+    EXPECT_EQ(rowCount(), 0);
+    EXPECT_TRUE(testUi()->requests().isEmpty());
+}
+
+// Another program deletes the row while the acknowledgement waits for the
+// database: the write finds it gone and makes no row anew.
+TEST_F(ReminderTest, RowDeletedByAnotherProgramDuringTheAcknowledgementIsNotMadeAnew)
+{
+    add({.kind = "A", .start = "2027.01.02", .typeClass = "Office", .structure = "Taxes", .alarmKind = "1",
+         .daysBefore = "10"});
+    tick = {line("2027.01.02")};
+    sqlite3 *other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(sqlite3_db_filename(appl->handle(), "main"), &other, SQLITE_OPEN_READWRITE, nullptr),
+              SQLITE_OK);
+    std::thread otherProgram;
+    whileOpen = [&] {
+        // Deleted, committed a moment after the window closed.
+        sqlite3_exec(other, "BEGIN IMMEDIATE; DELETE FROM stsk001", nullptr, nullptr, nullptr);
+        otherProgram = std::thread([other] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+        });
+    };
+    EXPECT_EQ(check().size(), 1);
+    if (otherProgram.joinable())
+        otherProgram.join();
+    sqlite3_close(other);
     EXPECT_EQ(rowCount(), 0);
     EXPECT_TRUE(testUi()->requests().isEmpty());
 }

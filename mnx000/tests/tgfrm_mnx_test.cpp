@@ -33,6 +33,10 @@
 #include <QLabel>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -268,6 +272,51 @@ TEST_F(Selector, DroppedFilesBecomeItemsOfTheClientsOwnGroup)
     EXPECT_EQ(testUi()->messageTexts(), QStringList());
     EXPECT_FALSE(G_DBG_PRGOPTION);
     EXPECT_TRUE(window->EDTI_CallName()->HlpData().HlpList.contains("NEU%%Neu%%" + file + "%%"));
+}
+
+// Another selector adds an item while this one waits for the database: the
+// new item takes the number after that one's, and both items stay.
+TEST_F(Selector, ItemsDroppedOnTwoSelectorsAtOnceGetTheirOwnNumbers)
+{
+    start();
+    sqlite3 *other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(installation->file(QStringLiteral("daten/appl.sqlite")).toUtf8().constData(), &other,
+                              SQLITE_OPEN_READWRITE, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::thread otherSelector;
+    window->SetItemDialog([&](QWidget *, const QString &, GParams &params) {
+        GParam *param = nullptr;
+        if (params.FindParam("MNXNAME", QString(), param, 0))
+            param->Value = QStringLiteral("Neu");
+        if (params.FindParam("CALLNAME", QString(), param, 0))
+            param->Value = QStringLiteral("NEU");
+        if (otherSelector.joinable())
+            return 1;
+        // The other selector writes its item (number 40) just after this
+        // one has begun to look for the last number.
+        otherSelector = std::thread([other] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            sqlite3_exec(other,
+                         "INSERT INTO gmnx001 (username, verwend, master, lfdnr, slave, inival, inityp, referenz)"
+                         " VALUES ('ADMIN', 'ALLIN', '900001', 40, 'MNXITEM', 'MNXNAME=OTHER', 'MNXITEM', 'OTHER')",
+                         nullptr, nullptr, nullptr);
+            sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+        });
+        return 1;
+    });
+    window->AddDroppedFile(installation->file(QStringLiteral("lib/genere.ggg")));
+    if (otherSelector.joinable())
+        otherSelector.join();
+    sqlite3_close(other);
+
+    const auto rows = appl->selectAll(
+        QStringLiteral("SELECT lfdnr, referenz FROM gmnx001 WHERE master = '900001' ORDER BY lfdnr"));
+    QStringList items;
+    for (const QVariantList &row : rows)
+        items.append(row[0].toString() + QLatin1Char('=') + row[1].toString());
+    EXPECT_EQ(items, (QStringList{"20=EIGEN", "40=OTHER", "60=NEU"}));
+    EXPECT_FALSE(appl->inTransaction());
 }
 
 TEST_F(Selector, ADroppedFileWithoutLabelAsksAgainAndCancelWritesNothing)

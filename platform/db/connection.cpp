@@ -679,6 +679,32 @@ ChangeStamp Connection::changeStamp(const QString &table)
     return stamp;
 }
 
+WriteTransaction::WriteTransaction(std::shared_ptr<Connection> connection)
+{
+    if (!connection || connection->inTransaction())
+        return;
+    connection->begin();
+    m_connection = std::move(connection);
+}
+
+WriteTransaction::~WriteTransaction()
+{
+    if (!m_connection)
+        return;
+    try {
+        m_connection->rollback();
+    } catch (const DbError &) {
+    }
+}
+
+void WriteTransaction::commit()
+{
+    if (!m_connection)
+        return;
+    m_connection->commit();
+    m_connection.reset();
+}
+
 QuickCommits::QuickCommits(std::shared_ptr<Connection> connection) : m_connection(std::move(connection))
 {
     if (!m_connection || m_connection->inTransaction() || !sqlite3_get_autocommit(m_connection->handle()))

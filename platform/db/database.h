@@ -181,6 +181,25 @@ private:
     int m_previous = -1;  // the synchronous level to go back to; -1: none changed
 };
 
+// A read and the writes that depend on it, as one transaction: the write
+// lock is taken at construction (BEGIN IMMEDIATE), so no other program
+// writes between the read and the writes. Inside a transaction the
+// connection runs already it does nothing: the outer one decides. Destroyed
+// without commit(), it rolls back.
+class WriteTransaction {
+public:
+    explicit WriteTransaction(std::shared_ptr<Connection> connection);  // throws DbError (locked)
+    ~WriteTransaction();
+    WriteTransaction(const WriteTransaction &) = delete;
+    WriteTransaction &operator=(const WriteTransaction &) = delete;
+
+    // Throws DbError when the commit fails; the destructor then rolls back.
+    void commit();
+
+private:
+    std::shared_ptr<Connection> m_connection;  // null when not ours to end
+};
+
 // What table and query cursors share: navigation with beginning and end
 // flags as the original data sets set them, fields of the current row, and
 // editing (insert, edit, post, cancel, delete).

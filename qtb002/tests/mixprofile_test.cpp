@@ -8,6 +8,8 @@
 
 #include <QLabel>
 
+#include <sqlite3.h>
+
 namespace {
 
 using Side = TGMixData::Side;
@@ -121,6 +123,45 @@ TEST_F(MixProfile, WritingAgainReplacesTheFieldRows)
     EXPECT_EQ(source, (QStringList{"10:nr", "20:name"}));
     EXPECT_EQ(rows("T0130").size(), 1);
     EXPECT_EQ(rows("T0131").size(), 2);
+}
+
+// What another program reads of the source fields after each commit of the
+// mixer's connection (the WAL hook runs when the commit has released the
+// write lock): the old list or the new one, never a list half replaced.
+TEST_F(MixProfile, OtherProgramsNeverReadAProfileHalfWritten)
+{
+    writeTableProfile();
+    sqlite3 *db = appl()->handle();
+    sqlite3 *other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(sqlite3_db_filename(db, "main"), &other, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    struct Seen {
+        sqlite3 *other;
+        QStringList lists;
+    } seen{other, {}};
+    sqlite3_wal_hook(
+        db,
+        [](void *arg, sqlite3 *, const char *, int) {
+            auto *seen = static_cast<Seen *>(arg);
+            sqlite3_stmt *stmt = nullptr;
+            sqlite3_prepare_v2(seen->other,
+                               "SELECT coalesce(group_concat(funktion, ','), '') FROM (SELECT funktion FROM atab000 "
+                               "WHERE tab = 'T0132' AND tab_arg LIKE '%-SRC' ORDER BY lfdnr)",
+                               -1, &stmt, nullptr);
+            if (sqlite3_step(stmt) == SQLITE_ROW)
+                seen->lists.append(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0))));
+            sqlite3_finalize(stmt);
+            return SQLITE_OK;
+        },
+        &seen);
+    gridRow(kSrc, 3);
+    window->SFK_MixTabSoftKeyPress(TGMixData::kCmdSub);
+    window->SFK_MixTabSoftKeyPress(TGMixData::kCmdWriteProfile);
+    window->SFK_MixTabSoftKeyPress(TGMixData::kCmdDeleteProfile);
+    sqlite3_wal_autocheckpoint(db, 1000);  // the engine's own hook again
+    sqlite3_close(other);
+
+    seen.lists.removeDuplicates();
+    EXPECT_EQ(seen.lists, (QStringList{"nr,name", ""}));
 }
 
 TEST_F(MixProfile, LoadingSetsBothSidesAndTheirFields)

@@ -511,6 +511,9 @@ bool GDSAdmParam::writeRow(int flag)
         return false;
 
     const QStringList keyValues = {UserName, Verwend, Master, QString::number(Lfdnr), Slave, IniTyp, Referenz};
+    // The old lines are read under the write lock, so the change log names
+    // the lines this write replaces, not those before another program's write.
+    platform::db::WriteTransaction transaction(m_drw->ChannelDatabase(channel));
     const QStringList oldLines = storedLines(channel, kWriteKeyFields, keyValues);
 
     // The memos go into the row in the same post as the key, so a row is
@@ -525,6 +528,7 @@ bool GDSAdmParam::writeRow(int flag)
     }
     if (!m_writer.ExecuteChange() || m_writer.ErrorState > 0)
         return false;
+    transaction.commit();
 
     // Logged once the row holds the change, so the log never tells of a
     // change that did not happen.

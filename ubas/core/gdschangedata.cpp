@@ -9,6 +9,7 @@
 #include "platform/db/database.h"
 
 #include <algorithm>
+#include <optional>
 
 using platform::db::DataSet;
 using platform::db::DbError;
@@ -127,6 +128,18 @@ bool GDSChangeData::ExecuteChange()
         row.refusal = placeInFileColumns(row, k);
     if (!row.refusal.isEmpty())
         return fail(row.refusal);
+    // Between a select that finds no row and the insert, another program
+    // could insert the same key, and the insert would fail: the select and
+    // the write hold the write lock together, so the select sees that row
+    // and the write changes it.
+    std::optional<platform::db::WriteTransaction> transaction;
+    if (!toFile) {
+        try {
+            transaction.emplace(m_drw->ChannelDatabase(k));
+        } catch (const DbError &e) {
+            return fail(e.message());
+        }
+    }
     // A text file only appends; there is no row to select.
     if (!toFile && !selectRow(row, k))
         return false;
@@ -167,6 +180,13 @@ bool GDSChangeData::ExecuteChange()
         // pending; it must not be posted by whatever moves the cursor next.
         if (m_flag)
             run(8, 1, 1);
+    }
+    if (!m_flag && transaction) {
+        try {
+            transaction->commit();
+        } catch (const DbError &e) {
+            return fail(e.message());
+        }
     }
     ErrorState = m_flag;
     return m_flag ? failed() : true;

@@ -198,6 +198,36 @@ TEST_F(ConnectionTest, TransactionsNest)
     EXPECT_THROW(db->commit(), DbError);
 }
 
+TEST_F(ConnectionTest, WriteTransactionHoldsTheLockAndLeavesAnOuterOneAlone)
+{
+    db->exec("CREATE TABLE t (a INTEGER)");
+    {
+        WriteTransaction transaction(db);
+        db->exec("INSERT INTO t VALUES (1)");
+        // The write lock is held from the start: another writer is refused.
+        sqlite3 *other = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(path().toUtf8().constData(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_BUSY);
+        sqlite3_close(other);
+        transaction.commit();
+    }
+    {
+        WriteTransaction transaction(db);
+        db->exec("INSERT INTO t VALUES (2)");
+    }  // not committed: rolled back
+    EXPECT_EQ(text(db, "SELECT group_concat(a) FROM t"), "1");
+
+    // Inside the caller's transaction it neither commits nor rolls back.
+    db->begin();
+    {
+        WriteTransaction transaction(db);
+        db->exec("INSERT INTO t VALUES (3)");
+    }
+    EXPECT_TRUE(db->inTransaction());
+    db->commit();
+    EXPECT_EQ(text(db, "SELECT group_concat(a) FROM t"), "1,3");
+}
+
 // A write that fills the disk makes SQLite end the transaction itself: the
 // commit then says that nothing of it was stored (not that no transaction
 // is open), and the connection is out of the transaction.

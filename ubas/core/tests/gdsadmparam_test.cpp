@@ -12,6 +12,11 @@
 
 #include <QFile>
 
+#include <sqlite3.h>
+
+#include <chrono>
+#include <thread>
+
 namespace {
 
 using namespace drwtest;
@@ -546,6 +551,34 @@ TEST_F(AdmParamTest, WritingTheLoadedSetChangesItsRowAndLogsOldAndNew)
     // still loads from it.
     ASSERT_TRUE(store->LoadParams(nullptr, "U", "M", "S"));
     EXPECT_EQ(param("S", "C"), "3");
+}
+
+// Another program changes the row while the write waits for the database:
+// the change log's old lines are the ones this write replaced, that
+// program's.
+TEST_F(AdmParamTest, ChangeLogNamesTheLinesAnotherProgramWroteMeanwhile)
+{
+    addRow("SALES", "U", "M", 10, "S", {"A=1"});
+    ASSERT_TRUE(store->LoadParams(nullptr, "U", "M", "S"));
+    store->PaL()->Items(0)->Value = "9";
+    sys->setBusyTimeout(5000);
+    sqlite3 *other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(dir.file("sys.sqlite").toUtf8().constData(), &other, SQLITE_OPEN_READWRITE, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE; UPDATE gadm000 SET inival = 'X=other'", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    std::thread otherProgram([other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    const bool written = store->WriteParamRecord(1);
+    otherProgram.join();
+    sqlite3_close(other);
+
+    ASSERT_TRUE(written);
+    EXPECT_EQ(row("SALES", "U", "M", 10, "inival").value(0), "A=9\r\n");
+    EXPECT_EQ(logRecords().value(0).section('|', 4),
+              "VXSYS;gadm000;SALES;U;M;10;S;;;\r\n---ALT---\r\nX=other\r\n---NEU---\r\nA=9\r\n\r\n");
 }
 
 // A list that would not read back as the same lines is refused before the

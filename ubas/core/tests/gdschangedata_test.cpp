@@ -8,6 +8,11 @@
 
 #include <QFile>
 
+#include <sqlite3.h>
+
+#include <chrono>
+#include <thread>
+
 namespace {
 
 using namespace drwtest;
@@ -234,6 +239,34 @@ TEST_F(GDSChangeDataTest, LockedDatabaseOnPostIsReported)
     EXPECT_EQ(rowCount(*appl, "gtab000"), 0);
     ASSERT_TRUE(writeCode("AB", "x", 1, "after"));
     EXPECT_EQ(rows("SELECT funktion FROM gtab000"), (QStringList{"after"}));
+}
+
+// Another program inserts the key while the write waits for the database:
+// the write then finds that row and changes it, instead of inserting it a
+// second time and failing on the key.
+TEST_F(GDSChangeDataTest, KeyInsertedMeanwhileByAnotherProgramIsChanged)
+{
+    activate();
+    valueListWriter("gtab000");
+    drw->ChannelDatabase(SourceChannel(seAct05))->setBusyTimeout(5000);
+    sqlite3 *other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(dir.file("appl.sqlite").toUtf8().constData(), &other, SQLITE_OPEN_READWRITE, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::thread otherProgram([other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        sqlite3_exec(other, "INSERT INTO gtab000 (tab, tab_arg, lfdnr, funktion) VALUES ('AB', 'x', 1, 'theirs')",
+                     nullptr, nullptr, nullptr);
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    const bool written = writeCode("AB", "x", 1, "ours");
+    otherProgram.join();
+    sqlite3_close(other);
+
+    EXPECT_TRUE(written) << G_DB_ERRTEXT.toStdString();
+    EXPECT_EQ(writer.ErrorState, 0);
+    EXPECT_EQ(rows("SELECT funktion FROM gtab000"), (QStringList{"ours"}));
+    EXPECT_FALSE(drw->ChannelDatabase(SourceChannel(seAct05))->inTransaction());
 }
 
 TEST_F(GDSChangeDataTest, CallersErrorFlagIsNeverCleared)
