@@ -572,7 +572,11 @@ void Connection::begin()
     if (d->depth == 0) {
         // IMMEDIATE takes the write lock now, so the transaction cannot fail
         // later on a snapshot that another process has outdated.
+        // Taking the lock changes no row: it counts as no write, so what
+        // the caches hold stays valid.
+        const quint64 writes = d->writes;
         d->run(QStringLiteral("BEGIN IMMEDIATE"), {});
+        d->writes = writes;
         d->rollbackOnly = false;
     }
     ++d->depth;

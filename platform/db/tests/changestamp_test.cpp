@@ -72,6 +72,16 @@ TEST_F(ChangeStampTest, ATablesStampStaysWhileOnlyOtherTablesRowsAreWritten)
     EXPECT_NE(db->changeStamp("u"), u);
     EXPECT_NE(db->changeStamp(), whole);
 
+    // So does a transaction that writes only rows of u: taking the write
+    // lock is no write.
+    const ChangeStamp beforeTransaction = db->changeStamp("t");
+    {
+        WriteTransaction transaction(db);
+        insertRow("u", 6);
+        transaction.commit();
+    }
+    EXPECT_EQ(db->changeStamp("t"), beforeTransaction);
+
     const ChangeStamp beforeExec = db->changeStamp("t");
     db->exec("INSERT INTO u VALUES (?)", {2});
     EXPECT_NE(db->changeStamp("t"), beforeExec);
