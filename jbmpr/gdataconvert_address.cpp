@@ -315,7 +315,9 @@ void GDataConvert::ConvertSharp()
 
     destination->WriteLine(AddressColumns().join(QLatin1Char(';')));
     bool faulty = false;
-    for (const QString &line : ReadTextLines(*source)) {
+    TextLineReader lines(*source);
+    QString line;
+    while (lines.Next(line)) {
         QStringList values = splitOrganiserLine(line);
         for (QString &value : values)
             value.remove(QLatin1Char('"'));
