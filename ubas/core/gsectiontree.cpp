@@ -72,9 +72,18 @@ GSectionNode *GSectionTree::AddChild(GSectionNode *parent, const QString &text)
 void GSectionTree::Clear()
 {
     m_current = nullptr;
-    // Deepest nodes go first through the unique_ptr chain; nothing refers
-    // back into the tree while it goes.
+    // Node by node from a list of its own: freed through the chain of their
+    // owners, the nodes of a deep tree would exhaust the stack. Nothing
+    // refers back into the tree while it goes.
+    std::vector<std::unique_ptr<GSectionNode>> pending = std::move(m_roots);
     m_roots.clear();
+    while (!pending.empty()) {
+        std::unique_ptr<GSectionNode> node = std::move(pending.back());
+        pending.pop_back();
+        for (std::unique_ptr<GSectionNode> &child : node->m_children)
+            pending.push_back(std::move(child));
+        node->m_children.clear();
+    }
     m_count = 0;
 }
 

@@ -123,6 +123,31 @@ TEST(GSectionTree, NodesOwnTheirObjectsAndClearFreesThem)
     EXPECT_EQ(tree.Current(), nullptr);
 }
 
+// A chain far deeper than the stack would hold frames of a recursive free:
+// the tree and the tree's end free it, with every object it owns.
+TEST(GSectionTree, ADeepChainIsFreedWithItsObjects)
+{
+    constexpr int depth = 300000;
+    int alive = 0;
+    for (const bool byClear : {true, false}) {
+        SCOPED_TRACE(byClear ? "Clear" : "destructor");
+        {
+            GSectionTree tree;
+            GSectionNode *node = tree.AddRoot("root");
+            for (int i = 0; i < depth; ++i)
+                node = tree.AddChild(node, "N", std::make_unique<Tracked>(&alive));
+            ASSERT_EQ(tree.Count(), depth + 1);
+            EXPECT_EQ(alive, depth);
+            if (byClear) {
+                tree.Clear();
+                EXPECT_EQ(alive, 0);
+                EXPECT_EQ(tree.Count(), 0);
+            }
+        }
+        EXPECT_EQ(alive, 0);
+    }
+}
+
 TEST(GSectionTree, ObjectIsHandedOutOnlyAsItsOwnType)
 {
     GSectionTree tree;
