@@ -1,5 +1,9 @@
 #include "gtre_structure.h"
 
+#include <QHash>
+
+#include <vector>
+
 GTRE_Structure::GTRE_Structure(QObject *owner)
     : QObject(owner), m_skp(std::make_unique<GDSAdmParam>(this))
 {
@@ -23,7 +27,32 @@ void GTRE_Structure::LoadStructure()
     GSectionNode *root = m_nodes.GetFirstNode();
     if (!root)
         return;
-    loadChildren(root, {root->Text()});
+    // Depth first with a path of its own instead of recursion, so a chain of
+    // definitions of any depth neither exhausts the stack nor copies the
+    // names above it at each level.
+    struct Step {
+        GSectionNode *node;
+        int next;
+    };
+    std::vector<Step> path;
+    QHash<QString, int> onPath;
+    const auto enter = [&](GSectionNode *node) {
+        readChildren(node);
+        path.push_back({node, 0});
+        ++onPath[node->Text()];
+    };
+    enter(root);
+    while (!path.empty()) {
+        Step &step = path.back();
+        GSectionNode *child = step.node->Child(step.next++);
+        if (!child) {
+            if (--onPath[step.node->Text()] == 0)
+                onPath.remove(step.node->Text());
+            path.pop_back();
+        } else if (!onPath.contains(child->Text())) {
+            enter(child);
+        }
+    }
     m_hasStructure = m_nodes.Count() > 1;
 }
 
@@ -40,9 +69,9 @@ void GTRE_Structure::LoadIniTyp(const QString &iniTyp)
     LoadStructure();
 }
 
-// All records of the node's name first, then the definitions below each of
-// them: the store's selection is not disturbed while a level is read.
-void GTRE_Structure::loadChildren(GSectionNode *node, const QStringList &ancestors)
+// All records of the node's name: the store's selection is not disturbed
+// while a level is read, as the levels below are read after it.
+void GTRE_Structure::readChildren(GSectionNode *node)
 {
     // No record has an empty master, and a read with an empty master would
     // take the definitions of every INI type: an unnamed node has none.
@@ -62,11 +91,6 @@ void GTRE_Structure::loadChildren(GSectionNode *node, const QStringList &ancesto
             break;
         const QString name = set->Slave;
         m_nodes.AddChild(node, name, std::move(set));
-    }
-    for (GSectionNode *child = node->GetFirstChild(); child; child = child->GetNextSibling()) {
-        if (ancestors.contains(child->Text()))
-            continue;
-        loadChildren(child, ancestors + QStringList{child->Text()});
     }
 }
 
