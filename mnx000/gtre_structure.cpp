@@ -1,9 +1,5 @@
 #include "gtre_structure.h"
 
-#include <QHash>
-
-#include <vector>
-
 GTRE_Structure::GTRE_Structure(QObject *owner)
     : QObject(owner), m_skp(std::make_unique<GDSAdmParam>(this))
 {
@@ -27,32 +23,7 @@ void GTRE_Structure::LoadStructure()
     GSectionNode *root = m_nodes.GetFirstNode();
     if (!root)
         return;
-    // Depth first with a path of its own instead of recursion, so a chain of
-    // definitions of any depth neither exhausts the stack nor copies the
-    // names above it at each level.
-    struct Step {
-        GSectionNode *node;
-        int next;
-    };
-    std::vector<Step> path;
-    QHash<QString, int> onPath;
-    const auto enter = [&](GSectionNode *node) {
-        readChildren(node);
-        path.push_back({node, 0});
-        ++onPath[node->Text()];
-    };
-    enter(root);
-    while (!path.empty()) {
-        Step &step = path.back();
-        GSectionNode *child = step.node->Child(step.next++);
-        if (!child) {
-            if (--onPath[step.node->Text()] == 0)
-                onPath.remove(step.node->Text());
-            path.pop_back();
-        } else if (!onPath.contains(child->Text())) {
-            enter(child);
-        }
-    }
+    m_nodes.GrowDepthFirst(root, [this](GSectionNode *node) { readChildren(node); });
     m_hasStructure = m_nodes.Count() > 1;
 }
 

@@ -1,5 +1,7 @@
 #include "gsectiontree.h"
 
+#include <QHash>
+
 // ---- GSectionNode ---------------------------------------------------------------
 
 GSectionNode::GSectionNode(GSectionTree *tree, GSectionNode *parent, const QString &text)
@@ -85,6 +87,35 @@ void GSectionTree::Clear()
         node->m_children.clear();
     }
     m_count = 0;
+}
+
+void GSectionTree::GrowDepthFirst(GSectionNode *node, const std::function<void(GSectionNode *)> &addChildren)
+{
+    if (!node || node->m_tree != this)
+        return;
+    struct Step {
+        GSectionNode *node;
+        int next;
+    };
+    std::vector<Step> path;
+    QHash<QString, int> onPath;
+    const auto enter = [&](GSectionNode *entered) {
+        addChildren(entered);
+        path.push_back({entered, 0});
+        ++onPath[entered->Text()];
+    };
+    enter(node);
+    while (!path.empty()) {
+        Step &step = path.back();
+        GSectionNode *child = step.node->Child(step.next++);
+        if (!child) {
+            if (--onPath[step.node->Text()] == 0)
+                onPath.remove(step.node->Text());
+            path.pop_back();
+        } else if (!onPath.contains(child->Text())) {
+            enter(child);
+        }
+    }
 }
 
 GSectionNode *GSectionTree::Item(int index) const

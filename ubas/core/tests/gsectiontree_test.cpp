@@ -5,6 +5,7 @@
 
 #include "gparams.h"
 
+#include <QHash>
 #include <QObject>
 #include <gtest/gtest.h>
 
@@ -146,6 +147,36 @@ TEST(GSectionTree, ADeepChainIsFreedWithItsObjects)
         }
         EXPECT_EQ(alive, 0);
     }
+}
+
+// Children come from the callback, node by node, depth first; a child named
+// like a node on its path gets none.
+TEST(GSectionTree, GrowDepthFirstAsksForEachNodesChildrenAlongItsPath)
+{
+    const QHash<QString, QStringList> children{
+        {"root", {"A", "B"}}, {"A", {"A1", "root", "A"}}, {"A1", {"B"}}, {"B", {"B1"}}, {"B1", {}}};
+    GSectionTree tree;
+    QStringList asked;
+    tree.GrowDepthFirst(tree.AddRoot("root"), [&](GSectionNode *node) {
+        asked.append(node->Text());
+        for (const QString &text : children.value(node->Text()))
+            tree.AddChild(node, text);
+    });
+    EXPECT_EQ(asked, (QStringList{"root", "A", "A1", "B", "B1", "B", "B1"}));
+    EXPECT_EQ(textsInTreeOrder(tree), (QStringList{"root", "A", "A1", "B", "B1", "root", "A", "B", "B1"}));
+}
+
+// A chain far deeper than the stack would hold frames of a recursive walk.
+TEST(GSectionTree, GrowDepthFirstFollowsAChainOfAnyDepth)
+{
+    constexpr int depth = 300000;
+    GSectionTree tree;
+    int level = 0;
+    tree.GrowDepthFirst(tree.AddRoot("N0"), [&](GSectionNode *node) {
+        if (level < depth)
+            tree.AddChild(node, QStringLiteral("N%1").arg(++level));
+    });
+    EXPECT_EQ(tree.Count(), depth + 1);
 }
 
 TEST(GSectionTree, ObjectIsHandedOutOnlyAsItsOwnType)
