@@ -1,7 +1,7 @@
 // The production conversion that fills each line of an attribute file from
 // the entries of its series' second file, at two sizes, against plain
-// reading, splitting, a lookup by number and writing of the same lines. The
-// ratio stays the same at both sizes when the work grows with the lines.
+// reading, splitting, a lookup by number and writing of the same lines. Each
+// grows about fourfold from 10,000 to 40,000 lines when it is linear.
 
 #include "gdataconvert.h"
 #include "testinstallation.h"
@@ -125,7 +125,7 @@ BENCHMARK(BM_MergePlain)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)-
 BENCHMARK(BM_MergeConversion)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The fastest run of each benchmark and size.
-class SizeRatioReporter : public benchmark::ConsoleReporter {
+class GrowthReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
@@ -139,18 +139,24 @@ public:
                 it->second = std::min(it->second, t);
         }
     }
-    void printRatio(int lines) const
+    // The time at 40,000 over the time at 10,000: 4 when the work grows with
+    // the size, 16 when it grows with its square.
+    void printGrowth() const
     {
-        const std::string size = "/" + std::to_string(lines) + "/iterations:3";
-        const auto ours = m_times.find("BM_MergeConversion" + size);
-        const auto base = m_times.find("BM_MergePlain" + size);
-        if (ours == m_times.end() || base == m_times.end())
-            return;
-        std::printf("ratio series values merged, %d lines / plain lines: %.2f (the same at both sizes)\n", lines,
-                    ours->second / base->second);
+        const double ours = growth("BM_MergeConversion");
+        const double base = growth("BM_MergePlain");
+        if (ours > 0 && base > 0)
+            std::printf("ratio series values merged, 40,000 / 10,000 lines: %.2f (baseline %.2f; 4 when linear)\n", ours, base);
     }
 
 private:
+    double growth(const std::string &name) const
+    {
+        const auto small = m_times.find(name + "/10000/iterations:3");
+        const auto large = m_times.find(name + "/40000/iterations:3");
+        return small == m_times.end() || large == m_times.end() ? 0 : large->second / small->second;
+    }
+
     std::map<std::string, double> m_times;
 };
 
@@ -163,9 +169,8 @@ int main(int argc, char **argv)
     UsePaintStyle();
     GUiService::install(std::make_unique<GTestUi>());
     benchmark::Initialize(&argc, argv);
-    SizeRatioReporter reporter;
+    GrowthReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio(10000);
-    reporter.printRatio(40000);
+    reporter.printGrowth();
     return 0;
 }

@@ -1,7 +1,7 @@
 // A rich-text paragraph of 10,000 and of 40,000 words with control words and
 // escapes turned into an HTML page, against the same text made HTML
-// character data a character at a time. The ratio stays the same at both
-// sizes when the conversion grows with the text.
+// character data a character at a time. Each grows about fourfold from
+// 10,000 to 40,000 words when it is linear.
 
 #include "rtftohtml.h"
 
@@ -41,7 +41,7 @@ void BM_RtfToHtml(benchmark::State &state)
 BENCHMARK(BM_HtmlText)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RtfToHtml)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-class SizeRatioReporter : public benchmark::ConsoleReporter {
+class GrowthReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
@@ -55,18 +55,24 @@ public:
                 it->second = std::min(it->second, t);
         }
     }
-    void printRatio(int words) const
+    // The time at 40,000 over the time at 10,000: 4 when the work grows with
+    // the size, 16 when it grows with its square.
+    void printGrowth() const
     {
-        const std::string size = "/" + std::to_string(words) + "/iterations:3";
-        const auto ours = m_times.find("BM_RtfToHtml" + size);
-        const auto base = m_times.find("BM_HtmlText" + size);
-        if (ours == m_times.end() || base == m_times.end())
-            return;
-        std::printf("ratio rich-text paragraph of %d words to HTML / HTML text: %.2f (the same at both sizes)\n",
-                    words, ours->second / base->second);
+        const double ours = growth("BM_RtfToHtml");
+        const double base = growth("BM_HtmlText");
+        if (ours > 0 && base > 0)
+            std::printf("ratio rich-text paragraph to HTML, 40,000 / 10,000 words: %.2f (baseline %.2f; 4 when linear)\n", ours, base);
     }
 
 private:
+    double growth(const std::string &name) const
+    {
+        const auto small = m_times.find(name + "/10000/iterations:3");
+        const auto large = m_times.find(name + "/40000/iterations:3");
+        return small == m_times.end() || large == m_times.end() ? 0 : large->second / small->second;
+    }
+
     std::map<std::string, double> m_times;
 };
 
@@ -75,9 +81,8 @@ private:
 int main(int argc, char **argv)
 {
     benchmark::Initialize(&argc, argv);
-    SizeRatioReporter reporter;
+    GrowthReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio(10000);
-    reporter.printRatio(40000);
+    reporter.printGrowth();
     return 0;
 }
