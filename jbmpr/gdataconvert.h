@@ -289,9 +289,25 @@ QString LookupPathCode(GDSReadTab &reader, const QString &code);
 int RunDataConversion(QWidget *owner, GDRW *drw, GVARDefinition *varServ, const QString &instance,
                       const QString &profile);
 
-// Every line of an open text file, read to its end. A line ends at CR LF,
-// LF or a CR of its own, so files of any line end give their records; the
-// empty line that an empty file, or a final line break, reads last is none.
+// The lines of an open text file one at a time, to its end. A line ends at
+// CR LF, LF or a CR of its own, so files of any line end give their records;
+// the empty line that an empty file, or a final line break, reads last is
+// none. A conversion walks its source with it, so a file of any size is
+// read with one line in memory.
+class TextLineReader {
+public:
+    explicit TextLineReader(GTextDatei &file) : m_file(file) {}
+    // The next line; false when the file has none left.
+    bool Next(QString &line);
+
+private:
+    GTextDatei &m_file;
+    QStringList m_parts;
+    qsizetype m_next = 0;
+    bool m_end = false;
+};
+
+// Every line of an open text file, as TextLineReader gives them.
 QStringList ReadTextLines(GTextDatei &file);
 
 // Writes the lines into a new file beside the named one, which they replace

@@ -87,35 +87,60 @@ bool quotedPrintable(const QString &line)
     return propertyPart(line).contains(QLatin1String("QUOTED-PRINTABLE"), Qt::CaseInsensitive);
 }
 
-// The logical lines of a vCard file. A line that begins with a blank or a
-// tab continues the line before it (folding); vCard 2.1 folds at a blank of
-// the text and keeps it, later versions insert the blank and drop it again.
-// A quoted-printable value whose line ends with "=" goes on in the next line.
-QStringList unfoldVCardLines(const QStringList &lines)
-{
-    QStringList result;
-    bool insertedBlank = false;
-    for (const QString &line : lines) {
-        if (!result.isEmpty()) {
-            QString &last = result.last();
-            if (quotedPrintable(last) && last.endsWith(QLatin1Char('='))) {
-                last.chop(1);
-                last += line;
-                continue;
+// The logical lines of a vCard file, one at a time, read with the next line
+// ahead. A line that begins with a blank or a tab continues the line before
+// it (folding); vCard 2.1 folds at a blank of the text and keeps it, later
+// versions insert the blank and drop it again. A quoted-printable value
+// whose line ends with "=" goes on in the next line.
+class VCardLines {
+public:
+    explicit VCardLines(GTextDatei &file) : m_lines(file) {}
+
+    bool Next(QString &logical)
+    {
+        QString line;
+        while (m_lines.Next(line)) {
+            if (m_haveCurrent) {
+                if (quotedPrintable(m_current) && m_current.endsWith(QLatin1Char('='))) {
+                    m_current.chop(1);
+                    m_current += line;
+                    continue;
+                }
+                if (line.startsWith(QLatin1Char(' ')) || line.startsWith(QLatin1Char('\t'))) {
+                    m_current += m_insertedBlank ? line.mid(1) : line;
+                    continue;
+                }
             }
-            if (line.startsWith(QLatin1Char(' ')) || line.startsWith(QLatin1Char('\t'))) {
-                last += insertedBlank ? line.mid(1) : line;
-                continue;
-            }
+            const bool had = m_haveCurrent;
+            logical = m_current;
+            begin(line);
+            if (had)
+                return true;
         }
-        if (line.contains(QLatin1String("BEGIN:VCARD")))
-            insertedBlank = false;
-        else if (line.startsWith(QLatin1String("VERSION:"), Qt::CaseInsensitive))
-            insertedBlank = !line.mid(8).trimmed().startsWith(QLatin1String("2."));
-        result.append(line);
+        if (!m_haveCurrent)
+            return false;
+        logical = m_current;
+        m_current.clear();
+        m_haveCurrent = false;
+        return true;
     }
-    return result;
-}
+
+private:
+    void begin(const QString &line)
+    {
+        if (line.contains(QLatin1String("BEGIN:VCARD")))
+            m_insertedBlank = false;
+        else if (line.startsWith(QLatin1String("VERSION:"), Qt::CaseInsensitive))
+            m_insertedBlank = !line.mid(8).trimmed().startsWith(QLatin1String("2."));
+        m_current = line;
+        m_haveCurrent = true;
+    }
+
+    TextLineReader m_lines;
+    QString m_current;
+    bool m_haveCurrent = false;
+    bool m_insertedBlank = false;
+};
 
 // The line without the parameters that say how its value is encoded
 // (ENCODING, CHARSET and the bare QUOTED-PRINTABLE, BASE64, 8BIT, 7BIT), so
@@ -315,7 +340,9 @@ void GDataConvert::ConvertSharp()
 
     destination->WriteLine(AddressColumns().join(QLatin1Char(';')));
     bool faulty = false;
-    for (const QString &line : ReadTextLines(*source)) {
+    TextLineReader lines(*source);
+    QString line;
+    while (lines.Next(line)) {
         QStringList values = splitOrganiserLine(line);
         for (QString &value : values)
             value.remove(QLatin1Char('"'));
@@ -381,7 +408,9 @@ void GDataConvert::ImportVCards()
         writeAddressRecord(record, AddressColumns());
         fields.Clear();
     };
-    for (const QString &line : unfoldVCardLines(ReadTextLines(*source))) {
+    VCardLines lines(*source);
+    QString line;
+    while (lines.Next(line)) {
         // A card that lacks its end is written before the next one begins,
         // so the two are not merged.
         if (line.contains(QLatin1String("END:VCARD"))

@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <cfenv>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -106,6 +108,71 @@ qint64 roundEven(long double value)
     return qint64(rounded);
 }
 
+// The entries of a series' second file, sorted as text, each serving one
+// line. A line takes the first entry left whose number (its first five
+// characters) is the line's sort number; the entries are indexed by number,
+// so a series of many lines does not search the list for each of them. As
+// in a search from the front, an entry that is no number ends the run when
+// it stands before the entry found, or when none is found.
+class SecondFileEntries {
+public:
+    void Load(const QStringList &sorted)
+    {
+        m_texts = sorted;
+        m_numbers.assign(std::size_t(sorted.size()), 0);
+        m_taken.assign(std::size_t(sorted.size()), false);
+        m_byNumber.clear();
+        m_firstInvalid = -1;
+        for (qsizetype i = 0; i < sorted.size(); ++i) {
+            bool ok = false;
+            const int number = sorted.at(i).left(5).trimmed().toInt(&ok);
+            if (!ok) {
+                if (m_firstInvalid < 0)
+                    m_firstInvalid = i;
+                continue;
+            }
+            m_numbers[std::size_t(i)] = number;
+            m_byNumber[number].at.append(i);
+        }
+        m_lastLeft = sorted.size() - 1;
+    }
+
+    // The entry of the number, taken out; none when no entry is left for it.
+    // compared is the number compared last: the number itself when found,
+    // else the number of the last entry left (0 when none is left).
+    std::optional<QString> Take(int number, int &compared)
+    {
+        qsizetype found = -1;
+        const auto slot = m_byNumber.find(number);
+        if (slot != m_byNumber.end() && slot->next < slot->at.size())
+            found = slot->at.at(slot->next);
+        if (m_firstInvalid >= 0 && (found < 0 || m_firstInvalid < found))
+            wholeNumber(m_texts.at(m_firstInvalid).left(5));
+        if (found < 0) {
+            compared = m_lastLeft >= 0 ? m_numbers[std::size_t(m_lastLeft)] : 0;
+            return std::nullopt;
+        }
+        ++slot->next;
+        m_taken[std::size_t(found)] = true;
+        while (m_lastLeft >= 0 && m_taken[std::size_t(m_lastLeft)])
+            --m_lastLeft;
+        compared = number;
+        return m_texts.at(found);
+    }
+
+private:
+    struct Slot {
+        QList<qsizetype> at;
+        qsizetype next = 0;
+    };
+    QStringList m_texts;
+    std::vector<int> m_numbers;
+    std::vector<bool> m_taken;
+    QHash<int, Slot> m_byNumber;
+    qsizetype m_firstInvalid = -1;
+    qsizetype m_lastLeft = -1;
+};
+
 }  // namespace
 
 QString SwapDecimalSeparator(int mode, const QString &text)
@@ -139,7 +206,9 @@ void GDataConvert::ConvertPieces()
     QString previousSeries;
     bool first = true;
     const auto columns = [](const QString &line, int from, int to) { return CopyFromTo(line, from, to); };
-    for (const QString &line : ReadTextLines(*source)) {
+    TextLineReader lines(*source);
+    QString line;
+    while (lines.Next(line)) {
         QString rawLength = kSpecial;
         QString rawWidth = kSpecial;
         QString rawThickness = kSpecial;
@@ -256,17 +325,18 @@ void GDataConvert::MergeSeriesValues()
     const QString suffix = variable("$FILEDSTSUF");
     const QString extension = variable("$FILEDSTEXT");
 
-    const QStringList lines = ReadTextLines(*source);
-    if (lines.isEmpty())
+    TextLineReader lines(*source);
+    QString line;
+    if (!lines.Next(line))
         return;
-    destination->WriteLine(lines.first());
+    destination->WriteLine(line);
     QString previousSeries;
     bool first = true;
-    QStringList entries;
+    SecondFileEntries entries;
     int secondCount = 0;
-    for (qsizetype i = 1; i < lines.size(); ++i) {
+    while (lines.Next(line)) {
         QStringList values;
-        SplitStr(lines.at(i), QStringLiteral(";"), values);
+        SplitStr(line, QStringLiteral(";"), values);
         const QString series = values.value(6);
         const int sortNumber = wholeNumber(values.value(17));
         if (first || series != previousSeries) {
@@ -274,27 +344,24 @@ void GDataConvert::MergeSeriesValues()
             second.SetFileName(path + prefix + series.trimmed() + suffix
                                + (extension.isEmpty() ? QString() : QLatin1Char('.') + extension));
             second.OpenFile(0);
-            entries.clear();
-            const QStringList secondLines = ReadTextLines(second);
-            for (const QString &line : secondLines)
-                entries.append(FormatNumberMask(QStringLiteral("&&&&&"), CopyFromTo(line, 146, 149).trimmed())
-                               + SwapDecimalSeparator(0, CopyFromTo(line, 266, 274)));
-            entries.sort();
-            secondCount = int(secondLines.size());
+            QStringList texts;
+            TextLineReader secondLines(second);
+            QString secondLine;
+            while (secondLines.Next(secondLine))
+                texts.append(FormatNumberMask(QStringLiteral("&&&&&"), CopyFromTo(secondLine, 146, 149).trimmed())
+                             + SwapDecimalSeparator(0, CopyFromTo(secondLine, 266, 274)));
+            secondCount = int(texts.size());
+            texts.sort();
+            entries.Load(texts);
         }
         first = false;
         previousSeries = series;
 
         int compared = 0;
-        for (qsizetype e = 0; e < entries.size(); ++e) {
-            compared = wholeNumber(entries.at(e).left(5));
-            if (compared != sortNumber)
-                continue;
+        if (const std::optional<QString> entry = entries.Take(sortNumber, compared)) {
             while (values.size() < 29)
                 values.append(QString());
-            values[28] = quoted(CopyFromTo(entries.at(e), 6, 14));
-            entries.removeAt(e);
-            break;
+            values[28] = quoted(CopyFromTo(*entry, 6, 14));
         }
         destination->WriteLine(values.join(QLatin1Char(';')));
         m_msgBar->ShowMessageInBar(QStringLiteral("Rec:") + QString::number(destination->RecCount())
@@ -399,21 +466,21 @@ void GDataConvert::ConvertSeries()
         series.SetFileName(m_source.Path + entry.left(end));
         m_msgBar->ShowMessageInBar(QStringLiteral("Open Source:") + series.FileName(), 0, msInfo);
         series.OpenFile(0);
-        const QStringList lines = ReadTextLines(series);
-        qsizetype start = 0;
-        while (start < lines.size()) {
+        // One group at a time: the file is read with its next line ahead.
+        TextLineReader lines(series);
+        QString next;
+        bool more = lines.Next(next);
+        while (more) {
             QStringList first;
-            SplitStr(lines.at(start), QStringLiteral(";"), first);
-            qsizetype stop = start + 1;
-            while (stop < lines.size()) {
+            SplitStr(next, QStringLiteral(";"), first);
+            QStringList own{next};
+            while ((more = lines.Next(next))) {
                 QStringList values;
-                SplitStr(lines.at(stop), QStringLiteral(";"), values);
+                SplitStr(next, QStringLiteral(";"), values);
                 if (values.value(0) != first.value(0) || values.value(2) != first.value(2))
                     break;
-                ++stop;
+                own.append(next);
             }
-            const QStringList own = lines.mid(start, stop - start);
-            start = stop;
 
             // A line that came back from a carry list is a re-run already: it
             // is written in this group and not carried once more, or it would
@@ -494,7 +561,9 @@ void GDataConvert::Renumber()
     output.OpenFile(1);
     output.RewriteFile();
     int number = 0;
-    for (const QString &line : ReadTextLines(input)) {
+    TextLineReader lines(input);
+    QString line;
+    while (lines.Next(line)) {
         QStringList values;
         SplitStr(line, QStringLiteral(";"), values);
         while (values.size() < 5)

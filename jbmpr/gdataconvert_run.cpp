@@ -33,20 +33,34 @@ QString trimmedRight(const QString &text)
 
 }  // namespace
 
+bool TextLineReader::Next(QString &line)
+{
+    for (;;) {
+        if (m_next < m_parts.size()) {
+            line = m_parts.at(m_next++);
+            return true;
+        }
+        if (m_end)
+            return false;
+        m_end = m_file.ReadLine();
+        m_next = 0;
+        m_parts.clear();
+        if (m_end && m_file.RecLine().isEmpty())
+            return false;
+        m_parts = m_file.RecLine().split(QLatin1Char('\r'));
+        // A CR that ends the line is its line end, not an empty line.
+        if (m_parts.size() > 1 && m_parts.constLast().isEmpty())
+            m_parts.removeLast();
+    }
+}
+
 QStringList ReadTextLines(GTextDatei &file)
 {
     QStringList lines;
-    bool end = false;
-    while (!end) {
-        end = file.ReadLine();
-        if (end && file.RecLine().isEmpty())
-            break;
-        QStringList parts = file.RecLine().split(QLatin1Char('\r'));
-        // A CR that ends the line is its line end, not an empty line.
-        if (parts.size() > 1 && parts.constLast().isEmpty())
-            parts.removeLast();
-        lines += parts;
-    }
+    TextLineReader reader(file);
+    QString line;
+    while (reader.Next(line))
+        lines.append(line);
     return lines;
 }
 

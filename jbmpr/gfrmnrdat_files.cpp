@@ -117,11 +117,12 @@ void GFRMNrDat::LoadNrFile()
     if (lines.isEmpty())
         lines.append(QString());
     m_grid->ClearRows();
+    // The rows are made at once, not one a line: each row added alone would
+    // update the view again.
+    m_grid->SetRowCount(std::max(m_grid->RowCount(), int(lines.size()) + 1));
     int row = 0;
     for (const QString &line : std::as_const(lines)) {
         ++row;
-        if (row >= m_grid->RowCount())
-            m_grid->SetRowCount(row + 1);
         m_grid->SetCells(0, row, QString::number(row));
         m_grid->SetCells(1, row, trimmedRight(CopyFromTo(line, 1, kColumnWidth)));
         m_grid->SetCells(2, row, trimmedRight(CopyFromTo(line, kColumnWidth + 1, 2 * kColumnWidth)));

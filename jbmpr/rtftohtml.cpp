@@ -171,34 +171,39 @@ void Converter::readColours(const QString &joined)
 QString Converter::paragraph(const QString &paragraphText)
 {
     QString html;
-    QString text = paragraphText;
-    while (!text.isEmpty()) {
-        const bool control = text.startsWith(QLatin1Char('\\')) && !text.startsWith(QLatin1String("\\\\"))
-            && !text.startsWith(QLatin1String("\\'"));
+    // The paragraph is read from a position that moves on: cutting each
+    // word off the front would copy the rest of a long paragraph each time.
+    const QString &text = paragraphText;
+    const qsizetype size = text.size();
+    const auto startsAt = [&text](qsizetype at, QLatin1String two) { return QStringView(text).mid(at, 2) == two; };
+    qsizetype pos = 0;
+    while (pos < size) {
+        const bool control = text.at(pos) == QLatin1Char('\\') && !startsAt(pos, QLatin1String("\\\\"))
+            && !startsAt(pos, QLatin1String("\\'"));
         if (control) {
-            qsizetype end = 1;
-            while (end < text.size() && text.at(end) != QLatin1Char('\\') && text.at(end) != QLatin1Char(' '))
+            qsizetype end = pos + 1;
+            while (end < size && text.at(end) != QLatin1Char('\\') && text.at(end) != QLatin1Char(' '))
                 ++end;
-            const QString word = text.left(end);
-            text = text.mid(end < text.size() && text.at(end) == QLatin1Char(' ') ? end + 1 : end);
+            const QString word = text.mid(pos, end - pos);
+            pos = end < size && text.at(end) == QLatin1Char(' ') ? end + 1 : end;
             controlWord(word);
             continue;
         }
-        qsizetype end = text.startsWith(QLatin1Char('\\')) ? 2 : 0;
+        qsizetype end = text.at(pos) == QLatin1Char('\\') ? pos + 2 : pos;
         for (;;) {
             end = text.indexOf(QLatin1Char('\\'), end);
             if (end < 0) {
-                end = text.size();
+                end = size;
                 break;
             }
-            if (text.mid(end, 2) == QLatin1String("\\\\") || text.mid(end, 2) == QLatin1String("\\'")) {
+            if (startsAt(end, QLatin1String("\\\\")) || startsAt(end, QLatin1String("\\'"))) {
                 end += 2;
                 continue;
             }
             break;
         }
-        QString run = text.left(end);
-        text = text.mid(end);
+        QString run = text.mid(pos, end - pos);
+        pos = end;
         if (run.startsWith(QLatin1String("\\\\")))
             run = run.mid(1);
         html += textRun(run);

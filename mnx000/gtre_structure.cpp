@@ -23,7 +23,7 @@ void GTRE_Structure::LoadStructure()
     GSectionNode *root = m_nodes.GetFirstNode();
     if (!root)
         return;
-    loadChildren(root, {root->Text()});
+    m_nodes.GrowDepthFirst(root, [this](GSectionNode *node) { readChildren(node); });
     m_hasStructure = m_nodes.Count() > 1;
 }
 
@@ -40,9 +40,9 @@ void GTRE_Structure::LoadIniTyp(const QString &iniTyp)
     LoadStructure();
 }
 
-// All records of the node's name first, then the definitions below each of
-// them: the store's selection is not disturbed while a level is read.
-void GTRE_Structure::loadChildren(GSectionNode *node, const QStringList &ancestors)
+// All records of the node's name: the store's selection is not disturbed
+// while a level is read, as the levels below are read after it.
+void GTRE_Structure::readChildren(GSectionNode *node)
 {
     // No record has an empty master, and a read with an empty master would
     // take the definitions of every INI type: an unnamed node has none.
@@ -62,11 +62,6 @@ void GTRE_Structure::loadChildren(GSectionNode *node, const QStringList &ancesto
             break;
         const QString name = set->Slave;
         m_nodes.AddChild(node, name, std::move(set));
-    }
-    for (GSectionNode *child = node->GetFirstChild(); child; child = child->GetNextSibling()) {
-        if (ancestors.contains(child->Text()))
-            continue;
-        loadChildren(child, ancestors + QStringList{child->Text()});
     }
 }
 

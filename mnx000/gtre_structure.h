@@ -62,7 +62,7 @@ public:
     QList<GSectionNode *> Definitions() const;
 
 private:
-    void loadChildren(GSectionNode *node, const QStringList &ancestors);
+    void readChildren(GSectionNode *node);
 
     GSectionTree m_nodes;
     std::unique_ptr<GDSAdmParam> m_skp;

@@ -252,4 +252,33 @@ TEST(TreeObjectTest, NewObjectIsEmptyAndLevelsHaveTheirNames)
         EXPECT_EQ(GTRE_Object::LevelName(l.level), QString::fromUtf8(l.name)) << l.level;
 }
 
+// A chain of definitions, each kept under the name of the one before, loads
+// to its end, however deep; a definition that names a node above it again
+// stays a leaf.
+TEST_F(StructureTest, ADeepChainOfDefinitionsLoadsToItsEnd)
+{
+    constexpr int depth = 3000;
+    sys->exec(QStringLiteral("BEGIN"));
+    addDefinitions({{"DEEP", 10, "D1"}});
+    QList<QByteArray> names;
+    for (int i = 1; i < depth; ++i)
+        names.append("D" + QByteArray::number(i));
+    for (int i = 1; i < depth; ++i) {
+        const QByteArray next = "D" + QByteArray::number(i + 1);
+        addDefinitions({{names.at(i - 1).constData(), 10, next.constData()}});
+    }
+    const QByteArray last = "D" + QByteArray::number(depth);
+    addDefinitions({{last.constData(), 10, "D1"}, {last.constData(), 20, "LEAF"}});
+    sys->exec(QStringLiteral("COMMIT"));
+
+    structure->LoadIniTyp(QStringLiteral("DEEP"));
+
+    EXPECT_EQ(structure->StrNds().Count(), depth + 3);
+    const QList<GSectionNode *> leaves = structure->Definitions();
+    ASSERT_EQ(texts(leaves), (QStringList{"D1", "LEAF"}));
+    EXPECT_EQ(leaves.first()->Level(), depth + 1);
+    EXPECT_EQ(leaves.first()->Parent()->Text(), QString::fromLatin1(last));
+    EXPECT_EQ(G_DB_ERROR, 0);
+}
+
 }  // namespace

@@ -339,7 +339,7 @@ bool GDSAdmParam::LoadParams(QObject *owner, const QString &verwend, const QStri
     m_pal = nullptr;
     m_tree->Clear();
     GSectionNode *root = m_tree->AddRoot(master);
-    loadNode(root, verwend, {master});
+    m_tree->GrowDepthFirst(root, [&](GSectionNode *node) { loadNode(node, verwend); });
     if (m_tree->Count() < 2)
         return false;
     return section.isEmpty() || selectSection(section);
@@ -350,8 +350,10 @@ bool GDSAdmParam::LoadParams(QObject *owner, const QString &verwend, const QStri
 // loaded again: sections that name each other would never end otherwise. A
 // section without a name has none below it: the selection would take an
 // empty master for any, and so every set of the usage.
-void GDSAdmParam::loadNode(GSectionNode *node, const QString &verwend, const QStringList &path)
+void GDSAdmParam::loadNode(GSectionNode *node, const QString &verwend)
 {
+    if (node->Parent() && node->Text().isEmpty())
+        return;
     Verwend = verwend;
     Master = node->Text();
     Lfdnr = 0;
@@ -366,11 +368,6 @@ void GDSAdmParam::loadNode(GSectionNode *node, const QString &verwend, const QSt
             break;
         const QString name = set->Slave;
         m_tree->AddChild(node, name, std::move(set));
-    }
-    for (GSectionNode *child = node->GetFirstChild(); child; child = child->GetNextSibling()) {
-        if (child->Text().isEmpty() || path.contains(child->Text()))
-            continue;
-        loadNode(child, verwend, path + QStringList{child->Text()});
     }
 }
 

@@ -151,7 +151,7 @@ private:
     QStringList keyFieldNames() const;
     platform::db::DataSet *channelDataSet() const;
 
-    void loadNode(GSectionNode *node, const QString &verwend, const QStringList &path);
+    void loadNode(GSectionNode *node, const QString &verwend);
     bool selectSection(const QString &section);
     void makeCurrent(GSectionNode *node);
 

@@ -1,5 +1,7 @@
 #include "gsectiontree.h"
 
+#include <QHash>
+
 // ---- GSectionNode ---------------------------------------------------------------
 
 GSectionNode::GSectionNode(GSectionTree *tree, GSectionNode *parent, const QString &text)
@@ -72,10 +74,48 @@ GSectionNode *GSectionTree::AddChild(GSectionNode *parent, const QString &text)
 void GSectionTree::Clear()
 {
     m_current = nullptr;
-    // Deepest nodes go first through the unique_ptr chain; nothing refers
-    // back into the tree while it goes.
+    // Node by node from a list of its own: freed through the chain of their
+    // owners, the nodes of a deep tree would exhaust the stack. Nothing
+    // refers back into the tree while it goes.
+    std::vector<std::unique_ptr<GSectionNode>> pending = std::move(m_roots);
     m_roots.clear();
+    while (!pending.empty()) {
+        std::unique_ptr<GSectionNode> node = std::move(pending.back());
+        pending.pop_back();
+        for (std::unique_ptr<GSectionNode> &child : node->m_children)
+            pending.push_back(std::move(child));
+        node->m_children.clear();
+    }
     m_count = 0;
+}
+
+void GSectionTree::GrowDepthFirst(GSectionNode *node, const std::function<void(GSectionNode *)> &addChildren)
+{
+    if (!node || node->m_tree != this)
+        return;
+    struct Step {
+        GSectionNode *node;
+        int next;
+    };
+    std::vector<Step> path;
+    QHash<QString, int> onPath;
+    const auto enter = [&](GSectionNode *entered) {
+        addChildren(entered);
+        path.push_back({entered, 0});
+        ++onPath[entered->Text()];
+    };
+    enter(node);
+    while (!path.empty()) {
+        Step &step = path.back();
+        GSectionNode *child = step.node->Child(step.next++);
+        if (!child) {
+            if (--onPath[step.node->Text()] == 0)
+                onPath.remove(step.node->Text());
+            path.pop_back();
+        } else if (!onPath.contains(child->Text())) {
+            enter(child);
+        }
+    }
 }
 
 GSectionNode *GSectionTree::Item(int index) const

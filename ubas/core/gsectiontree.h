@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -125,6 +126,14 @@ public:
     GSectionNode *GetFirstNode() const { return RootCount() > 0 ? m_roots.front().get() : nullptr; }
     int RootCount() const { return int(m_roots.size()); }
     GSectionNode *Root(int index) const;
+
+    // Grows the tree below node depth first: addChildren adds the children of
+    // each node it is given, node first; then each child whose text is not
+    // on the path from node down to it is given in turn, so nodes that name
+    // each other end. The walk keeps its path in a list of its own instead
+    // of recursing, so a chain of any depth neither exhausts the stack nor
+    // costs a copy of the path at each level.
+    void GrowDepthFirst(GSectionNode *node, const std::function<void(GSectionNode *)> &addChildren);
 
     // The node last made current (the view's selection); null after Clear.
     GSectionNode *Current() const { return m_current; }

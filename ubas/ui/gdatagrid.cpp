@@ -434,9 +434,11 @@ void GDataGrid::DeleteRow(int row)
 
 void GDataGrid::ClearRows()
 {
+    // The rows after the first data row go at once: one by one, each removal
+    // would move the rows behind it and update the view again.
     const int firstDataRow = FixedRows();
-    while (RowCount() > firstDataRow + 1)
-        DeleteRow(firstDataRow + 1);
+    if (RowCount() > firstDataRow + 1)
+        m_cells->setRowCount(firstDataRow + 1);
 }
 
 // ---- The layout -----------------------------------------------------------------

@@ -271,7 +271,7 @@ bool GDataSetModel::stepTo(DataSet &ds, int row)
     const int distance = m_cursorRow < 0 ? row : std::min(std::abs(row - m_cursorRow), row);
     if (distance > kSeekDistance && seekKey(ds, row)) {
         m_cursorRow = row;
-    } else if (m_cursorRow < 0 || row < m_cursorRow - row) {
+    } else if (m_cursorRow < 0 || row < m_cursorRow - row || (row < m_cursorRow && !stepsBackCheaply(ds))) {
         ds.first();
         m_cursorRow = ds.eof() ? -1 : 0;
         if (m_cursorRow < 0)
@@ -298,6 +298,14 @@ bool GDataSetModel::stepTo(DataSet &ds, int row)
         return false;
     }
     return true;
+}
+
+// A query's statement runs only forward: each step back runs it again up to
+// the row before, so a walk back by steps would take time that grows with
+// the square of the rows. Such a walk goes forward from the first row.
+bool GDataSetModel::stepsBackCheaply(const DataSet &ds)
+{
+    return dynamic_cast<const QueryCursor *>(&ds) == nullptr;
 }
 
 // A table walked by its primary key finds a row by its key values at once;
@@ -509,9 +517,17 @@ bool GDataSetModel::extendTo(DataSet &ds, int row)
         return false;
     const Flags flags = flagsOf(ds);
     const int last = int(m_rows.size()) - 1;
-    for (int i = row; i > last; --i) {
-        ds.prior();
-        if (ds.bof())
+    if (stepsBackCheaply(ds)) {
+        for (int i = row; i > last; --i) {
+            ds.prior();
+            if (ds.bof())
+                return false;
+        }
+    } else {
+        ds.first();
+        for (int i = 0; i < last && !ds.eof(); ++i)
+            ds.next();
+        if (ds.eof())
             return false;
     }
     if (rowValues(ds) != m_rows.at(last))

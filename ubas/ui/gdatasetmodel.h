@@ -115,6 +115,7 @@ private:
     QVariantList rowValues(const platform::db::DataSet &ds) const;
     bool stepTo(platform::db::DataSet &ds, int row);
     bool seekKey(platform::db::DataSet &ds, int row);
+    static bool stepsBackCheaply(const platform::db::DataSet &ds);
     static Flags flagsOf(const platform::db::DataSet &ds);
     static void restoreFlags(platform::db::DataSet &ds, const Flags &flags);
     void setCurrent(int row);

@@ -383,6 +383,25 @@ TEST_F(AdmParamTest, SectionsFormingACycleLoadOnceAndStop)
     EXPECT_EQ(treeTexts(*store->TREObject()), (QStringList{"SELF", "  SELF"}));
 }
 
+// Sections kept one below the other, far deeper than a set ever nests in
+// practice, load to the last; a name from the path above stays a leaf.
+TEST_F(AdmParamTest, ADeepChainOfSectionsLoadsToItsEnd)
+{
+    constexpr int depth = 3000;
+    sys->exec("BEGIN");
+    addRow("SALES", "U", "DEEP", 10, "S1", {"K=1"});
+    for (int i = 1; i < depth; ++i)
+        addRow("SALES", "U", QStringLiteral("S%1").arg(i), 10, QStringLiteral("S%1").arg(i + 1),
+               {QStringLiteral("K=%1").arg(i + 1)});
+    addRow("SALES", "U", QStringLiteral("S%1").arg(depth), 10, "DEEP", {"K=back"});
+    sys->exec("COMMIT");
+    ASSERT_TRUE(store->LoadParams(nullptr, "U", "DEEP"));
+    const GSectionTree &tree = *store->TREObject();
+    EXPECT_EQ(tree.Count(), depth + 2);
+    EXPECT_EQ(param(QStringLiteral("S%1").arg(depth), "K"), QString::number(depth));
+    EXPECT_EQ(param("DEEP", "K"), "back");
+}
+
 // A section without a name has no sections below it: read with an empty
 // master, the store's selection would take every set of the usage as its
 // sections.

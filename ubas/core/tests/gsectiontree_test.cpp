@@ -5,6 +5,7 @@
 
 #include "gparams.h"
 
+#include <QHash>
 #include <QObject>
 #include <gtest/gtest.h>
 
@@ -121,6 +122,61 @@ TEST(GSectionTree, NodesOwnTheirObjectsAndClearFreesThem)
     EXPECT_EQ(tree.Count(), 0);
     EXPECT_EQ(tree.GetFirstNode(), nullptr);
     EXPECT_EQ(tree.Current(), nullptr);
+}
+
+// A chain far deeper than the stack would hold frames of a recursive free:
+// the tree and the tree's end free it, with every object it owns.
+TEST(GSectionTree, ADeepChainIsFreedWithItsObjects)
+{
+    constexpr int depth = 300000;
+    int alive = 0;
+    for (const bool byClear : {true, false}) {
+        SCOPED_TRACE(byClear ? "Clear" : "destructor");
+        {
+            GSectionTree tree;
+            GSectionNode *node = tree.AddRoot("root");
+            for (int i = 0; i < depth; ++i)
+                node = tree.AddChild(node, "N", std::make_unique<Tracked>(&alive));
+            ASSERT_EQ(tree.Count(), depth + 1);
+            EXPECT_EQ(alive, depth);
+            if (byClear) {
+                tree.Clear();
+                EXPECT_EQ(alive, 0);
+                EXPECT_EQ(tree.Count(), 0);
+            }
+        }
+        EXPECT_EQ(alive, 0);
+    }
+}
+
+// Children come from the callback, node by node, depth first; a child named
+// like a node on its path gets none.
+TEST(GSectionTree, GrowDepthFirstAsksForEachNodesChildrenAlongItsPath)
+{
+    const QHash<QString, QStringList> children{
+        {"root", {"A", "B"}}, {"A", {"A1", "root", "A"}}, {"A1", {"B"}}, {"B", {"B1"}}, {"B1", {}}};
+    GSectionTree tree;
+    QStringList asked;
+    tree.GrowDepthFirst(tree.AddRoot("root"), [&](GSectionNode *node) {
+        asked.append(node->Text());
+        for (const QString &text : children.value(node->Text()))
+            tree.AddChild(node, text);
+    });
+    EXPECT_EQ(asked, (QStringList{"root", "A", "A1", "B", "B1", "B", "B1"}));
+    EXPECT_EQ(textsInTreeOrder(tree), (QStringList{"root", "A", "A1", "B", "B1", "root", "A", "B", "B1"}));
+}
+
+// A chain far deeper than the stack would hold frames of a recursive walk.
+TEST(GSectionTree, GrowDepthFirstFollowsAChainOfAnyDepth)
+{
+    constexpr int depth = 300000;
+    GSectionTree tree;
+    int level = 0;
+    tree.GrowDepthFirst(tree.AddRoot("N0"), [&](GSectionNode *node) {
+        if (level < depth)
+            tree.AddChild(node, QStringLiteral("N%1").arg(++level));
+    });
+    EXPECT_EQ(tree.Count(), depth + 1);
 }
 
 TEST(GSectionTree, ObjectIsHandedOutOnlyAsItsOwnType)

@@ -290,6 +290,43 @@ TEST_F(DBGridTest, QueryChannelShowsTheSelectRunLast)
     EXPECT_TRUE(grid->DataModel()->AtEnd());
 }
 
+// A query's statement runs only forward: the grid reads up to the row the
+// window went to, and steps back to a row by running it again, on the row
+// of each step.
+TEST_F(DBGridTest, QueryChannelFollowsTheCursorToItsLastRowAndBack)
+{
+    fill(700);
+    GSearch s;
+    drw->SqlPar.ClearSqlParam();
+    drw->SqlPar.Mode = QStringLiteral("Memo");
+    drw->SqlPar.FieldVal.AddValue(QStringLiteral("SELECT id, name FROM gridrows ORDER BY id"));
+    s.SetSearch(seAct01, 0, 2, 0, 0, 0);
+    drw->DefineChannel(nullptr, s, "vxadaten", "", "none", atQuery);
+    channel = s.Kanal;
+    grid->SetDataSource(drw->ChannelDataSource(channel));
+    window.show();
+    QCoreApplication::processEvents();
+    GDataSetModel *model = grid->DataModel();
+    ASSERT_LT(model->rowCount(), 700);
+
+    GSearch last;
+    last.SetSearch(seAct01, 0, 1, 6, 1, 1);
+    drw->DBSSearch(last);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(model->rowCount(), 700);
+    EXPECT_EQ(model->CurrentRow(), 699);
+    EXPECT_EQ(cell(699, 0), "700");
+    EXPECT_EQ(cursorValue("id").toInt(), 700);
+
+    for (const int row : {698, 650, 300, 299, 0, 512}) {
+        grid->setCurrentIndex(model->index(row, 1));
+        EXPECT_EQ(cursorValue("id").toInt(), row + 1) << row;
+        EXPECT_EQ(model->CurrentRow(), row);
+    }
+    EXPECT_EQ(model->rowCount(), 700);
+    EXPECT_EQ(testUi()->messageTexts(), QStringList());
+}
+
 // ---- Editing ----
 
 TEST_F(DBGridTest, EditingACellPostsThroughTheChannel)

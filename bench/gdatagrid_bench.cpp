@@ -1,0 +1,90 @@
+// A string grid of 20,000 rows filled the way the number-series editor
+// loads a list (the rows made at once, then the cells), and emptied again
+// down to its first data row, against a plain table widget that does the
+// same.
+
+#include "gdatagrid.h"
+
+#include "gpaintstyle.h"
+#include "guiservice.h"
+
+#include <QApplication>
+#include <QTableWidget>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+constexpr int kRows = 20000;
+
+void BM_PlainTable(benchmark::State &state)
+{
+    for (auto _ : state) {
+        QTableWidget table(2, 3);
+        table.show();
+        table.setRowCount(kRows + 1);
+        for (int row = 1; row <= kRows; ++row) {
+            table.setItem(row, 0, new QTableWidgetItem(QString::number(row)));
+            table.setItem(row, 1, new QTableWidgetItem(QStringLiteral("S%1.txt").arg(row)));
+        }
+        QCoreApplication::processEvents();
+        table.setRowCount(2);
+        QCoreApplication::processEvents();
+    }
+}
+
+void BM_DataGrid(benchmark::State &state)
+{
+    for (auto _ : state) {
+        GDataGrid grid;
+        grid.SetColCount(3);
+        grid.SetFixedRows(1);
+        grid.show();
+        grid.SetRowCount(kRows + 1);
+        for (int row = 1; row <= kRows; ++row) {
+            grid.SetCells(0, row, QString::number(row));
+            grid.SetCells(1, row, QStringLiteral("S%1.txt").arg(row));
+        }
+        QCoreApplication::processEvents();
+        grid.ClearRows();
+        QCoreApplication::processEvents();
+        if (grid.RowCount() != 2)
+            state.SkipWithError("the grid kept its rows");
+    }
+}
+
+BENCHMARK(BM_PlainTable)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DataGrid)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs)
+            if (!run.error_occurred)
+                (run.benchmark_name().find("DataGrid") != std::string::npos ? ours : baseline) =
+                    run.GetAdjustedRealTime();
+    }
+    double ours = 0;
+    double baseline = 0;
+};
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    UsePaintStyle();
+    GUiService::install(std::make_unique<GTestUi>());
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (reporter.baseline > 0 && reporter.ours > 0)
+        std::printf("ratio string grid of %d rows filled and emptied / plain table widget: %.2f (limit 2.0)\n",
+                    kRows, reporter.ours / reporter.baseline);
+    return 0;
+}
