@@ -50,6 +50,18 @@ public:
         const std::lock_guard lock(m_mutex);
         return m_paths.contains(path);
     }
+    // The numbers held in the directory, also those whose file a claim of
+    // ours has reserved and not yet made.
+    QList<int> numbersIn(const QString &directory) const
+    {
+        const QString prefix = directory + u'/';
+        QList<int> numbers;
+        const std::lock_guard lock(m_mutex);
+        for (const QString &path : m_paths)
+            if (path.startsWith(prefix))
+                numbers.append(path.mid(prefix.size()).toInt());
+        return numbers;
+    }
 
 private:
     mutable std::mutex m_mutex;
@@ -165,6 +177,12 @@ QList<int> numbersIn(const QString &directory, QList<int> *free = nullptr)
             free->append(number);
     }
     ::closedir(dir);
+    // A thread of ours may have reserved a number whose file it has not yet
+    // made: counted here, another thread chooses past it instead of choosing
+    // it again and again until that file appears.
+    for (const int own : ownClaims().numbersIn(directory))
+        if (!numbers.contains(own))
+            numbers.append(own);
     std::sort(numbers.begin(), numbers.end());
     return numbers;
 }
