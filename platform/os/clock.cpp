@@ -25,8 +25,8 @@ QDate today()
 QDateTime localMoment(const QDate &date, const QTime &time)
 {
     QDateTime moment(date, time);
-    // A skipped hour ends within the day: the first whole minute after the
-    // time that the clock shows is where it goes on.
+    // A skipped span ends within the day: the moment is the first whole
+    // minute after the time that the clock does show.
     const QTime minute(time.hour(), time.minute());
     for (int step = 1; !moment.isValid() && date.isValid() && time.isValid() && step < 24 * 60; ++step) {
         const QTime later = minute.addSecs(60 * step);
