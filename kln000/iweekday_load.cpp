@@ -26,7 +26,9 @@ QString twoDigits(int n)
 
 QString layout4(const QDate &date)
 {
-    return DateTimeToStrFmt(4, QStringLiteral("."), QStringLiteral(":"), QDateTime(date, QTime(0, 0)));
+    // The day's first moment: where the clocks go forward at midnight, the
+    // day has no 00:00.
+    return DateTimeToStrFmt(4, QStringLiteral("."), QStringLiteral(":"), date.startOfDay());
 }
 
 }  // namespace

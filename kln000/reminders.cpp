@@ -109,7 +109,9 @@ QDateTime ReminderDueFrom(const QString &start, const QString &daysBefore, const
     bool ok = false;
     const int days = daysBefore.trimmed().toInt(&ok);
     const QTime time = QTime::fromString(alarmTime.trimmed(), QStringLiteral("hh:mm"));
-    return QDateTime(date.addDays(-(ok ? days : 0)), time.isValid() ? time : QTime(0, 0));
+    // On the day the clocks go forward an alarm in the skipped hour is due
+    // when that hour is over, not never.
+    return platform::os::localMoment(date.addDays(-(ok ? days : 0)), time.isValid() ? time : QTime(0, 0));
 }
 
 void CollectReminders(GDSReadVonBis &reader, GDRW &drw, GSearch &search, GObjectParams &list,

@@ -10,6 +10,7 @@
 #include "ubasini.h"
 
 #include "platform/os/paths.h"
+#include "localtimezone.h"
 #include "tempdir.h"
 
 #include <QComboBox>
@@ -161,6 +162,14 @@ TEST_F(HolidaySetsTest, YearListGivesNoDateToADayBeyondEveryDate)
                             QStringLiteral("NAME=Neujahr;DATE=01.01")};
     EXPECT_EQ(HolidayYearLines(rules, {QStringLiteral("BY")}, 2026),
               (QStringList{"DAtum%%Beschr%%BY", "%%Before%%Y", "%%Far%%Y", "2026.01.01%%Neujahr%%Y"}));
+}
+
+TEST_F(HolidaySetsTest, YearListDatesADayThatBeginsAfterMidnight)
+{
+    // Havana puts its clocks forward at midnight: 14 March 2027 has no 00:00.
+    const LocalTimeZone havana("America/Havana");
+    const QStringList rules{QStringLiteral("NAME=Sunday;DATE=03.14")};
+    EXPECT_EQ(HolidayYearLines(rules, {}, 2027), (QStringList{"DAtum%%Beschr", "2027.03.14%%Sunday"}));
 }
 
 namespace {

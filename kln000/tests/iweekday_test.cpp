@@ -5,6 +5,7 @@
 #include "iweekday.h"
 
 #include "calendarfixture.h"
+#include "localtimezone.h"
 
 #include "gdsreadtables.h"
 #include "grichedit.h"
@@ -345,6 +346,19 @@ TEST_F(WeekDayTest, ImpossibleRuleDateIsReportedAndTheDayStillLoads)
     day->SetDateAct(QDate(2025, 2, 10));
     EXPECT_EQ(testUi()->requests().size(), 1);
     EXPECT_EQ(day->Entries().size(), 1);
+}
+
+// Havana puts its clocks forward at midnight: 14 March 2027 begins at 01:00.
+TEST_F(WeekDayTest, ADayThatBeginsAfterMidnightShowsItsRows)
+{
+    const LocalTimeZone havana("America/Havana");
+    add({.kind = "A", .start = "2027.03.14", .typeClass = "Office", .structure = "Sunday"});
+    add({.kind = "A", .start = "2027.03.13", .typeClass = "Office", .structure = "Long", .until = "2027.03.15"});
+    add({.kind = "T", .start = "2027.03.14 09:00", .structure = "Meeting"});
+    IWeekDay *day = makeDay();
+    day->SetDateAct(QDate(2027, 3, 14));
+    EXPECT_EQ(rows(*day), (QStringList{"T|2027.03.14 09:00||Meeting", "A|2027.03.14|Office|Sunday",
+                                       "A|2027.03.13|Office|Long+"}));
 }
 
 TEST_F(WeekDayTest, MoonPhaseTextComesFromTheMessages)

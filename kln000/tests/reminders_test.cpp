@@ -6,6 +6,7 @@
 #include "reminderwindow.h"
 
 #include "calendarfixture.h"
+#include "localtimezone.h"
 
 #include "ubasfkt.h"
 
@@ -329,6 +330,34 @@ TEST(ReminderDueTest, DueMomentOfAStartText)
                   c.dueFrom)
             << c.name;
     }
+}
+
+// In central Europe 02:30 does not come on the last Sunday of March and
+// comes twice on the last Sunday of October.
+TEST(ReminderDueTest, AlarmTimeAroundTheClockChanges)
+{
+    const LocalTimeZone berlin("Europe/Berlin");
+    const QDateTime now(QDate(2027, 3, 1), QTime(12, 0));
+    const QDateTime forward =
+        ReminderDueFrom(QStringLiteral("2027.03.29"), QStringLiteral("1"), QStringLiteral("02:30"), now);
+    // The skipped time is due when the clock has gone past it.
+    EXPECT_EQ(forward, QDateTime(QDate(2027, 3, 28), QTime(3, 0)));
+    EXPECT_EQ(ReminderDueFrom(QStringLiteral("2027.03.28"), QStringLiteral("0"), QStringLiteral("03:00"), now),
+              QDateTime(QDate(2027, 3, 28), QTime(3, 0)));
+    // The time that comes twice is due at its first coming.
+    const QDateTime back =
+        ReminderDueFrom(QStringLiteral("2027.11.01"), QStringLiteral("1"), QStringLiteral("02:30"), now);
+    EXPECT_EQ(back.toUTC(), QDateTime(QDate(2027, 10, 31), QTime(0, 30), Qt::UTC));
+}
+
+TEST_F(ReminderTest, AlarmInTheSkippedHourStillReminds)
+{
+    const LocalTimeZone berlin("Europe/Berlin");
+    add({.kind = "A", .start = "2027.03.29", .typeClass = "Office", .structure = "Spring", .alarmKind = "1",
+         .daysBefore = "1", .alarmTime = "02:30"});
+    EXPECT_TRUE(check(QDateTime(QDate(2027, 3, 28), QTime(1, 59))).isEmpty());
+    EXPECT_EQ(check(QDateTime(QDate(2027, 3, 28), QTime(3, 0))), QStringList{line("2027.03.29") + "|Office|"});
+    EXPECT_EQ(check(QDateTime(QDate(2027, 3, 28), QTime(10, 0))).size(), 1);
 }
 
 TEST_F(ReminderTest, TaskTextInTheWindowsCodePageReadsAsSuch)

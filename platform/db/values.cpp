@@ -2,6 +2,8 @@
 
 #include "internal.h"
 
+#include "platform/os/clock.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QRegularExpression>
@@ -76,7 +78,7 @@ QDateTime parseDateTime(const QString &text)
     if (gap < 0)
         return date.startOfDay();
     const QTime time = parseTime(t.mid(gap + 1).trimmed());
-    return time.isValid() ? QDateTime(date, time) : QDateTime();
+    return time.isValid() ? platform::os::wallClockDateTime(date, time) : QDateTime();
 }
 
 QVariant integerValue(const FieldDef &f, const QVariant &v)

@@ -22,6 +22,29 @@ QDate today()
     return now().date();
 }
 
+QDateTime localMoment(const QDate &date, const QTime &time)
+{
+    QDateTime moment(date, time);
+    // A skipped span ends within the day: the moment is the first whole
+    // minute after the time that the clock does show.
+    const QTime minute(time.hour(), time.minute());
+    for (int step = 1; !moment.isValid() && date.isValid() && time.isValid() && step < 24 * 60; ++step) {
+        const QTime later = minute.addSecs(60 * step);
+        if (later < minute)
+            break;
+        moment = QDateTime(date, later);
+    }
+    return moment;
+}
+
+QDateTime wallClockDateTime(const QDate &date, const QTime &time)
+{
+    const QDateTime moment(date, time);
+    if (moment.isValid() || !date.isValid() || !time.isValid())
+        return moment;
+    return QDateTime(date, time, Qt::UTC);
+}
+
 void setFixedNow(const std::optional<QDateTime> &moment)
 {
     fixedMoment() = moment;

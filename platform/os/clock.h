@@ -10,6 +10,16 @@ namespace platform::os {
 QDateTime now();
 QDate today();
 
+// The moment the local clock shows a date and time of day. A time that the
+// clock skips when it is put forward (02:30 on the last Sunday of March in
+// central Europe) gives the first moment after the skipped hour; a time it
+// shows twice gives the first of the two.
+QDateTime localMoment(const QDate &date, const QTime &time);
+// A date and time of day as written, for values kept as what a clock showed:
+// in local time, or, for a time the local clock skips, the same date and
+// time without a zone, so that it is neither refused nor moved.
+QDateTime wallClockDateTime(const QDate &date, const QTime &time);
+
 // Fixes the clock at a moment (it then stands still) or frees it again.
 void setFixedNow(const std::optional<QDateTime> &moment);
 // The moment the clock is fixed at; none while it runs.

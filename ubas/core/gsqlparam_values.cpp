@@ -7,6 +7,7 @@
 #include "ubasini.h"
 
 #include "platform/db/database.h"
+#include "platform/os/clock.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -161,7 +162,7 @@ std::optional<QVariant> parseMoment(FieldType type, const QVariant &value)
     QDateTime moment;
     switch (value.typeId()) {
     case QMetaType::QDate:
-        moment = QDateTime(value.toDate(), QTime(0, 0));
+        moment = platform::os::wallClockDateTime(value.toDate(), QTime(0, 0));
         break;
     case QMetaType::QDateTime:
         moment = value.toDateTime();
@@ -186,7 +187,7 @@ std::optional<QVariant> parseMoment(FieldType type, const QVariant &value)
                 msecs -= 86400000;
                 ++days;
             }
-            moment = QDateTime(kSerialDayZero.addDays(days), QTime(0, 0).addMSecs(int(msecs)));
+            moment = platform::os::wallClockDateTime(kSerialDayZero.addDays(days), QTime(0, 0).addMSecs(int(msecs)));
             break;
         }
         const QString text = value.toString().trimmed();
@@ -217,7 +218,7 @@ std::optional<QVariant> parseMoment(FieldType type, const QVariant &value)
                 return std::nullopt;
             time = *t;
         }
-        moment = QDateTime(*date, time);
+        moment = platform::os::wallClockDateTime(*date, time);
     }
     if (!moment.isValid())
         return std::nullopt;

@@ -1,4 +1,5 @@
 #include "dbtest.h"
+#include "localtimezone.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -156,4 +157,29 @@ TEST_F(ValuesTest, SetValueNeedsEditOrInsertAndAKnownField)
     EXPECT_THROW(cursor->setValue(99, "x"), DbError);
     EXPECT_THROW(cursor->value("nosuch"), DbError);
     cursor->cancel();
+}
+
+// A moment is stored as the date and time the clock showed. On the day the
+// clocks go forward in central Europe, 02:30 is such a date and time too: it
+// is neither refused when written nor read as NULL.
+TEST_F(ValuesTest, DateAndTimeOfTheSkippedHourAreKept)
+{
+    const LocalTimeZone berlin("Europe/Berlin");
+    const QDate day(2027, 3, 28);
+    for (const QVariant &in : {QVariant(QString("2027-03-28 02:30")), QVariant(QString("28.03.2027 02:30:00"))}) {
+        SCOPED_TRACE(in.toString().toStdString());
+        const QVariant read = roundTrip("ts", in);
+        ASSERT_FALSE(read.isNull());
+        EXPECT_EQ(read.toDateTime().date(), day);
+        EXPECT_EQ(read.toDateTime().time(), QTime(2, 30));
+        EXPECT_EQ(stored("ts"), QString("2027-03-28 02:30:00.000"));
+        // What was read is written back unchanged.
+        cursor->edit();
+        cursor->setValue("ts", read);
+        cursor->post();
+        EXPECT_EQ(stored("ts"), QString("2027-03-28 02:30:00.000"));
+    }
+    // The hour that comes twice in October keeps its date and time as well.
+    EXPECT_EQ(roundTrip("ts", QString("2027-10-31 02:30")).toDateTime().time(), QTime(2, 30));
+    EXPECT_EQ(stored("ts"), QString("2027-10-31 02:30:00.000"));
 }

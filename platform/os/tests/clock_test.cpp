@@ -2,6 +2,8 @@
 
 #include "platform/os/clock.h"
 
+#include "localtimezone.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -33,6 +35,56 @@ TEST(Clock, AFixedScopeStandsStillAndGivesTheClockBack)
     const QDateTime running = now();
     EXPECT_GE(running, before);
     EXPECT_LE(running, QDateTime::currentDateTime());
+}
+
+}  // namespace
+
+namespace {
+
+// The clock changes of 2027: Berlin skips 02:00-03:00 on 28 March and shows
+// 02:00-03:00 twice on 31 October; Lord Howe Island skips 02:00-02:30 on
+// 3 October; Havana skips midnight on 14 March.
+TEST(Clock, LocalMomentOfADateAndTimeAroundTheClockChanges)
+{
+    const struct {
+        const char *zone;
+        QDate date;
+        QTime time;
+        QTime shown;     // the local time of the moment
+        qint64 utcSecs;  // the moment, seconds after 00:00 UTC of the date
+    } cases[] = {
+        {"Europe/Berlin", QDate(2027, 3, 28), QTime(1, 59), QTime(1, 59), 59 * 60},
+        {"Europe/Berlin", QDate(2027, 3, 28), QTime(2, 0), QTime(3, 0), 3600},
+        {"Europe/Berlin", QDate(2027, 3, 28), QTime(2, 59, 30), QTime(3, 0), 3600},
+        {"Europe/Berlin", QDate(2027, 3, 28), QTime(3, 0), QTime(3, 0), 3600},
+        {"Europe/Berlin", QDate(2027, 10, 31), QTime(2, 30), QTime(2, 30), 30 * 60},
+        {"Europe/Berlin", QDate(2027, 10, 31), QTime(3, 0), QTime(3, 0), 2 * 3600},
+        {"Australia/Lord_Howe", QDate(2027, 10, 3), QTime(2, 10), QTime(2, 30), -(8 * 3600 + 30 * 60)},
+        {"America/Havana", QDate(2027, 3, 14), QTime(0, 0), QTime(1, 0), 5 * 3600},
+    };
+    for (const auto &c : cases) {
+        const LocalTimeZone zone(c.zone);
+        const QDateTime moment = localMoment(c.date, c.time);
+        SCOPED_TRACE(std::string(c.zone) + " " + c.time.toString().toStdString());
+        ASSERT_TRUE(moment.isValid());
+        EXPECT_EQ(moment.date(), c.date);
+        EXPECT_EQ(moment.time(), c.shown);
+        EXPECT_EQ(QDateTime(c.date, QTime(0, 0), Qt::UTC).secsTo(moment), c.utcSecs);
+    }
+}
+
+TEST(Clock, WallClockDateTimeKeepsASkippedTimeAsWritten)
+{
+    const LocalTimeZone berlin("Europe/Berlin");
+    const QDateTime skipped = wallClockDateTime(QDate(2027, 3, 28), QTime(2, 30));
+    ASSERT_TRUE(skipped.isValid());
+    EXPECT_EQ(skipped.date(), QDate(2027, 3, 28));
+    EXPECT_EQ(skipped.time(), QTime(2, 30));
+    // Any other time is the local one.
+    const QDateTime usual = wallClockDateTime(QDate(2027, 3, 28), QTime(3, 30));
+    EXPECT_EQ(usual, QDateTime(QDate(2027, 3, 28), QTime(3, 30)));
+    EXPECT_EQ(usual.timeSpec(), Qt::LocalTime);
+    EXPECT_FALSE(wallClockDateTime(QDate(2027, 2, 30), QTime(2, 30)).isValid());
 }
 
 }  // namespace

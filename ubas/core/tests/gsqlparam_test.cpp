@@ -2,6 +2,7 @@
 
 #include "gerrors.h"
 #include "gsqlparam.h"
+#include "localtimezone.h"
 
 #include <QDate>
 
@@ -448,6 +449,36 @@ TEST(SqlStorageValueTest, DayNumbersGiveTheirTimeOfDay)
             << c.serial;
     // A number that no day can be is refused as no date.
     EXPECT_THROW(SqlStorageValue(table, table.fields.at(0), 1e300), GConvertError);
+}
+
+// A stored date and time is what the clock showed: on the day the clocks go
+// forward, the skipped hour is a date and time like any other.
+TEST(SqlStorageValueTest, DateAndTimeOfTheSkippedHourAreKept)
+{
+    const LocalTimeZone berlin("Europe/Berlin");
+    TableDef table;
+    table.name = QStringLiteral("t");
+    table.fields = {field("S", FieldType::DateTime), field("D", FieldType::Date)};
+    const double serial = QDate(1899, 12, 30).daysTo(QDate(2027, 3, 28)) + 2.5 / 24;
+    const struct {
+        int field;
+        QVariant value;
+        const char *stored;
+    } cases[] = {
+        {0, serial, "2027-03-28 02:30:00.000"},
+        {0, QStringLiteral("2027.03.28 02:30"), "2027-03-28 02:30:00.000"},
+        {0, QStringLiteral("28.03.2027 02:15:10"), "2027-03-28 02:15:10.000"},
+        {1, serial, "2027-03-28"},
+        {0, QStringLiteral("2027.10.31 02:30"), "2027-10-31 02:30:00.000"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(SqlStorageValue(table, table.fields.at(c.field), c.value).toString(), QString::fromLatin1(c.stored))
+            << c.value.toString().toStdString();
+    EXPECT_EQ(SqlCompareValue(table.fields.at(0), QStringLiteral("2027.03.28 02:30")).toString(),
+              QStringLiteral("2027-03-28 02:30:00.000"));
+    const QVariant key = SqlKeyValue(QStringLiteral("S"), FieldType::DateTime, serial);
+    EXPECT_EQ(key.toDateTime().date(), QDate(2027, 3, 28));
+    EXPECT_EQ(key.toDateTime().time(), QTime(2, 30));
 }
 
 TEST(SelectStatementTest, FirstWordDecides)
