@@ -54,6 +54,21 @@ TEST_F(ConnectionTest, MissingFileWithoutCreateNamesTheFile)
     EXPECT_THROW(Connection::open(dir.file("no-dir/x.sqlite"), true), DbError);
 }
 
+TEST_F(ConnectionTest, EmptyFileWithoutCreateNamesTheFileAndStaysEmpty)
+{
+    const QString empty = dir.write("empty.sqlite", QByteArray());
+    try {
+        Connection::open(empty);
+        FAIL() << "opened an empty file";
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.message().contains(empty)) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains("is empty")) << e.message().toStdString();
+    }
+    EXPECT_EQ(QFileInfo(empty).size(), 0);
+    // Made on purpose, a new database may start from an empty file.
+    EXPECT_TRUE(Connection::open(empty, true)->tableNames().isEmpty());
+}
+
 TEST_F(ConnectionTest, SettingsOfEveryConnection)
 {
     EXPECT_EQ(text(db, "PRAGMA journal_mode"), "wal");  // the temporary directory is local
