@@ -171,16 +171,20 @@ void Converter::readColours(const QString &joined)
 QString Converter::paragraph(const QString &paragraphText)
 {
     QString html;
-    QString text = paragraphText;
-    while (!text.isEmpty()) {
+    // Walked by position: cutting the rest off the text at every word would
+    // take time by the square of a long paragraph's length.
+    const QStringView whole(paragraphText);
+    qsizetype pos = 0;
+    while (pos < whole.size()) {
+        const QStringView text = whole.mid(pos);
         const bool control = text.startsWith(QLatin1Char('\\')) && !text.startsWith(QLatin1String("\\\\"))
             && !text.startsWith(QLatin1String("\\'"));
         if (control) {
             qsizetype end = 1;
             while (end < text.size() && text.at(end) != QLatin1Char('\\') && text.at(end) != QLatin1Char(' '))
                 ++end;
-            const QString word = text.left(end);
-            text = text.mid(end < text.size() && text.at(end) == QLatin1Char(' ') ? end + 1 : end);
+            const QString word = text.left(end).toString();
+            pos += end < text.size() && text.at(end) == QLatin1Char(' ') ? end + 1 : end;
             controlWord(word);
             continue;
         }
@@ -197,8 +201,8 @@ QString Converter::paragraph(const QString &paragraphText)
             }
             break;
         }
-        QString run = text.left(end);
-        text = text.mid(end);
+        QString run = text.left(end).toString();
+        pos += end;
         if (run.startsWith(QLatin1String("\\\\")))
             run = run.mid(1);
         html += textRun(run);

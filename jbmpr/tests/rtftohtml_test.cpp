@@ -10,6 +10,7 @@
 
 #include "platform/os/paths.h"
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
 
 namespace {
@@ -103,6 +104,20 @@ TEST(RtfToHtml, TheDocumentsOwnCharactersCannotChangeTheMarkup)
         << html.toStdString();
     EXPECT_EQ(HtmlText(QStringLiteral("plain 1-2")), "plain 1-2");
     EXPECT_EQ(HtmlText(QString::fromUcs4(U"\U0001F600")), "&#128512;");
+}
+
+// A paragraph of megabytes (a memo pasted from elsewhere) converts in one
+// pass over it; cut word by word it took minutes.
+TEST(RtfToHtml, ALongParagraphConvertsQuickly)
+{
+    QByteArray words;
+    for (int i = 0; i < 250000; ++i)
+        words += "\\b x\\b0 ";
+    QElapsedTimer timer;
+    timer.start();
+    const QString html = body(words + "\\par\r\n");
+    EXPECT_LT(timer.elapsed(), 5000);
+    EXPECT_EQ(html.count(QLatin1Char('x')), 250000);
 }
 
 TEST(RtfToHtml, HexadecimalDigitsInEitherCase)
