@@ -329,6 +329,18 @@ TEST_F(ConnectionTest, AliasesComeFromTheRegistry)
     // A name is never taken as a path.
     EXPECT_THROW(Connection::openAlias(path()), DbError);
 
+    // A registry damaged below its first lines: the message names the file.
+    dir.write("aliases.conf", QStringLiteral("[aliases]\nVOXA_SYS=%1\n").arg(path()).toUtf8() + "\x89\x01garbage\n");
+    platform::os::reloadRegistry();
+    EXPECT_EQ(Connection::openAlias("VOXA_SYS").get(), db.get());
+    try {
+        Connection::openAlias("VXADATEN");
+        FAIL() << "opened an unknown alias";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.message(), "Unknown alias: VXADATEN (the alias registry " + registryFile
+                                   + " cannot be read from line 3 on)");
+    }
+
     if (saved.isNull())
         qunsetenv("VOXA_ALIASES");
     else
