@@ -100,6 +100,13 @@ bool copyReplacing(const QString &from, const QString &to)
     if (!out.commit())
         return false;
     QFile::setPermissions(to, sourceInfo.permissions());
+    // A journal that the replaced database left (a program ended without
+    // closing it) would be played into the new file when it is opened.
+    for (const char *journal : {"-wal", "-shm", "-journal"}) {
+        const QString left = to + QLatin1String(journal);
+        if (QFileInfo::exists(left) && !QFile::remove(left))
+            return false;
+    }
     return true;
 }
 

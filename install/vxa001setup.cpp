@@ -180,7 +180,7 @@ void CreateAliases(const QString &destination, const QString &generalUserCode,
 
     if (!generalUserCode.isEmpty())
         registry.settings.insert(generalUserSetting, HashGeneralUserCode(generalUserCode));
-    registry.save(registryPath);
+    registry.saveOver(registryPath);
     platform::os::reloadRegistry();
 }
 

@@ -7,6 +7,7 @@
 #include "guiservice.h"
 #include "tempdir.h"
 
+#include "platform/db/database.h"
 #include "platform/os/paths.h"
 
 #include <QDirIterator>
@@ -170,6 +171,50 @@ TEST_F(CopyTest, RunningTwiceGivesWhatOneRunGives)
     EXPECT_EQ(modules.Count(), moduleCount);
     EXPECT_EQ(files.Count(), fileCount);
     EXPECT_TRUE(shown().isEmpty());
+}
+
+// A database replaced by a new one must not get the journal of the old one
+// (left by a program that ended without closing it): opened, the new file
+// would take in the old file's pages.
+TEST_F(CopyTest, ADatabaseCopiedOverAnotherLeavesNoJournalOfTheOldOne)
+{
+    const QString target = dst() + "/daten/appl.sqlite";
+    QDir().mkpath(dst() + "/daten");
+    {
+        auto old = platform::db::Connection::open(target, true);
+        old->exec("PRAGMA wal_autocheckpoint=0");
+        old->exec("CREATE TABLE \"oldtable\" (\"x\" VARCHAR(10))");
+        old->exec("INSERT INTO \"oldtable\" VALUES ('old')");
+        // What a program that ended there leaves: the file and its journal.
+        ASSERT_TRUE(QFile::copy(target, root.file("crash.sqlite")));
+        ASSERT_TRUE(QFile::copy(target + "-wal", root.file("crash.sqlite-wal")));
+    }
+    platform::db::Connection::closeUnused();
+    QFile::remove(target);
+    QFile::remove(target + "-wal");
+    QFile::remove(target + "-shm");
+    ASSERT_TRUE(QFile::copy(root.file("crash.sqlite"), target));
+    ASSERT_TRUE(QFile::copy(root.file("crash.sqlite-wal"), target + "-wal"));
+    QDir().mkpath(src() + "/daten");
+    {
+        auto fresh = platform::db::Connection::open(root.file("src/daten/appl.sqlite"), true);
+        fresh->exec("CREATE TABLE \"newtable\" (\"y\" VARCHAR(10))");
+        fresh->exec("INSERT INTO \"newtable\" VALUES ('new')");
+    }
+    platform::db::Connection::closeUnused();
+    QFile::remove(root.file("src/daten/appl.sqlite-wal"));
+    QFile::remove(root.file("src/daten/appl.sqlite-shm"));
+
+    lists(baseModule, "[BaseFiles]\nDIR=.\\daten\n*.sqlite=.\\daten\n");
+    copy();
+
+    EXPECT_TRUE(shown().isEmpty());
+    EXPECT_FALSE(QFile::exists(target + "-wal"));
+    auto copied = platform::db::Connection::open(target, false);
+    EXPECT_EQ(copied->selectAll("PRAGMA integrity_check").value(0).value(0).toString(), "ok");
+    EXPECT_EQ(copied->tableNames(), QStringList{"newtable"});
+    copied.reset();
+    platform::db::Connection::closeUnused();
 }
 
 TEST_F(CopyTest, FileThatCannotBeCopiedIsReportedAndTheRunGoesOn)

@@ -314,4 +314,34 @@ TEST_F(AliasTest, UnreadableRegistryIsReportedAndLeftAlone)
     EXPECT_TRUE(QFileInfo(file()).isDir());
 }
 
+// What the file holds beyond the lines that could be read would be lost by
+// writing the registry anew: the user may still rescue it.
+TEST_F(AliasTest, DamagedRegistryIsReportedAndLeftAlone)
+{
+    const struct {
+        const char *what;
+        QByteArray content;
+        int line;
+    } cases[] = {
+        {"NUL bytes", QByteArray("[aliases]\nother=/keep/o.sqlite\n") + QByteArray(4, '\0') + "\n", 3},
+        {"not UTF-8", "[aliases]\nother=/home/j\xf6rg/o.sqlite\n", 2},
+        {"binary garbage", "[aliases]\nother=/keep/o.sqlite\n\x89PNG\x1a\x02\x7f\n", 3},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        dir.write("registry/aliases.conf", c.content);
+        try {
+            CreateAliases("D:\\Suite", QString(), file());
+            ADD_FAILURE() << "no failure reported";
+        } catch (const std::runtime_error &error) {
+            const QString text = QString::fromUtf8(error.what());
+            EXPECT_TRUE(text.contains(file())) << error.what();
+            EXPECT_TRUE(text.contains(QStringLiteral("line %1").arg(c.line))) << error.what();
+        }
+        QFile kept(file());
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), c.content);
+    }
+}
+
 }  // namespace

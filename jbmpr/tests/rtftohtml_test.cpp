@@ -105,6 +105,17 @@ TEST(RtfToHtml, TheDocumentsOwnCharactersCannotChangeTheMarkup)
     EXPECT_EQ(HtmlText(QString::fromUcs4(U"\U0001F600")), "&#128512;");
 }
 
+// A paragraph of megabytes (a memo pasted from elsewhere) converts whole;
+// cut word by word it took minutes (its time is the benchmark's).
+TEST(RtfToHtml, ALongParagraphConvertsWhole)
+{
+    QByteArray words;
+    for (int i = 0; i < 250000; ++i)
+        words += "\\b x\\b0 ";
+    const QString html = body(words + "\\par\r\n");
+    EXPECT_EQ(html.count(QLatin1Char('x')), 250000);
+}
+
 TEST(RtfToHtml, HexadecimalDigitsInEitherCase)
 {
     EXPECT_EQ(HexToInt("fc"), 252);

@@ -10,7 +10,12 @@ namespace platform::db {
 
 std::shared_ptr<Connection> Connection::openAlias(const QString &alias)
 {
-    const QString path = platform::os::registry().aliasPath(alias.trimmed());
+    const platform::os::RegistryFile &registry = platform::os::registry();
+    const QString path = registry.aliasPath(alias.trimmed());
+    if (path.isEmpty() && registry.damagedLine > 0)
+        throw DbError(QStringLiteral("Unknown alias: %1 (the alias registry %2 cannot be read from line %3 on)")
+                          .arg(alias, platform::os::RegistryFile::defaultPath())
+                          .arg(registry.damagedLine));
     if (path.isEmpty())
         throw DbError(QStringLiteral("Unknown alias: %1").arg(alias));
     try {

@@ -277,6 +277,10 @@ std::shared_ptr<Connection> Connection::open(const QString &nativeFile, bool cre
     const QString path = canonicalPath(nativeFile);
     if (path.isEmpty() || (!create && !QFileInfo::exists(path)))
         throw DbError(QStringLiteral("Database file does not exist: %1").arg(nativeFile));
+    // SQLite would take an empty file (a copy or a write cut short) for a new
+    // database and write one into it, which hides that the data is gone.
+    if (!create && QFileInfo(path).isFile() && QFileInfo(path).size() == 0)
+        throw DbError(QStringLiteral("Database file is empty: %1").arg(nativeFile));
 
     std::lock_guard lock(c.mutex);
     c.remember(nativeFile, path);

@@ -147,12 +147,15 @@ bool isHeldByOther(const QString &path)
 {
     const QByteArray encoded = QFile::encodeName(path);
     const int fd = ::open(encoded.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    // Gone meanwhile, the number is free. A link, a folder or another thing
+    // that is no file of ours under a number's name keeps that number: a
+    // claim could never open it, and every window would fail to number.
     if (fd < 0)
-        return false;  // gone meanwhile, or not a file we made
+        return errno != ENOENT;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return false;
+        return true;
     }
     const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;  // or unreadable: counted as held rather than risk a double number
     ::close(fd);

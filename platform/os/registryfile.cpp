@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <QStringList>
 
 #include <cerrno>
@@ -157,17 +158,26 @@ RegistryFile RegistryFile::load(const QString &path)
         throw std::runtime_error(
             QStringLiteral("cannot read %1: %2").arg(path, file.errorString()).toStdString());
 
-    QString text = QString::fromUtf8(raw);
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8.decode(raw);
+    const bool notUtf8 = utf8.hasError();
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
     const QString base = QFileInfo(path).absolutePath();
 
     QMap<QString, QString> *section = nullptr;
     QString sectionName;
+    int lineNumber = 0;
     // Lines end with LF, CR LF or a lone CR: no name or value holds a line break.
     static const QRegularExpression lineEnd(QStringLiteral("\r\n|\n|\r"));
     for (const QString &rawLine : text.split(lineEnd)) {
+        ++lineNumber;
         const QString line = rawLine.trimmed();
+        const bool unreadable = line.contains(QChar(0)) || (notUtf8 && line.contains(QChar(0xFFFD)));
+        const bool known = line.isEmpty() || line.startsWith(u'#') || line.contains(u'=')
+            || (line.startsWith(u'[') && line.endsWith(u']'));
+        if ((unreadable || !known) && registry.damagedLine == 0)
+            registry.damagedLine = lineNumber;
         if (line.isEmpty() || line.startsWith(u'#'))
             continue;
         if (line.startsWith(u'[') && line.endsWith(u']')) {
@@ -244,6 +254,17 @@ void RegistryFile::save(const QString &path) const
         throw failure(QStringLiteral("cannot replace"), path, error);
     }
     syncDirectory(directory);
+}
+
+void RegistryFile::saveOver(const QString &path) const
+{
+    if (damagedLine > 0)
+        throw std::runtime_error(QStringLiteral("The alias registry %1 cannot be read from line %2 on; "
+                                                "it is left as it is. Mend or remove it, then try again.")
+                                     .arg(path)
+                                     .arg(damagedLine)
+                                     .toStdString());
+    save(path);
 }
 
 QString RegistryFile::aliasPath(const QString &alias) const

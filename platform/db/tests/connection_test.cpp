@@ -54,6 +54,21 @@ TEST_F(ConnectionTest, MissingFileWithoutCreateNamesTheFile)
     EXPECT_THROW(Connection::open(dir.file("no-dir/x.sqlite"), true), DbError);
 }
 
+TEST_F(ConnectionTest, EmptyFileWithoutCreateNamesTheFileAndStaysEmpty)
+{
+    const QString empty = dir.write("empty.sqlite", QByteArray());
+    try {
+        Connection::open(empty);
+        FAIL() << "opened an empty file";
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.message().contains(empty)) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains("is empty")) << e.message().toStdString();
+    }
+    EXPECT_EQ(QFileInfo(empty).size(), 0);
+    // Made on purpose, a new database may start from an empty file.
+    EXPECT_TRUE(Connection::open(empty, true)->tableNames().isEmpty());
+}
+
 TEST_F(ConnectionTest, SettingsOfEveryConnection)
 {
     EXPECT_EQ(text(db, "PRAGMA journal_mode"), "wal");  // the temporary directory is local
@@ -313,6 +328,18 @@ TEST_F(ConnectionTest, AliasesComeFromTheRegistry)
     }
     // A name is never taken as a path.
     EXPECT_THROW(Connection::openAlias(path()), DbError);
+
+    // A registry damaged below its first lines: the message names the file.
+    dir.write("aliases.conf", QStringLiteral("[aliases]\nVOXA_SYS=%1\n").arg(path()).toUtf8() + "\x89\x01garbage\n");
+    platform::os::reloadRegistry();
+    EXPECT_EQ(Connection::openAlias("VOXA_SYS").get(), db.get());
+    try {
+        Connection::openAlias("VXADATEN");
+        FAIL() << "opened an unknown alias";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.message(), "Unknown alias: VXADATEN (the alias registry " + registryFile
+                                   + " cannot be read from line 3 on)");
+    }
 
     if (saved.isNull())
         qunsetenv("VOXA_ALIASES");

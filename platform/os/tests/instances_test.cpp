@@ -162,6 +162,18 @@ TEST_F(Instances, UnlockedFilesAreFreeNumbersAndOtherNamesLeftAlone)
     EXPECT_EQ(next.number(), 2);
 }
 
+TEST_F(Instances, ANumberNamedByAFolderOrLinkIsPassedOver)
+{
+    QDir().mkpath(numberFile(1));
+    QDir().mkpath(ports);
+    ASSERT_TRUE(QFile::link(dir.file(QStringLiteral("elsewhere")), numberFile(2)));
+    const PortClaim claim(QStringLiteral("new"));
+    EXPECT_EQ(claim.number(), 3);
+    EXPECT_TRUE(QFileInfo(numberFile(1)).isDir());
+    EXPECT_TRUE(QFileInfo(numberFile(2)).isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(dir.file(QStringLiteral("elsewhere"))));
+}
+
 // Files that a burst of windows left behind do not pile up: a claim removes
 // the free ones far above its number and keeps those near it for reuse, and
 // the files of held numbers stay.
