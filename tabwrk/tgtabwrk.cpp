@@ -57,7 +57,7 @@ constexpr int kLeftPanelWidth = 120;
 constexpr int kInputTops[] = {16, 56, 96, 128};
 }  // namespace
 
-TGTabwrk::TGTabwrk(QWidget *parent) : QMainWindow(parent)
+TGTabwrk::TGTabwrk(const QStringList &arguments, QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("TGTabwrk"));
     SysIniStart(this, kModule);
@@ -137,7 +137,7 @@ TGTabwrk::TGTabwrk(QWidget *parent) : QMainWindow(parent)
     QMainWindow::layout()->activate();
 
     // 8-9: program parameters, variables, table list, first page.
-    MGetProgParam(QCoreApplication::arguments().mid(1));
+    MGetProgParam(arguments);
     m_varServ->SetVariable(QStringLiteral("$GVXAPATH_WORK"), G_PATH_WORK);
     m_varServ->SetVariable(QStringLiteral("$GVXAPATH_LOCAL"), G_PATH_LOCAL);
     m_varServ->SetVariable(QStringLiteral("$GVXAPATH_ICO"), G_PATH_ICO);
