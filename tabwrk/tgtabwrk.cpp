@@ -136,6 +136,10 @@ TGTabwrk::TGTabwrk(const QStringList &arguments, QWidget *parent) : QMainWindow(
     layout->activate();
     QMainWindow::layout()->activate();
 
+    // Ready: the bar shows the date again after the start-up's messages; a
+    // wrong number of program arguments is reported after that, so it stays.
+    GMessageBar1->ShowDate();
+
     // 8-9: program parameters, variables, table list, first page.
     MGetProgParam(arguments);
     m_varServ->SetVariable(QStringLiteral("$GVXAPATH_WORK"), G_PATH_WORK);
@@ -143,8 +147,6 @@ TGTabwrk::TGTabwrk(const QStringList &arguments, QWidget *parent) : QMainWindow(
     m_varServ->SetVariable(QStringLiteral("$GVXAPATH_ICO"), G_PATH_ICO);
     Fill_TableList();
     InitFirstPage();
-    // Ready: the bar shows the date again after the start-up's messages.
-    GMessageBar1->ShowDate();
 
     connect(m_tabs, &QTabBar::currentChanged, this, &TGTabwrk::PageControl1Change);
     Timer1 = new QTimer(this);
