@@ -485,29 +485,36 @@ TEST_F(Selector, AMissingItemTableLeavesItsGroupWithoutItems)
     EXPECT_TRUE(bar().contains("GMNX001")) << bar().toStdString();
 }
 
-// A dropped program in a folder with a blank in its name starts from its item.
-TEST_F(Selector, ADroppedProgramWhosePathHasABlankStarts)
+// A dropped program starts from its item whatever its folder's name holds:
+// blanks, quotes, umlauts, "#", ";", "%".
+TEST_F(Selector, ADroppedProgramStartsWhateverItsPathHolds)
 {
     start();
     window->SetProcessStarter({});
-    const QString program = installation->file(QStringLiteral("my tools/voxadropped"));
-    const QString marker = installation->file(QStringLiteral("my tools/ran"));
-    installation->write(QStringLiteral("my tools/voxadropped"), QStringLiteral("#!/bin/sh\ntouch '%1'\n").arg(marker).toUtf8());
-    QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    window->SetItemDialog([&](QWidget *, const QString &, GParams &params) {
-        GParam *param = nullptr;
-        if (params.FindParam("MNXNAME", QString(), param, 0))
-            param->Value = QStringLiteral("Dropped");
-        if (params.FindParam("CALLNAME", QString(), param, 0))
-            param->Value = QStringLiteral("DROPPED");
-        return 1;
-    });
-    window->AddDroppedFile(program);
-    call(QStringLiteral("dropped"));
-    EXPECT_EQ(window->History(), QStringList{"dropped"}) << bar().toStdString();
-    for (int i = 0; i < 500 && !QFile::exists(marker); ++i)
-        QTest::qWait(10);
-    EXPECT_TRUE(QFile::exists(marker));
+    const QStringList folders = {"my tools", "quo\"te", "B\u00fcro \"x\" 100% #1; a"};
+    for (qsizetype i = 0; i < folders.size(); ++i) {
+        const QString callName = QStringLiteral("DROPPED%1").arg(i);
+        const QString program = installation->file(folders.at(i) + QStringLiteral("/voxadropped"));
+        const QString marker = installation->file(folders.at(i) + QStringLiteral("/ran"));
+        installation->write(folders.at(i) + QStringLiteral("/voxadropped"),
+                            QStringLiteral("#!/bin/sh\ntouch '%1'\n").arg(marker).toUtf8());
+        QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        window->SetItemDialog([&](QWidget *, const QString &, GParams &params) {
+            GParam *param = nullptr;
+            if (params.FindParam("MNXNAME", QString(), param, 0))
+                param->Value = QStringLiteral("Dropped");
+            if (params.FindParam("CALLNAME", QString(), param, 0))
+                param->Value = callName;
+            return 1;
+        });
+        window->AddDroppedFile(program);
+        call(callName.toLower());
+        EXPECT_TRUE(window->History().contains(callName.toLower())) << folders.at(i).toStdString() << ": "
+                                                                     << bar().toStdString();
+        for (int wait = 0; wait < 500 && !QFile::exists(marker); ++wait)
+            QTest::qWait(10);
+        EXPECT_TRUE(QFile::exists(marker)) << folders.at(i).toStdString();
+    }
 }
 
 }  // namespace
