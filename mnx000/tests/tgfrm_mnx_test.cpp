@@ -485,13 +485,38 @@ TEST_F(Selector, AMissingItemTableLeavesItsGroupWithoutItems)
     EXPECT_TRUE(bar().contains("GMNX001")) << bar().toStdString();
 }
 
-// A dropped program starts from its item whatever its folder's name holds:
-// blanks, quotes, umlauts, "#", ";", "%".
-TEST_F(Selector, ADroppedProgramStartsWhateverItsPathHolds)
+// A dropped program in a folder with a blank in its name starts from its item.
+TEST_F(Selector, ADroppedProgramWhosePathHasABlankStarts)
 {
     start();
     window->SetProcessStarter({});
-    const QStringList folders = {"my tools", "quo\"te", "B\u00fcro \"x\" 100% #1; a"};
+    const QString program = installation->file(QStringLiteral("my tools/voxadropped"));
+    const QString marker = installation->file(QStringLiteral("my tools/ran"));
+    installation->write(QStringLiteral("my tools/voxadropped"), QStringLiteral("#!/bin/sh\ntouch '%1'\n").arg(marker).toUtf8());
+    QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    window->SetItemDialog([&](QWidget *, const QString &, GParams &params) {
+        GParam *param = nullptr;
+        if (params.FindParam("MNXNAME", QString(), param, 0))
+            param->Value = QStringLiteral("Dropped");
+        if (params.FindParam("CALLNAME", QString(), param, 0))
+            param->Value = QStringLiteral("DROPPED");
+        return 1;
+    });
+    window->AddDroppedFile(program);
+    call(QStringLiteral("dropped"));
+    EXPECT_EQ(window->History(), QStringList{"dropped"}) << bar().toStdString();
+    for (int i = 0; i < 500 && !QFile::exists(marker); ++i)
+        QTest::qWait(10);
+    EXPECT_TRUE(QFile::exists(marker));
+}
+
+// A dropped program whose folder's name holds quotes (with or without blanks),
+// umlauts, "#", ";" or "%" starts from its item too.
+TEST_F(Selector, ADroppedProgramWhosePathHasQuotesStarts)
+{
+    start();
+    window->SetProcessStarter({});
+    const QStringList folders = {"quo\"te", "B\u00fcro \"x\" 100% #1; a"};
     for (qsizetype i = 0; i < folders.size(); ++i) {
         const QString callName = QStringLiteral("DROPPED%1").arg(i);
         const QString program = installation->file(folders.at(i) + QStringLiteral("/voxadropped"));

@@ -35,6 +35,6 @@ private:
 int RunProgram(int argc, char **argv, const QString &name,
                const std::function<std::unique_ptr<QWidget>()> &createMainWindow);
 
-// The program's command-line arguments after its name, exactly as given; empty
-// outside RunProgram.
+// The program's command-line arguments after its name, exactly as given;
+// empty until RunProgram has read them.
 QStringList ProgramArguments();
