@@ -4,10 +4,8 @@
 #include "gapplication.h"
 #include "tfrm_jbm.h"
 
-#include <QCoreApplication>
-
 int main(int argc, char **argv)
 {
     return RunProgram(argc, argv, QStringLiteral("jbmpr"),
-                      [] { return std::make_unique<TFRM_JBM>(QCoreApplication::arguments().mid(1)); });
+                      [] { return std::make_unique<TFRM_JBM>(ProgramArguments()); });
 }

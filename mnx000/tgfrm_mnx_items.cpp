@@ -45,12 +45,12 @@ QString inProgramDirectory(const QString &name)
     return G_PATH_APPL.endsWith(QLatin1Char('\\')) ? G_PATH_APPL + name : G_PATH_APPL + QLatin1Char('\\') + name;
 }
 
-// A dropped program as a command line: a path with blanks goes in quotes,
-// so that it stays the program instead of splitting into arguments.
+// A dropped program as a command line: a path with blanks or quotes goes in
+// quotes, so that it stays the program instead of splitting into arguments
+// or losing its quotes.
 QString commandLineOfFile(const QString &file)
 {
-    const bool blanks = file.contains(QLatin1Char(' ')) || file.contains(QLatin1Char('\t'));
-    return blanks ? platform::os::quoteArgument(file) : file;
+    return platform::os::commandLineWord(file);
 }
 
 bool hasParam(GParams &params, const QString &name)

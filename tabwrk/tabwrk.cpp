@@ -6,5 +6,5 @@
 int main(int argc, char **argv)
 {
     return RunProgram(argc, argv, QStringLiteral("tabwrk"),
-                      [] { return std::make_unique<TGTabwrk>(); });
+                      [] { return std::make_unique<TGTabwrk>(ProgramArguments()); });
 }

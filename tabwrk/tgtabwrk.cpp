@@ -57,7 +57,7 @@ constexpr int kLeftPanelWidth = 120;
 constexpr int kInputTops[] = {16, 56, 96, 128};
 }  // namespace
 
-TGTabwrk::TGTabwrk(QWidget *parent) : QMainWindow(parent)
+TGTabwrk::TGTabwrk(const QStringList &arguments, QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("TGTabwrk"));
     SysIniStart(this, kModule);
@@ -136,15 +136,17 @@ TGTabwrk::TGTabwrk(QWidget *parent) : QMainWindow(parent)
     layout->activate();
     QMainWindow::layout()->activate();
 
+    // Ready: the bar shows the date again after the start-up's messages; a
+    // wrong number of program arguments is reported after that, so it stays.
+    GMessageBar1->ShowDate();
+
     // 8-9: program parameters, variables, table list, first page.
-    MGetProgParam(QCoreApplication::arguments().mid(1));
+    MGetProgParam(arguments);
     m_varServ->SetVariable(QStringLiteral("$GVXAPATH_WORK"), G_PATH_WORK);
     m_varServ->SetVariable(QStringLiteral("$GVXAPATH_LOCAL"), G_PATH_LOCAL);
     m_varServ->SetVariable(QStringLiteral("$GVXAPATH_ICO"), G_PATH_ICO);
     Fill_TableList();
     InitFirstPage();
-    // Ready: the bar shows the date again after the start-up's messages.
-    GMessageBar1->ShowDate();
 
     connect(m_tabs, &QTabBar::currentChanged, this, &TGTabwrk::PageControl1Change);
     Timer1 = new QTimer(this);

@@ -65,7 +65,8 @@ public:
     // does, then opens the configured aliases, loads the soft keys and the
     // message bar, builds the caption with the instance number and writes
     // the log's start record. The table opens when the window is activated.
-    explicit TGTabwrk(QWidget *parent = nullptr);
+    // arguments are the program's command-line arguments (none or two).
+    explicit TGTabwrk(const QStringList &arguments = QStringList(), QWidget *parent = nullptr);
     ~TGTabwrk() override;
 
     GDRW *DRW() const { return GDRW1; }

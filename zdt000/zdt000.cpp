@@ -4,10 +4,8 @@
 #include "gapplication.h"
 #include "tgdat_erf.h"
 
-#include <QCoreApplication>
-
 int main(int argc, char **argv)
 {
     return RunProgram(argc, argv, QStringLiteral("zdt000"),
-                      [] { return std::make_unique<TGDAT_ERF>(QCoreApplication::arguments().mid(1)); });
+                      [] { return std::make_unique<TGDAT_ERF>(ProgramArguments()); });
 }

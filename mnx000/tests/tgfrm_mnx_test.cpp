@@ -510,4 +510,36 @@ TEST_F(Selector, ADroppedProgramWhosePathHasABlankStarts)
     EXPECT_TRUE(QFile::exists(marker));
 }
 
+// A dropped program whose folder's name holds quotes (with or without blanks),
+// umlauts, "#", ";" or "%" starts from its item too.
+TEST_F(Selector, ADroppedProgramWhosePathHasQuotesStarts)
+{
+    start();
+    window->SetProcessStarter({});
+    const QStringList folders = {"quo\"te", "B\u00fcro \"x\" 100% #1; a"};
+    for (qsizetype i = 0; i < folders.size(); ++i) {
+        const QString callName = QStringLiteral("DROPPED%1").arg(i);
+        const QString program = installation->file(folders.at(i) + QStringLiteral("/voxadropped"));
+        const QString marker = installation->file(folders.at(i) + QStringLiteral("/ran"));
+        installation->write(folders.at(i) + QStringLiteral("/voxadropped"),
+                            QStringLiteral("#!/bin/sh\ntouch '%1'\n").arg(marker).toUtf8());
+        QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        window->SetItemDialog([&](QWidget *, const QString &, GParams &params) {
+            GParam *param = nullptr;
+            if (params.FindParam("MNXNAME", QString(), param, 0))
+                param->Value = QStringLiteral("Dropped");
+            if (params.FindParam("CALLNAME", QString(), param, 0))
+                param->Value = callName;
+            return 1;
+        });
+        window->AddDroppedFile(program);
+        call(callName.toLower());
+        EXPECT_TRUE(window->History().contains(callName.toLower())) << folders.at(i).toStdString() << ": "
+                                                                     << bar().toStdString();
+        for (int wait = 0; wait < 500 && !QFile::exists(marker); ++wait)
+            QTest::qWait(10);
+        EXPECT_TRUE(QFile::exists(marker)) << folders.at(i).toStdString();
+    }
+}
+
 }  // namespace

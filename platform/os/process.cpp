@@ -129,6 +129,11 @@ QString quoteArgument(const QString &word)
     return quoted + QString(backslashes, QLatin1Char('\\')) + QLatin1Char('"');
 }
 
+QString commandLineWord(const QString &word)
+{
+    return splitCommandLine(word) == QStringList{word} ? word : quoteArgument(word);
+}
+
 QStringList splitCommandLine(const QString &commandLine)
 {
     QStringList arguments;

@@ -17,6 +17,10 @@ QStringList splitCommandLine(const QString &commandLine);
 // one, doubled, so that splitCommandLine gives the word back.
 QString quoteArgument(const QString &word);
 
+// The word for a command line: as it stands when splitCommandLine gives it
+// back so, else quoted (quoteArgument), as a path with blanks or quotes.
+QString commandLineWord(const QString &word);
+
 // The program a name stands for: "name.exe" (any case, with or without a
 // Windows-form directory) maps to the installed program "name" in the
 // program directory (programDirectory()), else to the native path as given,

@@ -396,6 +396,21 @@ TEST_F(TabwrkTable, ProgramParameterFailures)
     EXPECT_TRUE(w.UseAliasTables());
 }
 
+// Started with a wrong number of arguments, the window still shows the count
+// in its bar when it is ready: the date of the finished start-up comes first.
+TEST_F(TabwrkTable, AWrongArgumentCountStaysInTheBarAfterTheStart)
+{
+    const QStringList cases[] = {{"one"}, {"A", "B", "C"}};
+    for (const QStringList &arguments : cases) {
+        TGTabwrk w(arguments);
+        const QString expected = QStringLiteral("Anzahl Parameter: %1").arg(arguments.size());
+        EXPECT_TRUE(w.MessageBar()->MessagePanel()->text().contains(expected))
+            << w.MessageBar()->MessagePanel()->text().toStdString();
+    }
+    TGTabwrk none;
+    EXPECT_FALSE(none.MessageBar()->MessagePanel()->text().contains(QStringLiteral("Anzahl Parameter")));
+}
+
 TEST_F(TabwrkTable, ComingBackFromADialogKeepsTheEditedRowAndTheMarks)
 {
     TGTabwrk &w = open(QStringLiteral("vxadaten"), QStringLiteral("atab000"));

@@ -315,7 +315,13 @@ void reportMissingFile(const QString &path)
     MessageBox(QStringLiteral("ini- File nicht da: ") + path, QString(), GMsgIcon::Error, gmbCancel,
                gmbCancel);
     terminateRequested = true;
-    if (QCoreApplication::instance())
+}
+
+// The program ends once the start-up has shown all it has to say: an end
+// asked for earlier would close the next message box as soon as it opens.
+void endProgramIfRequested()
+{
+    if (terminateRequested && QCoreApplication::instance())
         QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::exit(1); });
 }
 
@@ -413,6 +419,7 @@ void SysIniStart(QObject *owner, const QString &moduleCode, GStartupSeparators s
     }
 
     AbortCode = 0;
+    endProgramIfRequested();
 }
 
 int GetIniLineType(const QString &line)

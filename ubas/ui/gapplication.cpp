@@ -13,6 +13,12 @@
 
 namespace {
 
+QStringList &programArguments()
+{
+    static QStringList arguments;
+    return arguments;
+}
+
 void handleNow(const std::exception_ptr &error)
 {
     try {
@@ -50,7 +56,12 @@ void GApplication::deliver(std::exception_ptr error)
 int RunProgram(int argc, char **argv, const QString &name,
                const std::function<std::unique_ptr<QWidget>()> &createMainWindow)
 {
-    GApplication app(argc, argv);
+    programArguments().clear();
+    for (int i = 1; i < argc; ++i)
+        programArguments().append(QString::fromLocal8Bit(argv[i]));
+    int qtArgc = 1;
+    char *qtArgv[] = {argv[0], nullptr};
+    GApplication app(qtArgc, qtArgv);
     GApplication::setApplicationName(name);
     UsePaintStyle();
     GUiService::install(std::make_unique<GDesktopUi>());
@@ -70,4 +81,9 @@ int RunProgram(int argc, char **argv, const QString &name,
         return 1;
     window->show();
     return app.exec();
+}
+
+QStringList ProgramArguments()
+{
+    return programArguments();
 }

@@ -5,6 +5,7 @@
 #include "gexceptionhandler.h"
 
 #include <QApplication>
+#include <QStringList>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -28,6 +29,12 @@ private:
 // The program block: sets the application up, installs the desktop UI
 // service, creates the main window (whose creation runs the start-up), shows
 // it and runs the message loop. A start-up that cannot go on ends the program
-// with exit code 1.
+// with exit code 1. The command line belongs to the program alone: Qt does
+// not see it, so an argument such as "-style" or "-reverse" is not taken as
+// one of Qt's options and dropped.
 int RunProgram(int argc, char **argv, const QString &name,
                const std::function<std::unique_ptr<QWidget>()> &createMainWindow);
+
+// The program's command-line arguments after its name, exactly as given;
+// empty until RunProgram has read them.
+QStringList ProgramArguments();

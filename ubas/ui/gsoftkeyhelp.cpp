@@ -41,9 +41,7 @@ QString HelpCommandLine(const GHelpRequest &request)
 {
     // A help file whose path has blanks (an installation directory with one)
     // goes in quotes, so that the viewer gets it as one argument.
-    const QString file = platform::os::splitCommandLine(request.HelpFile) == QStringList{request.HelpFile}
-                             ? request.HelpFile
-                             : platform::os::quoteArgument(request.HelpFile);
+    const QString file = platform::os::commandLineWord(request.HelpFile);
     if (request.MapId == 0)
         return QStringLiteral("hh.exe ") + file;
     return QStringLiteral("hh.exe -mapid ") + QString::number(request.MapId) + u' ' + file;

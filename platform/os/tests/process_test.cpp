@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+using platform::os::commandLineWord;
 using platform::os::ProcessResult;
 using platform::os::quoteArgument;
 using platform::os::resolveProgram;
@@ -68,6 +69,26 @@ TEST(QuoteArgument, SplitsBackIntoTheWord)
         EXPECT_EQ(splitCommandLine(quoteArgument(text)), QStringList{text}) << word;
         EXPECT_EQ(splitCommandLine(QStringLiteral("prog ") + quoteArgument(text) + QStringLiteral(" next")),
                   (QStringList{QStringLiteral("prog"), text, QStringLiteral("next")}))
+            << word;
+    }
+}
+
+// A word that stands as one argument is kept as it is; any other is quoted,
+// and each comes back as itself.
+TEST(CommandLineWord, QuotesOnlyWhatWouldNotComeBack)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"X:\\lib\\hlp\\zuradov00.chm", "X:\\lib\\hlp\\zuradov00.chm"},
+        {"/home/anna/voxa/bin/tool", "/home/anna/voxa/bin/tool"},
+        {"C:\\My Dir\\x.exe", "\"C:\\My Dir\\x.exe\""},
+        {"/tmp/quo\"te/x", "\"/tmp/quo\\\"te/x\""},
+        {"", "\"\""},
+    };
+    for (const auto &[word, expected] : cases) {
+        const QString text = QString::fromUtf8(word);
+        EXPECT_EQ(commandLineWord(text), QString::fromUtf8(expected)) << word;
+        EXPECT_EQ(splitCommandLine(QStringLiteral("prog ") + commandLineWord(text)),
+                  (QStringList{QStringLiteral("prog"), text}))
             << word;
     }
 }

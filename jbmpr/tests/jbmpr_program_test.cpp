@@ -1,0 +1,102 @@
+// The job program as a real process, started with a run type and a name as
+// the selector or a job line starts it: the job runs, the programs it starts
+// get their arguments intact, and the program ends by itself with exit code 0.
+
+#ifdef JBMPR_PATH
+
+#include "testinstallation.h"
+
+#include "platform/db/database.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+// Readable failure output; internal, so no other test file's printers clash.
+static void PrintTo(const QStringList &list, std::ostream *out)
+{
+    *out << '{' << list.join(QStringLiteral("|")).toStdString() << '}';
+}
+
+namespace {
+
+class JobProgram : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // A program that notes its arguments, one a line.
+        output = installation.file(QStringLiteral("arguments.txt"));
+        script = installation.file(QStringLiteral("note arguments"));
+        installation.write(QStringLiteral("note arguments"),
+                           QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1'\n").arg(output).toUtf8());
+        QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    void addLine(const QString &job, int lfdNr, const QString &line)
+    {
+        auto appl = platform::db::Connection::openAlias(QStringLiteral("vxadaten"));
+        appl->exec(QStringLiteral("INSERT INTO atab000 (tab, tab_arg, lfdnr, funktion) VALUES ('PJ100', ?, ?, ?)"),
+                   {job, lfdNr, line});
+    }
+
+    // Runs the program in the installation's program folder; its exit code,
+    // or -1 when it crashed or did not end within 30 seconds.
+    int run(const QStringList &arguments)
+    {
+        platform::db::Connection::closeUnused();
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        program.setProcessEnvironment(environment);
+        program.setWorkingDirectory(installation.file(QStringLiteral("bin")));
+        program.setStandardInputFile(QProcess::nullDevice());
+        program.start(QStringLiteral(JBMPR_PATH), arguments);
+        if (!program.waitForFinished(30000)) {
+            program.kill();
+            program.waitForFinished();
+            return -1;
+        }
+        return program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
+    }
+
+    QStringList noted() const
+    {
+        QFile file(output);
+        if (!file.open(QIODevice::ReadOnly))
+            return {QStringLiteral("(not started)")};
+        return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    }
+
+    TestInstallation installation;
+    QString output;
+    QString script;
+};
+
+// A job whose name begins with a dash runs; its program gets each word of
+// the job line as one argument, quoted ones with their blanks.
+TEST_F(JobProgram, RunsTheNamedJobAndEndsWithExitCodeZero)
+{
+    addLine(QStringLiteral("-reverse"), 10,
+            QStringLiteral("RUN \"%1\" \"two words\" -style x=1 \u00c4rger").arg(script));
+    EXPECT_EQ(run({QStringLiteral("JOB"), QStringLiteral("-reverse")}), 0);
+    EXPECT_EQ(noted(), (QStringList{"two words", "-style", "x=1", "\u00c4rger"}));
+}
+
+// A job that does not exist, a missing name and an unknown run type run
+// nothing, and the program ends by itself all the same.
+TEST_F(JobProgram, NothingToRunEndsWithExitCodeZero)
+{
+    addLine(QStringLiteral("EXISTING"), 10, QStringLiteral("RUN \"%1\" ran").arg(script));
+    const QStringList cases[] = {{"JOB", "NOSUCHJOB"}, {"JOB"}, {"JOB", ""}, {"XYZ", "EXISTING"}};
+    for (const QStringList &arguments : cases) {
+        EXPECT_EQ(run(arguments), 0) << arguments.join(u' ').toStdString();
+        EXPECT_EQ(noted(), QStringList{"(not started)"}) << arguments.join(u' ').toStdString();
+    }
+}
+
+}  // namespace
+
+#endif

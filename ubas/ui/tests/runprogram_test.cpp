@@ -1,0 +1,144 @@
+// The program block as a real process: this test program starts itself again
+// with VOXA_PROGRAM_CASE naming a case, which prints what happened, one line
+// each marked "case: ", and ends with the case's exit code. A case that needs
+// an application object of its own runs before main; the others run as their
+// test alone in the child, whose event loops no earlier test has ended.
+
+#include "gapplication.h"
+#include "gerrors.h"
+#include "guiservice.h"
+#include "tempdir.h"
+#include "ubasini.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTimer>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace {
+
+void print(const QString &line)
+{
+    std::printf("case: %s\n", line.toUtf8().constData());
+    std::fflush(stdout);
+}
+
+// RunProgram with the command line given in VOXA_PROGRAM_ARGS (one argument
+// a line); the main window's factory prints the program's arguments and
+// ends the start-up.
+int runArguments()
+{
+    static QByteArray program("runprogram_case");
+    static std::vector<QByteArray> words;
+    for (const QByteArray &word : qgetenv("VOXA_PROGRAM_ARGS").split('\n'))
+        words.push_back(word);
+    static std::vector<char *> argv;
+    argv.push_back(program.data());
+    for (QByteArray &word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    return RunProgram(int(argv.size()) - 1, argv.data(), QStringLiteral("probe"), []() -> std::unique_ptr<QWidget> {
+        for (const QString &argument : ProgramArguments())
+            print(QStringLiteral("arg=") + argument);
+        throw GAbort();
+    });
+}
+
+// A message box that stays open a while, as one does until the user answers,
+// and notes whether it was still open when its time was up (7) or was closed
+// by the program's end (any other result of its loop).
+class LingeringUi : public GTestUi {
+public:
+    int messageBox(const GUiRequest &request) override
+    {
+        QEventLoop loop;
+        QTimer::singleShot(100, &loop, [&loop] { loop.exit(7); });
+        print(request.text + QStringLiteral(" -> ") + QString::number(loop.exec()));
+        return GTestUi::messageBox(request);
+    }
+};
+
+[[maybe_unused]] const bool programCase = [] {
+    const QByteArray name = qgetenv("VOXA_PROGRAM_CASE");
+    if (name.isEmpty())
+        return false;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (name == "arguments")
+        std::_Exit(runArguments());
+    return false;  // a case that runs under the test program's own application
+}();
+
+struct CaseResult {
+    int exitCode = -1;
+    QStringList lines;
+};
+
+CaseResult runCase(const QString &name, const QStringList &arguments = {}, const QString &filter = QString())
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("VOXA_PROGRAM_CASE"), name);
+    environment.insert(QStringLiteral("VOXA_PROGRAM_ARGS"), arguments.join(u'\n'));
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(),
+                filter.isEmpty() ? QStringList() : QStringList{QStringLiteral("--gtest_filter=") + filter});
+    CaseResult result;
+    if (!child.waitForFinished(60000)) {
+        child.kill();
+        child.waitForFinished();
+        result.lines = QStringList{QStringLiteral("(did not end)")};
+        return result;
+    }
+    result.exitCode = child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
+    for (const QString &line : QString::fromUtf8(child.readAllStandardOutput()).split(u'\n'))
+        if (line.startsWith(QStringLiteral("case: ")))
+            result.lines.append(line.mid(6));
+    return result;
+}
+
+// Words that Qt would take for its own options reach the program as they
+// were given, with the words after them.
+TEST(RunProgram, TheProgramGetsItsArgumentsAsGiven)
+{
+    const QStringList arguments = {"JOB",        "-reverse", "-style", "Fusion", "-platform", "none",
+                                   "-qwindowtitle", "x=1",   "Ä b",   "",       "C:\\a b\\"};
+    const CaseResult result = runCase(QStringLiteral("arguments"), arguments);
+    QStringList expected;
+    for (const QString &argument : arguments)
+        expected.append(QStringLiteral("arg=") + argument);
+    EXPECT_EQ(result.lines, expected) << result.lines.join(u'|').toStdString();
+    EXPECT_EQ(result.exitCode, 1);
+}
+
+// Each missing configuration file has its message box to itself: the end of
+// the program comes after the last one, not while the second is open.
+TEST(RunProgram, BothMissingConfigurationFilesAreShownBeforeTheProgramEnds)
+{
+    if (qgetenv("VOXA_PROGRAM_CASE") == "missing-configuration") {
+        GUiService::install(std::make_unique<LingeringUi>());
+        TestDir empty;
+        QDir(empty.path()).mkpath(QStringLiteral("bin"));
+        QDir::setCurrent(empty.file(QStringLiteral("bin")));
+        SysIniStart(nullptr, QStringLiteral("001001"));
+        QTimer::singleShot(5000, QCoreApplication::instance(), [] { QCoreApplication::exit(99); });
+        print(QStringLiteral("exec -> ") + QString::number(QCoreApplication::exec()));
+        std::_Exit(0);
+    }
+    const CaseResult result = runCase(QStringLiteral("missing-configuration"), {},
+                                      QStringLiteral("RunProgram.BothMissingConfigurationFilesAreShownBeforeTheProgramEnds"));
+    EXPECT_EQ(result.lines, (QStringList{"ini- File nicht da: ..\\lib\\genere.ggg -> 7",
+                                         "ini- File nicht da: ..\\lib\\gen001.ggg -> 7", "exec -> 1"}))
+        << result.lines.join(u'|').toStdString();
+    EXPECT_EQ(result.exitCode, 0);
+}
+
+}  // namespace
