@@ -102,8 +102,10 @@ void TGTabwrk::Fill_ArgList()
     marks.LoadIndexFields();
     if (marks.MFld.isEmpty())
         return;
+    // The class the range reader compares the field by: an automatic number
+    // ranges as a number (a text range on it cannot be read).
     for (const QString &field : std::as_const(marks.MFld)) {
-        switch (GetFieldSemType(GDRW1->DBTabList, channel, field)) {
+        switch (RangeKeyClass(*GDRW1, channel, field)) {
         case gfseString:
             marks.MVon.AddValue(QStringLiteral(" "));
             marks.MBis.AddValue(QStringLiteral("\u00FC\u00FC"));

@@ -82,6 +82,25 @@ TEST_F(TabwrkTable, ArgumentListHoldsTheDistinctFirstKeys)
     ASSERT_GT(w.ArgList()->count(), 2);
 }
 
+// An automatic number as the first key ranges as a number, as the range
+// reader compares it: its argument list holds the numbers up to 99.
+TEST_F(TabwrkTable, ArgumentListOfAnAutomaticNumberKey)
+{
+    TGTabwrk &w = open();
+    auto db = database(QStringLiteral("vxadaten"));
+    for (int i = 0; i < 3; ++i)
+        db->exec(QStringLiteral("INSERT INTO \"glog001\" (\"LOGTEXT\") VALUES ('x')"));
+    const auto rows = db->selectAll(QStringLiteral("SELECT \"LOGNR\" FROM \"glog001\" WHERE \"LOGNR\" <= 99 ORDER BY 1"));
+    ASSERT_FALSE(rows.isEmpty());
+    QStringList expected{QStringLiteral("*")};
+    for (const auto &row : rows)
+        expected.append(row.value(0).toString());
+    w.EdtiAlias()->SetCaption(QStringLiteral("vxadaten"));
+    w.EdtiTable()->SetCaption(QStringLiteral("glog001"));
+    EXPECT_NO_THROW(w.MSetTable());
+    EXPECT_EQ(items(w.ArgList()), expected);
+}
+
 TEST_F(TabwrkTable, EmptyTableWithoutMemoShowsOnlyTheGrid)
 {
     TGTabwrk &w = open(QStringLiteral("vxadaten"), QStringLiteral("atab000"));
