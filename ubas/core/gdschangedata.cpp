@@ -2,6 +2,7 @@
 
 #include "gdrw.h"
 #include "gerrors.h"
+#include "gtextcodec.h"
 #include "guiservice.h"
 #include "ubasfkt.h"
 #include "ubasini.h"
@@ -285,12 +286,18 @@ void GDSChangeData::applyNewKeyValues(Row &row, int dstChannel)
 // (the names of its first line), whatever order the fields were chosen in;
 // a column that gets no value stays empty. A row without any value would be
 // an empty line, which is no record; it is refused, as is a field that is
-// not a column of the file. The answer is the refusal, empty when the row
-// can be written.
+// not a column of the file, or binary data that is no UTF-8 text: a line
+// holds text, and such bytes would read back as other bytes. The answer is
+// the refusal, empty when the row can be written.
 QString GDSChangeData::placeInFileColumns(Row &row, int dstChannel) const
 {
     if (row.fields.isEmpty())
         return QStringLiteral("The row has no field to write into the file; nothing was written");
+    for (const Assignment &a : std::as_const(row.fields)) {
+        if (a.value.typeId() == QMetaType::QByteArray && !IsValidUtf8(a.value.toByteArray()))
+            return QStringLiteral("The field %1 holds binary data, which a text file cannot hold; nothing was written")
+                .arg(a.name);
+    }
     const GDBTableProperty *dst = m_drw->DBTabList.Desc(dstChannel);
     QList<Assignment> columns;
     if (dst) {

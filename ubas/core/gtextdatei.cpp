@@ -674,6 +674,14 @@ QString GTextDatei::GetRecordValue(const QString &fieldName) const
 
 bool GTextDatei::CheckRecordValues(const QString &separator, QString *error) const
 {
+    // A separator of more than one character can also be made by the end of
+    // a value and the start of the separator after it (or the end of the
+    // separator and the start of the next value): the line then splits
+    // elsewhere than between the values. A value missing at the end of the
+    // line reads as empty, as it was.
+    QStringList readBack;
+    if (separator.size() > 1)
+        SplitStr(m_recValue.join(separator), separator, readBack);
     for (qsizetype i = 0; i < m_recValue.size(); ++i) {
         const QString &value = m_recValue.at(i);
         QString fault;
@@ -681,6 +689,8 @@ bool GTextDatei::CheckRecordValues(const QString &separator, QString *error) con
             fault = QStringLiteral("holds the separator \"%1\"").arg(separator);
         else if (value.contains(QLatin1Char('\r')) || value.contains(QLatin1Char('\n')))
             fault = QStringLiteral("holds a line break");
+        else if (separator.size() > 1 && readBack.value(i) != value)
+            fault = QStringLiteral("runs into the separator \"%1\"").arg(separator);
         if (fault.isEmpty())
             continue;
         const QString name = m_fldNames.value(i);

@@ -73,7 +73,8 @@ public:
 
     // True when every value of RecValue can be written at the separator;
     // otherwise error names the record (RecCount + 1) and field of the first
-    // value that holds the separator, a CR or a LF.
+    // value that holds the separator, a CR or a LF, or that would read back
+    // otherwise because it runs into a separator of several characters.
     bool CheckRecordValues(const QString &separator, QString *error) const;
 
 private:

@@ -11,16 +11,21 @@
 #include "gdslog.h"
 #include "gdsreadvonbis.h"
 #include "gerrors.h"
+#include "gformatsettings.h"
 #include "ginputreal.h"
 #include "gmessagebar.h"
 #include "gmrkvonbis.h"
 #include "gmsgproc.h"
+#include "gparams.h"
 #include "gpinputvirtual.h"
 #include "grichedit.h"
 #include "gsoftkey.h"
 #include "guiservice.h"
 
 #include "platform/db/database.h"
+
+#include <QDateTime>
+#include <QLocale>
 
 namespace {
 
@@ -32,6 +37,29 @@ const QString kCrLf = QStringLiteral("\r\n");
 void trace(const QString &step)
 {
     TGDAT_ERF::WriteTrace() += step + kCrLf;
+}
+
+// A stored value as the text a field shows. The record is written back from
+// the texts of all its fields, so a field the user did not touch must give
+// back the value it showed: a number with every digit it needs, a time with
+// its milliseconds when it has any.
+QString storedValueText(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        QString text = QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+        return text.replace(QLatin1Char('.'), formatSettings().decimalMark);
+    }
+    case QMetaType::QTime:
+    case QMetaType::QDateTime: {
+        const int msec = value.typeId() == QMetaType::QTime ? value.toTime().msec() : value.toDateTime().time().msec();
+        const QString text = ValueToText(value);
+        return msec ? text + QStringLiteral(".%1").arg(msec, 3, 10, QLatin1Char('0')) : text;
+    }
+    default:
+        return ValueToText(value);
+    }
 }
 
 // The name of the table field a window field reads and writes.
@@ -219,7 +247,7 @@ bool TGDAT_ERF::keyShowsRecord(GPInputVirtual *field) const
 
 QString TGDAT_ERF::recordText(const QString &field, GFieldSemType type) const
 {
-    const QString text = ValueToText(m_drw->GetFieldValue(SourceChannel(seAct00), field, -1)).trimmed();
+    const QString text = storedValueText(m_drw->GetFieldValue(SourceChannel(seAct00), field, -1)).trimmed();
     return text.isEmpty() && type == gfseNumeric ? QStringLiteral("0") : text;
 }
 

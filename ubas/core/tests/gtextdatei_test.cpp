@@ -138,6 +138,11 @@ TEST_F(TextFileTest, CheckRecordValuesNamesTheFirstValueThatCannotBeWritten)
         {{"ok", "a\nb"}, {"N1"}, ";", false, "position 2"},
         {{"a|b"}, {"N1"}, "||", true, ""},
         {{"a||b"}, {"N1"}, "||", false, "\"||\""},
+        // The end of a value and the separator after it make the separator
+        // one character early; a value may begin with its last character.
+        {{"a|", "b"}, {"N1", "N2"}, "||", false, "\"N1\""},
+        {{"x-|", "y"}, {}, "-|-", false, "position 1"},
+        {{"a", "|b", ""}, {"N1", "N2", "N3"}, "||", true, ""},
     };
     GTextDatei file;
     file.SetRecCount(4);

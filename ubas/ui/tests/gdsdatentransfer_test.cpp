@@ -434,4 +434,60 @@ TEST_F(GDSDatenTransferTest, ErrorRollsBackTheOpenBatchOnlyAndIsReported)
     EXPECT_EQ(bar->MessagePanel()->text(), shownDate());
 }
 
+// Rows of every kind of field go out to a text file and come back as they
+// were: whole numbers beyond 2^31 and 2^53, the smallest and largest doubles,
+// dates around 1900, blanks around a memo, characters outside the basic
+// plane. A blob that is no UTF-8 text cannot stand in a line: its row is
+// refused and asked about, instead of coming back as other bytes.
+TEST_F(GDSDatenTransferTest, RowsOfEveryFieldKindComeBackFromATextFile)
+{
+    appl->createTable(mixedTable("mixedback"));
+    const QVariantList kept[] = {
+        {"k1", qint64(2147483648LL), "1899-12-30", 0.1, 1, "a\tb", QByteArray("text")},
+        {"k2", qint64(9007199254740993LL), "1900-01-01", -1e-300, 0, "  blanks around  ", QByteArray("\0x", 2)},
+        {"k3", qint64(-5), "2026-12-31", 1e300, QVariant(), QString::fromUtf8("\u00fcml \U0001F600"), QVariant()},
+        {"k4", qint64(0), QVariant(), 0.0, 1, QVariant(), QByteArray("\xc3\xbc")},
+        {"k5", QVariant(), "2000-02-29", 123456789.123456789, 1, "x", QByteArray("x")},
+    };
+    for (const QVariantList &row : kept)
+        appl->exec("INSERT INTO mixed (A, B, D, F, L, M, P) VALUES (?, ?, ?, ?, ?, ?, ?)", row);
+    appl->exec("INSERT INTO mixed (A, P) VALUES ('k6', ?)", {QByteArray("\xff\x00\x80", 3)});
+    const QStringList fields{"A", "B", "D", "F", "L", "M", "P"};
+    dir.write("files/mixed.txt", "A;B;D;F;L;M;P\r\n");
+
+    rangeTransfer("mixed", "mixed.txt", trtInsert, {""}, {"zz"});
+    transfer->Mrk.MFld = QStringList{"A"};
+    transfer->DTDstObject = troFile;
+    transfer->DstAliasName = dir.file("files") + "/";
+    transfer->DTDstSeparator = ";";
+    transfer->SrcFldNames = fields;
+    transfer->DstFldNames = fields;
+    transfer->ExecuteTransfer();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages.at(0).compName, "VBChangeData");
+    EXPECT_TRUE(G_DB_ERRTEXT.contains("binary data")) << G_DB_ERRTEXT.toStdString();
+
+    rangeTransfer("mixed.txt", "mixedback", trtInsert, {}, {});
+    transfer->Mrk.MFld.clear();
+    transfer->DTSrcObject = troFile;
+    transfer->SrcAliasName = dir.file("files") + "/";
+    transfer->DTSrcSeparator = ";";
+    transfer->SrcFldNames = fields;
+    transfer->DstFldNames = fields;
+    transfer->ExecuteTransfer();
+
+    const QString select = "SELECT A, B, typeof(B), D, F, L, M, hex(P) FROM %1 WHERE A <> 'k6' ORDER BY A";
+    const QList<QVariantList> out = appl->selectAll(select.arg("mixed"));
+    const QList<QVariantList> back = appl->selectAll(select.arg("mixedback"));
+    ASSERT_EQ(back.size(), 5);
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        QVariantList sent = out.at(i);
+        // An empty memo is stored as NULL.
+        if (sent.at(6).toString().isEmpty())
+            sent[6] = QVariant();
+        EXPECT_EQ(back.at(i), sent) << i;
+    }
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM mixedback WHERE A = 'k6'"), QStringList{"0"});
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include "gdsinplist.h"
 #include "ghlpfldlist.h"
 #include "gdslog.h"
+#include "gformatsettings.h"
 #include "ginputreal.h"
 #include "gmessagebar.h"
 #include "gpinputvirtual.h"
@@ -697,5 +698,57 @@ INSTANTIATE_TEST_SUITE_P(DataEntry, WindowBounds,
                          ::testing::Values(BoundsCase{"a width of 0", {"WIDTH=0"}, 0},
                                            BoundsCase{"a negative width", {"WIDTH=-20"}, 0},
                                            BoundsCase{"a positive width", {"WIDTH=500", "HEIGHT=250"}, 500}));
+
+// The record is written from the texts of all its fields: a number or a
+// moment the user did not touch goes back as it was stored, not rounded to
+// fifteen digits or to the second.
+TEST_F(DataEntryWindow, FieldsNotTouchedKeepTheirStoredValues)
+{
+    appl->exec(QStringLiteral(
+        "CREATE TABLE \"werte\" (\"kdnr\" INTEGER NOT NULL, \"name\" VARCHAR(30), \"preis\" DOUBLE, "
+        "\"zeit\" TIMESTAMP, \"gross\" INTEGER, \"port\" VARCHAR(10), \"user_name\" VARCHAR(40), "
+        "\"datum_first\" VARCHAR(20), \"datum_change\" VARCHAR(20), PRIMARY KEY (\"kdnr\")) WITHOUT ROWID"));
+    addType("DBL", dataentrytest::columns({{1, "NUMERIC"}, {32, " 20"}, {36, "  6"}}));
+    addFields("WERTE", {{"KDNR", "NUM8"}, {"NAME", "TXT30"}, {"PREIS", "DBL"}, {"ZEIT", "TXT30"}, {"GROSS", "TXT30"}});
+    addCode("PTB14", QStringLiteral("WERTE").leftJustified(20, QLatin1Char(' ')) + QStringLiteral("-000"), 1,
+            dataentrytest::columns({{22, "KDNR"}}));
+    addCode("PG001", "ZDTWERTE", 0, "WERTFORM");
+    addCode("PP005", "WERTFORM", 0, "D WERTESET");
+    addCode("PT002", "WERTESET", 1, "werte");
+    addFormFields("WERTESET", "werte", {"kdnr", "name", "preis", "zeit", "gross"});
+
+    const struct {
+        double preis;
+        const char *zeit;
+        QChar decimalMark;
+    } cases[] = {
+        {0.1 + 0.2, "2026-12-31 23:59:59.999", QLatin1Char('.')},
+        {123456789.123456789, "1899-12-30 00:00:00.000", QLatin1Char('.')},
+        {-1.2345678901234567e-300, "2000-02-29 00:00:00.001", QLatin1Char(',')},
+        {1.5, "1900-01-01 12:00:00.000", QLatin1Char(',')},
+    };
+    const GFormatSettings saved = formatSettings();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.zeit);
+        formatSettings().decimalMark = c.decimalMark;
+        appl->exec(QStringLiteral("DELETE FROM werte"));
+        appl->exec(QStringLiteral("INSERT INTO werte (kdnr, name, preis, zeit, gross) VALUES (1, 'x', ?, ?, ?)"),
+                   {c.preis, QString::fromLatin1(c.zeit), qint64(9007199254740993LL)});
+        auto window = std::make_unique<TGDAT_ERF>(QStringList{"ZDT", "WERTE"});
+        window->FormActivate();
+        enter(*window, QStringLiteral("1"));
+        enter(*window, QStringLiteral("y"));
+        window->SoftKeyPress(11);
+        EXPECT_EQ(bar(*window), message(31));
+        const QVariantList stored =
+            appl->selectAll(QStringLiteral("SELECT name, preis, zeit, gross FROM werte")).value(0);
+        ASSERT_EQ(stored.size(), 4);
+        EXPECT_EQ(stored.at(0).toString(), "y");
+        EXPECT_EQ(stored.at(1).toDouble(), c.preis);
+        EXPECT_EQ(stored.at(2).toString().toStdString(), c.zeit);
+        EXPECT_EQ(stored.at(3).toLongLong(), 9007199254740993LL);
+    }
+    formatSettings() = saved;
+}
 
 }  // namespace
