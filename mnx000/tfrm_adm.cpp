@@ -26,6 +26,7 @@
 
 #include "platform/db/database.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QSplitter>
@@ -83,6 +84,11 @@ TFRM_ADM::TFRM_ADM(QWidget *owner) : QWidget(owner, Qt::Window)
 
 TFRM_ADM::~TFRM_ADM()
 {
+    // The message pump of a child's destructor below must not delete the
+    // window a second time: neither by a delete that its close has posted
+    // nor by the one Qt posts when it closes a window destroyed while shown.
+    QCoreApplication::removePostedEvents(this, QEvent::DeferredDelete);
+    setAttribute(Qt::WA_DeleteOnClose, false);
     // The last edit is written as the window goes. Its bar goes with it, so
     // a write that fails is said again in a message box.
     if (m_editor && m_editor->AdmChanged() && m_editor->RecordShown() && !m_editor->WriteValues() && m_msgBar)

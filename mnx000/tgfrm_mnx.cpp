@@ -201,6 +201,10 @@ QList<TFRM_ADM *> TGFRM_MNX::AdministrationWindows() const
 void TGFRM_MNX::ShowAdministration(GDRW *drw, GVARDefinition *varServ, const QString &progPar)
 {
     auto *window = new TFRM_ADM(this);
+    // Each command opens a window of its own, and none is shown again once
+    // closed: a closed one goes, with its tree and its instance number,
+    // instead of staying hidden until the selector ends.
+    window->setAttribute(Qt::WA_DeleteOnClose);
     window->SetProgPar(progPar);
     window->SetDRW(drw);
     window->SetVarServ(varServ);

@@ -2,6 +2,7 @@
 // items, call names and the command lines they start, the history, the
 // session functions, dropped files and the administration command.
 
+#include "gcaption.h"
 #include "gdatagrid.h"
 #include "ghlpview.h"
 #include "ginputreal.h"
@@ -31,6 +32,8 @@
 #include <QFileInfo>
 #include <QUrl>
 #include <QLabel>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -363,6 +366,46 @@ TEST_F(Selector, TheAdministrationShowsTheTableSetOfTheUser)
     const auto rows = sys->selectAll(QStringLiteral("SELECT inival FROM gmnx000 WHERE master = '100001' AND lfdnr = 10"));
     ASSERT_EQ(rows.size(), 1);
     EXPECT_TRUE(rows[0][0].toString().startsWith("MNXNAME=Tabellen\r\n")) << rows[0][0].toString().toStdString();
+}
+
+// Each ADMIN command opens a window of its own; a closed one goes, and
+// with it its instance number, however often the selector opens one.
+TEST_F(Selector, AClosedAdministrationWindowGoesAndFreesItsNumber)
+{
+    TestDir runtime;
+    const QByteArray savedRuntime = qgetenv("VOXA_RUNTIME_DIR");
+    const bool hadRuntime = qEnvironmentVariableIsSet("VOXA_RUNTIME_DIR");
+    qputenv("VOXA_RUNTIME_DIR", runtime.path().toUtf8());
+    const auto restore = qScopeGuard([&] {
+        window.reset();
+        if (hadRuntime)
+            qputenv("VOXA_RUNTIME_DIR", savedRuntime);
+        else
+            qunsetenv("VOXA_RUNTIME_DIR");
+    });
+    start();
+    window->show();
+    QList<int> numbers;
+    for (int i = 0; i < 3; ++i) {
+        window->SFK_MNXSoftKeyPress(2);
+        const QList<TFRM_ADM *> shown = window->AdministrationWindows();
+        ASSERT_EQ(shown.size(), 1) << i;
+        const QPointer<TFRM_ADM> administration = shown.first();
+        ASSERT_NE(GWindowPort::Of(administration), nullptr);
+        numbers.append(GWindowPort::Of(administration)->Number());
+        administration->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(administration.isNull()) << i;
+    }
+    EXPECT_EQ(numbers, QList<int>(3, numbers.first()));
+    EXPECT_EQ(platform::os::portNumbersInUse(), QList<int>{GWindowPort::Of(window.get())->Number()});
+
+    // A window closed just before the selector ends goes with it, once.
+    window->SFK_MNXSoftKeyPress(2);
+    window->AdministrationWindows().first()->close();
+    window.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(platform::os::portNumbersInUse().isEmpty());
 }
 
 TEST_F(Selector, TheCalendarKeysStartTheProgramAndShowTheMonth)
