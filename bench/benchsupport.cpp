@@ -204,23 +204,53 @@ void RatioReporter::ReportRuns(const std::vector<Run> &runs)
             shown.push_back(run);
     ConsoleReporter::ReportRuns(shown);
     for (const Run &run : runs) {
-        if (run.error_occurred || run.run_type != Run::RT_Iteration)
+        if (run.error_occurred)
+            continue;
+        const bool wanted = m_rank == Rank::Median ? run.run_type == Run::RT_Aggregate && run.aggregate_name == "median"
+                                                   : run.run_type == Run::RT_Iteration;
+        if (!wanted)
             continue;
         const double t = run.GetAdjustedRealTime();
-        auto [it, fresh] = m_times.emplace(run.run_name.function_name, t);
-        if (!fresh)
-            it->second = std::min(it->second, t);
+        keep(run.run_name.function_name, t);
+        if (!run.run_name.args.empty())
+            keep(run.run_name.function_name + '/' + run.run_name.args, t);
     }
 }
 
-void RatioReporter::printRatio(const char *label, const std::string &ours, const std::string &base,
+void RatioReporter::keep(const std::string &name, double t)
+{
+    auto [it, fresh] = m_times.emplace(name, t);
+    if (!fresh)
+        it->second = std::min(it->second, t);
+}
+
+double RatioReporter::time(const std::string &name) const
+{
+    const auto it = m_times.find(name);
+    return it == m_times.end() ? 0 : it->second;
+}
+
+void RatioReporter::printRatio(const std::string &label, const std::string &ours, const std::string &base,
                                const char *note) const
 {
-    const auto o = m_times.find(ours);
-    const auto b = m_times.find(base);
-    if (o == m_times.end() || b == m_times.end())
-        return;
-    std::printf("ratio %s: %.2f (%s)\n", label, o->second / b->second, note);
+    const double o = time(ours);
+    const double b = time(base);
+    if (o > 0 && b > 0)
+        std::printf("ratio %s: %.2f (%s)\n", label.c_str(), o / b, note);
+}
+
+void RatioReporter::printGrowth(const std::string &label, const std::string &ours, const std::string &base,
+                                const std::string &small, const std::string &large, const char *note) const
+{
+    const auto growth = [&](const std::string &name) {
+        const double s = time(name + '/' + small);
+        const double l = time(name + '/' + large);
+        return s > 0 && l > 0 ? l / s : 0.0;
+    };
+    const double o = growth(ours);
+    const double b = growth(base);
+    if (o > 0 && b > 0)
+        std::printf("ratio %s: %.2f (baseline %.2f; %s)\n", label.c_str(), o, b, note);
 }
 
 }  // namespace benchsupport

@@ -95,14 +95,28 @@ void reportPeakGrowth(const char *what, const std::function<qint64()> &walk);
 
 // The console output (only the medians where runs repeat), and the fastest
 // time of each benchmark, since other load on the machine only ever adds
-// time.
+// time; or, when asked, the median of its repetitions. A benchmark run with
+// arguments is also known by "<name>/<arguments>".
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    enum class Rank { Fastest, Median };
+    explicit RatioReporter(Rank rank = Rank::Fastest) : m_rank(rank) {}
+
     void ReportRuns(const std::vector<Run> &runs) override;
     // "ratio <label>: <ours/base> (<note>)"; nothing when either did not run.
-    void printRatio(const char *label, const std::string &ours, const std::string &base, const char *note) const;
+    void printRatio(const std::string &label, const std::string &ours, const std::string &base,
+                    const char *note) const;
+    // "ratio <label>: <growth of ours> (baseline <growth of base>; <note>)",
+    // a growth being a benchmark's time at the large argument over its time
+    // at the small one; nothing when one of them did not run.
+    void printGrowth(const std::string &label, const std::string &ours, const std::string &base,
+                     const std::string &small, const std::string &large, const char *note) const;
 
 private:
+    double time(const std::string &name) const;  // 0 when it did not run
+    void keep(const std::string &name, double t);
+
+    Rank m_rank;
     std::map<std::string, double> m_times;
 };
 

@@ -3,27 +3,22 @@
 // reading, splitting, a lookup by number and writing of the same lines. Each
 // grows about fourfold from 10,000 to 40,000 lines when it is linear.
 
+#include "benchwindows.h"
+#include "benchsupport.h"
 #include "gdataconvert.h"
 #include "testinstallation.h"
 
-#include "gpaintstyle.h"
-#include "guiservice.h"
 #include "gvardefinition.h"
 #include "ubasfkt.h"
 #include "ubasini.h"
 
 #include "platform/db/database.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QHash>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <cstdio>
-#include <map>
-#include <string>
 
 namespace {
 
@@ -124,53 +119,15 @@ void BM_MergeConversion(benchmark::State &state)
 BENCHMARK(BM_MergePlain)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_MergeConversion)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The fastest run of each benchmark and size.
-class GrowthReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs) {
-            if (run.error_occurred || run.run_type != Run::RT_Iteration)
-                continue;
-            const double t = run.GetAdjustedRealTime();
-            auto [it, fresh] = m_times.emplace(run.benchmark_name(), t);
-            if (!fresh)
-                it->second = std::min(it->second, t);
-        }
-    }
-    // The time at 40,000 over the time at 10,000: 4 when the work grows with
-    // the size, 16 when it grows with its square.
-    void printGrowth() const
-    {
-        const double ours = growth("BM_MergeConversion");
-        const double base = growth("BM_MergePlain");
-        if (ours > 0 && base > 0)
-            std::printf("ratio series values merged, 40,000 / 10,000 lines: %.2f (baseline %.2f; 4 when linear)\n", ours, base);
-    }
-
-private:
-    double growth(const std::string &name) const
-    {
-        const auto small = m_times.find(name + "/10000/iterations:3");
-        const auto large = m_times.find(name + "/40000/iterations:3");
-        return small == m_times.end() || large == m_times.end() ? 0 : large->second / small->second;
-    }
-
-    std::map<std::string, double> m_times;
-};
-
 }  // namespace
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    UsePaintStyle();
-    GUiService::install(std::make_unique<GTestUi>());
+    const auto app = WindowBenchmarkApplication(argc, argv);
     benchmark::Initialize(&argc, argv);
-    GrowthReporter reporter;
+    benchsupport::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printGrowth();
+    reporter.printGrowth("series values merged, 40,000 / 10,000 lines", "BM_MergeConversion", "BM_MergePlain",
+                         "10000", "40000", "4 when linear");
     return 0;
 }

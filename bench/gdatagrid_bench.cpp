@@ -3,16 +3,14 @@
 // down to its first data row, against a plain table widget that does the
 // same.
 
+#include "benchwindows.h"
+#include "benchsupport.h"
 #include "gdatagrid.h"
 
-#include "gpaintstyle.h"
-#include "guiservice.h"
 
-#include <QApplication>
 #include <QTableWidget>
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <string>
 
 namespace {
@@ -58,33 +56,15 @@ void BM_DataGrid(benchmark::State &state)
 BENCHMARK(BM_PlainTable)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_DataGrid)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs)
-            if (!run.error_occurred)
-                (run.benchmark_name().find("DataGrid") != std::string::npos ? ours : baseline) =
-                    run.GetAdjustedRealTime();
-    }
-    double ours = 0;
-    double baseline = 0;
-};
-
 }  // namespace
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    UsePaintStyle();
-    GUiService::install(std::make_unique<GTestUi>());
+    const auto app = WindowBenchmarkApplication(argc, argv);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    benchsupport::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (reporter.baseline > 0 && reporter.ours > 0)
-        std::printf("ratio string grid of %d rows filled and emptied / plain table widget: %.2f (limit 2.0)\n",
-                    kRows, reporter.ours / reporter.baseline);
+    reporter.printRatio("string grid of " + std::to_string(kRows) + " rows filled and emptied / plain table widget",
+                        "BM_DataGrid", "BM_PlainTable", "limit 2.0");
     return 0;
 }

@@ -4,21 +4,19 @@
 // to the row before, which the table's cursor need not; the walk to the last
 // row should cost no more than a walk forward.
 
+#include "benchwindows.h"
+#include "benchsupport.h"
 #include "gdbgrid.h"
 #include "gdatasetmodel.h"
 #include "testinstallation.h"
 
 #include "gdrw.h"
-#include "gpaintstyle.h"
-#include "guiservice.h"
 #include "ubasini.h"
 
 #include "platform/db/database.h"
 
-#include <QApplication>
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <string>
 
 namespace {
@@ -96,32 +94,16 @@ void BM_Query(benchmark::State &state)
 BENCHMARK(BM_Table)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Query)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs)
-            if (!run.error_occurred)
-                (run.benchmark_name().find("Query") != std::string::npos ? query : table) = run.GetAdjustedRealTime();
-    }
-    double query = 0;
-    double table = 0;
-};
-
 }  // namespace
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    UsePaintStyle();
-    GUiService::install(std::make_unique<GTestUi>());
+    const auto app = WindowBenchmarkApplication(argc, argv);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    benchsupport::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (reporter.table > 0 && reporter.query > 0)
-        std::printf("ratio grid to the last of %d rows and %d up, query / table: %.2f (limit 6.0)\n", kRows, kStepsUp,
-                    reporter.query / reporter.table);
+    reporter.printRatio("grid to the last of " + std::to_string(kRows) + " rows and " + std::to_string(kStepsUp)
+                            + " up, query / table",
+                        "BM_Query", "BM_Table", "limit 6.0");
     return 0;
 }

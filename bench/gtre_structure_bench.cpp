@@ -3,6 +3,7 @@
 // under the INI type: the same reads, so the ratio stays near 1 when the
 // load does not grow with the depth.
 
+#include "benchsupport.h"
 #include "gtre_structure.h"
 #include "testinstallation.h"
 
@@ -15,7 +16,6 @@
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <string>
 
 namespace {
@@ -72,20 +72,6 @@ void BM_Chain(benchmark::State &state)
 BENCHMARK(BM_SideBySide)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Chain)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs)
-            if (!run.error_occurred)
-                (run.benchmark_name().find("Chain") != std::string::npos ? chain : sideBySide) =
-                    run.GetAdjustedRealTime();
-    }
-    double chain = 0;
-    double sideBySide = 0;
-};
-
 }  // namespace
 
 int main(int argc, char **argv)
@@ -93,10 +79,9 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     GUiService::install(std::make_unique<GTestUi>());
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    benchsupport::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (reporter.sideBySide > 0 && reporter.chain > 0)
-        std::printf("ratio field structure of %d definitions, chained / side by side: %.2f (limit 2.0)\n",
-                    kDefinitions, reporter.chain / reporter.sideBySide);
+    reporter.printRatio("field structure of " + std::to_string(kDefinitions) + " definitions, chained / side by side",
+                        "BM_Chain", "BM_SideBySide", "limit 2.0");
     return 0;
 }

@@ -1,20 +1,18 @@
 // Creating and showing the table editor's main window on the demo data,
 // against a bare Qt main window with twelve buttons and a status bar.
 
+#include "benchwindows.h"
+#include "benchsupport.h"
 #include "testinstallation.h"
 #include "tgtabwrk.h"
 
-#include "gpaintstyle.h"
-#include "guiservice.h"
 
-#include <QApplication>
 #include <QGridLayout>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QStatusBar>
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <memory>
 
 namespace {
@@ -56,35 +54,14 @@ void BM_TabwrkMainWindow(benchmark::State &state)
 BENCHMARK(BM_BareMainWindow)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_TabwrkMainWindow)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// Keeps each benchmark's median time per iteration for the ratio line.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs)
-            if (run.aggregate_name == "median")
-                (run.benchmark_name().find("Tabwrk") != std::string::npos ? ours : baseline) =
-                    run.GetAdjustedRealTime();
-    }
-    double ours = 0;
-    double baseline = 0;
-};
-
 }  // namespace
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    // The application's style, as the programs set it, for both windows.
-    UsePaintStyle();
-    GUiService::install(std::make_unique<GTestUi>());
+    const auto app = WindowBenchmarkApplication(argc, argv);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    benchsupport::RatioReporter reporter(benchsupport::RatioReporter::Rank::Median);
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (reporter.baseline > 0)
-        std::printf("ratio table editor window / bare window: %.2f (limit 3.0)\n",
-                    reporter.ours / reporter.baseline);
+    reporter.printRatio("table editor window / bare window", "BM_TabwrkMainWindow", "BM_BareMainWindow", "limit 3.0");
     return 0;
 }
