@@ -45,12 +45,12 @@ QString inProgramDirectory(const QString &name)
     return G_PATH_APPL.endsWith(QLatin1Char('\\')) ? G_PATH_APPL + name : G_PATH_APPL + QLatin1Char('\\') + name;
 }
 
-// A dropped program as a command line: a path with blanks goes in quotes,
-// so that it stays the program instead of splitting into arguments.
+// A dropped program as a command line: a path that the command line would
+// not give back as it is (blanks, quotes) goes in quotes, so that it stays
+// the program instead of splitting into arguments or naming another one.
 QString commandLineOfFile(const QString &file)
 {
-    const bool blanks = file.contains(QLatin1Char(' ')) || file.contains(QLatin1Char('\t'));
-    return blanks ? platform::os::quoteArgument(file) : file;
+    return platform::os::splitCommandLine(file) == QStringList{file} ? file : platform::os::quoteArgument(file);
 }
 
 bool hasParam(GParams &params, const QString &name)
