@@ -462,6 +462,9 @@ void GDataConvert::ConvertSeries()
         qsizetype end = entry.size();
         while (end > 0 && entry.at(end - 1).isSpace())
             --end;
+        // The list names files of the source directory, nothing elsewhere.
+        if (!IsPlainFileName(entry.left(end)))
+            throw GConvertError(QStringLiteral("Series file name refused: %1").arg(entry.left(end)));
         GTextDatei series;
         series.SetFileName(m_source.Path + entry.left(end));
         m_msgBar->ShowMessageInBar(QStringLiteral("Open Source:") + series.FileName(), 0, msInfo);

@@ -278,6 +278,23 @@ TEST_F(ProductionTest, SeriesFilesAreMarkedCarriedAndRenumbered)
     EXPECT_FALSE(testUi()->messageTexts().isEmpty());
 }
 
+// The number-series list names files of the source directory; a name that
+// leads out of it ends the run before that file is read.
+TEST_F(ProductionTest, ASeriesNameLeavingTheSourceDirectoryEndsTheRun)
+{
+    TestDir elsewhere;
+    elsewhere.write("series9.txt", (seriesLine("Z", "1", 1, "11") + "\r\n").toUtf8());
+    files.write("params.ini", "[SCHROTT]\r\nSA=10\r\n[NACHFAHR]\r\nNA=0\r\n");
+    files.write("rerun.txt", "");
+    const QString name = "..\\" + QFileInfo(elsewhere.path()).fileName() + "\\series9.txt";
+    files.write("list.lst", name.leftJustified(160).toUtf8() + "\r\n");
+    EXPECT_TRUE(vars->SetVariable(QStringLiteral("$TRIVOXFILENACHFAHR"), "rerun.txt"));
+    EXPECT_TRUE(vars->SetVariable(QStringLiteral("$GVXAPATH_NRDAT"), dir));
+    EXPECT_TRUE(vars->SetVariable(QStringLiteral("$GVXANRDAT"), "list.lst"));
+    EXPECT_THROW(run("PMSER2", "rerun.txt"), GConvertError);
+    EXPECT_FALSE(readFile(dir + "out.txt").contains("Z;")) << readFile(dir + "out.txt").toStdString();
+}
+
 // A re-run piece comes back once, three groups later, and pieces still
 // waiting when the series end are kept for the next run: those marked in the
 // last group and in the two before it, in the order they are due. The next
