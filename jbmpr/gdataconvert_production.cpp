@@ -340,6 +340,9 @@ void GDataConvert::MergeSeriesValues()
         const QString series = values.value(6);
         const int sortNumber = wholeNumber(values.value(17));
         if (first || series != previousSeries) {
+            // The series names a file of the source directory, nothing elsewhere.
+            if (!series.trimmed().isEmpty() && !IsPlainFileName(series.trimmed()))
+                throw GConvertError(QStringLiteral("Series refused as a file name: %1").arg(series.trimmed()));
             GTextDatei second;
             second.SetFileName(path + prefix + series.trimmed() + suffix
                                + (extension.isEmpty() ? QString() : QLatin1Char('.') + extension));

@@ -188,6 +188,24 @@ TEST_F(ProductionTest, SecondFilesFillTheWindoorColumnOncePerEntry)
     EXPECT_EQ(lines[4].split(';')[28], "\"3.5      \"");
 }
 
+// A record's series names its second file in the source directory; a series
+// that leads out of it ends the run before that file is read.
+TEST_F(ProductionTest, ASeriesLeavingTheSourceDirectoryReadsNoSecondFile)
+{
+    TestDir elsewhere;
+    elsewhere.write("S1.txt", piece({{146, "12"}, {266, "SECRET"}}).left(300).toUtf8());
+    ASSERT_TRUE(vars->SetVariable(QStringLiteral("$GVXAFILESRCPATH"), dir));
+    ASSERT_TRUE(vars->SetVariable(QStringLiteral("$FILEDSTPRE"), ""));
+    ASSERT_TRUE(vars->SetVariable(QStringLiteral("$FILEDSTSUF"), ""));
+    ASSERT_TRUE(vars->SetVariable(QStringLiteral("$FILEDSTEXT"), "txt"));
+    QStringList values(30, QStringLiteral("v"));
+    values[6] = "..\\" + QFileInfo(elsewhere.path()).fileName() + "\\S1";
+    values[17] = QStringLiteral("12");
+    files.write("attr.csv", ("header\r\n" + values.join(';') + "\r\n").toUtf8());
+    EXPECT_THROW(run("PMSER1", "attr.csv"), GConvertError);
+    EXPECT_FALSE(readFile(dir + "out.txt").contains("SECRET")) << readFile(dir + "out.txt").toStdString();
+}
+
 TEST_F(ProductionTest, QuotasFollowTheClassesPercentages)
 {
     files.write("params.ini", "[SCHROTT]\r\nSA=10\r\nSB=0\r\n[NACHFAHR]\r\nNA=10\r\n");
