@@ -5,6 +5,7 @@
 #include "gdataconvert.h"
 
 #include "gdrw.h"
+#include "gerrors.h"
 #include "gmessagebar.h"
 #include "rtftohtml.h"
 #include "ubasfkt.h"
@@ -38,6 +39,10 @@ void GDataConvert::ExportDocumentHtml()
 {
     const int channel = SourceChannel(seVBSource);
     const QString fach = sourceField(QStringLiteral("docfach")).trimmed();
+    // The compartment names the page's file in the help directory; a name
+    // with a folder or drive part would write the page elsewhere.
+    if (!IsPlainFileName(fach + QStringLiteral(".html")))
+        throw GConvertError(QStringLiteral("Page name refused: %1").arg(fach));
     QByteArray stream;
     // A text field holds the rich text as text.
     if (!m_drw->BlobFieldStream(channel, QStringLiteral("DocText"), 0, stream)) {

@@ -340,6 +340,9 @@ void GDataConvert::MergeSeriesValues()
         const QString series = values.value(6);
         const int sortNumber = wholeNumber(values.value(17));
         if (first || series != previousSeries) {
+            // The series names a file of the source directory, nothing elsewhere.
+            if (!series.trimmed().isEmpty() && !IsPlainFileName(series.trimmed()))
+                throw GConvertError(QStringLiteral("Series refused as a file name: %1").arg(series.trimmed()));
             GTextDatei second;
             second.SetFileName(path + prefix + series.trimmed() + suffix
                                + (extension.isEmpty() ? QString() : QLatin1Char('.') + extension));
@@ -462,6 +465,9 @@ void GDataConvert::ConvertSeries()
         qsizetype end = entry.size();
         while (end > 0 && entry.at(end - 1).isSpace())
             --end;
+        // The list names files of the source directory, nothing elsewhere.
+        if (!IsPlainFileName(entry.left(end)))
+            throw GConvertError(QStringLiteral("Series file name refused: %1").arg(entry.left(end)));
         GTextDatei series;
         series.SetFileName(m_source.Path + entry.left(end));
         m_msgBar->ShowMessageInBar(QStringLiteral("Open Source:") + series.FileName(), 0, msInfo);

@@ -223,6 +223,9 @@ void GFRMNrDat::BuildSerieFile()
         const QString name = m_grid->Cells(1, row).trimmed();
         if (name.isEmpty())
             break;
+        // The list names files of the source directory, nothing elsewhere.
+        if (!IsPlainFileName(name))
+            throw GConvertError(QStringLiteral("Series file name refused: %1").arg(name));
         GTextDatei series;
         series.SetFileName(sourceDirectory + name);
         series.OpenFile(0);

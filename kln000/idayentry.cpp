@@ -64,6 +64,8 @@ QLabel *IDayEntry::label(QLabel *&slot, int left, int width)
 {
     if (!slot) {
         slot = new QLabel(this);
+        // Stored texts: markup in them is shown as written.
+        slot->setTextFormat(Qt::PlainText);
         setSmallFont(slot);
         slot->setGeometry(left, 0, width, kLineHeight);
         setBackground(slot, m_dayColor);

@@ -45,6 +45,8 @@ void setTextColour(QLabel *label, const QColor &colour)
 QLabel *makeLabel(QWidget *parent, int left, int top, int size, bool bold, const QColor &colour)
 {
     auto *label = new QLabel(parent);
+    // Holiday names come from rules files: markup in them is shown as written.
+    label->setTextFormat(Qt::PlainText);
     QFont font = label->font();
     font.setPointSize(size);
     font.setBold(bold);

@@ -98,6 +98,8 @@ void TGTabwrk::Record_Mark_Display(int kind, const QVariantList &values)
     // The strip holds eleven labels a row; further key fields are left out.
     for (int i = 0; i < values.size() && i < kMaxMarkLabels; ++i) {
         auto *label = new QLabel(Panel6);
+        // Key values are stored data: markup in them is shown as written.
+        label->setTextFormat(Qt::PlainText);
         label->setObjectName(QString::fromLatin1(markPrefix(kind)) + QString::number(i + 1));
         // As tall as its line of text, as an auto-sized label is; a taller
         // one would lie over the row of to values.

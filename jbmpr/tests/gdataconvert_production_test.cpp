@@ -188,6 +188,24 @@ TEST_F(ProductionTest, SecondFilesFillTheWindoorColumnOncePerEntry)
     EXPECT_EQ(lines[4].split(';')[28], "\"3.5      \"");
 }
 
+// A record's series names its second file in the source directory; a series
+// that leads out of it ends the run before that file is read.
+TEST_F(ProductionTest, ASeriesLeavingTheSourceDirectoryReadsNoSecondFile)
+{
+    TestDir elsewhere;
+    elsewhere.write("S1.txt", piece({{146, "12"}, {266, "SECRET"}}).left(300).toUtf8());
+    ASSERT_TRUE(vars->SetVariable(QStringLiteral("$GVXAFILESRCPATH"), dir));
+    ASSERT_TRUE(vars->SetVariable(QStringLiteral("$FILEDSTPRE"), ""));
+    ASSERT_TRUE(vars->SetVariable(QStringLiteral("$FILEDSTSUF"), ""));
+    ASSERT_TRUE(vars->SetVariable(QStringLiteral("$FILEDSTEXT"), "txt"));
+    QStringList values(30, QStringLiteral("v"));
+    values[6] = "..\\" + QFileInfo(elsewhere.path()).fileName() + "\\S1";
+    values[17] = QStringLiteral("12");
+    files.write("attr.csv", ("header\r\n" + values.join(';') + "\r\n").toUtf8());
+    EXPECT_THROW(run("PMSER1", "attr.csv"), GConvertError);
+    EXPECT_FALSE(readFile(dir + "out.txt").contains("SECRET")) << readFile(dir + "out.txt").toStdString();
+}
+
 TEST_F(ProductionTest, QuotasFollowTheClassesPercentages)
 {
     files.write("params.ini", "[SCHROTT]\r\nSA=10\r\nSB=0\r\n[NACHFAHR]\r\nNA=10\r\n");
@@ -276,6 +294,23 @@ TEST_F(ProductionTest, SeriesFilesAreMarkedCarriedAndRenumbered)
     testUi()->clear();
     EXPECT_THROW(run("PMSER2", "list.lst", "out2.txt!"), GAbort);
     EXPECT_FALSE(testUi()->messageTexts().isEmpty());
+}
+
+// The number-series list names files of the source directory; a name that
+// leads out of it ends the run before that file is read.
+TEST_F(ProductionTest, ASeriesNameLeavingTheSourceDirectoryEndsTheRun)
+{
+    TestDir elsewhere;
+    elsewhere.write("series9.txt", (seriesLine("Z", "1", 1, "11") + "\r\n").toUtf8());
+    files.write("params.ini", "[SCHROTT]\r\nSA=10\r\n[NACHFAHR]\r\nNA=0\r\n");
+    files.write("rerun.txt", "");
+    const QString name = "..\\" + QFileInfo(elsewhere.path()).fileName() + "\\series9.txt";
+    files.write("list.lst", name.leftJustified(160).toUtf8() + "\r\n");
+    EXPECT_TRUE(vars->SetVariable(QStringLiteral("$TRIVOXFILENACHFAHR"), "rerun.txt"));
+    EXPECT_TRUE(vars->SetVariable(QStringLiteral("$GVXAPATH_NRDAT"), dir));
+    EXPECT_TRUE(vars->SetVariable(QStringLiteral("$GVXANRDAT"), "list.lst"));
+    EXPECT_THROW(run("PMSER2", "rerun.txt"), GConvertError);
+    EXPECT_FALSE(readFile(dir + "out.txt").contains("Z;")) << readFile(dir + "out.txt").toStdString();
 }
 
 // A re-run piece comes back once, three groups later, and pieces still

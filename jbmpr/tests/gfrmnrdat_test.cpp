@@ -403,6 +403,23 @@ TEST_F(NrDatTest, AMissingSeriesFileEndsTheBuildWithTheFileErrorBox)
     EXPECT_EQ(readFile(listDir + "Serie.txt"), "from an earlier build\r\n");
 }
 
+// A list names series files of the source directory; a name that leads out
+// of it ends the build, and no other file's lines reach the combined file.
+TEST_F(NrDatTest, ASeriesNameLeavingTheSourceDirectoryEndsTheBuild)
+{
+    sources.write(QStringLiteral("S1.txt"), "A\r\n");
+    lists.write(QStringLiteral("secret.txt"), "SECRET\r\n");
+    const QString outside = "..\\" + QFileInfo(lists.path()).fileName() + "\\secret.txt";
+    for (const QString &name : {outside, QString(outside).replace('\\', '/')}) {
+        lists.write(QStringLiteral("series.lst"),
+                    (listLine("S1.txt", "") + "\r\n" + listLine(name, "") + "\r\n").toUtf8());
+        lists.write(QStringLiteral("Serie.txt"), "from an earlier build\r\n");
+        auto window = startedWindow();
+        EXPECT_THROW(window->BuildSerieFile(), GConvertError) << name.toStdString();
+        EXPECT_EQ(readFile(listDir + "Serie.txt"), "from an earlier build\r\n") << name.toStdString();
+    }
+}
+
 TEST_F(NrDatTest, CancelClosesAndStopsTheJob)
 {
     auto window = startedWindow();

@@ -10,6 +10,8 @@
 
 #include "platform/os/paths.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace {
@@ -226,6 +228,31 @@ TEST_F(HelpProjectTest, APageNameWithoutANumberFailsTheProject)
     EXPECT_FALSE(contents.contains("Hxy1.html")) << contents.toStdString();
     EXPECT_EQ(helpFile("HELP.hhk"), contents);
     EXPECT_FALSE(helpFile("HELP.hhp").contains("Hxy1.html"));
+}
+
+// A compartment name is the page's file name in the help directory; one that
+// names another folder ends the run before anything is written there.
+TEST_F(HelpProjectTest, ACompartmentNamingAnotherFolderWritesNoPage)
+{
+    auto appl = platform::db::Connection::openAlias(QStringLiteral("vxadaten"));
+    addDefinition("HELP", 1, "H", profileSide("RTFHTM", "T", "vxadaten", "doc000"), profileSide("HTML", "-", "", ""));
+    const QString outside = platform::os::nativePath(G_PATH_LOCAL);
+    for (const char *fach : {"..\\H600", "../H601", "\\tmp\\H602", "C:H603"}) {
+        appl->exec(QStringLiteral("DELETE FROM \"doc000\""));
+        appl->exec(QStringLiteral("INSERT INTO \"doc000\" VALUES ('PROG-DSC-GENERAL', 'INSTALL', ?, '00', NULL, 'x')"),
+                   {QString::fromLatin1(fach)});
+        GDataConvert window;
+        GVARDefinition vars;
+        vars.SetDRW(window.DRW());
+        ASSERT_TRUE(vars.SetVariable(QStringLiteral("$LANGUAGE"), "00"));
+        window.SetVarServ(&vars);
+        EXPECT_THROW(window.StartConvert("HELP"), GConvertError) << fach;
+        EXPECT_TRUE(window.HelpPages().isEmpty()) << fach;
+    }
+    const QStringList written = QDir(outside).entryList({QStringLiteral("*.html")}, QDir::Files);
+    EXPECT_TRUE(written.isEmpty()) << written.join(' ').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/tmp/H602.html")));
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/H603.html")));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QTextDocument>
 
 static void PrintTo(const QStringList &list, std::ostream *os)
 {
@@ -338,6 +339,19 @@ TEST_F(WeekDayTest, HolidaysOfTheChosenStatesAreShown)
     EXPECT_EQ(day->NatHolidayLabel()->text(), QStringLiteral("Heilige drei Koenige"));
 }
 
+// A holiday's name comes from a rules file; markup in it shows as written.
+TEST_F(WeekDayTest, HolidayNamesWithMarkupShowAsWritten)
+{
+    IWeekDay *day = makeDay();
+    day->TSTFtRulesNat = {QStringLiteral("NAME=<a href=\"http://example.invalid/\">Neujahr</a>;TYP=S;DATE=01.01")};
+    day->TSTFtRulesInt = {QStringLiteral("NAME=<b>Neujahr</b>;TYP=S;DATE=01.01")};
+    day->SetDateAct(QDate(2025, 1, 1));
+    for (const QLabel *label : {day->NatHolidayLabel(), day->IntHolidayLabel()}) {
+        EXPECT_TRUE(Qt::mightBeRichText(label->text())) << label->text().toStdString();
+        EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
+    }
+}
+
 TEST_F(WeekDayTest, ImpossibleRuleDateIsReportedAndTheDayStillLoads)
 {
     add({.kind = "A", .start = "2025.02.10", .typeClass = "Office", .structure = "Letters"});
@@ -426,6 +440,24 @@ TEST_F(WeekDayTest, ShortViewShowsTheStructureText)
     const IDayEntry *entry = day->Entries().first();
     EXPECT_EQ(entry->CalShortText(), QStringLiteral("Letters"));
     EXPECT_EQ(entry->RECalLongText(), nullptr);
+}
+
+// Class and structure are texts the user stored; markup among them shows as
+// it is written, not as formatting, pictures or links.
+TEST_F(WeekDayTest, StoredTextsWithMarkupShowAsWritten)
+{
+    add({.kind = "A", .start = "2025.03.15", .typeClass = "<b>Office</b>",
+         .structure = "<img src=\"/etc/hostname\"><a href=\"http://example.invalid/\">Letters</a>"});
+    IWeekDay *day = makeDay();
+    day->CalViewType = calvShort;
+    day->SetDateAct(QDate(2025, 3, 15));
+    ASSERT_EQ(day->Entries().size(), 1);
+    const IDayEntry *entry = day->Entries().first();
+    for (const QLabel *label : {entry->ClassLabel(), entry->ShortTextLabel()}) {
+        ASSERT_NE(label, nullptr);
+        EXPECT_TRUE(Qt::mightBeRichText(label->text())) << label->text().toStdString();
+        EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
+    }
 }
 
 TEST_F(WeekDayTest, MouseOnARowClicksItOnceAndOnTheDayDoubleClicksTheDay)

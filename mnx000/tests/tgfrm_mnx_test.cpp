@@ -585,4 +585,36 @@ TEST_F(Selector, ADroppedProgramWhosePathHasQuotesStarts)
     }
 }
 
+// Quotes in a dropped program's name are part of the name: the item starts
+// that program, not the one the name gives without its quotes.
+TEST_F(Selector, ADroppedProgramWhoseNameHasAQuoteStartsItself)
+{
+    start();
+    window->SetProcessStarter({});
+    const auto script = [&](const QString &name, const QString &marker) {
+        const QString program = installation->file(name);
+        installation->write(name, QStringLiteral("#!/bin/sh\ntouch '%1'\n").arg(installation->file(marker)).toUtf8());
+        QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return program;
+    };
+    const QString program = script(QStringLiteral("bin/tool\"x\""), QStringLiteral("bin/right"));
+    script(QStringLiteral("bin/toolx"), QStringLiteral("bin/wrong"));
+    window->SetItemDialog([&](QWidget *, const QString &, GParams &params) {
+        GParam *param = nullptr;
+        if (params.FindParam("MNXNAME", QString(), param, 0))
+            param->Value = QStringLiteral("Quoted");
+        if (params.FindParam("CALLNAME", QString(), param, 0))
+            param->Value = QStringLiteral("QUOTED");
+        return 1;
+    });
+    window->AddDroppedFile(program);
+    call(QStringLiteral("quoted"));
+    const QString right = installation->file(QStringLiteral("bin/right"));
+    const QString wrong = installation->file(QStringLiteral("bin/wrong"));
+    for (int i = 0; i < 500 && !QFile::exists(right) && !QFile::exists(wrong); ++i)
+        QTest::qWait(10);
+    EXPECT_TRUE(QFile::exists(right)) << bar().toStdString();
+    EXPECT_FALSE(QFile::exists(wrong));
+}
+
 }  // namespace

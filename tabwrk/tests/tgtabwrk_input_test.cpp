@@ -27,6 +27,20 @@ void goTo(TGTabwrk &w, const QString &tab)
     w.GEDSetCursor(tab);
 }
 
+// The mark strip shows the row's key values; markup stored in a key shows as
+// it is written.
+TEST_F(TabwrkInput, MarkedKeysWithMarkupShowAsWritten)
+{
+    database()->exec(QStringLiteral("INSERT INTO \"gtab000\" (\"tab\", \"tab_arg\", \"lfdnr\", \"funktion\") "
+                                    "VALUES ('PTB12', '<b>X</b>', 0, 'f')"));
+    TGTabwrk &w = open();
+    goTo(w, QStringLiteral("PTB12;<b>X</b>;0"));
+    w.Record_Mark_Von();
+    ASSERT_NE(w.MarkLabel(0, 2), nullptr);
+    EXPECT_EQ(w.MarkLabel(0, 2)->text().trimmed(), "<b>X</b>");
+    EXPECT_EQ(w.MarkLabel(0, 2)->textFormat(), Qt::PlainText);
+}
+
 TEST_F(TabwrkInput, MarkingARowTwiceTakesTheMarkOff)
 {
     TGTabwrk &w = open();

@@ -243,6 +243,10 @@ QString CopyText(const QString &text);
 QString GetFileDir(const QString &path);
 // The text after the last "\"; the whole path when it has none.
 QString GetFileNamePart(const QString &path);
+// True when the name is a file name of its own: not empty, not "." or "..",
+// without a directory part ("\" or "/") and without a drive (":"), so that
+// joined to a folder it names a file in that folder.
+bool IsPlainFileName(const QString &name);
 // The file name without directory and extension; empty when it has no ".".
 QString GetFileBaseName(const QString &path);
 // The name up to and including its last "." followed by the extension; a name

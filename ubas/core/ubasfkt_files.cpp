@@ -37,6 +37,12 @@ QString GetFileNamePart(const QString &path)
     return path.mid(path.lastIndexOf(QLatin1Char('\\')) + 1);
 }
 
+bool IsPlainFileName(const QString &name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
+        && !name.contains(QLatin1Char('\\')) && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char(':'));
+}
+
 QString GetFileBaseName(const QString &path)
 {
     const QString name = GetFileNamePart(path);

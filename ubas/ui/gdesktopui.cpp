@@ -63,18 +63,26 @@ QString QtFileFilter(const QString &filter)
     return filters.join(QStringLiteral(";;"));
 }
 
-int GDesktopUi::messageBox(const GUiRequest &request)
+std::unique_ptr<QMessageBox> MessageBoxFor(const GUiRequest &request)
 {
-    QMessageBox box(iconOf(request.icon),
-                    request.caption.isEmpty() ? QApplication::applicationName() : request.caption,
-                    request.text, QMessageBox::NoButton, QApplication::activeWindow());
+    auto box = std::make_unique<QMessageBox>(
+        iconOf(request.icon), request.caption.isEmpty() ? QApplication::applicationName() : request.caption,
+        QString(), QMessageBox::NoButton, QApplication::activeWindow());
+    box->setTextFormat(Qt::PlainText);
+    box->setText(request.text);
     for (int flag = gmbOK; flag <= gmbIgnore; flag <<= 1)
         if (request.buttons & flag)
-            box.addButton(toQt(flag));
-    if (box.buttons().isEmpty())
-        box.addButton(QMessageBox::Ok);
-    box.setDefaultButton(toQt(request.defaultButton));
-    const int chosen = box.exec();
+            box->addButton(toQt(flag));
+    if (box->buttons().isEmpty())
+        box->addButton(QMessageBox::Ok);
+    box->setDefaultButton(toQt(request.defaultButton));
+    return box;
+}
+
+int GDesktopUi::messageBox(const GUiRequest &request)
+{
+    const std::unique_ptr<QMessageBox> box = MessageBoxFor(request);
+    const int chosen = box->exec();
     const int result = fromQt(chosen);
     return result == gmbNone ? request.defaultButton : result;
 }

@@ -9,8 +9,11 @@
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLocale>
+#include <QTextDocument>
+#include <QToolTip>
 
 #include <optional>
 
@@ -56,6 +59,7 @@ GMessageBar::GMessageBar(QWidget *owner) : QFrame(owner)
     // edge (and shown in full as the hint) instead of widening the window
     // to the text's width.
     m_message->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_message->installEventFilter(this);
     m_clock = makePanel(Qt::AlignHCenter | Qt::AlignVCenter);
     m_clock->setFixedWidth(kClockWidth);
     layout->addWidget(m_status);
@@ -73,6 +77,19 @@ GMessageBar::GMessageBar(QWidget *owner) : QFrame(owner)
 }
 
 GMessageBar::~GMessageBar() = default;
+
+bool GMessageBar::eventFilter(QObject *watched, QEvent *event)
+{
+    // The hint is the whole message, outside text included; Qt would take a
+    // text that looks like markup as rich text, so it is shown escaped.
+    if (watched == m_message && event->type() == QEvent::ToolTip && !m_message->toolTip().isEmpty()) {
+        const auto *help = static_cast<QHelpEvent *>(event);
+        const QString text = QString(m_message->toolTip()).replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        QToolTip::showText(help->globalPos(), Qt::convertFromPlainText(text, Qt::WhiteSpacePre), m_message);
+        return true;
+    }
+    return QFrame::eventFilter(watched, event);
+}
 
 QLabel *GMessageBar::makePanel(Qt::Alignment alignment)
 {

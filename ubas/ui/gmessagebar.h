@@ -78,6 +78,10 @@ public:
     // GMessageSink: the writers hand over the key values they wrote.
     void SetFieldValues(const GValues &values) override;
 
+protected:
+    // Shows the message panel's hint as plain text.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     QLabel *makePanel(Qt::Alignment alignment);
     void colourPanels(GColor color);

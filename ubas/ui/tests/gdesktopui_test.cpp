@@ -1,6 +1,11 @@
-// File filters in the suite's form reach Qt's file dialogs in Qt's form.
+// File filters in the suite's form reach Qt's file dialogs in Qt's form;
+// message boxes show their texts as plain text.
 
 #include "gdesktopui.h"
+
+#include <QLabel>
+#include <QMessageBox>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -21,3 +26,20 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FilterCase{"Print-Files|*.lbl;*.lst;*.crd", "Print-Files (*.lbl *.lst *.crd)"},
                       FilterCase{"Text|*.txt|All|*.*", "Text (*.txt);;All (*.*)"}, FilterCase{"*.*", "*.*"},
                       FilterCase{"", ""}, FilterCase{"Odd|*.a|Rest", "Odd (*.a)"}));
+
+// A message carries stored values and file names; markup among them is shown
+// as it is written, never as formatting, pictures or links to follow.
+TEST(DesktopMessageBox, ShowsItsTextAsPlainText)
+{
+    for (const char *text : {"Datei <a href=\"http://example.invalid/\">weiter</a> nicht gefunden",
+                             "<img src=\"/etc/hostname\"> Kunde <b>Meier</b>"}) {
+        GUiRequest request;
+        request.text = QString::fromUtf8(text);
+        ASSERT_TRUE(Qt::mightBeRichText(request.text)) << text;
+        const std::unique_ptr<QMessageBox> box = MessageBoxFor(request);
+        const auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text(), request.text);
+        EXPECT_EQ(label->textFormat(), Qt::PlainText) << text;
+    }
+}

@@ -11,7 +11,10 @@
 
 #include <QLabel>
 #include <QCoreApplication>
+#include <QHelpEvent>
 #include <QLocale>
+#include <QTextDocument>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace {
@@ -141,6 +144,23 @@ TEST_F(MessageBarTest, OtherGroupsGoThroughMSGTxtAndDisplayMessage)
     bar->MSGTxt().Status = msInfo;
     bar->DisplayMessage();
     EXPECT_EQ(bar->MessagePanel()->text(), "typed directly");
+}
+
+// The hint of a long message shows its text as it stands: markup among the
+// values and paths it carries is neither rendered nor followed.
+TEST_F(MessageBarTest, TheHintShowsMarkupAsWritten)
+{
+    const QString text = QStringLiteral("Rec:1--<img src=\"/etc/hostname\"><a href=\"http://example.invalid/\">x</a> ")
+                             .leftJustified(90, QLatin1Char('.'));
+    ASSERT_TRUE(Qt::mightBeRichText(text));
+    bar->ShowMessageInBar(text, 0, msNone);
+    bar->show();
+    QLabel *panel = bar->MessagePanel();
+    QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), panel->mapToGlobal(QPoint(2, 2)));
+    QCoreApplication::sendEvent(panel, &help);
+    ASSERT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), Qt::convertFromPlainText(text, Qt::WhiteSpacePre));
+    QToolTip::hideText();
 }
 
 TEST_F(MessageBarTest, LongOrMultiLineMessagesBecomeTheHint)
