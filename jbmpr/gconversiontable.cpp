@@ -11,11 +11,11 @@ std::vector<GConversionEntry> &table()
     // Organiser comma text, vCard, address-table export, the three
     // production-data steps and the documents-to-HTML export.
     static std::vector<GConversionEntry> entries{
-        {QStringLiteral("SHARP"), [](GDataConvert &window) { window.ConvertSharp(); }},
-        {QStringLiteral("PSION5"), [](GDataConvert &window) { window.ImportVCards(); }},
+        {QStringLiteral("SHARP"), [](GDataConvert &window) { window.ConvertSharp(); }, true},
+        {QStringLiteral("PSION5"), [](GDataConvert &window) { window.ImportVCards(); }, true},
         {QStringLiteral("ADRES"), [](GDataConvert &window) { window.ExportAddresses(); }},
-        {QStringLiteral("PMSER0"), [](GDataConvert &window) { window.ConvertPieces(); }},
-        {QStringLiteral("PMSER1"), [](GDataConvert &window) { window.MergeSeriesValues(); }},
+        {QStringLiteral("PMSER0"), [](GDataConvert &window) { window.ConvertPieces(); }, true},
+        {QStringLiteral("PMSER1"), [](GDataConvert &window) { window.MergeSeriesValues(); }, true},
         {QStringLiteral("PMSER2"), [](GDataConvert &window) { window.ConvertSeries(); }},
         {QStringLiteral("RTFHTM"), [](GDataConvert &window) { window.ExportAddresses(); }},
     };

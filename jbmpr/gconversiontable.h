@@ -19,6 +19,9 @@ using GConversion = std::function<void(GDataConvert &window)>;
 struct GConversionEntry {
     QString Word;
     GConversion Run;  // empty while the format is not available
+    // The conversion reads its source side as a text file; the others take
+    // a table or only the side's directory.
+    bool ReadsSourceFile = false;
 };
 
 // The selecting words in the order they run.

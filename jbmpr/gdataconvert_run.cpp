@@ -18,6 +18,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
@@ -233,11 +234,14 @@ void GDataConvert::openSide(const GConvertSide &side, GSource source, GSearch &s
 void GDataConvert::OpenChannels()
 {
     openSide(m_source, seVBSource, m_sourceSearch, m_sourceFile, QStringLiteral("Open Source:"), false);
-    // A source file that is not there fails the conversion's first read. It
-    // fails here instead, before a "!" empties the destination: a run that
-    // cannot read its source keeps the destination of the run before.
-    if (m_source.Kind == QLatin1String("F") && m_sourceFile && !m_sourceFile->IsOpen()
-        && !SelectConversions(m_source.Format).isEmpty())
+    // A source file that is not there fails the first read of a conversion
+    // that reads it. It fails here instead, before a "!" empties the
+    // destination: a run that cannot read its source keeps the destination
+    // of the run before. Conversions that do not read the file run as ever.
+    const QList<GConversionEntry> conversions = SelectConversions(m_source.Format);
+    const bool readsSource = std::any_of(conversions.cbegin(), conversions.cend(),
+                                         [](const GConversionEntry &entry) { return entry.ReadsSourceFile; });
+    if (m_source.Kind == QLatin1String("F") && m_sourceFile && !m_sourceFile->IsOpen() && readsSource)
         m_sourceFile->ReadLine();
     openSide(m_destination, seVBDest, m_destinationSearch, m_destinationFile,
              QStringLiteral("Open Destination:"), true);

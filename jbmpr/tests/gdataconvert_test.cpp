@@ -388,6 +388,25 @@ TEST_F(DataConvertTest, AMissingSourceKeepsTheDestinationOfTheRunBefore)
     EXPECT_EQ(readFile(dir + "o.txt"), "earlier\r\n");
 }
 
+// The series conversion takes only the directory of its source side and
+// the table exports take tables: a source file that is not there does not
+// stop them, and their destination is made as for any run.
+TEST_F(DataConvertTest, AMissingSourceFileStopsOnlyConversionsThatReadIt)
+{
+    for (const QString &format : {QStringLiteral("PMSER2"), QStringLiteral("ADRES"), QStringLiteral("RTFHTM")}) {
+        runs.clear();
+        files.write(QStringLiteral("o.txt"), "earlier\r\n");
+        addDefinition(format, 1, QStringLiteral("D-") + format, format, QStringLiteral("gone.txt"),
+                      QStringLiteral("o.txt!"));
+        GDataConvert window;
+        testUi()->clear();
+        EXPECT_NO_THROW(window.StartConvert(format)) << format.toStdString();
+        EXPECT_EQ(runs, QStringList{format + QStringLiteral(":D-") + format + QLatin1Char(':')});
+        EXPECT_EQ(testUi()->messageTexts(), QStringList()) << format.toStdString();
+        EXPECT_EQ(readFile(dir + "o.txt"), format.toUtf8() + " \r\n");
+    }
+}
+
 TEST_F(DataConvertTest, BadRecordsReportAfterTheRun)
 {
     files.write(QStringLiteral("in.txt"), "x\r\n");
