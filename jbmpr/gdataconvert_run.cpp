@@ -17,6 +17,7 @@
 #include "platform/os/paths.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cerrno>
@@ -67,7 +68,13 @@ QStringList ReadTextLines(GTextDatei &file)
 
 void ReplaceTextLines(const QString &fileName, const QStringList &lines)
 {
-    const QString partial = fileName + QStringLiteral(".new");
+    // A name that is a link stays that link: the new lines replace the file
+    // it names, which keeps its rights.
+    const QString nativeName = platform::os::nativePath(fileName);
+    const QFileInfo named(nativeName);
+    const bool link = named.isSymLink() && named.exists();
+    const QString nativeTarget = link ? named.canonicalFilePath() : nativeName;
+    const QString partial = (link ? nativeTarget : fileName) + QStringLiteral(".new");
     const QString nativePartial = platform::os::nativePath(partial);
     GTextDatei file;
     file.SetFileName(partial);
@@ -80,9 +87,9 @@ void ReplaceTextLines(const QString &fileName, const QStringList &lines)
         QFile::remove(nativePartial);
         throw;
     }
-    if (std::rename(QFile::encodeName(nativePartial).constData(),
-                    QFile::encodeName(platform::os::nativePath(fileName)).constData())
-        != 0) {
+    if (QFileInfo::exists(nativeTarget))
+        QFile::setPermissions(nativePartial, QFile::permissions(nativeTarget));
+    if (std::rename(QFile::encodeName(nativePartial).constData(), QFile::encodeName(nativeTarget).constData()) != 0) {
         const int code = DosErrorCode(errno);
         QFile::remove(nativePartial);
         throw GInOutError(code, GetDosErrorText(code) + QLatin1Char('\n') + fileName);

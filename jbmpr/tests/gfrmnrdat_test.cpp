@@ -19,6 +19,8 @@
 #include "platform/os/clock.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -187,6 +189,28 @@ TEST_F(NrDatTest, ASaveThatFailsKeepsTheListItWouldReplace)
         << testUi()->messageTexts()[0].toStdString();
     EXPECT_EQ(readFile(listDir + "series.lst").toUtf8(), content);
     EXPECT_EQ(QDir(listDir).entryList(QDir::Files), QStringList{"series.lst"});
+}
+
+// A list that is a link to a list kept elsewhere stays that link: the save
+// writes the file it names, which another installation may share, and that
+// file keeps its rights.
+TEST_F(NrDatTest, AListThatIsALinkIsSavedIntoTheFileItNames)
+{
+    TestDir shared;
+    const QByteArray content = (listLine("S1.txt", "") + "\r\n").toUtf8();
+    shared.write(QStringLiteral("shared.lst"), content);
+    const QFile::Permissions rights = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+    ASSERT_TRUE(QFile::setPermissions(shared.path() + "/shared.lst", rights));
+    ASSERT_TRUE(QFile::link(shared.path() + "/shared.lst", listDir + "series.lst"));
+    auto window = startedWindow();
+    window->LTDG_NrDat()->SetCells(1, 1, QStringLiteral("S9.txt"));
+    window->SaveNrFile();
+    EXPECT_TRUE(QFileInfo(listDir + "series.lst").isSymLink());
+    EXPECT_TRUE(readFile(shared.path() + "/shared.lst").startsWith("S9.txt"))
+        << readFile(shared.path() + "/shared.lst").toStdString();
+    // Without the user flags, which repeat the owner's.
+    EXPECT_EQ(QFile::permissions(shared.path() + "/shared.lst") & ~QFile::Permissions(0x0F00), rights);
+    EXPECT_EQ(QDir(listDir).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"series.lst"});
 }
 
 TEST_F(NrDatTest, TheScanTakesTheFilesOfTheRangeAfterTheRowsThere)
