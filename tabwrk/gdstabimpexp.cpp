@@ -15,6 +15,7 @@
 #include "platform/os/paths.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <cstdio>
@@ -66,11 +67,17 @@ void GDSTabImpExp::ExportTable(const QString &alias, const QString &table, bool 
     // when complete: an export that fails (a full disk) keeps the file
     // there was instead of leaving it emptied or cut short.
     name.remove(QLatin1Char('!'));
-    const QString part = name + QStringLiteral(".part");
-    const QString partPath = platform::os::nativePath(TextFilePath + part);
+    // A name that is a link stays that link: the file it names is replaced,
+    // from beside it, and keeps its rights.
+    const QFileInfo named(platform::os::nativePath(TextFilePath + name));
+    const bool link = named.isSymLink() && named.exists();
+    const QString target = link ? named.canonicalFilePath() : platform::os::nativePath(TextFilePath + name);
+    const QString partDirectory = link ? QFileInfo(target).absolutePath() + QLatin1Char('/') : TextFilePath;
+    const QString part = (link ? QFileInfo(target).fileName() : name) + QStringLiteral(".part");
+    const QString partPath = platform::os::nativePath(partDirectory + part);
     try {
         GTextDatei file;
-        file.SetFileName(TextFilePath + part);
+        file.SetFileName(partDirectory + part);
         file.CreateFile(0);
         file.WriteLine(kHeader);
         file.CloseFile();
@@ -78,12 +85,13 @@ void GDSTabImpExp::ExportTable(const QString &alias, const QString &table, bool 
         QFile::remove(partPath);
         throw;
     }
-    if (!TransferRows(alias, table, TextFilePath, part, troTable, troFile, working)) {
+    if (!TransferRows(alias, table, partDirectory, part, troTable, troFile, working)) {
         QFile::remove(partPath);
         return;
     }
-    if (std::rename(QFile::encodeName(partPath).constData(),
-                    QFile::encodeName(platform::os::nativePath(TextFilePath + name)).constData()) != 0) {
+    if (QFileInfo::exists(target))
+        QFile::setPermissions(partPath, QFile::permissions(target));
+    if (std::rename(QFile::encodeName(partPath).constData(), QFile::encodeName(target).constData()) != 0) {
         const int error = errno;
         QFile::remove(partPath);
         ShowMessage(QStringLiteral("Rename File\nFile Name=\n") + TextFilePath + name + QStringLiteral("Msg:") +

@@ -4,6 +4,7 @@
 #include "tabwrkfixture.h"
 
 #include "filesizelimit.h"
+#include "tempdir.h"
 
 #include "gdsmvonbis.h"
 #include "gdstabimpexp.h"
@@ -17,6 +18,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -231,6 +233,29 @@ TEST_F(TableExchange, AnExportThatCannotBeWrittenOutKeepsTheOldFile)
         EXPECT_TRUE(testUi()->messageTexts().join('|').contains(QStringLiteral("39")))
             << testUi()->messageTexts().join('|').toStdString();
     }
+}
+
+// An export file that is a link to a file kept elsewhere stays that link:
+// the new file replaces the one it names, which keeps its rights.
+TEST_F(TableExchange, AnExportIntoALinkWritesTheFileItNames)
+{
+    markAB001();
+    TestDir elsewhere;
+    const QString shared = elsewhere.write(QStringLiteral("shared.txt"), "old\r\n");
+    const QFile::Permissions rights = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+    ASSERT_TRUE(QFile::setPermissions(shared, rights));
+    const QString name = QStringLiteral("atab000-") + G_PORT;
+    QDir().mkpath(directory());
+    QFile::remove(file(name));
+    ASSERT_TRUE(QFile::link(shared, file(name)));
+    typed = {name + QStringLiteral("!")};
+    window->GSoftkey1SoftKeyPress(25);
+    EXPECT_TRUE(QFileInfo(file(name)).isSymLink());
+    EXPECT_EQ(lines(name).size(), 3) << lines(name).join('|').toStdString();
+    // Without the user flags, which repeat the owner's.
+    EXPECT_EQ(QFile::permissions(shared) & ~QFile::Permissions(0x0F00), rights);
+    EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"shared.txt"});
+    QFile::remove(file(name));
 }
 
 TEST_F(TableExchange, AValueHoldingTheSeparatorIsNotWrittenIntoTheFile)
