@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -311,6 +312,8 @@ public:
         return true;
     }
 
+    bool replacing() const { return !m_replacement.temp.isEmpty(); }
+
     // A replacement takes the old file's place only when every line went
     // out; after a failed write (shown then) the old file stays.
     bool close(int *error)
@@ -471,6 +474,11 @@ GTextDatei::GTextDatei() = default;
 
 GTextDatei::~GTextDatei()
 {
+    // A rewrite that an exception leaves unfinished is given up: the channel
+    // goes without its close, which removes the new lines' file, and the
+    // old file stays.
+    if (m_channel && m_channel->replacing() && std::uncaught_exceptions() > m_exceptionsAtRewrite)
+        return;
     try {
         CloseFile();
     } catch (const GAbort &) {
@@ -647,6 +655,7 @@ void GTextDatei::RewriteFile()
     if (!channel)
         throw GInOutError(DosErrorCode(error), fileError(error));
     m_channel = std::move(channel);
+    m_exceptionsAtRewrite = std::uncaught_exceptions();
     m_open = true;
     m_readMode = false;
 }

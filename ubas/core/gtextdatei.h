@@ -93,4 +93,5 @@ private:
     std::unique_ptr<Channel> m_channel;
     bool m_open = false;
     bool m_readMode = false;
+    int m_exceptionsAtRewrite = 0;  // exceptions under way when the rewrite began
 };

@@ -10,6 +10,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 namespace {
 
 class TextFileTest : public ::testing::Test {
@@ -538,6 +540,33 @@ TEST_F(TextFileTest, RewriteThatFailsKeepsTheOldFile)
     EXPECT_EQ(content(file.FileName()), old);
     EXPECT_EQ(messages().size(), 1);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("list.txt")});
+}
+
+// A rewrite that an exception ends before its close is given up as it
+// unwinds: the old file stays and the new lines' file goes.
+TEST_F(TextFileTest, RewriteLeftByAnExceptionKeepsTheOldFile)
+{
+    const QByteArray old = "one\r\ntwo\r\n";
+    const QString name = dir.write(QStringLiteral("list.txt"), old);
+    try {
+        GTextDatei file;
+        file.SetFileName(name);
+        file.RewriteFile();
+        file.WriteLine(QStringLiteral("half"));
+        throw std::runtime_error("stopped");
+    } catch (const std::runtime_error &) {
+    }
+    EXPECT_EQ(content(name), old);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("list.txt")});
+
+    // Destroyed without an exception, the rewrite replaces the file.
+    {
+        GTextDatei file;
+        file.SetFileName(name);
+        file.RewriteFile();
+        file.WriteLine(QStringLiteral("whole"));
+    }
+    EXPECT_EQ(content(name), QByteArray("whole\r\n"));
 }
 
 // ---- Failures -----------------------------------------------------------------
