@@ -310,12 +310,11 @@ private:
 // Every line of an open text file, as TextLineReader gives them.
 QStringList ReadTextLines(GTextDatei &file);
 
-// Writes the lines into a new file beside the named one, which they replace
-// once every line is out: a write that fails (a full disk, a line the file
-// cannot hold) leaves the file as it was, not half of the new lines. A name
-// that is a link stays one: the file it names is replaced and keeps its
-// rights. Errors are the text file's (its box, then the silent abort); a
-// failed replace is an input/output error naming the file.
+// Writes the lines as the named file, which they replace once every line is
+// out (the text file's rewrite): a write that fails (a full disk, a line the
+// file cannot hold) leaves the file as it was, not half of the new lines. A
+// name that is a link stays one: the file it names is replaced and keeps its
+// rights. Errors are the text file's (its box, then the silent abort).
 void ReplaceTextLines(const QString &fileName, const QStringList &lines);
 
 // Mode 0 turns every "," into "."; mode 1 every "." into ",".

@@ -10,18 +10,12 @@
 #include "gerrors.h"
 #include "gmessagebar.h"
 #include "gtextdatei.h"
+#include "guiservice.h"
 #include "gvardefinition.h"
 #include "ubasdt01.h"
 #include "ubasfkt.h"
 
-#include "platform/os/paths.h"
-
-#include <QFile>
-#include <QFileInfo>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 
 namespace {
 
@@ -68,32 +62,20 @@ QStringList ReadTextLines(GTextDatei &file)
 
 void ReplaceTextLines(const QString &fileName, const QStringList &lines)
 {
-    // A name that is a link stays that link: the new lines replace the file
-    // it names, which keeps its rights.
-    const QString nativeName = platform::os::nativePath(fileName);
-    const QFileInfo named(nativeName);
-    const bool link = named.isSymLink() && named.exists();
-    const QString nativeTarget = link ? named.canonicalFilePath() : nativeName;
-    const QString partial = (link ? nativeTarget : fileName) + QStringLiteral(".new");
-    const QString nativePartial = platform::os::nativePath(partial);
+    // The text file's rewrite puts the new lines in place only when all of
+    // them are out, and keeps a link and the file's rights.
     GTextDatei file;
-    file.SetFileName(partial);
+    file.SetFileName(fileName);
     try {
-        file.CreateFile(0);
-        for (const QString &line : lines)
-            file.WriteLine(line);
-        file.CloseFile();
-    } catch (...) {
-        QFile::remove(nativePartial);
-        throw;
+        file.RewriteFile();
+    } catch (const GInOutError &e) {
+        ShowMessage(QStringLiteral("Create File on Rewrite \nFile Name=\n") + fileName + QStringLiteral("Msg:")
+                    + e.message());
+        throw GAbort();
     }
-    if (QFileInfo::exists(nativeTarget))
-        QFile::setPermissions(nativePartial, QFile::permissions(nativeTarget));
-    if (std::rename(QFile::encodeName(nativePartial).constData(), QFile::encodeName(nativeTarget).constData()) != 0) {
-        const int code = DosErrorCode(errno);
-        QFile::remove(nativePartial);
-        throw GInOutError(code, GetDosErrorText(code) + QLatin1Char('\n') + fileName);
-    }
+    for (const QString &line : lines)
+        file.WriteLine(line);
+    file.CloseFile();
 }
 
 QString LookupPathCode(GDSReadTab &reader, const QString &code)
