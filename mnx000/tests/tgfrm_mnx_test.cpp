@@ -38,6 +38,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -121,6 +122,37 @@ protected:
     }
 
     QString bar() const { return window->MSG_MNX()->MessagePanel()->text(); }
+
+    // The item dialog gives every dropped file this name and call name.
+    void nameDroppedItems(const QString &name, const QString &callName)
+    {
+        window->SetItemDialog([name, callName](QWidget *, const QString &, GParams &params) {
+            GParam *param = nullptr;
+            if (params.FindParam("MNXNAME", QString(), param, 0))
+                param->Value = name;
+            if (params.FindParam("CALLNAME", QString(), param, 0))
+                param->Value = callName;
+            return 1;
+        });
+    }
+
+    // A program of the installation that makes the marker file when it runs;
+    // its full path.
+    QString markerProgram(const QString &name, const QString &marker)
+    {
+        const QString program = installation->file(name);
+        installation->write(name, QStringLiteral("#!/bin/sh\ntouch '%1'\n").arg(installation->file(marker)).toUtf8());
+        QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return program;
+    }
+
+    // Waits up to five seconds for one of the files a started program makes.
+    static void waitForAnyFile(const QStringList &paths)
+    {
+        for (int i = 0; i < 500 && std::none_of(paths.begin(), paths.end(), [](const QString &p) { return QFile::exists(p); });
+             ++i)
+            QTest::qWait(10);
+    }
 
     std::unique_ptr<SavedFrameworkValues> saved;
     std::unique_ptr<TestInstallation> installation;
@@ -533,23 +565,13 @@ TEST_F(Selector, ADroppedProgramWhosePathHasABlankStarts)
 {
     start();
     window->SetProcessStarter({});
-    const QString program = installation->file(QStringLiteral("my tools/voxadropped"));
+    const QString program = markerProgram(QStringLiteral("my tools/voxadropped"), QStringLiteral("my tools/ran"));
     const QString marker = installation->file(QStringLiteral("my tools/ran"));
-    installation->write(QStringLiteral("my tools/voxadropped"), QStringLiteral("#!/bin/sh\ntouch '%1'\n").arg(marker).toUtf8());
-    QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    window->SetItemDialog([&](QWidget *, const QString &, GParams &params) {
-        GParam *param = nullptr;
-        if (params.FindParam("MNXNAME", QString(), param, 0))
-            param->Value = QStringLiteral("Dropped");
-        if (params.FindParam("CALLNAME", QString(), param, 0))
-            param->Value = QStringLiteral("DROPPED");
-        return 1;
-    });
+    nameDroppedItems(QStringLiteral("Dropped"), QStringLiteral("DROPPED"));
     window->AddDroppedFile(program);
     call(QStringLiteral("dropped"));
     EXPECT_EQ(window->History(), QStringList{"dropped"}) << bar().toStdString();
-    for (int i = 0; i < 500 && !QFile::exists(marker); ++i)
-        QTest::qWait(10);
+    waitForAnyFile({marker});
     EXPECT_TRUE(QFile::exists(marker));
 }
 
@@ -562,25 +584,15 @@ TEST_F(Selector, ADroppedProgramWhosePathHasQuotesStarts)
     const QStringList folders = {"quo\"te", "B\u00fcro \"x\" 100% #1; a"};
     for (qsizetype i = 0; i < folders.size(); ++i) {
         const QString callName = QStringLiteral("DROPPED%1").arg(i);
-        const QString program = installation->file(folders.at(i) + QStringLiteral("/voxadropped"));
+        const QString program =
+            markerProgram(folders.at(i) + QStringLiteral("/voxadropped"), folders.at(i) + QStringLiteral("/ran"));
         const QString marker = installation->file(folders.at(i) + QStringLiteral("/ran"));
-        installation->write(folders.at(i) + QStringLiteral("/voxadropped"),
-                            QStringLiteral("#!/bin/sh\ntouch '%1'\n").arg(marker).toUtf8());
-        QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        window->SetItemDialog([&](QWidget *, const QString &, GParams &params) {
-            GParam *param = nullptr;
-            if (params.FindParam("MNXNAME", QString(), param, 0))
-                param->Value = QStringLiteral("Dropped");
-            if (params.FindParam("CALLNAME", QString(), param, 0))
-                param->Value = callName;
-            return 1;
-        });
+        nameDroppedItems(QStringLiteral("Dropped"), callName);
         window->AddDroppedFile(program);
         call(callName.toLower());
         EXPECT_TRUE(window->History().contains(callName.toLower())) << folders.at(i).toStdString() << ": "
                                                                      << bar().toStdString();
-        for (int wait = 0; wait < 500 && !QFile::exists(marker); ++wait)
-            QTest::qWait(10);
+        waitForAnyFile({marker});
         EXPECT_TRUE(QFile::exists(marker)) << folders.at(i).toStdString();
     }
 }
@@ -591,28 +603,14 @@ TEST_F(Selector, ADroppedProgramWhoseNameHasAQuoteStartsItself)
 {
     start();
     window->SetProcessStarter({});
-    const auto script = [&](const QString &name, const QString &marker) {
-        const QString program = installation->file(name);
-        installation->write(name, QStringLiteral("#!/bin/sh\ntouch '%1'\n").arg(installation->file(marker)).toUtf8());
-        QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        return program;
-    };
-    const QString program = script(QStringLiteral("bin/tool\"x\""), QStringLiteral("bin/right"));
-    script(QStringLiteral("bin/toolx"), QStringLiteral("bin/wrong"));
-    window->SetItemDialog([&](QWidget *, const QString &, GParams &params) {
-        GParam *param = nullptr;
-        if (params.FindParam("MNXNAME", QString(), param, 0))
-            param->Value = QStringLiteral("Quoted");
-        if (params.FindParam("CALLNAME", QString(), param, 0))
-            param->Value = QStringLiteral("QUOTED");
-        return 1;
-    });
+    const QString program = markerProgram(QStringLiteral("bin/tool\"x\""), QStringLiteral("bin/right"));
+    markerProgram(QStringLiteral("bin/toolx"), QStringLiteral("bin/wrong"));
+    nameDroppedItems(QStringLiteral("Quoted"), QStringLiteral("QUOTED"));
     window->AddDroppedFile(program);
     call(QStringLiteral("quoted"));
     const QString right = installation->file(QStringLiteral("bin/right"));
     const QString wrong = installation->file(QStringLiteral("bin/wrong"));
-    for (int i = 0; i < 500 && !QFile::exists(right) && !QFile::exists(wrong); ++i)
-        QTest::qWait(10);
+    waitForAnyFile({right, wrong});
     EXPECT_TRUE(QFile::exists(right)) << bar().toStdString();
     EXPECT_FALSE(QFile::exists(wrong));
 }
