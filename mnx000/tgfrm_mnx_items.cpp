@@ -68,7 +68,7 @@ bool hasParam(GParams &params, const QString &name)
 void TGFRM_MNX::LoadGroups()
 {
     m_groups.clear();
-    const QString table = QStringLiteral("gfra000");
+    const QString table = QStringLiteral("GFRA000");
     if (!m_drw || !m_drw->Active() || !DefineQueryChannel(m_drw, this, seAct02, G_DB_APPL, table))
         return;
     const int channel = SourceChannel(seAct02);

@@ -560,6 +560,17 @@ TEST_F(Selector, AMissingItemTableLeavesItsGroupWithoutItems)
     EXPECT_TRUE(bar().contains("GMNX001")) << bar().toStdString();
 }
 
+// Without the group table there are no groups, and the error text names the
+// table as the selector calls it.
+TEST_F(Selector, AMissingGroupTableLeavesNoGroupsAndIsNamed)
+{
+    appl->exec(QStringLiteral("DROP TABLE gfra000"));
+    G_DB_ERRTEXT.clear();
+    start();
+    EXPECT_TRUE(window->Groups().isEmpty());
+    EXPECT_TRUE(G_DB_ERRTEXT.contains(QStringLiteral("GFRA000"))) << G_DB_ERRTEXT.toStdString();
+}
+
 // A dropped program in a folder with a blank in its name starts from its item.
 TEST_F(Selector, ADroppedProgramWhosePathHasABlankStarts)
 {
