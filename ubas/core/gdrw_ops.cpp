@@ -211,7 +211,7 @@ bool GDRW::openQuery(GSearch &search, int &errorFlag)
         sql = ch.lastSelect;
         values = ch.lastSelectValues;
     } else if (!desc.TableName.isEmpty()) {
-        sql = QStringLiteral("SELECT * FROM ") + quotedName(ch.database->table(desc.TableName).name);
+        sql = QStringLiteral("Select * from ") + quotedName(ch.database->table(desc.TableName).name);
     } else {
         return false;
     }

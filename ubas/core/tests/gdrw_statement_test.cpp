@@ -221,7 +221,7 @@ TEST_F(GDRWStatementTest, DebugOptionShowsTheStatementAndCount)
     G_DBG_PRGOPTION = false;
     ASSERT_EQ(testUi()->messageTexts().size(), 1);
     EXPECT_EQ(testUi()->messageTexts().first(),
-              "Sql Cmd on Debug in DBSFirstOpenTable\nSELECT * FROM \"gtab000\"\nrecords:3");
+              "Sql Cmd on Debug in DBSFirstOpenTable\nSelect * from \"gtab000\"\nrecords:3");
 }
 
 }  // namespace
