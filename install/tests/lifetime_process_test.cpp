@@ -54,7 +54,7 @@ protected:
         QDir::setCurrent(savedDir);
     }
 
-    QString tree(const QString &relative) const { return machine.file("voxa/" + relative); }
+    QString tree(const QString &relative) const { return root + "/voxa/" + relative; }
 
     // An installation disc whose note program has the given version.
     void layOutDisc(const TestDir &medium, const QByteArray &version) const
@@ -82,7 +82,7 @@ protected:
         QDir::setCurrent(mediumFolder);
         TGVxa001 w;
         w.SetAgreementRunner([](QWidget *, const QString &) { return true; });
-        w.EDTI_Dir->setText(platform::os::windowsPath(machine.file("voxa")));
+        w.EDTI_Dir->setText(platform::os::windowsPath(tree("")));
         w.EDTI_DirExit();
         w.EDTI_Company->setText("Nordlicht");
         w.Btn_StartClick();
@@ -152,6 +152,7 @@ protected:
     SavedFrameworkValues savedValues;
     TestDir disc;
     TestDir machine;
+    QString root = machine.path();
     std::unique_ptr<AliasRegistryScope> registry;
     QString savedDir;
 };
@@ -224,6 +225,24 @@ TEST_F(OfficeLifetime, UpdatesBringTheirFilesAndKeepWhatTheOfficeMade)
     const platform::os::RegistryFile after = platform::os::RegistryFile::load(machine.file("aliases.conf"));
     EXPECT_EQ(after.aliasPath("archiv"), machine.file("archiv.sqlite"));
     EXPECT_EQ(after.settings.value("combined-series-file"), "1");
+}
+
+// The programs put the drive X: in front of the tree's paths: with the drive
+// mapped to another folder the tree moved there works as before, its
+// databases included.
+TEST_F(OfficeLifetime, TreeMovedWithItsDriveWorksThere)
+{
+    install(disc.path());
+    enterJob("moved");
+    const QString drive = machine.file("drive");
+    QDir().mkpath(drive + machine.path());
+    ASSERT_TRUE(QDir().rename(machine.file("voxa"), drive + machine.file("voxa")));
+    platform::os::RegistryFile aliases = platform::os::RegistryFile::load(machine.file("aliases.conf"));
+    aliases.drives.insert("X", drive);
+    aliases.save(machine.file("aliases.conf"));
+    root = drive + machine.path();
+
+    EXPECT_EQ(runJob(), "version 1 moved");
 }
 
 }  // namespace

@@ -102,8 +102,9 @@ TEST_F(MediumInstallTest, InstalledTreeHoldsProgramsLibraryDataAndStarts)
     QDir::setCurrent(installed("bin"));
     SysIniStart(nullptr, "000001");
     EXPECT_FALSE(SysIniTerminateRequested());
-    EXPECT_EQ(platform::os::registry().aliasPath(G_DB_SYS), installed("daten/System/system.sqlite"));
-    EXPECT_EQ(platform::os::registry().aliasPath(G_DB_APPL), installed("daten/appl.sqlite"));
+    EXPECT_EQ(platform::os::nativePath(platform::os::registry().aliasPath(G_DB_SYS)),
+              installed("daten/System/system.sqlite"));
+    EXPECT_EQ(platform::os::nativePath(platform::os::registry().aliasPath(G_DB_APPL)), installed("daten/appl.sqlite"));
     EXPECT_EQ(QDir::cleanPath(platform::os::nativePath(G_PATH_ICO)), installed("lib/pictures/icons"));
     EXPECT_TRUE(QFileInfo(platform::os::nativePath(G_PATH_ICO)).isDir());
 }
