@@ -227,6 +227,31 @@ TEST_F(OfficeLifetime, UpdatesBringTheirFilesAndKeepWhatTheOfficeMade)
     EXPECT_EQ(after.settings.value("combined-series-file"), "1");
 }
 
+// An update from a disc that lacks a file says which one, leaves a tree that
+// runs with what came, and a second run from a whole disc completes it.
+TEST_F(OfficeLifetime, UpdateFromADiscWithoutAFileIsCompletedByTheNextRun)
+{
+    install(disc.path());
+    enterJob("after");
+    QFile::remove(tree("daten/updfiles.txt"));
+    TestDir faultyDisc;
+    layOutDisc(faultyDisc, "2");
+    QFile::remove(faultyDisc.file("daten/updfiles.txt"));
+
+    install(faultyDisc.path());
+    EXPECT_NE(shown().find("updfiles.txt"), std::string::npos) << shown();
+    EXPECT_EQ(runJob(), "version 2 after");
+    EXPECT_FALSE(QFile::exists(tree("daten/updfiles.txt")));
+
+    testUi()->clear();
+    TestDir wholeDisc;
+    layOutDisc(wholeDisc, "3");
+    install(wholeDisc.path());
+    EXPECT_EQ(shown(), "");
+    EXPECT_TRUE(QFile::exists(tree("daten/updfiles.txt")));
+    EXPECT_EQ(runJob(), "version 3 after");
+}
+
 // The programs put the drive X: in front of the tree's paths: with the drive
 // mapped to another folder the tree moved there works as before, its
 // databases included.
