@@ -17,12 +17,15 @@
 #include "platform/os/paths.h"
 #include "platform/os/registryfile.h"
 
+#include <QCoreApplication>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QMap>
 #include <QLineEdit>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardItem>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -90,17 +93,21 @@ protected:
         platform::db::Connection::closeUnused();
     }
 
-    // The update tool of the tree, from the update medium, with the modules
-    // whose names are given ticked.
-    void update(const TestDir &medium, const QStringList &modules)
+    // The update tool's module list names the disc as its source.
+    void useUpdateDisc(const TestDir &medium) const
     {
         QString lists = QString::fromUtf8(content(tree("daten/updmodules.txt")));
         lists.replace("PATHSOURCE=\\media\\cdrom", "PATHSOURCE=" + platform::os::windowsPath(medium.path()));
         QFile file(tree("daten/updmodules.txt"));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(lists.toUtf8());
-        file.close();
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            file.write(lists.toUtf8());
+    }
 
+    // The update tool of the tree, from the update medium, with the modules
+    // whose names are given ticked.
+    void update(const TestDir &medium, const QStringList &modules)
+    {
+        useUpdateDisc(medium);
         QDir::setCurrent(tree("bin"));
         TGVxa002 w;
         ASSERT_EQ(w.CheckList().rowCount(), 2);
@@ -250,6 +257,83 @@ TEST_F(OfficeLifetime, UpdateFromADiscWithoutAFileIsCompletedByTheNextRun)
     EXPECT_EQ(shown(), "");
     EXPECT_TRUE(QFile::exists(tree("daten/updfiles.txt")));
     EXPECT_EQ(runJob(), "version 3 after");
+}
+
+// The update tool's copy in a process of its own that stops for good at its
+// first message, where the test kills it.
+class StoppingUi : public GTestUi {
+public:
+    explicit StoppingUi(const QString &signal) : m_signal(signal) {}
+    int messageBox(const GUiRequest &) override
+    {
+        QFile(m_signal).open(QIODevice::WriteOnly);
+        for (;;)
+            QThread::sleep(1);
+    }
+
+private:
+    QString m_signal;
+};
+
+// An update killed in the middle of its copy leaves a tree that runs with
+// the files that came, and the next run completes it.
+TEST_F(OfficeLifetime, UpdateKilledMidwayLeavesATreeThatRunsAndTheNextRunCompletes)
+{
+    const QString stopped = qEnvironmentVariable("VOXA_LIFETIME_STOPPED");
+    if (!stopped.isEmpty()) {
+        qputenv("VOXA_ALIASES", qgetenv("VOXA_LIFETIME_ALIASES"));
+        platform::os::reloadRegistry();
+        GUiService::install(std::make_unique<StoppingUi>(stopped));
+        QDir::setCurrent(qEnvironmentVariable("VOXA_LIFETIME_BIN"));
+        TGVxa002 w;
+        w.Btn_StartClick();
+        return;
+    }
+    install(disc.path());
+    enterJob("survived");
+    TestDir cd;
+    writeNoteProgram(cd, "2");
+    cd.write("bin/zz", "after the gap");
+    QFile::copy(disc.file("bin/jbmpr"), cd.file("bin/jbmpr"));
+    // The office's list of the update: the copy stops at a file the disc lacks.
+    QFile list(tree("daten/updfiles.txt"));
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    list.write("[bin]\nDIR=.\\bin\nnote=.\\bin\nlacking=.\\bin\nzz=.\\bin\njbmpr=.\\bin\n");
+    list.close();
+    useUpdateDisc(cd);
+
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("VOXA_LIFETIME_STOPPED", machine.file("stopped"));
+    environment.insert("VOXA_LIFETIME_ALIASES", machine.file("aliases.conf"));
+    environment.insert("VOXA_LIFETIME_BIN", tree("bin"));
+    // The killed child cannot remove its temporary folders: they lie in this test's.
+    QDir().mkpath(machine.file("tmp"));
+    environment.insert("TMPDIR", machine.file("tmp"));
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(),
+                {"--gtest_filter=OfficeLifetime.UpdateKilledMidwayLeavesATreeThatRunsAndTheNextRunCompletes"});
+    QElapsedTimer waited;
+    waited.start();
+    while (!QFile::exists(machine.file("stopped")) && waited.elapsed() < 30000 && child.state() != QProcess::NotRunning)
+        QThread::msleep(20);
+    ASSERT_TRUE(QFile::exists(machine.file("stopped")));
+    child.kill();
+    child.waitForFinished();
+
+    EXPECT_EQ(runJob(), "version 2 survived");
+    EXPECT_FALSE(QFile::exists(tree("bin/zz")));
+
+    cd.write("bin/lacking", "found");
+    QDir::setCurrent(tree("bin"));
+    {
+        TGVxa002 w;
+        w.Btn_StartClick();
+    }
+    QDir::setCurrent(savedDir);
+    EXPECT_EQ(shown(), "");
+    EXPECT_EQ(content(tree("bin/zz")), "after the gap");
+    EXPECT_EQ(runJob(), "version 2 survived");
 }
 
 // The programs put the drive X: in front of the tree's paths: with the drive
