@@ -20,8 +20,8 @@
 #include <QCoreApplication>
 #include <QDirIterator>
 #include <QElapsedTimer>
-#include <QMap>
 #include <QLineEdit>
+#include <QMap>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardItem>
