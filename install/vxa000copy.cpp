@@ -99,7 +99,11 @@ bool copyReplacing(const QString &from, const QString &to)
     out.setFileTime(sourceInfo.lastModified(), QFileDevice::FileModificationTime);
     if (!out.commit())
         return false;
-    QFile::setPermissions(to, sourceInfo.permissions());
+    // The copy keeps the source's rights (a program stays executable) but is
+    // the installation's own: a file from a read-only disc must stay
+    // writable, or no database could take a row and no later run could
+    // rewrite the configuration or replace the file.
+    QFile::setPermissions(to, sourceInfo.permissions() | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     // A journal that the replaced database left (a program ended without
     // closing it) would be played into the new file when it is opened.
     for (const char *journal : {"-wal", "-shm", "-journal"}) {

@@ -172,8 +172,13 @@ void CreateAliases(const QString &destination, const QString &generalUserCode,
     platform::os::RegistryFile registry = platform::os::RegistryFile::load(registryPath);
     removeAlias(registry.aliases, systemAlias);
     removeAlias(registry.aliases, applicationAlias);
-    registry.aliases.insert(systemAlias, absoluteNative(destination + QStringLiteral("\\daten\\System\\system.sqlite")));
-    registry.aliases.insert(applicationAlias, absoluteNative(destination + QStringLiteral("\\daten\\appl.sqlite")));
+    // The aliases name the tree on the drive the programs put in front of
+    // its configured paths, so they follow the drive map as those paths do
+    // when the tree moves with its drive.
+    const QString tree = programDrive + QLatin1Char(':')
+        + FolderWithoutDrive(NormalisedDestination(AbsoluteInstallFolder(destination)));
+    registry.aliases.insert(systemAlias, tree + QStringLiteral("\\daten\\System\\system.sqlite"));
+    registry.aliases.insert(applicationAlias, tree + QStringLiteral("\\daten\\appl.sqlite"));
 
     const QString drive = GetPathDrive(destination, 0);
     registry.drives.insert(programDrive, drive.isEmpty() ? QStringLiteral("/") : absoluteNative(drive + QLatin1Char('\\')));

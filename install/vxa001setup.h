@@ -69,7 +69,9 @@ QString ConfigLineFor(const QString &line, const QString &language, const QStrin
 // destination\daten\System\system.sqlite and "vxadaten" to
 // destination\daten\appl.sqlite (earlier entries of either name, in any case,
 // go), and maps the drive "X:" that the installed programs put in front of
-// their configured paths to the root of the destination's drive. A given
+// their configured paths to the root of the destination's drive. The alias
+// paths are written on that drive too ("X:\voxa\daten\appl.sqlite"), so a
+// tree moved with its drive keeps its databases. A given
 // general-user code is stored as its salted hash in the setting
 // "general-user-code"; without one the setting stays as it was. The file is
 // written atomically and read again by the process. Throws std::runtime_error

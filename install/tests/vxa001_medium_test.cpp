@@ -7,6 +7,7 @@
 #include "vxa001info.h"
 #include "vxa002.h"
 
+#include "filetree.h"
 #include "guiservice.h"
 #include "savedframeworkvalues.h"
 #include "tempdir.h"
@@ -27,23 +28,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray content(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void copyTree(const QString &from, const QString &to)
-{
-    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString source = it.next();
-        const QString target = to + source.mid(from.size());
-        QDir().mkpath(QFileInfo(target).absolutePath());
-        QFile::copy(source, target);
-    }
-}
 
 class MediumInstallTest : public ::testing::Test {
 protected:
@@ -118,8 +102,9 @@ TEST_F(MediumInstallTest, InstalledTreeHoldsProgramsLibraryDataAndStarts)
     QDir::setCurrent(installed("bin"));
     SysIniStart(nullptr, "000001");
     EXPECT_FALSE(SysIniTerminateRequested());
-    EXPECT_EQ(platform::os::registry().aliasPath(G_DB_SYS), installed("daten/System/system.sqlite"));
-    EXPECT_EQ(platform::os::registry().aliasPath(G_DB_APPL), installed("daten/appl.sqlite"));
+    EXPECT_EQ(platform::os::nativePath(platform::os::registry().aliasPath(G_DB_SYS)),
+              installed("daten/System/system.sqlite"));
+    EXPECT_EQ(platform::os::nativePath(platform::os::registry().aliasPath(G_DB_APPL)), installed("daten/appl.sqlite"));
     EXPECT_EQ(QDir::cleanPath(platform::os::nativePath(G_PATH_ICO)), installed("lib/pictures/icons"));
     EXPECT_TRUE(QFileInfo(platform::os::nativePath(G_PATH_ICO)).isDir());
 }

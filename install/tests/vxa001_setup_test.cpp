@@ -267,10 +267,11 @@ TEST_F(AliasTest, FirstInstallationCreatesTheRegistryWithBothAliasesAndTheDrive)
     const QString target = platform::os::windowsPath(dir.file("suite"));
     CreateAliases(target, QString(), file());
     const platform::os::RegistryFile registry = read();
-    EXPECT_EQ(registry.aliases.value("qkuRtuiqq"), dir.file("suite/daten/System/system.sqlite"));
-    EXPECT_EQ(registry.aliases.value("vxadaten"), dir.file("suite/daten/appl.sqlite"));
+    // On the drive X: that the programs put in front of the configured
+    // paths without drive.
+    EXPECT_EQ(registry.aliases.value("qkuRtuiqq"), "X:" + target + "\\daten\\System\\system.sqlite");
+    EXPECT_EQ(registry.aliases.value("vxadaten"), "X:" + target + "\\daten\\appl.sqlite");
     EXPECT_EQ(registry.aliases.size(), 2);
-    // The programs put X: in front of the configured paths without drive.
     EXPECT_EQ(registry.drives.value("X"), "/");
     EXPECT_FALSE(registry.settings.contains("general-user-code"));
 }
@@ -284,7 +285,7 @@ TEST_F(AliasTest, AliasesAreReplacedWhateverTheirCaseAndOtherEntriesStay)
     CreateAliases("D:\\Suite", QString(), file());
     const platform::os::RegistryFile registry = read();
     EXPECT_EQ(registry.aliases.keys(), QStringList({"other", "qkuRtuiqq", "vxadaten"}));
-    EXPECT_EQ(registry.aliases.value("vxadaten"), dir.file("d/Suite/daten/appl.sqlite"));
+    EXPECT_EQ(registry.aliases.value("vxadaten"), "X:\\Suite\\daten\\appl.sqlite");
     EXPECT_EQ(registry.drives.value("Q"), "/q");
     EXPECT_EQ(registry.drives.value("X"), dir.file("d"));
     // Without a new code the one stored before stays.
@@ -304,7 +305,8 @@ TEST_F(AliasTest, GeneralUserCodeIsStoredAsItsHashOnly)
 TEST_F(AliasTest, TheProcessReadsTheRegistryAgain)
 {
     CreateAliases("D:\\Suite", QString(), platform::os::RegistryFile::defaultPath());
-    EXPECT_EQ(platform::os::registry().aliasPath("VXADATEN"), dir.file("d/Suite/daten/appl.sqlite"));
+    EXPECT_EQ(platform::os::nativePath(platform::os::registry().aliasPath("VXADATEN")),
+              dir.file("d/Suite/daten/appl.sqlite"));
 }
 
 TEST_F(AliasTest, UnreadableRegistryIsReportedAndLeftAlone)

@@ -148,8 +148,8 @@ TEST_F(InstallerTest, NewInstallationCopiesWritesTheConfigurationAndCreatesTheAl
     EXPECT_TRUE(config.contains("$G_LANGUAGE     " + w->Language().toUtf8() + "             # Sprachkz \r\n"));
 
     const platform::os::RegistryFile aliases = platform::os::RegistryFile::load(machine.file("aliases.conf"));
-    EXPECT_EQ(aliases.aliases.value("qkuRtuiqq"), installed("daten/System/system.sqlite"));
-    EXPECT_EQ(aliases.aliases.value("vxadaten"), installed("daten/appl.sqlite"));
+    EXPECT_EQ(platform::os::nativePath(aliases.aliases.value("qkuRtuiqq")), installed("daten/System/system.sqlite"));
+    EXPECT_EQ(platform::os::nativePath(aliases.aliases.value("vxadaten")), installed("daten/appl.sqlite"));
     EXPECT_FALSE(aliases.settings.contains("general-user-code"));
 
     EXPECT_EQ(w->Lbl_Info->text(), "Fertig");
@@ -184,7 +184,7 @@ TEST_F(InstallerTest, InstalledTreeStartsWithItsPathsAndGeneralUser)
     EXPECT_EQ(QDir::cleanPath(platform::os::nativePath(G_PATH_LOCAL)), machine.file("suite"));
     EXPECT_EQ(QDir::cleanPath(platform::os::nativePath(G_PATH_WORK)), installed("daten"));
     EXPECT_EQ(QDir::cleanPath(platform::os::nativePath(G_PATH_APPL)), installed("bin"));
-    EXPECT_EQ(platform::os::registry().aliasPath(G_DB_APPL), installed("daten/appl.sqlite"));
+    EXPECT_EQ(platform::os::nativePath(platform::os::registry().aliasPath(G_DB_APPL)), installed("daten/appl.sqlite"));
     EXPECT_TRUE(IsGeneralUser("24681357"));
     EXPECT_FALSE(IsGeneralUser("0"));
 }
@@ -361,7 +361,7 @@ TEST_F(InstallerTest, RelativeFolderIsInstalledBelowTheCurrentDirectoryAndNamedS
     EXPECT_EQ(w->EDTI_Dir->text(), folder);
     EXPECT_EQ(content(medium.file("neu/bin/prog")), "program");
     EXPECT_TRUE(content(medium.file("neu/lib/genere.ggg")).contains("$G_PATH_LOCAL     " + folder.toUtf8() + "\\ "));
-    EXPECT_EQ(platform::os::RegistryFile::load(machine.file("aliases.conf")).aliases.value("vxadaten"),
+    EXPECT_EQ(platform::os::nativePath(platform::os::RegistryFile::load(machine.file("aliases.conf")).aliases.value("vxadaten")),
               medium.file("neu/daten/appl.sqlite"));
 }
 
@@ -448,7 +448,8 @@ TEST_F(InstallerTest, NewInstallationStoppedHalfwayIsInstalledAnewByTheNextRun)
         EXPECT_EQ(ui.watching->messageTexts(), QStringList());
         EXPECT_EQ(content(installed("daten/appl.sqlite")), "data");
         EXPECT_TRUE(content(installed("lib/genere.ggg")).contains("$G_COMPANY     Nordlicht "));
-        EXPECT_EQ(platform::os::RegistryFile::load(machine.file("aliases.conf")).aliases.value("vxadaten"),
+        EXPECT_EQ(platform::os::nativePath(
+                      platform::os::RegistryFile::load(machine.file("aliases.conf")).aliases.value("vxadaten")),
                   installed("daten/appl.sqlite"));
         EXPECT_EQ(w->Lbl_Info->text(), "Fertig");
         // Finished now: the folder is an installation to update.

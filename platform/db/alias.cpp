@@ -2,6 +2,7 @@
 // become paths themselves.
 
 #include "internal.h"
+#include "platform/os/paths.h"
 #include "platform/os/registryfile.h"
 
 #include <QFileInfo>
@@ -11,7 +12,9 @@ namespace platform::db {
 std::shared_ptr<Connection> Connection::openAlias(const QString &alias)
 {
     const platform::os::RegistryFile &registry = platform::os::registry();
-    const QString path = registry.aliasPath(alias.trimmed());
+    // A path in the suite's form ("X:\voxa\daten\appl.sqlite") goes through
+    // the drive map, a native one stays as it is.
+    const QString path = platform::os::nativePath(registry.aliasPath(alias.trimmed()));
     if (path.isEmpty() && registry.damagedLine > 0)
         throw DbError(QStringLiteral("Unknown alias: %1 (the alias registry %2 cannot be read from line %3 on)")
                           .arg(alias, platform::os::RegistryFile::defaultPath())

@@ -305,7 +305,8 @@ TEST_F(ConnectionTest, LockedDatabaseSaysSoAfterTheTimeout)
 TEST_F(ConnectionTest, AliasesComeFromTheRegistry)
 {
     db->exec("CREATE TABLE t (a INTEGER)");
-    const QString registryFile = dir.write("aliases.conf", QStringLiteral("[aliases]\nVOXA_SYS=%1\nTEXTS=%2\n")
+    const QString registryFile = dir.write("aliases.conf", QStringLiteral("[aliases]\nVOXA_SYS=%1\nTEXTS=%2\n"
+                                                                          "ON_DRIVE=X:\\test.sqlite\n[drives]\nX=%2\n")
                                                                .arg(path(), dir.path())
                                                                .toUtf8());
     const QByteArray saved = qgetenv("VOXA_ALIASES");
@@ -314,6 +315,8 @@ TEST_F(ConnectionTest, AliasesComeFromTheRegistry)
 
     EXPECT_EQ(Connection::openAlias("VOXA_SYS").get(), db.get());
     EXPECT_EQ(Connection::openAlias("voxa_sys").get(), db.get());
+    // A path on a drive lies where the drive map puts the drive.
+    EXPECT_EQ(Connection::openAlias("ON_DRIVE").get(), db.get());
     try {
         Connection::openAlias("NOPE");
         FAIL() << "opened an unknown alias";
