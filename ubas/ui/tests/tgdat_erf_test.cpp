@@ -531,6 +531,41 @@ TEST_F(DataEntryWindow, TheMemoIsSavedIntoItsFieldAndWrittenWithTheRecord)
     EXPECT_EQ(window->MemoEditor()->toPlainText(), "Notiz Bruno");
 }
 
+TEST_F(DataEntryWindow, ClosingTheProgramsWindowStoresWhatIsStillOnScreen)
+{
+    // A taken field and a memo edited but not yet saved into its field.
+    auto window = customerForm();
+    enter(*window, QStringLiteral("1"));
+    enter(*window, QStringLiteral("Anja"));
+    window->MemoEditor()->setPlainText(QStringLiteral("spaete Notiz"));
+    window->MemoEditor()->document()->setModified(true);
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(appl->selectAll(QStringLiteral("SELECT name, notiz FROM kunden WHERE kdnr = 1")).value(0),
+              (QVariantList{"Anja", "spaete Notiz"}));
+    EXPECT_EQ(logRecords(GLogEvent::ChangeData).size(), 1);
+
+    // Nothing changed: nothing is written.
+    auto unchanged = customerForm();
+    EXPECT_TRUE(unchanged->close());
+    EXPECT_EQ(logRecords(GLogEvent::ChangeData).size(), 1);
+}
+
+TEST_F(DataEntryWindow, AChangeThatCannotBeStoredKeepsTheWindowOpenOnce)
+{
+    appl->exec(QStringLiteral("CREATE TRIGGER namelock BEFORE UPDATE OF name ON kunden "
+                              "BEGIN SELECT RAISE(ABORT, 'name locked'); END"));
+    auto window = customerForm();
+    enter(*window, QStringLiteral("1"));
+    enter(*window, QStringLiteral("Anja"));
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(window->DataChanged());
+    EXPECT_EQ(caption(window->DataList(), 0), "Anja");
+    EXPECT_NE(bar(*window), message(31));
+    // Closing again after the warning gives the change up.
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(row(1).at(0).toString(), "Anna");
+}
+
 TEST_F(DataEntryWindow, ValueHelpPutsTheFileNameIntoTheEditor)
 {
     sys->exec(QStringLiteral("INSERT INTO gadm000 (username, verwend, master, lfdnr, slave, inival, inityp) "
