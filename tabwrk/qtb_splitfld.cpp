@@ -285,6 +285,7 @@ void QTB_SPLITFLD::SoftKeyPress(int command)
     case 11:
         // Pieces that could not be written stay in the grid, not thrown away
         // by closing.
+        m_grid->CommitEdit();
         if (m_changed && !SaveRows())
             break;
         accept();

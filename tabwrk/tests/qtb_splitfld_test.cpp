@@ -12,6 +12,9 @@
 #include "testdatabases.h"
 #include "ubasfkt.h"
 
+#include <QApplication>
+#include <QTest>
+
 namespace {
 
 class SplitFieldEditor : public TabwrkFixture {
@@ -180,6 +183,26 @@ TEST_F(SplitFieldEditor, ARowMissingInTheTableIsWrittenAsBlanksWithThePieces)
     const QString written = funktion(QStringLiteral("K1"), 2);
     // Trailing blanks are not kept by the table; the pieces stand in place.
     EXPECT_EQ(written, "neu  uvw");
+}
+
+// F11 while the cell editor is still open on typed text saves that text too.
+TEST_F(SplitFieldEditor, SavingTakesTheTextStillInTheCellEditor)
+{
+    auto e = editor(QStringLiteral("AB001"));
+    e->ViewModal = false;
+    e->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(e.get()));
+    GDataGrid *grid = e->LTDG_SPLFLD();
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(1, 3));
+    QWidget *cellEditor = QApplication::focusWidget();  // selecting the cell opened its editor
+    ASSERT_NE(cellEditor, nullptr);
+    ASSERT_NE(cellEditor, grid);
+    QTest::keyClick(cellEditor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(cellEditor, QStringLiteral("WXYZ"));
+    QTest::keyClick(cellEditor, Qt::Key_F11);
+    EXPECT_EQ(funktion(QStringLiteral("K1"), 1), "WXYZ xyz rest");
+    EXPECT_FALSE(e->isVisible());
 }
 
 TEST_F(SplitFieldEditor, CancelWritesNothingButEarlierEditsAreLogged)
