@@ -575,6 +575,8 @@ void TGDAT_ERF::SoftKeyPress(int command)
 
 void TGDAT_ERF::CloseInput(int command)
 {
+    // A memo still being edited belongs to what is taken over or kept.
+    SaveMemo();
     if (m_mainForm) {
         SwitchList(command);
         return;

@@ -137,7 +137,10 @@ void TGDAT_ERF::SetRangeReader()
 
 void TGDAT_ERF::Navigate(int direction)
 {
-    // Changes that could not be stored stay on screen.
+    // A memo edited but not yet saved into its field is a change too, and
+    // the next record would replace it. Changes that could not be stored
+    // stay on screen.
+    SaveMemo();
     if (m_dataChanged && !WriteTable())
         return;
     ReadInRange(direction);

@@ -531,6 +531,18 @@ TEST_F(DataEntryWindow, TheMemoIsSavedIntoItsFieldAndWrittenWithTheRecord)
     EXPECT_EQ(window->MemoEditor()->toPlainText(), "Notiz Bruno");
 }
 
+TEST_F(DataEntryWindow, AMemoBeingEditedIsStoredBeforeTheNextRecord)
+{
+    auto window = customerForm();
+    window->MemoEditor()->setPlainText(QStringLiteral("im Memo getippt"));
+    window->MemoEditor()->document()->setModified(true);
+    window->SoftKeyPress(5);
+    EXPECT_EQ(appl->selectAll(QStringLiteral("SELECT notiz FROM kunden WHERE kdnr = 1")).value(0).value(0).toString(),
+              "im Memo getippt");
+    EXPECT_EQ(caption(window->KeyList(), 0), "2");
+    EXPECT_EQ(window->MemoEditor()->toPlainText(), "Notiz Bruno");
+}
+
 TEST_F(DataEntryWindow, ClosingTheProgramsWindowStoresWhatIsStillOnScreen)
 {
     // A taken field and a memo edited but not yet saved into its field.
