@@ -141,6 +141,22 @@ TEST_F(NrDatTest, SavingTakesTheTextStillInTheCellEditor)
     EXPECT_EQ(readFile(listDir + "series.lst").trimmed(), listLine("S1001.txt", "zweite Spalte").trimmed());
 }
 
+// Esc is none of the window's commands: the edited list stays open.
+TEST_F(NrDatTest, EscLeavesTheWindowOpen)
+{
+    auto window = startedWindow();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    window->LTDG_NrDat()->SetCells(1, 1, QStringLiteral("S1009.txt"));
+    for (QWidget *target : {static_cast<QWidget *>(window->Edit()), static_cast<QWidget *>(window->LTDG_NrDat())}) {
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key_Escape);
+        EXPECT_TRUE(window->isVisible()) << target->metaObject()->className();
+        EXPECT_FALSE(window->Finished());
+    }
+    EXPECT_EQ(window->LTDG_NrDat()->Cells(1, 1), "S1009.txt");
+}
+
 TEST_F(NrDatTest, ListsOfAnyLineEndLoadLineByLineAndSaveBack)
 {
     const QString saved = listLine("S1001.txt", "") + "\r\n" + listLine("S1002.txt", "zwei") + "\r\n"
