@@ -412,6 +412,7 @@ bool TGDAT_ERF::WriteTable()
         m_memo->document()->setModified(false);
     m_newRecord = false;
     m_dataChanged = false;
+    m_closeRefused = false;
     // The lines written are what the table now holds.
     m_oldValues = m_newValues;
     return true;

@@ -29,7 +29,15 @@
 
 namespace {
 
-class DataEntryWindow : public dataentrytest::DataEntryInstallation {};
+class DataEntryWindow : public dataentrytest::DataEntryInstallation {
+protected:
+    // The customer table refuses every change of a row.
+    void lockRows()
+    {
+        appl->exec(QStringLiteral(
+            "CREATE TRIGGER rowlock BEFORE UPDATE ON kunden BEGIN SELECT RAISE(ABORT, 'row locked'); END"));
+    }
+};
 
 TEST_F(DataEntryWindow, ResolvesTheCustomerFormAndShowsItsFirstRecord)
 {
@@ -564,8 +572,7 @@ TEST_F(DataEntryWindow, ClosingTheProgramsWindowStoresWhatIsStillOnScreen)
 
 TEST_F(DataEntryWindow, AChangeThatCannotBeStoredKeepsTheWindowOpenOnce)
 {
-    appl->exec(QStringLiteral("CREATE TRIGGER namelock BEFORE UPDATE OF name ON kunden "
-                              "BEGIN SELECT RAISE(ABORT, 'name locked'); END"));
+    lockRows();
     auto window = customerForm();
     enter(*window, QStringLiteral("1"));
     enter(*window, QStringLiteral("Anja"));
@@ -573,9 +580,16 @@ TEST_F(DataEntryWindow, AChangeThatCannotBeStoredKeepsTheWindowOpenOnce)
     EXPECT_TRUE(window->DataChanged());
     EXPECT_EQ(caption(window->DataList(), 0), "Anja");
     EXPECT_NE(bar(*window), message(31));
+    // A change stored in between: the next one that cannot be is kept once again.
+    appl->exec(QStringLiteral("DROP TRIGGER rowlock"));
+    window->SoftKeyPress(5);
+    EXPECT_EQ(row(1).at(0).toString(), "Anja");
+    lockRows();
+    enter(*window, QStringLiteral("Berta"));
+    EXPECT_FALSE(window->close());
     // Closing again after the warning gives the change up.
     EXPECT_TRUE(window->close());
-    EXPECT_EQ(row(1).at(0).toString(), "Anna");
+    EXPECT_EQ(row(2).at(0).toString(), "Bruno");
 }
 
 TEST_F(DataEntryWindow, ValueHelpPutsTheFileNameIntoTheEditor)
