@@ -29,9 +29,11 @@ QStringList &programArguments()
 // user would: every window is closed (each stores or gives up its edits as
 // on its close box) and the loop ends, so the main window's teardown runs.
 int terminateSocket[2] = {-1, -1};
+volatile std::sig_atomic_t sessionEnding = 0;
 
 void noteTerminate(int)
 {
+    sessionEnding = 1;
     const char byte = 1;
     [[maybe_unused]] const ssize_t written = ::write(terminateSocket[1], &byte, 1);
 }
@@ -117,6 +119,11 @@ int RunProgram(int argc, char **argv, const QString &name,
         return 1;
     window->show();
     return app.exec();
+}
+
+bool SessionEnding()
+{
+    return sessionEnding != 0;
 }
 
 QStringList ProgramArguments()

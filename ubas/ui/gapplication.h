@@ -37,6 +37,10 @@ private:
 int RunProgram(int argc, char **argv, const QString &name,
                const std::function<std::unique_ptr<QWidget>()> &createMainWindow);
 
+// True from the moment the end of the session (SIGTERM) reached the
+// program, also while work that runs without the message loop goes on.
+bool SessionEnding();
+
 // The program's command-line arguments after its name, exactly as given;
 // empty until RunProgram has read them.
 QStringList ProgramArguments();
