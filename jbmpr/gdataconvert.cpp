@@ -3,6 +3,7 @@
 #include "gcaption.h"
 #include "gdrw.h"
 #include "gdslog.h"
+#include "gescapekeeper.h"
 #include "gdsreadvonbis.h"
 #include "geditcontrols.h"
 #include "gexceptionhandler.h"
@@ -55,6 +56,7 @@ const QString &GDataConvert::CommandWords()
 GDataConvert::GDataConvert(QWidget *owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("GDataConvert"));
+    KeepOpenOnEscape(*this);
     setModal(true);
     setGeometry(200, 200, 500, 600);
 

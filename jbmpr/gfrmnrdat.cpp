@@ -4,6 +4,7 @@
 #include "gdrw.h"
 #include "geditcontrols.h"
 #include "gerrors.h"
+#include "gescapekeeper.h"
 #include "gexceptionhandler.h"
 #include "ghlpfldlist.h"
 #include "ghlpview.h"
@@ -65,6 +66,7 @@ const QString &GFRMNrDat::CommandWords()
 GFRMNrDat::GFRMNrDat(QWidget *owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("GFRMNrDat"));
+    KeepOpenOnEscape(*this);
     setModal(true);
     const QRect place = owner ? owner->geometry() : QRect();
     setGeometry(place.left(), place.top(), place.width(), 600);

@@ -134,6 +134,7 @@ void GFRMNrDat::LoadNrFile()
 
 void GFRMNrDat::SaveNrFile()
 {
+    m_grid->CommitEdit();
     m_listFile->SetFileName(ListFilePath());
     const QString fill = QStringLiteral(" ");
     QStringList lines;

@@ -1,5 +1,6 @@
 #include "tfrm_jbm.h"
 
+#include "gapplication.h"
 #include "gcaption.h"
 #include "gdataconvert.h"
 #include "gdrw.h"
@@ -223,7 +224,8 @@ void TFRM_JBM::RunJob(const QString &jobName)
         const QString command = ParseJobLine(reader.TabVal().trimmed(), params);
         if (command != QLatin1String("*"))
             dispatch(command, params, argument, lfdNr);
-        if (AbortCode == 4)
+        // A cancel, or the end of the session: no further line runs.
+        if (AbortCode == 4 || SessionEnding())
             break;
         reader.SetTab(kJobTable);
         reader.SetArgument(argument);

@@ -6,6 +6,7 @@
 #include "gdsreadtab.h"
 #include "gdsreadvonbis.h"
 #include "gerrors.h"
+#include "gescapekeeper.h"
 #include "ghlpfldlist.h"
 #include "ghlpview.h"
 #include "gmessagebar.h"
@@ -41,6 +42,7 @@ GSplitEditRunner SetSplitEditRunner(GSplitEditRunner runner)
 QTB_SPLITFLD::QTB_SPLITFLD(QWidget *owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("QTB_SPLITFLD"));
+    KeepOpenOnEscape(*this);
     if (owner) {
         const QRect frame = owner->geometry();
         setGeometry(frame.left(), frame.top() + frame.height() / 2, frame.width(), frame.height() / 2);
@@ -285,6 +287,7 @@ void QTB_SPLITFLD::SoftKeyPress(int command)
     case 11:
         // Pieces that could not be written stay in the grid, not thrown away
         // by closing.
+        m_grid->CommitEdit();
         if (m_changed && !SaveRows())
             break;
         accept();

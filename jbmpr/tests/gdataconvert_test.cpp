@@ -540,6 +540,19 @@ TEST_F(DataConvertTest, TheEndKeyClosesWithoutCancelling)
     EXPECT_EQ(AbortCode, 0);
 }
 
+// Esc is none of the window's commands: it neither closes the window nor
+// lets the job go on as the End key would.
+TEST_F(DataConvertTest, EscLeavesTheWindowOpen)
+{
+    GDataConvert window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.DoActivate();
+    QTest::keyClick(window.Edit(), Qt::Key_Escape);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(window.Finished());
+}
+
 TEST_F(DataConvertTest, AParameterFileGivesEveryKeyOfItsSections)
 {
     for (const char *ending : {"", "\r\n"}) {

@@ -123,6 +123,40 @@ TEST_F(NrDatTest, AListLoadsIntoTheGridAndIsSavedBackUnchanged)
     EXPECT_FALSE(QFile::exists(listDir + "Serie.txt"));
 }
 
+// Saving while a cell's editor is still open on typed text saves that text.
+TEST_F(NrDatTest, SavingTakesTheTextStillInTheCellEditor)
+{
+    lists.write(QStringLiteral("series.lst"), listLine("S1001.txt", "").toUtf8());
+    auto window = startedWindow();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    GDataGrid *grid = window->LTDG_NrDat();
+    grid->SetOptions(grid->Options() | GGridOption::Editing);
+    grid->setCurrentIndex(grid->model()->index(1, 2));
+    grid->edit(grid->currentIndex());
+    QWidget *cellEditor = grid->indexWidget(grid->currentIndex());
+    ASSERT_NE(cellEditor, nullptr);
+    QTest::keyClicks(cellEditor, QStringLiteral("zweite Spalte"));
+    window->Command(GFRMNrDat::kCmdExecute);
+    EXPECT_EQ(readFile(listDir + "series.lst").trimmed(), listLine("S1001.txt", "zweite Spalte").trimmed());
+}
+
+// Esc is none of the window's commands: the edited list stays open.
+TEST_F(NrDatTest, EscLeavesTheWindowOpen)
+{
+    auto window = startedWindow();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    window->LTDG_NrDat()->SetCells(1, 1, QStringLiteral("S1009.txt"));
+    for (QWidget *target : {static_cast<QWidget *>(window->Edit()), static_cast<QWidget *>(window->LTDG_NrDat())}) {
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key_Escape);
+        EXPECT_TRUE(window->isVisible()) << target->metaObject()->className();
+        EXPECT_FALSE(window->Finished());
+    }
+    EXPECT_EQ(window->LTDG_NrDat()->Cells(1, 1), "S1009.txt");
+}
+
 TEST_F(NrDatTest, ListsOfAnyLineEndLoadLineByLineAndSaveBack)
 {
     const QString saved = listLine("S1001.txt", "") + "\r\n" + listLine("S1002.txt", "zwei") + "\r\n"

@@ -97,6 +97,19 @@ TEST_F(JobProgram, NothingToRunEndsWithExitCodeZero)
     }
 }
 
+// The end of the session while a job line runs: no further line runs, and
+// the program ends by itself.
+TEST_F(JobProgram, TheEndOfTheSessionEndsTheJobAfterItsCurrentLine)
+{
+    const QString ending = installation.file(QStringLiteral("end session"));
+    installation.write(QStringLiteral("end session"), QByteArray("#!/bin/sh\nkill -TERM $PPID\nsleep 0.2\n"));
+    QFile::setPermissions(ending, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    addLine(QStringLiteral("ENDING"), 10, QStringLiteral("RUN \"%1\"").arg(ending));
+    addLine(QStringLiteral("ENDING"), 20, QStringLiteral("RUN \"%1\" ran").arg(script));
+    EXPECT_EQ(run({QStringLiteral("JOB"), QStringLiteral("ENDING")}), 0);
+    EXPECT_EQ(noted(), QStringList{"(not started)"});
+}
+
 }  // namespace
 
 #endif

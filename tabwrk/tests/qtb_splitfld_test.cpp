@@ -12,6 +12,9 @@
 #include "testdatabases.h"
 #include "ubasfkt.h"
 
+#include <QApplication>
+#include <QTest>
+
 namespace {
 
 class SplitFieldEditor : public TabwrkFixture {
@@ -80,6 +83,20 @@ protected:
     {
         e.GetEditText(col, row);
         e.LTDG_SPLFLD()->SetCells(col, row, text);
+    }
+
+    // The editor shown without waiting, its cell editor open on the first
+    // piece of the first row; null when the window did not come up.
+    std::unique_ptr<QTB_SPLITFLD> shownOnFirstPiece()
+    {
+        auto e = editor(QStringLiteral("AB001"));
+        e->ViewModal = false;
+        e->show();
+        if (!QTest::qWaitForWindowExposed(e.get()))
+            return nullptr;
+        e->LTDG_SPLFLD()->setFocus();
+        e->LTDG_SPLFLD()->setCurrentIndex(e->LTDG_SPLFLD()->model()->index(1, 3));
+        return e;
     }
 
     const QString kAppl = QStringLiteral("vxadaten");
@@ -180,6 +197,43 @@ TEST_F(SplitFieldEditor, ARowMissingInTheTableIsWrittenAsBlanksWithThePieces)
     const QString written = funktion(QStringLiteral("K1"), 2);
     // Trailing blanks are not kept by the table; the pieces stand in place.
     EXPECT_EQ(written, "neu  uvw");
+}
+
+// F11 while the cell editor is still open on typed text saves that text too.
+TEST_F(SplitFieldEditor, SavingTakesTheTextStillInTheCellEditor)
+{
+    auto e = shownOnFirstPiece();
+    ASSERT_TRUE(e);
+    GDataGrid *grid = e->LTDG_SPLFLD();
+    QWidget *cellEditor = QApplication::focusWidget();  // selecting the cell opened its editor
+    ASSERT_NE(cellEditor, nullptr);
+    ASSERT_NE(cellEditor, grid);
+    QTest::keyClick(cellEditor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(cellEditor, QStringLiteral("WXYZ"));
+    QTest::keyClick(cellEditor, Qt::Key_F11);
+    EXPECT_EQ(funktion(QStringLiteral("K1"), 1), "WXYZ xyz rest");
+    EXPECT_FALSE(e->isVisible());
+}
+
+// Esc gives up the open cell's edit, as the grid does; the editor itself
+// stays open on the edits taken, which F11 then saves.
+TEST_F(SplitFieldEditor, EscKeepsTheEditorOpenOnItsEdits)
+{
+    auto e = shownOnFirstPiece();
+    ASSERT_TRUE(e);
+    GDataGrid *grid = e->LTDG_SPLFLD();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("WXYZ"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);  // taken; the editor opens on the next row
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("verworfen"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);  // the open cell's edit is given up
+    ASSERT_EQ(QApplication::focusWidget(), grid);
+    QTest::keyClick(grid, Qt::Key_Escape);
+    EXPECT_TRUE(e->isVisible());
+    EXPECT_TRUE(e->Changed());
+    QTest::keyClick(grid, Qt::Key_F11);
+    EXPECT_FALSE(e->isVisible());
+    EXPECT_EQ(funktion(QStringLiteral("K1"), 1), "WXYZ xyz rest");
+    EXPECT_EQ(funktion(QStringLiteral("K1"), 2), "efgh uvw");
 }
 
 TEST_F(SplitFieldEditor, CancelWritesNothingButEarlierEditsAreLogged)

@@ -6,10 +6,15 @@
 #include "guiservice.h"
 #include "ubasini.h"
 
+#include <QSocketNotifier>
 #include <QThread>
 #include <QWidget>
 
+#include <csignal>
 #include <stdexcept>
+
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -17,6 +22,38 @@ QStringList &programArguments()
 {
     static QStringList arguments;
     return arguments;
+}
+
+// The end of the session reaches a program as SIGTERM. The signal only
+// notes it on a socket; the message loop then leaves the program as its
+// user would: every window is closed (each stores or gives up its edits as
+// on its close box) and the loop ends, so the main window's teardown runs.
+int terminateSocket[2] = {-1, -1};
+volatile std::sig_atomic_t sessionEnding = 0;
+
+void noteTerminate(int)
+{
+    sessionEnding = 1;
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(terminateSocket[1], &byte, 1);
+}
+
+void endOnTerminateSignal(QCoreApplication &app)
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, terminateSocket) != 0)
+        return;
+    auto *notifier = new QSocketNotifier(terminateSocket[0], QSocketNotifier::Read, &app);
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, [] {
+        char byte = 0;
+        [[maybe_unused]] const ssize_t read = ::read(terminateSocket[0], &byte, 1);
+        QApplication::closeAllWindows();
+        QCoreApplication::quit();
+    });
+    struct sigaction action {};
+    action.sa_handler = noteTerminate;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &action, nullptr);
 }
 
 void handleNow(const std::exception_ptr &error)
@@ -65,6 +102,7 @@ int RunProgram(int argc, char **argv, const QString &name,
     GApplication::setApplicationName(name);
     UsePaintStyle();
     GUiService::install(std::make_unique<GDesktopUi>());
+    endOnTerminateSignal(app);
 
     std::unique_ptr<QWidget> window;
     try {
@@ -81,6 +119,11 @@ int RunProgram(int argc, char **argv, const QString &name,
         return 1;
     window->show();
     return app.exec();
+}
+
+bool SessionEnding()
+{
+    return sessionEnding != 0;
 }
 
 QStringList ProgramArguments()

@@ -31,9 +31,15 @@ private:
 // it and runs the message loop. A start-up that cannot go on ends the program
 // with exit code 1. The command line belongs to the program alone: Qt does
 // not see it, so an argument such as "-style" or "-reverse" is not taken as
-// one of Qt's options and dropped.
+// one of Qt's options and dropped. SIGTERM, the end of the session, closes
+// every window as its close box would and then ends the message loop, so
+// the main window's teardown runs.
 int RunProgram(int argc, char **argv, const QString &name,
                const std::function<std::unique_ptr<QWidget>()> &createMainWindow);
+
+// True from the moment the end of the session (SIGTERM) reached the
+// program, also while work that runs without the message loop goes on.
+bool SessionEnding();
 
 // The program's command-line arguments after its name, exactly as given;
 // empty until RunProgram has read them.

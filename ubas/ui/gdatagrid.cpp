@@ -432,6 +432,12 @@ void GDataGrid::DeleteRow(int row)
         SetCells(col, row, QString());
 }
 
+void GDataGrid::CommitEdit()
+{
+    if (QWidget *editor = indexWidget(currentIndex()))
+        commitData(editor);
+}
+
 void GDataGrid::ClearRows()
 {
     // The rows after the first data row go at once: one by one, each removal

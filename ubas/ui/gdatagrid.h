@@ -151,6 +151,9 @@ public:
     void DeleteRow(int row);
     // Removes every data row after the first; the first keeps its texts.
     void ClearRows();
+    // Takes the text of a cell editor still open into its cell, as leaving
+    // the cell would; a command that saves the grid runs it first.
+    void CommitEdit();
 
 protected:
 

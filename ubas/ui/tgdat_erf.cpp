@@ -575,6 +575,8 @@ void TGDAT_ERF::SoftKeyPress(int command)
 
 void TGDAT_ERF::CloseInput(int command)
 {
+    // A memo still being edited belongs to what is taken over or kept.
+    SaveMemo();
     if (m_mainForm) {
         SwitchList(command);
         return;
@@ -625,6 +627,19 @@ void TGDAT_ERF::Application_Exception(const std::exception &error)
 
 void TGDAT_ERF::closeEvent(QCloseEvent *event)
 {
+    // The program's window has no key that ends it: closing it is how its
+    // user leaves, so changes still on screen are stored first, as before a
+    // move to another record. Changes that cannot be stored keep the window
+    // open on them once, the reason in the bar; closing again then gives
+    // them up. The dialog gives its changes up on a close, as on CANCEL.
+    if (m_mainForm && m_dataMode) {
+        SaveMemo();
+        if (m_dataChanged && !WriteTable() && !m_closeRefused) {
+            m_closeRefused = true;
+            event->ignore();
+            return;
+        }
+    }
     QWidget::closeEvent(event);
 }
 

@@ -242,6 +242,7 @@ private:
     bool m_keyChanged = false;
     bool m_newRecord = false;
     bool m_dataChanged = false;
+    bool m_closeRefused = false;  // a close kept the window open on changes that could not be stored
     bool m_tableOpened = false;  // the reader/writer's channel may be open for another user
     QStringList m_arguments;  // the main form's program arguments
     QString m_programCode;

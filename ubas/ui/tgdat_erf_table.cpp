@@ -137,7 +137,10 @@ void TGDAT_ERF::SetRangeReader()
 
 void TGDAT_ERF::Navigate(int direction)
 {
-    // Changes that could not be stored stay on screen.
+    // A memo edited but not yet saved into its field is a change too, and
+    // the next record would replace it. Changes that could not be stored
+    // stay on screen.
+    SaveMemo();
     if (m_dataChanged && !WriteTable())
         return;
     ReadInRange(direction);
@@ -409,6 +412,7 @@ bool TGDAT_ERF::WriteTable()
         m_memo->document()->setModified(false);
     m_newRecord = false;
     m_dataChanged = false;
+    m_closeRefused = false;
     // The lines written are what the table now holds.
     m_oldValues = m_newValues;
     return true;

@@ -10,7 +10,9 @@
 #include "tempdir.h"
 #include "ubasini.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
 #include <QEventLoop>
 #include <QProcess>
@@ -19,6 +21,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -53,6 +56,40 @@ int runArguments()
     });
 }
 
+// A main window that notes its close and its teardown; once shown it opens
+// a modal dialog, as an editor asking something would, and the session
+// ends (SIGTERM) while the dialog is open.
+class EndedWindow : public QWidget {
+public:
+    ~EndedWindow() override { print(QStringLiteral("teardown")); }
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QWidget::showEvent(event);
+        QTimer::singleShot(0, this, [this] {
+            QDialog dialog(this);
+            QTimer::singleShot(0, &dialog, [] { std::raise(SIGTERM); });
+            print(QStringLiteral("dialog -> ") + QString::number(dialog.exec()));
+        });
+    }
+    void closeEvent(QCloseEvent *event) override
+    {
+        print(QStringLiteral("close"));
+        QWidget::closeEvent(event);
+    }
+};
+
+int runUntilTerminated()
+{
+    static QByteArray program("runprogram_case");
+    static char *argv[] = {program.data(), nullptr};
+    const int code = RunProgram(1, argv, QStringLiteral("probe"),
+                                [] { return std::make_unique<EndedWindow>(); });
+    print(QStringLiteral("exit ") + QString::number(code));
+    return code;
+}
+
 // A message box that stays open a while, as one does until the user answers,
 // and notes whether it was still open when its time was up (7) or was closed
 // by the program's end (any other result of its loop).
@@ -74,6 +111,8 @@ public:
     qputenv("QT_QPA_PLATFORM", "offscreen");
     if (name == "arguments")
         std::_Exit(runArguments());
+    if (name == "terminate")
+        std::_Exit(runUntilTerminated());
     return false;  // a case that runs under the test program's own application
 }();
 
@@ -117,6 +156,16 @@ TEST(RunProgram, TheProgramGetsItsArgumentsAsGiven)
         expected.append(QStringLiteral("arg=") + argument);
     EXPECT_EQ(result.lines, expected) << result.lines.join(u'|').toStdString();
     EXPECT_EQ(result.exitCode, 1);
+}
+
+// The end of the session closes the program's windows as their close boxes
+// would, the open dialog with them, and the main window's teardown runs.
+TEST(RunProgram, TheEndOfTheSessionClosesTheWindowsAndTearsTheMainWindowDown)
+{
+    const CaseResult result = runCase(QStringLiteral("terminate"));
+    EXPECT_EQ(result.lines, (QStringList{"close", "dialog -> 0", "teardown", "exit 0"}))
+        << result.lines.join(u'|').toStdString();
+    EXPECT_EQ(result.exitCode, 0);
 }
 
 // Each missing configuration file has its message box to itself: the end of

@@ -8,6 +8,7 @@
 #include "ginputreal.h"
 #include "gmessagebar.h"
 #include "gpinputvirtual.h"
+#include "grichedit.h"
 #include "gsoftkey.h"
 
 #include <gtest/gtest.h>
@@ -122,6 +123,20 @@ TEST_F(DataEntryDialog, TheDialogInDataModeLooksThePrefilledKeyUpAndWritesOnTake
     ASSERT_EQ(params.Count(), 3);  // KDNR, NAME, ORT; not the memo
     EXPECT_DOUBLE_EQ(params.Items(0)->Value.toDouble(), 2.0);
     EXPECT_EQ(params.Items(1)->Value.toString(), "Bruna");
+}
+
+TEST_F(DataEntryDialog, ATakeOverStoresTheMemoStillBeingEdited)
+{
+    GParams params;
+    params.AddParam(QStringLiteral("KDNR"), QString(), 2);
+    SetDatInputRunner([&](TGDAT_ERF &window) {
+        window.MemoEditor()->setPlainText(QStringLiteral("neue Notiz"));
+        window.MemoEditor()->document()->setModified(true);
+        window.SoftKeyPress(11);
+    });
+    EXPECT_EQ(DatInputDialog(&window, drw.get(), nullptr, QStringLiteral("FLD-KUNDEN"), params), 1);
+    EXPECT_EQ(appl->selectAll(QStringLiteral("SELECT notiz FROM kunden WHERE kdnr = 2")).value(0).value(0).toString(),
+              "neue Notiz");
 }
 
 TEST_F(DataEntryDialog, ATakeOverWhoseWriteFailsKeepsTheDialogOpen)

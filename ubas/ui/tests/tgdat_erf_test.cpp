@@ -29,7 +29,15 @@
 
 namespace {
 
-class DataEntryWindow : public dataentrytest::DataEntryInstallation {};
+class DataEntryWindow : public dataentrytest::DataEntryInstallation {
+protected:
+    // The customer table refuses every change of a row.
+    void lockRows()
+    {
+        appl->exec(QStringLiteral(
+            "CREATE TRIGGER rowlock BEFORE UPDATE ON kunden BEGIN SELECT RAISE(ABORT, 'row locked'); END"));
+    }
+};
 
 TEST_F(DataEntryWindow, ResolvesTheCustomerFormAndShowsItsFirstRecord)
 {
@@ -529,6 +537,59 @@ TEST_F(DataEntryWindow, TheMemoIsSavedIntoItsFieldAndWrittenWithTheRecord)
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows.first().first().toString(), "Neue Notiz\nzweite Zeile");
     EXPECT_EQ(window->MemoEditor()->toPlainText(), "Notiz Bruno");
+}
+
+TEST_F(DataEntryWindow, AMemoBeingEditedIsStoredBeforeTheNextRecord)
+{
+    auto window = customerForm();
+    window->MemoEditor()->setPlainText(QStringLiteral("im Memo getippt"));
+    window->MemoEditor()->document()->setModified(true);
+    window->SoftKeyPress(5);
+    EXPECT_EQ(appl->selectAll(QStringLiteral("SELECT notiz FROM kunden WHERE kdnr = 1")).value(0).value(0).toString(),
+              "im Memo getippt");
+    EXPECT_EQ(caption(window->KeyList(), 0), "2");
+    EXPECT_EQ(window->MemoEditor()->toPlainText(), "Notiz Bruno");
+}
+
+TEST_F(DataEntryWindow, ClosingTheProgramsWindowStoresWhatIsStillOnScreen)
+{
+    // A taken field and a memo edited but not yet saved into its field.
+    auto window = customerForm();
+    enter(*window, QStringLiteral("1"));
+    enter(*window, QStringLiteral("Anja"));
+    window->MemoEditor()->setPlainText(QStringLiteral("spaete Notiz"));
+    window->MemoEditor()->document()->setModified(true);
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(appl->selectAll(QStringLiteral("SELECT name, notiz FROM kunden WHERE kdnr = 1")).value(0),
+              (QVariantList{"Anja", "spaete Notiz"}));
+    EXPECT_EQ(logRecords(GLogEvent::ChangeData).size(), 1);
+
+    // Nothing changed: nothing is written.
+    auto unchanged = customerForm();
+    EXPECT_TRUE(unchanged->close());
+    EXPECT_EQ(logRecords(GLogEvent::ChangeData).size(), 1);
+}
+
+TEST_F(DataEntryWindow, AChangeThatCannotBeStoredKeepsTheWindowOpenOnce)
+{
+    lockRows();
+    auto window = customerForm();
+    enter(*window, QStringLiteral("1"));
+    enter(*window, QStringLiteral("Anja"));
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(window->DataChanged());
+    EXPECT_EQ(caption(window->DataList(), 0), "Anja");
+    EXPECT_NE(bar(*window), message(31));
+    // A change stored in between: the next one that cannot be is kept once again.
+    appl->exec(QStringLiteral("DROP TRIGGER rowlock"));
+    window->SoftKeyPress(5);
+    EXPECT_EQ(row(1).at(0).toString(), "Anja");
+    lockRows();
+    enter(*window, QStringLiteral("Berta"));
+    EXPECT_FALSE(window->close());
+    // Closing again after the warning gives the change up.
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(row(2).at(0).toString(), "Bruno");
 }
 
 TEST_F(DataEntryWindow, ValueHelpPutsTheFileNameIntoTheEditor)
