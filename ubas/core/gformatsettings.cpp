@@ -10,9 +10,17 @@ GFormatSettings &formatSettings()
 
 GFormatSettings systemFormatSettings()
 {
+    return formatSettingsOf(QLocale::system());
+}
+
+GFormatSettings formatSettingsOf(const QLocale &locale)
+{
     GFormatSettings s;
-    const QLocale locale = QLocale::system();
-    const QString pattern = locale.dateFormat(QLocale::ShortFormat);
+    // A short date that names its month ("d MMM yyyy", the C and POSIX
+    // locales' form) has no numeric layout to take a separator or an order
+    // from: the framework's stay.
+    const QString shortDate = locale.dateFormat(QLocale::ShortFormat);
+    const QString pattern = shortDate.contains(QStringLiteral("MMM")) ? QString() : shortDate;
     QString order;
     for (const QChar c : pattern) {
         const QChar l = c.toLower();

@@ -1,0 +1,34 @@
+#include "ubas/core/gformatsettings.h"
+
+#include <QLocale>
+#include <gtest/gtest.h>
+
+// The separators, decimal mark and date order the job program takes from the
+// system it runs on.
+TEST(FormatSettings, TakenFromTheLocale)
+{
+    struct Case {
+        const char *locale;
+        char date;
+        char time;
+        char decimal;
+        const char *order;
+    };
+    const Case cases[] = {
+        {"de_DE", '.', ':', ',', "dmy"},
+        {"tr_TR", '.', ':', ',', "dmy"},
+        {"en_US", '/', ':', '.', "mdy"},
+        {"sv_SE", '-', ':', ',', "ymd"},
+        {"fi_FI", '.', '.', ',', "dmy"},
+        // The short date of C and POSIX names its month: no separator of its
+        // own (a blank would part the date's numbers), the framework's stays.
+        {"C", '.', ':', '.', "dmy"},
+    };
+    for (const Case &c : cases) {
+        const GFormatSettings s = formatSettingsOf(QLocale(QLatin1String(c.locale)));
+        EXPECT_EQ(s.dateSeparator, QLatin1Char(c.date)) << c.locale;
+        EXPECT_EQ(s.timeSeparator, QLatin1Char(c.time)) << c.locale;
+        EXPECT_EQ(s.decimalMark, QLatin1Char(c.decimal)) << c.locale;
+        EXPECT_EQ(s.shortDateOrder, QLatin1String(c.order)) << c.locale;
+    }
+}
