@@ -21,14 +21,19 @@ GFormatSettings formatSettingsOf(const QLocale &locale)
     // from: the framework's stay.
     const QString shortDate = locale.dateFormat(QLocale::ShortFormat);
     const QString pattern = shortDate.contains(QStringLiteral("MMM")) ? QString() : shortDate;
+    // The separator is the first character after the first part: of ". "
+    // ("d. M. yyyy") that is the ".".
     QString order;
+    bool separatorTaken = false;
     for (const QChar c : pattern) {
         const QChar l = c.toLower();
         if ((l == QLatin1Char('d') || l == QLatin1Char('m') || l == QLatin1Char('y'))
-            && !order.contains(l))
+            && !order.contains(l)) {
             order.append(l);
-        else if (!c.isLetter() && s.dateSeparator == QLatin1Char('.') && order.size() == 1)
+        } else if (!c.isLetter() && !separatorTaken && order.size() == 1) {
             s.dateSeparator = c;
+            separatorTaken = true;
+        }
     }
     if (order.size() == 3)
         s.shortDateOrder = order;

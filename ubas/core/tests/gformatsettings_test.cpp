@@ -20,6 +20,10 @@ TEST(FormatSettings, TakenFromTheLocale)
         {"en_US", '/', ':', '.', "mdy"},
         {"sv_SE", '-', ':', ',', "ymd"},
         {"fi_FI", '.', '.', ',', "dmy"},
+        // ". " between the parts: the point, not the blank after it.
+        {"sk_SK", '.', ':', ',', "dmy"},
+        {"hu_HU", '.', ':', ',', "ymd"},
+        {"ko_KR", '.', ':', '.', "ymd"},
         // The short date of C and POSIX names its month: no separator of its
         // own (a blank would part the date's numbers), the framework's stays.
         {"C", '.', ':', '.', "dmy"},
