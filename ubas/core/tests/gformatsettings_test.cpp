@@ -24,6 +24,9 @@ TEST(FormatSettings, TakenFromTheLocale)
         {"sk_SK", '.', ':', ',', "dmy"},
         {"hu_HU", '.', ':', ',', "ymd"},
         {"ko_KR", '.', ':', '.', "ymd"},
+        // Quoted text is no separator: "HH 'h' mm" has none of its own.
+        {"fr_CA", '-', ':', ',', "ymd"},
+        {"bg_BG", '.', ':', ',', "dmy"},
         // The short date of C and POSIX names its month: no separator of its
         // own (a blank would part the date's numbers), the framework's stays.
         {"C", '.', ':', '.', "dmy"},
@@ -35,4 +38,12 @@ TEST(FormatSettings, TakenFromTheLocale)
         EXPECT_EQ(s.decimalMark, QLatin1Char(c.decimal)) << c.locale;
         EXPECT_EQ(s.shortDateOrder, QLatin1String(c.order)) << c.locale;
     }
+}
+
+// Nor is a direction mark: "d\u200F/M\u200F/yyyy" parts its numbers with "/".
+TEST(FormatSettings, DirectionMarksAreNoSeparator)
+{
+    const QLocale arabic(QLatin1String("ar_EG"));
+    ASSERT_TRUE(arabic.dateFormat(QLocale::ShortFormat).contains(QChar(0x200F)));
+    EXPECT_EQ(formatSettingsOf(arabic).dateSeparator, QLatin1Char('/'));
 }
