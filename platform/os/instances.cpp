@@ -1,5 +1,7 @@
 #include "instances.h"
 
+#include "system.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSet>
@@ -96,7 +98,7 @@ void makePrivateDirectory(const QString &path)
 QString preparedPortDirectory()
 {
     const QString explicitBase = qEnvironmentVariable("VOXA_RUNTIME_DIR");
-    const QString xdg = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    const QString xdg = absoluteEnvironmentDirectory("XDG_RUNTIME_DIR");
     if (!explicitBase.isEmpty()) {
         if (!QDir().mkpath(explicitBase))
             throw std::runtime_error(
@@ -244,7 +246,7 @@ QString portDirectory()
     const QString explicitBase = qEnvironmentVariable("VOXA_RUNTIME_DIR");
     if (!explicitBase.isEmpty())
         return explicitBase + QStringLiteral("/ports");
-    const QString xdg = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    const QString xdg = absoluteEnvironmentDirectory("XDG_RUNTIME_DIR");
     if (!xdg.isEmpty())
         return xdg + QStringLiteral("/voxa/ports");
     return QStringLiteral("/tmp/voxa-%1/ports").arg(::geteuid());

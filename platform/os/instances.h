@@ -20,7 +20,8 @@ namespace platform::os {
 int choosePortNumber(const QList<int> &inUse);
 
 // The directory of the number files: $VOXA_RUNTIME_DIR/ports, else
-// $XDG_RUNTIME_DIR/voxa/ports, else /tmp/voxa-<uid>/ports.
+// $XDG_RUNTIME_DIR/voxa/ports, else /tmp/voxa-<uid>/ports (a relative
+// XDG_RUNTIME_DIR is ignored).
 QString portDirectory();
 
 // The numbers held right now, by this process or another, in ascending

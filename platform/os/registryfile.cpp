@@ -1,6 +1,7 @@
 #include "registryfile.h"
 
 #include "paths.h"
+#include "system.h"
 
 #include <QDir>
 #include <QFile>
@@ -126,10 +127,10 @@ QString RegistryFile::defaultPath()
     const QString explicitPath = qEnvironmentVariable("VOXA_ALIASES");
     if (!explicitPath.isEmpty())
         return explicitPath;
-    const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+    const QString config = absoluteEnvironmentDirectory("XDG_CONFIG_HOME");
     if (!config.isEmpty())
         return config + QStringLiteral("/voxa/aliases.conf");
-    return QDir::homePath() + QStringLiteral("/.config/voxa/aliases.conf");
+    return homeDirectory() + QStringLiteral("/.config/voxa/aliases.conf");
 }
 
 RegistryFile RegistryFile::load(const QString &path)

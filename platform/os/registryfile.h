@@ -1,7 +1,8 @@
 #pragma once
 // The alias registry file: alias names -> database files, the drive map and
 // installation settings. It lives at $VOXA_ALIASES, else
-// $XDG_CONFIG_HOME/voxa/aliases.conf, else ~/.config/voxa/aliases.conf.
+// $XDG_CONFIG_HOME/voxa/aliases.conf, else ~/.config/voxa/aliases.conf
+// (a relative XDG_CONFIG_HOME is ignored; ~ is homeDirectory()).
 //
 // Format: UTF-8 text, lines ending with LF, CR LF or CR; "#" starts a comment line; sections "[aliases]",
 // "[drives]" and "[settings]"; entries "name=value" (name trimmed, value taken

@@ -1,5 +1,6 @@
 #include "system.h"
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QScreen>
@@ -18,7 +19,10 @@
 
 namespace platform::os {
 
-QString userName()
+namespace {
+
+// One field of the process user's password entry; empty when there is none.
+QString passwordEntryField(char *passwd::*field)
 {
     long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
     std::vector<char> buffer(size > 0 ? size_t(size) : 16384);
@@ -27,9 +31,32 @@ QString userName()
     int rc;
     while ((rc = ::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found)) == ERANGE)
         buffer.resize(buffer.size() * 2);
-    if (rc == 0 && found && found->pw_name && *found->pw_name)
-        return QString::fromLocal8Bit(found->pw_name);
-    return qEnvironmentVariable("USER");
+    if (rc == 0 && found && found->*field && *(found->*field))
+        return QString::fromLocal8Bit(found->*field);
+    return {};
+}
+
+}  // namespace
+
+QString userName()
+{
+    const QString name = passwordEntryField(&passwd::pw_name);
+    return name.isEmpty() ? qEnvironmentVariable("USER") : name;
+}
+
+QString absoluteEnvironmentDirectory(const char *name)
+{
+    const QString value = qEnvironmentVariable(name);
+    return value.startsWith(u'/') ? value : QString();
+}
+
+QString homeDirectory()
+{
+    const QString home = absoluteEnvironmentDirectory("HOME");
+    if (!home.isEmpty())
+        return home;
+    const QString entry = passwordEntryField(&passwd::pw_dir);
+    return entry.startsWith(u'/') ? entry : QDir::homePath();
 }
 
 std::optional<QString> hostName(QString *error)

@@ -9,6 +9,17 @@ namespace platform::os {
 // The login name of the process's user; empty when it cannot be had.
 QString userName();
 
+// The value of an environment variable naming a directory, when it is an
+// absolute path; empty when it is unset, empty or relative (a relative one
+// would name another directory for every program, each started in its own
+// program directory).
+QString absoluteEnvironmentDirectory(const char *name);
+
+// The user's home directory: $HOME when it is absolute, else the one of the
+// user's password entry, so that an unset HOME does not put the user's
+// files under "/".
+QString homeDirectory();
+
 // The host name, or nullopt with a reason when it cannot be had.
 std::optional<QString> hostName(QString *error = nullptr);
 

@@ -5,6 +5,7 @@
 // the system's.
 
 #include <QChar>
+#include <QLocale>
 #include <QString>
 
 struct GFormatSettings {
@@ -20,3 +21,6 @@ GFormatSettings &formatSettings();
 // The separators and decimal mark of the system the program runs on (the
 // job program's older start-up uses these).
 GFormatSettings systemFormatSettings();
+
+// The same taken from the given locale.
+GFormatSettings formatSettingsOf(const QLocale &locale);

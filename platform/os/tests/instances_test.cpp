@@ -77,10 +77,14 @@ TEST(PortDirectory, FollowsTheEnvironment)
         EnvGuard xdg("XDG_RUNTIME_DIR", QByteArray("/run/user/1000"));
         EXPECT_EQ(portDirectory(), QStringLiteral("/run/user/1000/voxa/ports"));
     }
-    {
+    // Unset, empty or relative (which would give every program directory a
+    // number directory of its own): the shared one in /tmp.
+    for (const std::optional<QByteArray> &value :
+         {std::optional<QByteArray>(), std::optional<QByteArray>(""), std::optional<QByteArray>("run/user")}) {
         EnvGuard own("VOXA_RUNTIME_DIR", std::nullopt);
-        EnvGuard xdg("XDG_RUNTIME_DIR", std::nullopt);
-        EXPECT_EQ(portDirectory(), QStringLiteral("/tmp/voxa-%1/ports").arg(::geteuid()));
+        EnvGuard xdg("XDG_RUNTIME_DIR", value);
+        EXPECT_EQ(portDirectory(), QStringLiteral("/tmp/voxa-%1/ports").arg(::geteuid()))
+            << value.value_or("(unset)").constData();
     }
 }
 

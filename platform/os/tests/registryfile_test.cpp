@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using platform::os::RegistryFile;
 
@@ -218,6 +220,35 @@ TEST(RegistryFile, DefaultPathFollowsTheEnvironment)
         EnvGuard config("XDG_CONFIG_HOME", std::nullopt);
         EnvGuard home("HOME", QByteArray("/home/anna"));
         EXPECT_EQ(RegistryFile::defaultPath(), QStringLiteral("/home/anna/.config/voxa/aliases.conf"));
+    }
+}
+
+// A relative XDG_CONFIG_HOME would name another file in every program's
+// directory, and an unset HOME would put the file under "/": both give way to
+// the next place, the user's own home at last.
+TEST(RegistryFile, DefaultPathIgnoresUnusableEnvironment)
+{
+    const passwd *entry = ::getpwuid(::geteuid());
+    ASSERT_TRUE(entry && entry->pw_dir && entry->pw_dir[0] == '/');
+    const QString ownHome = QString::fromLocal8Bit(entry->pw_dir);
+    struct Case {
+        std::optional<QByteArray> config;
+        std::optional<QByteArray> home;
+        QString expected;
+    };
+    const Case cases[] = {
+        {QByteArray("cfg"), QByteArray("/home/anna"), QStringLiteral("/home/anna/.config/voxa/aliases.conf")},
+        {QByteArray(""), QByteArray("/home/anna"), QStringLiteral("/home/anna/.config/voxa/aliases.conf")},
+        {std::nullopt, std::nullopt, ownHome + QStringLiteral("/.config/voxa/aliases.conf")},
+        {std::nullopt, QByteArray(""), ownHome + QStringLiteral("/.config/voxa/aliases.conf")},
+        {QByteArray("./cfg"), QByteArray("anna"), ownHome + QStringLiteral("/.config/voxa/aliases.conf")},
+    };
+    EnvGuard aliases("VOXA_ALIASES", std::nullopt);
+    for (const Case &c : cases) {
+        EnvGuard config("XDG_CONFIG_HOME", c.config);
+        EnvGuard home("HOME", c.home);
+        EXPECT_EQ(RegistryFile::defaultPath(), c.expected)
+            << c.config.value_or("(unset)").constData() << " " << c.home.value_or("(unset)").constData();
     }
 }
 
