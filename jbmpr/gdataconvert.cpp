@@ -56,6 +56,8 @@ GDataConvert::GDataConvert(QWidget *owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("GDataConvert"));
     setModal(true);
+    // Esc is none of the window's commands: CANCEL and End close it.
+    KeepOpenOnEsc(this);
     setGeometry(200, 200, 500, 600);
 
     m_timer = new QTimer(this);

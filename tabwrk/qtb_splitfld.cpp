@@ -41,6 +41,9 @@ GSplitEditRunner SetSplitEditRunner(GSplitEditRunner runner)
 QTB_SPLITFLD::QTB_SPLITFLD(QWidget *owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("QTB_SPLITFLD"));
+    // Esc is none of the editor's commands: only CANCEL and FUNKTN close it,
+    // so edits are not dropped by a stray Esc.
+    KeepOpenOnEsc(this);
     if (owner) {
         const QRect frame = owner->geometry();
         setGeometry(frame.left(), frame.top() + frame.height() / 2, frame.width(), frame.height() / 2);

@@ -12,6 +12,8 @@
 #include "testdatabases.h"
 #include "ubasfkt.h"
 
+#include <QTest>
+
 namespace {
 
 class SplitFieldEditor : public TabwrkFixture {
@@ -195,6 +197,23 @@ TEST_F(SplitFieldEditor, CancelWritesNothingButEarlierEditsAreLogged)
     EXPECT_EQ(logs.first().trimmed(), QStringLiteral("Alias;Table;Tab;Arg;Folgenr;Feld;Alt;Neu\r\n"
                                                      "vxadaten;atab000;AB001;K1;1;") +
                                           title + QStringLiteral(";abcd;wxyz"));
+}
+
+// Keys of the shown editor: CANCEL closes it, Esc does nothing, so the
+// edits made are still there to save.
+TEST_F(SplitFieldEditor, EscLeavesTheEditorOpenWithItsEditsAndCancelClosesIt)
+{
+    auto e = editor(QStringLiteral("AB001"));
+    e->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(e.get()));
+    edit(*e, 3, 1, QStringLiteral("wxyz"));
+    QTest::keyClick(e->LTDG_SPLFLD(), Qt::Key_Escape);
+    EXPECT_TRUE(e->isVisible());
+    EXPECT_TRUE(e->Changed());
+    QTest::keyClick(e->LTDG_SPLFLD(), Qt::Key_F4);
+    EXPECT_FALSE(e->isVisible());
+    EXPECT_EQ(e->result(), QDialog::Rejected);
+    EXPECT_EQ(funktion(QStringLiteral("K1"), 1), "abcd xyz rest");
 }
 
 TEST_F(SplitFieldEditor, ANonNumericSequenceNumberStopsTheSave)

@@ -15,7 +15,6 @@
 
 #include <QEvent>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -132,6 +131,9 @@ QString GVonBis::CaptionKey(GDSVBFunction function)
 GVonBis::GVonBis(QWidget *owner) : QDialog(owner)
 {
     setModal(true);
+    // Esc reaches the dialog as the command 999, which it does not use: only
+    // CANCEL and End end it.
+    KeepOpenOnEsc(this);
     placeOverOwner(owner);
     m_charWidth = font().pointSizeF() + 0.49;
     auto *layout = new QVBoxLayout(this);
@@ -420,18 +422,6 @@ void GVonBis::showEvent(QShowEvent *event)
         m_edit->SetInputVirtual(Input(m_row, m_column));
         m_edit->SetFocus();
     }
-}
-
-// Esc reaches the dialog as the soft-key command 999, which it does not
-// use; it must not close the dialog as a dialog's Esc would (only CANCEL and
-// End do).
-void GVonBis::keyPressEvent(QKeyEvent *event)
-{
-    if (event->matches(QKeySequence::Cancel)) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 GDSMVonBis::GDSMVonBis(QWidget *owner) : QObject(owner), m_owner(owner)

@@ -27,6 +27,7 @@
 #include <memory>
 
 class GDSReadTab;
+class QDialog;
 class QKeyEvent;
 class QLabel;
 class QToolButton;
@@ -201,3 +202,9 @@ private:
     // Key events this bar hands on to their receiver itself.
     QList<QEvent *> m_delivering;
 };
+
+// Keeps a dialog open on Esc. The key still reaches the dialog's bar as the
+// command 999 and its focused control as a key, but not the dialog's own
+// handling, which would close the dialog when no control took the key. For
+// dialogs whose commands give Esc no closing meaning.
+void KeepOpenOnEsc(QDialog *dialog);

@@ -7,6 +7,7 @@
 #include "gsoftkeyhelp.h"
 
 #include <QCoreApplication>
+#include <QDialog>
 #include <QKeyEvent>
 
 #include <stdexcept>
@@ -29,7 +30,28 @@ int navigationNumber(int key)
     }
 }
 
+// Takes an Esc that climbed up to the dialog unused.
+class EscKeeper : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != parent() || event->type() != QEvent::KeyPress ||
+            !static_cast<QKeyEvent *>(event)->matches(QKeySequence::Cancel))
+            return false;
+        event->accept();
+        return true;
+    }
+};
+
 }  // namespace
+
+void KeepOpenOnEsc(QDialog *dialog)
+{
+    dialog->installEventFilter(new EscKeeper(dialog));
+}
 
 void GSoftkey::FormKeyDown(const QKeyEvent &event)
 {
