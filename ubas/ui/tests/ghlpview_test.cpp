@@ -610,6 +610,22 @@ TEST_F(HelpViewTableTest, TypedKeysOnTheGridSearchAndLeaveTheTableAsItWas)
     EXPECT_EQ(keys, (QStringList {"K001 Meier", "K002 Huber", "K003 Keller", "L001 Lang"}));
 }
 
+// A letter typed on the grid finds the first record it begins; the grid's
+// own search does not move on from there to the next such record.
+TEST_F(HelpViewTableTest, ALetterTypedOnTheGridTakesTheFirstRecordItBegins)
+{
+    view->PrepareHelp();
+    script = [](GHLPView &v) {
+        v.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&v));
+        QTest::keyClick(v.DataGrid(), Qt::Key_K);
+        EXPECT_EQ(v.SearchText(), "K");
+        QTest::keyClick(v.DataGrid(), Qt::Key_Return);
+    };
+    view->ExecuteHelp();
+    EXPECT_EQ(view->VA_SelectedValue().toString(), "K001");
+}
+
 TEST_F(HelpViewTableTest, TableWithoutAliasWarnsAndStillLooksUp)
 {
     sys->exec(QStringLiteral("DELETE FROM gtab000 WHERE tab = 'PTB00' AND tab_arg = 'KUNDEN'"));
