@@ -16,6 +16,7 @@
 #include "testdatabases.h"
 #include "tfrm_adm.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QStackedWidget>
@@ -217,6 +218,29 @@ TEST_F(AdmWindow, TreeKeysOpenNodesAndWalkTheTree)
     EXPECT_FALSE(table->isExpanded());
     QTest::keyClick(tree, Qt::Key_Down);
     EXPECT_EQ(tree->currentItem(), tree->topLevelItem(1));
+}
+
+// Tab from the tree lands on an input of the value editor, which then has
+// its own soft keys: the container of the value fields takes no focus, so no
+// key acts on the tree while the focus is in the editor.
+TEST_F(AdmWindow, TabFromTheTreeEntersTheValueEditor)
+{
+    auto window = open(QStringLiteral("000000100"));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    GAdmTreeView *tree = window->Tree();
+    while (tree->currentItem() && GAdmTreeView::Level(tree->currentItem()) < 4) {
+        tree->currentItem()->setExpanded(true);
+        QTest::keyClick(tree, Qt::Key_Down);
+    }
+    ASSERT_TRUE(tree->currentItem());
+    ASSERT_TRUE(window->Editor()->isVisible());
+    ASSERT_TRUE(tree->hasFocus());
+    QTest::keyClick(tree, Qt::Key_Tab);
+    QWidget *focus = QApplication::focusWidget();
+    ASSERT_TRUE(focus);
+    EXPECT_TRUE(focus == window->Editor()->Ipr() || focus == window->Editor()->Comment())
+        << focus->metaObject()->className();
+    EXPECT_EQ(window->findChild<GSoftkey *>()->SoftAct(), "ADM02");
 }
 
 // A new section is no rename: the section shown before keeps its name and
