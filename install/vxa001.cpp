@@ -15,6 +15,7 @@
 
 #include <QFont>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -95,6 +96,13 @@ void TGVxa001::buildControls()
     connect(Btn_Dir, &QPushButton::clicked, this, &TGVxa001::Btn_DirClick);
     connect(EDTI_Dir, &QLineEdit::editingFinished, this, &TGVxa001::EDTI_DirExit);
     connect(CheckListBox1, &QListView::clicked, this, &TGVxa001::CheckListBox1Click);
+    // Walking the list by keys shows the comment of the module reached, as a
+    // click does.
+    connect(CheckListBox1->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &current) {
+                if (current.isValid())
+                    CheckListBox1Click(current);
+            });
     connect(Btn_Start, &QPushButton::clicked, this, &TGVxa001::Btn_StartClick);
     connect(Btn_Cancel, &QPushButton::clicked, this, &TGVxa001::Btn_CancelClick);
 }

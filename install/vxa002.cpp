@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QFont>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -94,6 +95,13 @@ void TGVxa002::buildControls()
 
     connect(CBX_Selection, &QComboBox::activated, this, &TGVxa002::CBX_SelectionChange);
     connect(CheckListBox1, &QListView::clicked, this, &TGVxa002::CheckListBox1Click);
+    // Walking the list by keys shows the comment of the module reached, as a
+    // click does.
+    connect(CheckListBox1->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &current) {
+                if (current.isValid())
+                    CheckListBox1Click(current);
+            });
     connect(Btn_Dir, &QPushButton::clicked, this, &TGVxa002::Btn_DirClick);
     connect(Btn_Start, &QPushButton::clicked, this, &TGVxa002::Btn_StartClick);
     connect(Btn_Help, &QPushButton::clicked, this, &TGVxa002::Btn_HelpClick);

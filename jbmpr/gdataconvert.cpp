@@ -56,8 +56,9 @@ const QString &GDataConvert::CommandWords()
 GDataConvert::GDataConvert(QWidget *owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("GDataConvert"));
-    KeepOpenOnEscape(*this);
     setModal(true);
+    // Esc is none of the window's commands: CANCEL and End close it.
+    KeepOpenOnEscape(*this);
     setGeometry(200, 200, 500, 600);
 
     m_timer = new QTimer(this);

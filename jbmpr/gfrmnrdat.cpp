@@ -66,8 +66,10 @@ const QString &GFRMNrDat::CommandWords()
 GFRMNrDat::GFRMNrDat(QWidget *owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("GFRMNrDat"));
-    KeepOpenOnEscape(*this);
     setModal(true);
+    // Esc is none of the window's commands: only CANCEL and EXECUT close it,
+    // so the list being edited is not dropped by a stray Esc.
+    KeepOpenOnEscape(*this);
     const QRect place = owner ? owner->geometry() : QRect();
     setGeometry(place.left(), place.top(), place.width(), 600);
     resize(1020, 600);

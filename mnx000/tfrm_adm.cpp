@@ -561,15 +561,8 @@ void TFRM_ADM::SoftKeyPress(int number)
     case 201:
         showHelpText(true);
         break;
-    case 996:
-    case 997:
-        // The bar takes the arrow keys from the tree: they walk it here.
-        if (current) {
-            QTreeWidgetItem *next = number == 996 ? m_tree->itemAbove(current) : m_tree->itemBelow(current);
-            if (next)
-                m_tree->setCurrentItem(next);
-        }
-        break;
+    // Up and Down walk the tree by its own key handling: the bar hands the
+    // keys on to it.
     case 998:
         if (current)
             current->setExpanded(!current->isExpanded());

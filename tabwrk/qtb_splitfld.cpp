@@ -42,6 +42,8 @@ GSplitEditRunner SetSplitEditRunner(GSplitEditRunner runner)
 QTB_SPLITFLD::QTB_SPLITFLD(QWidget *owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("QTB_SPLITFLD"));
+    // Esc is none of the editor's commands: only CANCEL and FUNKTN close it,
+    // so edits are not dropped by a stray Esc.
     KeepOpenOnEscape(*this);
     if (owner) {
         const QRect frame = owner->geometry();

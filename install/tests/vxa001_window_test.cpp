@@ -24,6 +24,8 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QListView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -531,6 +533,22 @@ TEST_F(InstallerTest, CheckListClickShowsThatModulesComment)
     auto w = window();
     w->CheckListBox1Click(w->CheckList().index(1, 0));
     EXPECT_EQ(w->RE_Info->toPlainText(), "Die Daten");
+}
+
+TEST_F(InstallerTest, WalkingTheCheckListByKeysShowsTheCommentOfTheModuleReached)
+{
+    medium.write("modulesall.txt", "[progs]\nComment=Die Programme\n[data]\nComment=Die Daten\n");
+    auto w = window();
+    const auto press = [&](int key) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(w->CheckListBox1, &event);
+    };
+    press(Qt::Key_Down);
+    press(Qt::Key_Down);
+    ASSERT_EQ(w->CheckListBox1->currentIndex().row(), 1);
+    EXPECT_EQ(w->RE_Info->toPlainText(), "Die Daten");
+    press(Qt::Key_Up);
+    EXPECT_EQ(w->RE_Info->toPlainText(), "Die Programme");
 }
 
 TEST(AgreementTest, ButtonsSetTheAnswer)

@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 #include <QDirIterator>
 #include <QKeyEvent>
+#include <QListView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -168,6 +169,23 @@ TEST_F(UpdateTest, SelectionAndDestinationStayWhileTheCopyRuns)
     EXPECT_EQ(tree(target.path()), QStringList({"PROGS/bin/prog1"}));
     for (QWidget *input : ui.watching->inputs)
         EXPECT_TRUE(input->isEnabled());
+}
+
+TEST_F(UpdateTest, WalkingTheCheckListByKeysShowsTheCommentOfTheModuleReached)
+{
+    installation.write("daten/fullfiles2.txt", "[progs]\nComment=Alle Programme\nDIR=.\\bin\n*.*=.\\bin\n"
+                                               "[docs]\nComment=Die Texte\nDIR=.\\doc\nread.me=.\\doc\n");
+    TGVxa002 w;
+    const auto press = [&](int key) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(w.CheckListBox1, &event);
+    };
+    press(Qt::Key_Down);
+    press(Qt::Key_Down);
+    ASSERT_EQ(w.CheckListBox1->currentIndex().row(), 1);
+    EXPECT_EQ(w.RE_Info->toPlainText(), "Die Texte");
+    press(Qt::Key_Up);
+    EXPECT_EQ(w.RE_Info->toPlainText(), "Alle Programme");
 }
 
 TEST_F(UpdateTest, ChangingTheSelectionReloadsListsAndSettings)

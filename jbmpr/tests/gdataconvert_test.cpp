@@ -540,17 +540,23 @@ TEST_F(DataConvertTest, TheEndKeyClosesWithoutCancelling)
     EXPECT_EQ(AbortCode, 0);
 }
 
-// Esc is none of the window's commands: it neither closes the window nor
-// lets the job go on as the End key would.
-TEST_F(DataConvertTest, EscLeavesTheWindowOpen)
+// Esc is no command of the window: it neither closes it nor cancels.
+TEST_F(DataConvertTest, EscKeepsTheWindowOpen)
 {
+    script = [](GDataConvert &window) {
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QTest::keyClick(window.Edit(), Qt::Key_Escape);
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_FALSE(window.Finished());
+        EXPECT_EQ(AbortCode, 0);
+        QTest::keyClick(window.Edit(), Qt::Key_End);
+        EXPECT_TRUE(window.Finished());
+    };
     GDataConvert window;
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    window.DoActivate();
-    QTest::keyClick(window.Edit(), Qt::Key_Escape);
-    EXPECT_TRUE(window.isVisible());
-    EXPECT_FALSE(window.Finished());
+    window.Execute(G_PORT);
+    EXPECT_EQ(modalRuns, 1);
+    EXPECT_EQ(AbortCode, 0);
 }
 
 TEST_F(DataConvertTest, AParameterFileGivesEveryKeyOfItsSections)

@@ -486,6 +486,26 @@ TEST_F(NrDatTest, CancelClosesAndStopsTheJob)
     EXPECT_EQ(AbortCode, 4);
 }
 
+// Esc is no command of the window: it neither closes it nor stops the job.
+TEST_F(NrDatTest, EscKeepsTheWindowOpenAndTheCancelKeyClosesIt)
+{
+    GFRMNrDat window;
+    window.SetDRW(&drw);
+    window.SetVarServ(&vars);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (QWidget *target : {static_cast<QWidget *>(window.Edit()), static_cast<QWidget *>(window.LTDG_NrDat())}) {
+        QTest::keyClick(target, Qt::Key_Escape);
+        EXPECT_TRUE(window.isVisible()) << target->metaObject()->className();
+        EXPECT_FALSE(window.Finished());
+    }
+    EXPECT_EQ(AbortCode, 0);
+    QTest::keyClick(window.Edit(), Qt::Key_F4);
+    EXPECT_TRUE(window.Finished());
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(AbortCode, 4);
+}
+
 TEST_F(NrDatTest, FieldHelpPicksAFileForTheListField)
 {
     GDSAdmParam store;

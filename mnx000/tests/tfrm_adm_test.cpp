@@ -16,6 +16,7 @@
 #include "testdatabases.h"
 #include "tfrm_adm.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QStackedWidget>
@@ -190,20 +191,56 @@ TEST_F(AdmWindow, RenamedSectionOfAnItemTableKeepsItsCase)
 }
 
 // In the tree Enter opens and closes a node, Up and Down walk it.
+// The keys on the tree: Enter opens or closes the node; Up and Down are the
+// tree's own and move one node each (the bar hands them on to the tree).
 TEST_F(AdmWindow, TreeKeysOpenNodesAndWalkTheTree)
 {
     auto window = open(QStringLiteral("000000100"));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     GAdmTreeView *tree = window->Tree();
     QTreeWidgetItem *table = tree->topLevelItem(0);
+    ASSERT_EQ(tree->currentItem(), table);
+    ASSERT_TRUE(tree->hasFocus());
     EXPECT_FALSE(table->isExpanded());
-    window->SoftKeyPress(998);
+    QTest::keyClick(tree, Qt::Key_Return);
     EXPECT_TRUE(table->isExpanded());
-    window->SoftKeyPress(997);
-    EXPECT_EQ(tree->currentItem(), table->child(0));
-    window->SoftKeyPress(996);
-    EXPECT_EQ(tree->currentItem(), table);
-    window->SoftKeyPress(998);
+    ASSERT_GE(table->childCount(), 1);
+    const struct {
+        Qt::Key key;
+        QTreeWidgetItem *current;
+    } steps[] = {{Qt::Key_Down, table->child(0)}, {Qt::Key_Up, table}, {Qt::Key_Down, table->child(0)},
+                 {Qt::Key_Up, table}};
+    for (const auto &step : steps) {
+        QTest::keyClick(tree, step.key);
+        EXPECT_EQ(tree->currentItem(), step.current) << step.key;
+    }
+    QTest::keyClick(tree, Qt::Key_Return);
     EXPECT_FALSE(table->isExpanded());
+    QTest::keyClick(tree, Qt::Key_Down);
+    EXPECT_EQ(tree->currentItem(), tree->topLevelItem(1));
+}
+
+// Tab from the tree lands on an input of the value editor, which then has
+// its own soft keys: the container of the value fields takes no focus, so no
+// key acts on the tree while the focus is in the editor.
+TEST_F(AdmWindow, TabFromTheTreeEntersTheValueEditor)
+{
+    auto window = open(QStringLiteral("000000100"));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    GAdmTreeView *tree = window->Tree();
+    while (tree->currentItem() && GAdmTreeView::Level(tree->currentItem()) < 4) {
+        tree->currentItem()->setExpanded(true);
+        QTest::keyClick(tree, Qt::Key_Down);
+    }
+    ASSERT_TRUE(tree->currentItem());
+    ASSERT_TRUE(window->Editor()->isVisible());
+    ASSERT_TRUE(tree->hasFocus());
+    QTest::keyClick(tree, Qt::Key_Tab);
+    QWidget *focus = QApplication::focusWidget();
+    ASSERT_TRUE(focus);
+    EXPECT_TRUE(focus == window->Editor()->Ipr() || focus == window->Editor()->Comment())
+        << focus->metaObject()->className();
+    EXPECT_EQ(window->findChild<GSoftkey *>()->SoftAct(), "ADM02");
 }
 
 // A new section is no rename: the section shown before keeps its name and

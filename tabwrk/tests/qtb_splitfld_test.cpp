@@ -251,6 +251,23 @@ TEST_F(SplitFieldEditor, CancelWritesNothingButEarlierEditsAreLogged)
                                           title + QStringLiteral(";abcd;wxyz"));
 }
 
+// Keys of the shown editor: CANCEL closes it, Esc does nothing, so the
+// edits made are still there to save.
+TEST_F(SplitFieldEditor, EscLeavesTheEditorOpenWithItsEditsAndCancelClosesIt)
+{
+    auto e = editor(QStringLiteral("AB001"));
+    e->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(e.get()));
+    edit(*e, 3, 1, QStringLiteral("wxyz"));
+    QTest::keyClick(e->LTDG_SPLFLD(), Qt::Key_Escape);
+    EXPECT_TRUE(e->isVisible());
+    EXPECT_TRUE(e->Changed());
+    QTest::keyClick(e->LTDG_SPLFLD(), Qt::Key_F4);
+    EXPECT_FALSE(e->isVisible());
+    EXPECT_EQ(e->result(), QDialog::Rejected);
+    EXPECT_EQ(funktion(QStringLiteral("K1"), 1), "abcd xyz rest");
+}
+
 TEST_F(SplitFieldEditor, ANonNumericSequenceNumberStopsTheSave)
 {
     auto e = editor(QStringLiteral("AB001"));

@@ -45,6 +45,9 @@ GDSINPList::GDSINPList(QWidget *parent) : QScrollArea(parent), m_content(new QWi
 {
     // No background of its own: the window's colour shows through.
     setFrameShape(QFrame::NoFrame);
+    // Only the real edit laid over a field takes the focus: Tab passes over
+    // the container to the window's inputs.
+    setFocusPolicy(Qt::NoFocus);
     viewport()->setAutoFillBackground(false);
     m_content->setAutoFillBackground(false);
     setWidgetResizable(false);

@@ -4,6 +4,7 @@
 #include "gdsinputpanel.h"
 #include "geditcontrols.h"
 #include "gerrors.h"
+#include "gescapekeeper.h"
 #include "gexceptionhandler.h"
 #include "gimagelist.h"
 #include "ginputreal.h"
@@ -15,7 +16,6 @@
 
 #include <QEvent>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -132,6 +132,9 @@ QString GVonBis::CaptionKey(GDSVBFunction function)
 GVonBis::GVonBis(QWidget *owner) : QDialog(owner)
 {
     setModal(true);
+    // Esc reaches the dialog as the command 999, which it does not use: only
+    // CANCEL and End end it.
+    KeepOpenOnEscape(*this);
     placeOverOwner(owner);
     m_charWidth = font().pointSizeF() + 0.49;
     auto *layout = new QVBoxLayout(this);
@@ -420,18 +423,6 @@ void GVonBis::showEvent(QShowEvent *event)
         m_edit->SetInputVirtual(Input(m_row, m_column));
         m_edit->SetFocus();
     }
-}
-
-// Esc reaches the dialog as the soft-key command 999, which it does not
-// use; it must not close the dialog as a dialog's Esc would (only CANCEL and
-// End do).
-void GVonBis::keyPressEvent(QKeyEvent *event)
-{
-    if (event->matches(QKeySequence::Cancel)) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 GDSMVonBis::GDSMVonBis(QWidget *owner) : QObject(owner), m_owner(owner)

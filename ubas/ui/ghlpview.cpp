@@ -19,6 +19,7 @@
 #include "platform/os/clock.h"
 #include "platform/rtf/rtfreader.h"
 
+#include <QKeyEvent>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -95,6 +96,8 @@ GHLPView::GHLPView(QWidget *owner)
     });
     m_listGrid->SetMsgBar(m_msgBar);
     m_dataGrid->SetMsgBar(m_msgBar);
+    m_listGrid->installEventFilter(this);
+    m_dataGrid->installEventFilter(this);
 
     placeOverOwner(owner);
 }
@@ -348,6 +351,19 @@ void GHLPView::takeOver(int command)
 void GHLPView::reject()
 {
     takeOver(kCmdEsc);
+}
+
+// Characters typed on a grid are the viewer's typed search, which the bar
+// has already run; the grid's own search would move on to the next row
+// beginning with them.
+bool GHLPView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && (watched == m_dataGrid || watched == m_listGrid)) {
+        const QString text = static_cast<QKeyEvent *>(event)->text();
+        if (!text.isEmpty() && text.at(0).isPrint())
+            return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void GHLPView::TypeKey(int keyCode, int msecsOfDay)

@@ -200,6 +200,9 @@ void GHLPView::showTableResult(int channel)
     m_tableChannel = channel;
     m_dataGrid->SetDataSource(m_drw->ChannelDataSource(channel));
     m_dataGrid->LoadGridParams(QStringLiteral("000000"), QStringLiteral("HLPBOX"), QStringLiteral("GRID"));
+    // The lookup only offers values: keys typed on the grid go to the typed
+    // search and must not open a cell editor that writes into the table.
+    m_dataGrid->SetReadOnly(true);
     if (platform::db::QueryCursor *query = m_drw->ChannelQuery(channel); query && query->isOpen())
         query->first();
     m_dataGrid->DataModel()->Resync();

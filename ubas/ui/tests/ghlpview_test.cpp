@@ -24,6 +24,7 @@
 
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <QTextEdit>
 
 #include <gtest/gtest.h>
@@ -584,6 +585,45 @@ TEST_F(HelpViewTableTest, TypedKeysMoveToTheNearestRecord)
     EXPECT_EQ(view->SearchText(), "K003");
     view->Command(GHLPView::kCmdExecute);
     EXPECT_EQ(view->VA_SelectedValue().toString(), "K003");
+}
+
+// Keys typed on the shown grid search; they never edit the table that is
+// looked up, and Enter takes the record the search found.
+TEST_F(HelpViewTableTest, TypedKeysOnTheGridSearchAndLeaveTheTableAsItWas)
+{
+    view->PrepareHelp();
+    script = [](GHLPView &v) {
+        v.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&v));
+        ASSERT_TRUE(v.DataGrid()->hasFocus());
+        QTest::keyClicks(v.DataGrid(), QStringLiteral("lh"));
+        EXPECT_TRUE(v.DataGrid()->hasFocus());
+        QTest::keyClick(v.DataGrid(), Qt::Key_Return);
+    };
+    view->ExecuteHelp();
+    EXPECT_EQ(view->Return(), 1);
+    EXPECT_EQ(view->VA_SelectedValue().toString(), "L001");
+    view.reset();
+    QStringList keys;
+    for (const auto &row : appl->selectAll(QStringLiteral("SELECT kdnr, name FROM kunden ORDER BY kdnr")))
+        keys.append(row.value(0).toString() + QLatin1Char(' ') + row.value(1).toString());
+    EXPECT_EQ(keys, (QStringList {"K001 Meier", "K002 Huber", "K003 Keller", "L001 Lang"}));
+}
+
+// A letter typed on the grid finds the first record it begins; the grid's
+// own search does not move on from there to the next such record.
+TEST_F(HelpViewTableTest, ALetterTypedOnTheGridTakesTheFirstRecordItBegins)
+{
+    view->PrepareHelp();
+    script = [](GHLPView &v) {
+        v.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&v));
+        QTest::keyClick(v.DataGrid(), Qt::Key_K);
+        EXPECT_EQ(v.SearchText(), "K");
+        QTest::keyClick(v.DataGrid(), Qt::Key_Return);
+    };
+    view->ExecuteHelp();
+    EXPECT_EQ(view->VA_SelectedValue().toString(), "K001");
 }
 
 TEST_F(HelpViewTableTest, TableWithoutAliasWarnsAndStillLooksUp)
