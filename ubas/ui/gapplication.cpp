@@ -117,6 +117,10 @@ int RunProgram(int argc, char **argv, const QString &name,
     }
     if (SysIniTerminateRequested())
         return 1;
+    // The session ended during the start-up: a dialog of it may have taken
+    // the signal's quit already, which the message loop would not see.
+    if (SessionEnding())
+        return 0;
     window->show();
     return app.exec();
 }

@@ -33,7 +33,8 @@ private:
 // not see it, so an argument such as "-style" or "-reverse" is not taken as
 // one of Qt's options and dropped. SIGTERM, the end of the session, closes
 // every window as its close box would and then ends the message loop, so
-// the main window's teardown runs.
+// the main window's teardown runs; during the start-up it ends the program
+// with exit code 0 once the main window is made, without showing it.
 int RunProgram(int argc, char **argv, const QString &name,
                const std::function<std::unique_ptr<QWidget>()> &createMainWindow);
 

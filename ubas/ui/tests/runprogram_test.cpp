@@ -90,6 +90,35 @@ int runUntilTerminated()
     return code;
 }
 
+// The session ends (SIGTERM) while a dialog of the start-up is open, before
+// the main window is shown: the program ends after the start-up instead of
+// running on. A window left running ends itself after a while and says so.
+class StartedWindow : public QWidget {
+public:
+    StartedWindow()
+    {
+        QTimer::singleShot(3000, this, [] {
+            print(QStringLiteral("still running"));
+            QCoreApplication::exit(3);
+        });
+    }
+    ~StartedWindow() override { print(QStringLiteral("teardown")); }
+};
+
+int runTerminatedAtStart()
+{
+    static QByteArray program("runprogram_case");
+    static char *argv[] = {program.data(), nullptr};
+    const int code = RunProgram(1, argv, QStringLiteral("probe"), [] {
+        QDialog dialog;
+        QTimer::singleShot(0, &dialog, [] { std::raise(SIGTERM); });
+        print(QStringLiteral("dialog -> ") + QString::number(dialog.exec()));
+        return std::make_unique<StartedWindow>();
+    });
+    print(QStringLiteral("exit ") + QString::number(code));
+    return code;
+}
+
 // A message box that stays open a while, as one does until the user answers,
 // and notes whether it was still open when its time was up (7) or was closed
 // by the program's end (any other result of its loop).
@@ -113,6 +142,8 @@ public:
         std::_Exit(runArguments());
     if (name == "terminate")
         std::_Exit(runUntilTerminated());
+    if (name == "terminate-at-start")
+        std::_Exit(runTerminatedAtStart());
     return false;  // a case that runs under the test program's own application
 }();
 
@@ -164,6 +195,16 @@ TEST(RunProgram, TheEndOfTheSessionClosesTheWindowsAndTearsTheMainWindowDown)
 {
     const CaseResult result = runCase(QStringLiteral("terminate"));
     EXPECT_EQ(result.lines, (QStringList{"close", "dialog -> 0", "teardown", "exit 0"}))
+        << result.lines.join(u'|').toStdString();
+    EXPECT_EQ(result.exitCode, 0);
+}
+
+// The end of the session during the start-up ends the program once the
+// start-up is through: the main window is torn down, not left running.
+TEST(RunProgram, TheEndOfTheSessionDuringTheStartUpEndsTheProgram)
+{
+    const CaseResult result = runCase(QStringLiteral("terminate-at-start"));
+    EXPECT_EQ(result.lines, (QStringList{"dialog -> 0", "teardown", "exit 0"}))
         << result.lines.join(u'|').toStdString();
     EXPECT_EQ(result.exitCode, 0);
 }
