@@ -28,9 +28,11 @@
 #include "platform/os/clock.h"
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTest>
 #include <QToolButton>
 #include <QTimer>
@@ -159,6 +161,19 @@ TEST_F(CalendarWindow, StartsOnTheInstallationWithTodaysWeek)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     QDir().mkpath(QStringLiteral(VOXA_SCREENSHOT_DIR));
     EXPECT_TRUE(w.grab().save(QStringLiteral(VOXA_SCREENSHOT_DIR) + QStringLiteral("/kln000.png")));
+}
+
+// The window and its reminder list come up on the screen whose work area
+// centres them, also when that screen does not lie at the desktop's corner
+// (a second run of these tests has it left of and above the corner).
+TEST_F(CalendarWindow, ComesUpOnItsScreen)
+{
+    TFKln002 &w = open();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(w.geometry().topLeft())) << w.x() << "," << w.y();
+    EXPECT_TRUE(screen.intersects(w.geometry()));
+    const ReminderWindow reminders(&w, GObjectParams());
+    EXPECT_TRUE(screen.contains(reminders.geometry())) << reminders.x() << "," << reminders.y();
 }
 
 TEST_F(CalendarWindow, ActivationSetsUpOnceAndRemindsAfterTheWeekIsShown)
