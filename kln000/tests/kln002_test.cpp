@@ -9,6 +9,7 @@
 #include "holidaylabels.h"
 #include "iweekday.h"
 #include "reminderwindow.h"
+#include "screenplacement.h"
 
 #include "gerrors.h"
 #include "gexceptionhandler.h"
@@ -28,11 +29,9 @@
 #include "platform/os/clock.h"
 
 #include <QDir>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLocale>
 #include <QRegularExpression>
-#include <QScreen>
 #include <QTest>
 #include <QToolButton>
 #include <QTimer>
@@ -169,11 +168,9 @@ TEST_F(CalendarWindow, StartsOnTheInstallationWithTodaysWeek)
 TEST_F(CalendarWindow, ComesUpOnItsScreen)
 {
     TFKln002 &w = open();
-    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    EXPECT_TRUE(screen.contains(w.geometry().topLeft())) << w.x() << "," << w.y();
-    EXPECT_TRUE(screen.intersects(w.geometry()));
+    EXPECT_TRUE(LiesOnThePrimaryScreen(w));
     const ReminderWindow reminders(&w, GObjectParams());
-    EXPECT_TRUE(screen.contains(reminders.geometry())) << reminders.x() << "," << reminders.y();
+    EXPECT_TRUE(LiesOnThePrimaryScreen(reminders));
 }
 
 TEST_F(CalendarWindow, ActivationSetsUpOnceAndRemindsAfterTheWeekIsShown)
