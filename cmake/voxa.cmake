@@ -17,6 +17,19 @@ function(voxa_add_test)
     TIMEOUT 600)
 endfunction()
 
+# voxa_add_offset_screen_test(NAME name FILTER pattern)
+# Runs the tests of a test program that the filter names once more on a
+# screen left of and above the desktop's corner (the platform argument wins
+# over the environment), so that window placement is tried away from 0, 0.
+function(voxa_add_offset_screen_test)
+  cmake_parse_arguments(T "" "NAME;FILTER" "" ${ARGN})
+  add_test(NAME ${T_NAME}_offset_screen
+    COMMAND ${T_NAME} -platform offscreen:configfile=${PROJECT_SOURCE_DIR}/testsupport/offsetscreen.json
+            --gtest_filter=${T_FILTER})
+  get_test_property(${T_NAME} ENVIRONMENT environment)
+  set_tests_properties(${T_NAME}_offset_screen PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 600)
+endfunction()
+
 # voxa_add_bench(NAME name SOURCES ... LIBS ...)
 function(voxa_add_bench)
   cmake_parse_arguments(B "" "NAME" "SOURCES;LIBS" ${ARGN})

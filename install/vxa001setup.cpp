@@ -200,9 +200,7 @@ void SetupDatabaseEngine(const QString &destination, const QString &generalUserC
 
 GRect ScreenWorkArea()
 {
-    const platform::os::ScreenInfo screen = platform::os::screenInfo();
-    const platform::os::ScreenRect area =
-        platform::os::workAreaFromTaskBar(screen.width, screen.height, screen.taskBar);
+    const platform::os::ScreenRect area = platform::os::desktopWorkArea(platform::os::screenInfo());
     return GRect{area.left, area.top, area.right, area.bottom};
 }
 
@@ -211,5 +209,8 @@ QRect FitToWorkArea(int width, int height)
     int top = 0;
     int left = 0;
     CenterInWorkArea(ScreenWorkArea(), top, left, height, width);
-    return QRect(left, top, width, height);
+    // The place is counted from the screen's corner, which need not be the
+    // desktop's.
+    const platform::os::ScreenInfo screen = platform::os::screenInfo();
+    return QRect(screen.left + left, screen.top + top, width, height);
 }

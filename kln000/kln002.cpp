@@ -77,7 +77,7 @@ TFKln002::TFKln002(QWidget *parent) : QMainWindow(parent), m_keyMode(InitialKeyM
     int height = kMinHeight;
     int width = kMinWidth;
     CenterInWorkArea(G_WORK_AREA, top, left, height, width);
-    setGeometry(left, top, width, height);
+    setGeometry(WorkAreaScreenOrigin.x() + left, WorkAreaScreenOrigin.y() + top, width, height);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Qt::white);
     setPalette(palette);

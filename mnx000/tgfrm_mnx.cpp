@@ -130,7 +130,7 @@ TGFRM_MNX::TGFRM_MNX(QWidget *parent) : QMainWindow(parent)
     int height = 500;
     int width = 800;
     CenterInWorkArea(G_WORK_AREA, top, left, height, width);
-    setGeometry(left, top, width, height);
+    setGeometry(WorkAreaScreenOrigin.x() + left, WorkAreaScreenOrigin.y() + top, width, height);
 
     m_callName->LoadFieldParams(kModule, QStringLiteral("IPCALLNAME"), QString());
     m_callName->SetEditMask(m_callName->EditMask().left(kCallNameLength).leftJustified(kCallNameLength,

@@ -65,7 +65,7 @@ TGMixData::TGMixData(QWidget *parent) : QMainWindow(parent), m_vbMrk(std::make_u
     int height = 800;
     int width = 1240;
     CenterInWorkArea(G_WORK_AREA, top, left, height, width);
-    setGeometry(left, top, width, height);
+    setGeometry(WorkAreaScreenOrigin.x() + left, WorkAreaScreenOrigin.y() + top, width, height);
 
     GDRW1->SetIniNames();
     GDRW1->SetActive(true);

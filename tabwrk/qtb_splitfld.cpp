@@ -123,7 +123,9 @@ void QTB_SPLITFLD::Prepare()
     int top = y();
     int w = width();
     int h = height();
-    FitPopupRect(left, top, w, h, 0, 0);
+    // Its own size as the anchor: the editor stays on the owner's lower half
+    // and only moves as far as it must to lie inside the work area.
+    FitPopupRect(left, top, w, h, w, h);
     setGeometry(left, top, w, h);
 
     m_softkey->SetIMGList(m_imgList);

@@ -130,7 +130,7 @@ TGTabwrk::TGTabwrk(const QStringList &arguments, QWidget *parent) : QMainWindow(
     int height = 800;
     int width = 1240;
     CenterInWorkArea(G_WORK_AREA, top, left, height, width);
-    setGeometry(left, top, width, height);
+    setGeometry(WorkAreaScreenOrigin.x() + left, WorkAreaScreenOrigin.y() + top, width, height);
     GSoftkey1->resize(width, GSoftkey1->height());
     GSoftkey1->ArrangeKeys();
     layout->activate();

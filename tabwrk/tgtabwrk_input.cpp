@@ -90,7 +90,7 @@ QLabel *TGTabwrk::MarkLabel(int kind, int number) const
 
 void TGTabwrk::Record_Mark_Display(int kind, const QVariantList &values)
 {
-    const double factor = font().pointSizeF() + 0.49;
+    const double factor = FontSize(font()) + 0.49;
     m_marks->CreateInputs();
     for (int i = 1; i <= kMaxMarkLabels; ++i)
         std::unique_ptr<QLabel> gone(MarkLabel(kind, i));

@@ -18,7 +18,7 @@ public:
     SavedFrameworkValues()
         : m_tabAct00(G_TAB_ACT00), m_softCount(G_SOFT_COUNT), m_softColBtn(G_SOFT_COLBTN),
           m_softLevelIni(G_SOFT_LEVEL_INI), m_dbgAplOption(G_DBG_APLOPTION), m_dbgPrgOption(G_DBG_PRGOPTION),
-          m_driveTyp(G_DRIVE_TYP), m_logWrite(G_LOG_WRITE), m_workArea(G_WORK_AREA), m_abortCode(AbortCode),
+          m_driveTyp(G_DRIVE_TYP), m_logWrite(G_LOG_WRITE), m_workArea(G_WORK_AREA), m_screenOrigin(WorkAreaScreenOrigin), m_abortCode(AbortCode),
           m_today{G_DATE_TDY_YEAR, G_DATE_TDY_MONTH, G_DATE_TDY_DAY, G_DATE_TDY_DAYWEEK},
           m_formats(formatSettings())
     {
@@ -39,6 +39,7 @@ public:
         G_DRIVE_TYP = m_driveTyp;
         G_LOG_WRITE = m_logWrite;
         G_WORK_AREA = m_workArea;
+        WorkAreaScreenOrigin = m_screenOrigin;
         AbortCode = m_abortCode;
         G_DATE_TDY_YEAR = m_today[0];
         G_DATE_TDY_MONTH = m_today[1];
@@ -71,6 +72,7 @@ private:
     int m_driveTyp;
     bool m_logWrite;
     GRect m_workArea;
+    QPoint m_screenOrigin;
     int m_abortCode;
     std::array<int, 4> m_today;
     GFormatSettings m_formats;

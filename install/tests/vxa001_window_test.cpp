@@ -12,6 +12,7 @@
 #include "gexceptionhandler.h"
 #include "guiservice.h"
 #include "savedframeworkvalues.h"
+#include "screenplacement.h"
 #include "tempdir.h"
 #include "testdatabases.h"
 #include "ubasdt01.h"
@@ -166,6 +167,21 @@ TEST_F(InstallerTest, NewInstallationCopiesWritesTheConfigurationAndCreatesTheAl
     w->InfoWindow()->CloseButton()->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(w->InfoWindow(), nullptr);
+}
+
+// The agreement and information windows come up on the screen whose work
+// area centres them, also when that screen does not lie at the desktop's
+// corner (a second run of these tests has it left of and above the corner).
+TEST(InstallerWindows, ComeUpOnItsScreen)
+{
+    const TestDir dir;
+    const QString text = dir.write(QStringLiteral("text.txt"), "Willkommen");
+    vxa001::GInfoShowWin info;
+    info.ShowInfo(text);
+    EXPECT_TRUE(LiesOnThePrimaryScreen(info));
+    TVxa001licf agreement;
+    agreement.LoadAgreement(text);
+    EXPECT_TRUE(LiesOnThePrimaryScreen(agreement));
 }
 
 TEST_F(InstallerTest, InstalledTreeStartsWithItsPathsAndGeneralUser)

@@ -9,6 +9,7 @@
 #include "holidaylabels.h"
 #include "iweekday.h"
 #include "reminderwindow.h"
+#include "screenplacement.h"
 
 #include "gerrors.h"
 #include "gexceptionhandler.h"
@@ -159,6 +160,17 @@ TEST_F(CalendarWindow, StartsOnTheInstallationWithTodaysWeek)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     QDir().mkpath(QStringLiteral(VOXA_SCREENSHOT_DIR));
     EXPECT_TRUE(w.grab().save(QStringLiteral(VOXA_SCREENSHOT_DIR) + QStringLiteral("/kln000.png")));
+}
+
+// The window and its reminder list come up on the screen whose work area
+// centres them, also when that screen does not lie at the desktop's corner
+// (a second run of these tests has it left of and above the corner).
+TEST_F(CalendarWindow, ComesUpOnItsScreen)
+{
+    TFKln002 &w = open();
+    EXPECT_TRUE(LiesOnThePrimaryScreen(w));
+    const ReminderWindow reminders(&w, GObjectParams());
+    EXPECT_TRUE(LiesOnThePrimaryScreen(reminders));
 }
 
 TEST_F(CalendarWindow, ActivationSetsUpOnceAndRemindsAfterTheWeekIsShown)

@@ -13,6 +13,7 @@
 #include "gsoftkey.h"
 #include "guiservice.h"
 #include "savedframeworkvalues.h"
+#include "screenplacement.h"
 #include "testinstallation.h"
 #include "gadmshowvalues.h"
 #include "gadmtreeview.h"
@@ -189,6 +190,15 @@ TEST_F(Selector, StartsOnTheInstallationWithTheClientsGroupsAndItems)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     QDir().mkpath(QStringLiteral(VOXA_SCREENSHOT_DIR));
     EXPECT_TRUE(window->grab().save(QStringLiteral(VOXA_SCREENSHOT_DIR) + QStringLiteral("/mnx000.png")));
+}
+
+// Centred in the work area of its screen, also when that screen does not lie
+// at the desktop's corner (a second run of these tests has it left of and
+// above the corner).
+TEST_F(Selector, ComesUpOnItsScreen)
+{
+    start();
+    EXPECT_TRUE(LiesOnThePrimaryScreen(*window));
 }
 
 TEST_F(Selector, CallNamesStartTheirCommandLines)

@@ -122,6 +122,12 @@ ScreenRect taskBarFromAvailableArea(const ScreenRect &screen, const ScreenRect &
     return {};
 }
 
+ScreenRect desktopWorkArea(const ScreenInfo &screen)
+{
+    const ScreenRect area = workAreaFromTaskBar(screen.width, screen.height, screen.taskBar);
+    return {screen.left + area.left, screen.top + area.top, screen.left + area.right, screen.top + area.bottom};
+}
+
 ScreenInfo screenInfo()
 {
     ScreenInfo info;
@@ -132,6 +138,8 @@ ScreenInfo screenInfo()
         return info;
     const QRect all = screen->geometry();
     const QRect available = screen->availableGeometry();
+    info.left = all.left();
+    info.top = all.top();
     info.width = all.width();
     info.height = all.height();
     const auto toRect = [](const QRect &r) {

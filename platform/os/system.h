@@ -41,13 +41,21 @@ ScreenRect workAreaFromTaskBar(int width, int height, const ScreenRect &taskBar)
 
 // The primary screen's size and the task bar's rectangle as the desktop
 // reports them (the bar is taken from the difference between the screen and
-// its available area); a screen without a bar gives an empty rectangle.
+// its available area); a screen without a bar gives an empty rectangle. Left
+// and top are the screen's corner on the desktop, which need not be 0, 0:
+// another screen may lie left of or above it.
 struct ScreenInfo {
+    int left = 0;
+    int top = 0;
     int width = 0;
     int height = 0;
     ScreenRect taskBar;
 };
 ScreenInfo screenInfo();
+
+// The work area of the task-bar rule on the desktop: the rule's area, which
+// is counted from the screen's corner, moved to where the screen lies.
+ScreenRect desktopWorkArea(const ScreenInfo &screen);
 
 // The bar rectangle that workAreaFromTaskBar turns into the available area:
 // for the first edge (bottom, top, left, right) where the available area of a

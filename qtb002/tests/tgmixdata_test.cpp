@@ -2,6 +2,7 @@
 // line and a run.
 
 #include "mixfixture.h"
+#include "screenplacement.h"
 
 #include "gmessagebar.h"
 #include "gsoftkey.h"
@@ -61,6 +62,14 @@ TEST_F(MixWindow, StartsWithItsKeysTitlesAndAliases)
     EXPECT_EQ(window->SrcChannel, SourceChannel(seVBSource));
     EXPECT_EQ(window->DstChannel, SourceChannel(seVBDest));
     EXPECT_EQ(logNames(), QStringList{"START|TGMixData.FormActivate|Start qtb002"});
+}
+
+// Centred in the work area of its screen, also when that screen does not lie
+// at the desktop's corner (a second run of these tests has it left of and
+// above the corner).
+TEST_F(MixWindow, ComesUpOnItsScreen)
+{
+    EXPECT_TRUE(LiesOnThePrimaryScreen(*window));
 }
 
 TEST_F(MixWindow, ShowsItselfAndTakesItsKeys)

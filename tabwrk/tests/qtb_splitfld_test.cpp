@@ -119,6 +119,29 @@ TEST_F(SplitFieldEditor, ShowsThePiecesOfTheRangesRows)
     EXPECT_EQ(e->CSFK_SPLFLD()->SoftAct(), "TABWR03");
 }
 
+TEST_F(SplitFieldEditor, TakesTheOwnersLowerHalfInsideTheWorkArea)
+{
+    struct Case {
+        const char *what;
+        GRect area;
+        QRect owner;
+        QRect expected;
+    };
+    const Case cases[] = {
+        {"fits: the lower half as it is", {0, 0, 1600, 1200}, {100, 100, 1000, 600}, {100, 400, 1000, 300}},
+        {"an owner reaching below the area: moved up by the overflow", {0, 0, 1600, 1200},
+         {100, 800, 1000, 600}, {100, 900, 1000, 300}},
+        {"a work area on a screen left of the desktop's corner", {-1280, -1024, 0, 0},
+         {-1200, -1000, 1000, 600}, {-1200, -700, 1000, 300}},
+    };
+    for (const Case &c : cases) {
+        G_WORK_AREA = c.area;
+        window->setGeometry(c.owner);
+        auto e = editor(QStringLiteral("AB001"));
+        EXPECT_EQ(e->geometry(), c.expected) << c.what;
+    }
+}
+
 TEST_F(SplitFieldEditor, ReadsTheRangeWithoutMovingTheCallersTable)
 {
     window->GEDSetCursor(QStringLiteral("AB001;K1;1"));

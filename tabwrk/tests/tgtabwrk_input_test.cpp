@@ -78,6 +78,18 @@ TEST_F(TabwrkInput, MarkLabelsAdvanceByTheFieldSizes)
     EXPECT_EQ(w.MarkLabel(0, 1)->width(), 170);
 }
 
+TEST_F(TabwrkInput, MarkLabelsAdvanceByThePixelSizeOfAFontSetInPixels)
+{
+    TGTabwrk &w = open();
+    goTo(w, QStringLiteral("PTB12;ZFREE00;2"));
+    QFont pixels = w.font();
+    pixels.setPixelSize(20);
+    w.setFont(pixels);
+    w.Record_Mark_Von();
+    const int tabSize = w.DRW()->GetFieldSize(w.EditChannel(), QStringLiteral("tab"));
+    EXPECT_EQ(w.MarkLabel(0, 2)->x(), 16 + int(std::lround(tabSize * 20.49)) + 1);
+}
+
 TEST_F(TabwrkInput, SwitchingFocusWorksOnlyBetweenGridAndEditor)
 {
     TGTabwrk &w = open(QStringLiteral("qkuRtuiqq"), QStringLiteral("gadm000"));

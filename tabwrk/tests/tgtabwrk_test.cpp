@@ -4,6 +4,7 @@
 #include "gmessagebar.h"
 #include "gsoftkey.h"
 #include "guiservice.h"
+#include "screenplacement.h"
 #include "testinstallation.h"
 #include "tgtabwrk.h"
 #include "ubasini.h"
@@ -41,6 +42,16 @@ TEST_F(TabwrkWindow, StartsOnTheInstallationAndOpensItsAliases)
     EXPECT_TRUE(title.contains("Demo-Firma")) << title.toStdString();
     EXPECT_TRUE(title.contains(QRegularExpression("Port: [0-9]+"))) << title.toStdString();
     EXPECT_EQ(G_PORT.size(), 4);
+}
+
+// Centred in the work area of its screen, also when that screen does not lie
+// at the desktop's corner (a second run of these tests has it left of and
+// above the corner).
+TEST_F(TabwrkWindow, ComesUpOnItsScreen)
+{
+    TestInstallation installation;
+    const TGTabwrk window;
+    EXPECT_TRUE(LiesOnThePrimaryScreen(window));
 }
 
 TEST_F(TabwrkWindow, ShowsItsSoftKeysMessageBarAndClock)

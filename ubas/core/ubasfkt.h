@@ -66,6 +66,9 @@ QString ReplacePlaceholders(const QStringList &strings, const QString &text);
 int FindFixedEntry(const QString &entry, const QString &list, int width);
 // True when b > 0 and a is divisible by b.
 bool IsMultipleOf(int a, int b);
+// A font's size as the width rules read it: its point size, or the pixel
+// size of a font that is set in pixels (whose point size is -1).
+double FontSize(const QFont &font);
 // A width estimate in pixels for n characters of the font.
 int EstimateTextWidth(int n, const QFont &font);
 // True when the name equals the key of the KEY=VALUE line (comment cut).

@@ -151,9 +151,14 @@ bool IsMultipleOf(int a, int b)
     return b > 0 && a % b == 0;
 }
 
+double FontSize(const QFont &font)
+{
+    return font.pointSizeF() > 0 ? font.pointSizeF() : std::max(font.pixelSize(), 0);
+}
+
 int EstimateTextWidth(int n, const QFont &font)
 {
-    const int size = font.pointSize() > 0 ? font.pointSize() : std::max(font.pixelSize(), 0);
+    const int size = qRound(FontSize(font));
     const double perCharacter = size + (font.bold() ? 1.5 : 0.49);
     return int(std::lround(perCharacter * n));
 }

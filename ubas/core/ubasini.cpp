@@ -66,6 +66,7 @@ QString G_SOFT_SHIFT;
 QString G_DATE_SEP = QStringLiteral(".");
 QString G_TIME_SEP = QStringLiteral(":");
 GRect G_WORK_AREA;
+QPoint WorkAreaScreenOrigin;
 int AbortCode = 0;
 QString G_LOGCAV_NAME;
 QString G_LOGCOMP_NAME;
@@ -338,9 +339,9 @@ void readAndApply(const QString &path, const QString &group)
 void getWorkArea()
 {
     const platform::os::ScreenInfo screen = platform::os::screenInfo();
-    const platform::os::ScreenRect area =
-        platform::os::workAreaFromTaskBar(screen.width, screen.height, screen.taskBar);
+    const platform::os::ScreenRect area = platform::os::desktopWorkArea(screen);
     G_WORK_AREA = GRect{area.left, area.top, area.right, area.bottom};
+    WorkAreaScreenOrigin = QPoint(screen.left, screen.top);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // Start-up configuration: the framework values and SysIniStart, which reads
 // the general and the module-group configuration file into them.
 
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -69,6 +70,10 @@ extern QString G_SOFT_SHIFT;
 extern QString G_DATE_SEP;
 extern QString G_TIME_SEP;
 extern GRect G_WORK_AREA;
+// The top-left corner on the desktop of the screen that G_WORK_AREA lies on
+// (G_WORK_AREA is in desktop coordinates). The places CenterInWorkArea gives
+// are counted from it, as that function does not add the area's own corner.
+extern QPoint WorkAreaScreenOrigin;
 extern int AbortCode;
 
 // Application and component of change-log records, set by the window before

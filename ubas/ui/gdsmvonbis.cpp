@@ -13,6 +13,7 @@
 #include "gpinputvirtual.h"
 #include "gsoftkey.h"
 #include "gsoftkeymodel.h"
+#include "ubasfkt.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -136,7 +137,7 @@ GVonBis::GVonBis(QWidget *owner) : QDialog(owner)
     // CANCEL and End end it.
     KeepOpenOnEscape(*this);
     placeOverOwner(owner);
-    m_charWidth = font().pointSizeF() + 0.49;
+    m_charWidth = FontSize(font()) + 0.49;
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

@@ -5,6 +5,7 @@
 #include "gerrors.h"
 #include "guiservice.h"
 #include "ubasdt01.h"
+#include "ubasfkt.h"
 
 #include <cmath>
 
@@ -115,7 +116,7 @@ GFont &TitleFontFromParams(GFont &font, GDSAdmParam &store, const QString &secti
 
 int GridCharsWidth(int n, const QFont &font)
 {
-    const int size = font.pointSize() > 0 ? font.pointSize() : std::max(font.pixelSize(), 0);
+    const int size = qRound(FontSize(font));
     return int(std::lround((size + 0.49) * n));
 }
 

@@ -85,11 +85,33 @@ TEST(WorkArea, ScreenInfoDescribesThePrimaryScreen)
     const QRect geometry = QGuiApplication::primaryScreen()->geometry();
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
     const platform::os::ScreenInfo info = platform::os::screenInfo();
+    EXPECT_EQ(info.left, geometry.left());
+    EXPECT_EQ(info.top, geometry.top());
     EXPECT_EQ(info.width, geometry.width());
     EXPECT_EQ(info.height, geometry.height());
     const ScreenRect area = workAreaFromTaskBar(info.width, info.height, info.taskBar);
     EXPECT_EQ(area.right - area.left, available.width());
     EXPECT_EQ(area.bottom - area.top, available.height());
+    const ScreenRect desktop = platform::os::desktopWorkArea(info);
+    EXPECT_EQ(QRect(QPoint(desktop.left, desktop.top), QPoint(desktop.right - 1, desktop.bottom - 1)), available);
+}
+
+TEST(WorkArea, LiesWhereItsScreenLiesOnTheDesktop)
+{
+    struct Case {
+        const char *name;
+        platform::os::ScreenInfo screen;
+        ScreenRect area;
+    };
+    const Case cases[] = {
+        {"at the desktop's corner, bar at the top", {0, 0, 1024, 768, {-2, -2, 1026, 30}}, {0, 30, 1024, 768}},
+        {"left of and above the corner", {-1280, -1024, 1280, 1024, {}}, {-1280, -1024, 0, 0}},
+        {"right of another screen, bar at the bottom", {1024, 0, 1280, 1024, {-2, 984, 1282, 1026}},
+         {1024, 0, 2304, 984}},
+        {"below another screen, bar at the left", {0, 768, 800, 600, {-2, -2, 60, 602}}, {60, 768, 800, 1368}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(platform::os::desktopWorkArea(c.screen), c.area) << c.name;
 }
 
 TEST(Machine, UserHostAndLanguage)

@@ -242,4 +242,14 @@ TEST(UbasFktEntries, TextWidthEstimate)
     EXPECT_EQ(EstimateTextWidth(1, font), 12);  // 11.5 rounds up
 }
 
+TEST(UbasFktEntries, FontSizeOfPointAndPixelFonts)
+{
+    QFont font;
+    font.setPointSizeF(10.5);
+    EXPECT_DOUBLE_EQ(FontSize(font), 10.5);
+    font.setPixelSize(20);  // its point size is now -1
+    EXPECT_DOUBLE_EQ(FontSize(font), 20);
+    EXPECT_EQ(EstimateTextWidth(10, font), 205);
+}
+
 }  // namespace

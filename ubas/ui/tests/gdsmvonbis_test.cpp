@@ -12,6 +12,8 @@
 #include "gpinputvirtual.h"
 #include "gsoftkey.h"
 
+#include <QApplication>
+
 #include <cmath>
 #include <functional>
 
@@ -408,6 +410,25 @@ TEST_F(VonBisTest, HeaderWidthsFollowTheInputLengths)
                                           .arg(w)
                                           .arg(std::min(w, 160)));
     }
+}
+
+TEST_F(VonBisTest, AFontSetInPixelsSizesTheHeadersByItsPixelSize)
+{
+    setMarks({"A", "", 1}, {"Z", "", 5});
+    const QFont saved = QApplication::font();
+    QFont pixels = saved;
+    pixels.setPixelSize(20);
+    QApplication::setFont(pixels);
+    QStringList headLine;
+    answer = [&](GVonBis &dialog) {
+        headLine = dialog.Panel()->HeadLine();
+        dialog.Command(GVonBis::kCmdCancel);
+    };
+    range->ExecuteRange();
+    QApplication::setFont(saved);
+    ASSERT_EQ(headLine.size(), 4);
+    // Seven characters (five and two) of 20.49 pixels each.
+    EXPECT_EQ(headLine.at(1), QStringLiteral("notused;TB001;%1;30;143;143").arg(kKeyFields.at(0)));
 }
 
 }  // namespace
