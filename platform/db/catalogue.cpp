@@ -69,6 +69,16 @@ QString findRowidName(sqlite3 *db, const QString &table, const TableDef &def)
     return {};
 }
 
+// Whether a rowid table keeps its primary key in an index of its own: then
+// the key is not the rowid, as with "INT PRIMARY KEY" or a key of another
+// type, even when the field reads as an integer.
+bool hasKeyIndex(sqlite3 *db, const QString &table)
+{
+    Statement find(db, QStringLiteral("SELECT 1 FROM pragma_index_list(?) WHERE origin = 'pk'"));
+    find.bind(1, table);
+    return find.step();
+}
+
 std::shared_ptr<const TableInfo> loadTable(sqlite3 *db, const QString &requested)
 {
     const QString base = baseTableName(requested);
@@ -107,7 +117,8 @@ std::shared_ptr<const TableInfo> loadTable(sqlite3 *db, const QString &requested
             const int i = def.fieldIndex(field);
             if (!info->hasRowid())
                 info->notNull[i] = true;  // WITHOUT ROWID keys are NOT NULL
-            else if (primary.fields.size() == 1 && def.fields.at(i).type == FieldType::Integer) {
+            else if (primary.fields.size() == 1 && def.fields.at(i).type == FieldType::Integer &&
+                     !hasKeyIndex(db, def.name)) {
                 // INTEGER PRIMARY KEY of a rowid table: the rowid itself.
                 info->rowidAliasField = i;
                 info->notNull[i] = true;

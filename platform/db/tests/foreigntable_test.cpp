@@ -1,0 +1,114 @@
+// Tables made by other programs in the same database files: the catalogue
+// learns their fields and keys, and the cursors show and write the rows and
+// values as they are stored.
+
+#include "dbtest.h"
+
+#include <cmath>
+
+using namespace dbtest;
+
+namespace {
+
+class ForeignTableTest : public DbTest {
+protected:
+    void make(const char *sql)
+    {
+        char *error = nullptr;
+        ASSERT_EQ(sqlite3_exec(db->handle(), sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+        db->invalidateCatalogue();
+    }
+};
+
+}  // namespace
+
+// "INT PRIMARY KEY" (unlike "INTEGER PRIMARY KEY") is a key beside the
+// rowid: changing it must leave the cursor on the row it changed.
+TEST_F(ForeignTableTest, AnIntPrimaryKeyIsNotTheRowid)
+{
+    make("CREATE TABLE ik (id INT PRIMARY KEY, name TEXT);"
+         "INSERT INTO ik (rowid, id, name) VALUES (1, 5, 'five');"
+         "INSERT INTO ik (rowid, id, name) VALUES (2, 7, 'seven');"
+         "INSERT INTO ik (rowid, id, name) VALUES (9, 1, 'one');");
+    EXPECT_EQ(db->table("ik").fields.at(0).type, FieldType::Integer);
+
+    TableCursor c(db, "ik");
+    c.open();
+    c.first();
+    ASSERT_EQ(c.value("name").toString(), "one");
+    c.edit();
+    c.setValue("id", 2);
+    c.post();
+    EXPECT_EQ(c.value("id").toLongLong(), 2);
+    EXPECT_EQ(c.value("name").toString(), "one");
+    c.next();
+    EXPECT_EQ(c.value("name").toString(), "five");
+
+    const auto stored = db->selectAll("SELECT rowid, id FROM ik WHERE name = 'one'");
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored.at(0).at(0).toLongLong(), 9);
+    EXPECT_EQ(stored.at(0).at(1).toLongLong(), 2);
+}
+
+TEST_F(ForeignTableTest, IntegerPrimaryKeyStaysTheRowid)
+{
+    make("CREATE TABLE ai (id INTEGER PRIMARY KEY, name TEXT);");
+    EXPECT_EQ(db->table("ai").fields.at(0).type, FieldType::AutoInc);
+}
+
+// Values another program stored in a column of another declared type read
+// as they are stored, not as NULL, a cut number or a number that lost
+// digits.
+TEST_F(ForeignTableTest, ValuesOfAnotherTypeReadAsStored)
+{
+    make("CREATE TABLE odd (id INTEGER PRIMARY KEY, n INTEGER, d DOUBLE, m DECIMAL(10,2), b BOOLEAN, t DATETIME);"
+         "INSERT INTO odd VALUES (1, 1e300, 1.5, 9007199254740993, 'yes', 'next week');"
+         "INSERT INTO odd VALUES (2, 'abc', 'n/a', 'x', 'false', 1700000000);"
+         "INSERT INTO odd VALUES (3, 1.5, -0.0, 12.5, 'TRUE', '2024-01-05T10:30:00');"
+         "INSERT INTO odd VALUES (4, 9007199254740993, 3, -9007199254740993, 0, NULL);");
+    struct Expected {
+        QVariant n, d, m, b, t;
+    };
+    const QList<Expected> expected = {
+        {1e300, 1.5, qint64(9007199254740993LL), QString("yes"), QString("next week")},
+        {QString("abc"), QString("n/a"), QString("x"), false, qint64(1700000000)},
+        {1.5, 0.0, 12.5, true, QDateTime(QDate(2024, 1, 5), QTime(10, 30))},
+        {qint64(9007199254740993LL), 3.0, qint64(-9007199254740993LL), false, QVariant()},
+    };
+    TableCursor c(db, "odd");
+    c.open();
+    c.first();
+    for (const Expected &e : expected) {
+        SCOPED_TRACE(c.value("id").toLongLong());
+        const QList<QPair<const char *, QVariant>> fields = {{"n", e.n}, {"d", e.d}, {"m", e.m}, {"b", e.b}, {"t", e.t}};
+        for (const auto &[name, want] : fields) {
+            const QVariant got = c.value(name);
+            EXPECT_EQ(got.metaType(), want.metaType()) << name;
+            EXPECT_EQ(got, want) << name;
+        }
+        c.next();
+    }
+    EXPECT_TRUE(c.eof());
+}
+
+// A row whose other fields hold such values is changed in the field set
+// only; the others keep their stored values.
+TEST_F(ForeignTableTest, WritingOneFieldKeepsTheOddValuesOfTheOthers)
+{
+    make("CREATE TABLE odd (id INTEGER PRIMARY KEY, n INTEGER, big DECIMAL(20,0), name VARCHAR(5));"
+         "INSERT INTO odd VALUES (1, 'abc', 9007199254740993, 'longer than five');");
+    TableCursor c(db, "odd");
+    c.open();
+    c.first();
+    EXPECT_EQ(c.value("name").toString(), "longer than five");
+    c.edit();
+    c.setValue("big", c.value("big"));
+    c.setValue("n", c.value("n").toString() == "abc" ? QVariant(4) : QVariant());
+    c.post();
+    const auto stored = db->selectAll("SELECT n, big, typeof(big), name FROM odd");
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored.at(0).at(0).toLongLong(), 4);
+    EXPECT_EQ(stored.at(0).at(1).toLongLong(), 9007199254740993LL);
+    EXPECT_EQ(stored.at(0).at(2).toString(), "integer");
+    EXPECT_EQ(stored.at(0).at(3).toString(), "longer than five");
+}
