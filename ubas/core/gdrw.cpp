@@ -369,6 +369,12 @@ void GDRW::readDescriptors(int channel, const GSearch &)
         desc.FieldDesc.append(dsc);
     }
     desc.IndexDesc.clear();
+    // Index descriptors stand at their index numbers, 0 the primary key: a
+    // table without one (made by another program) gets an empty entry
+    // there, so that its secondary index is not taken for the key that
+    // finds one row.
+    if (!def.hasPrimaryKey())
+        desc.IndexDesc.append(GDBIndex());
     for (const platform::db::IndexDef &index : def.indexes) {
         GDBIndex idx;
         idx.Fields = index.fields;
