@@ -112,3 +112,40 @@ TEST_F(ForeignTableTest, WritingOneFieldKeepsTheOddValuesOfTheOthers)
     EXPECT_EQ(stored.at(0).at(2).toString(), "integer");
     EXPECT_EQ(stored.at(0).at(3).toString(), "longer than five");
 }
+
+// A table of 200 columns under a name of 128 characters, with a view on it
+// that is no table of the catalogue.
+TEST_F(ForeignTableTest, AWideTableWithALongNameIsWrittenAndAViewIsNoTable)
+{
+    const QString name = QString(122, QLatin1Char('w')) + QStringLiteral(" \"[x]\"");
+    ASSERT_EQ(name.size(), 128);
+    QStringList columns{QStringLiteral("\"id\" INTEGER PRIMARY KEY")};
+    for (int i = 1; i < 200; ++i)
+        columns.append(QStringLiteral("\"c %1\" VARCHAR(10)").arg(i));
+    const QString quoted = QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+    db->exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(quoted, columns.join(QStringLiteral(", "))));
+    db->exec(QStringLiteral("CREATE VIEW \"wide view\" AS SELECT * FROM %1").arg(quoted));
+    db->invalidateCatalogue();
+
+    TableCursor c(db, name);
+    c.open();
+    ASSERT_EQ(c.fields().size(), 200);
+    c.insert();
+    c.setValue(QStringLiteral("c 199"), QStringLiteral("last"));
+    c.post();
+    c.edit();
+    c.setValue(QStringLiteral("c 1"), QStringLiteral("first"));
+    c.post();
+    const auto stored = db->selectAll(QStringLiteral("SELECT \"c 1\", \"c 199\" FROM %1").arg(quoted));
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored.at(0).at(0).toString(), "first");
+    EXPECT_EQ(stored.at(0).at(1).toString(), "last");
+
+    EXPECT_FALSE(db->tableExists(QStringLiteral("wide view")));
+    try {
+        TableCursor view(db, QStringLiteral("wide view"));
+        FAIL() << "a view opened as a table";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.message(), "Table does not exist: wide view");
+    }
+}
