@@ -171,6 +171,15 @@ std::shared_ptr<const TableInfo> loadTable(sqlite3 *db, const QString &requested
 
 }  // namespace
 
+QString foldAsciiCase(const QString &name)
+{
+    QString folded = name;
+    for (QChar &c : folded)
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            c = QChar(c.unicode() + ('a' - 'A'));
+    return folded;
+}
+
 QString baseTableName(const QString &name)
 {
     if (name.endsWith(QStringLiteral(".db"), Qt::CaseInsensitive))
@@ -227,7 +236,7 @@ QString declaredType(const FieldDef &field)
 
 std::shared_ptr<const TableInfo> Connection::Private::info(const QString &name)
 {
-    const QString key = baseTableName(name).toLower();
+    const QString key = foldAsciiCase(baseTableName(name));
     if (auto it = catalogue.constFind(key); it != catalogue.constEnd())
         return it.value();
     auto loaded = loadTable(db, name);
@@ -244,7 +253,7 @@ const TableDef &Connection::table(const QString &name)
 
 bool Connection::tableExists(const QString &name)
 {
-    if (d->catalogue.contains(baseTableName(name).toLower()))
+    if (d->catalogue.contains(foldAsciiCase(baseTableName(name))))
         return true;
     Statement find(d->db,
                    QStringLiteral("SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ? COLLATE NOCASE"));

@@ -78,6 +78,9 @@ struct TableDef {
 
 // Strips a ".db" ending.
 QString baseTableName(const QString &name);
+// The name with the case of its ASCII letters folded: SQLite tells names
+// apart by any other case ("Äpfel" and "äpfel" are two tables).
+QString foldAsciiCase(const QString &name);
 
 // Taken from a connection, it differs from the one taken before whenever the
 // database may have changed in between: a commit through the connection or

@@ -332,8 +332,8 @@ void GDRW::createObjects(int channel)
         if (desc.AccessType == atQuery && !ch.query)
             ch.query = std::make_unique<QueryCursor>(ch.database);
         if (!desc.TableName.isEmpty()) {
-            const QString wanted = platform::db::baseTableName(desc.TableName);
-            if (!ch.table || ch.table->definition().name.compare(wanted, Qt::CaseInsensitive) != 0) {
+            const QString wanted = platform::db::foldAsciiCase(platform::db::baseTableName(desc.TableName));
+            if (!ch.table || platform::db::foldAsciiCase(ch.table->definition().name) != wanted) {
                 if (ch.dataSource && ch.dataSource->DataSet() == ch.table.get())
                     ch.dataSource->SetDataSet(nullptr);
                 ch.table.reset();

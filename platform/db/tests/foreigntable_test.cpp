@@ -149,3 +149,26 @@ TEST_F(ForeignTableTest, AWideTableWithALongNameIsWrittenAndAViewIsNoTable)
         EXPECT_EQ(e.message(), "Table does not exist: wide view");
     }
 }
+
+// SQLite tells names apart by case beyond ASCII ("Äpfel" and "äpfel" are two
+// tables); the catalogue does too.
+TEST_F(ForeignTableTest, TablesWhoseNamesDifferInTheCaseOfAnUmlautAreTwo)
+{
+    make("CREATE TABLE \"Äpfel\" (id INTEGER PRIMARY KEY, gross TEXT);"
+         "CREATE TABLE \"äpfel\" (nr INTEGER PRIMARY KEY, klein TEXT, mehr TEXT);"
+         "INSERT INTO \"Äpfel\" VALUES (1, 'G');"
+         "INSERT INTO \"äpfel\" VALUES (1, 'k', 'm');");
+    EXPECT_EQ(db->table(QStringLiteral("Äpfel")).fields.size(), 2);
+    EXPECT_EQ(db->table(QStringLiteral("äpfel")).fields.size(), 3);
+    EXPECT_EQ(db->table(QStringLiteral("äpfel")).name, QStringLiteral("äpfel"));
+
+    TableCursor small(db, QStringLiteral("äpfel"));
+    small.open();
+    small.first();
+    EXPECT_EQ(small.value(1).toString(), "k");
+    small.edit();
+    small.setValue(1, QStringLiteral("changed"));
+    small.post();
+    EXPECT_EQ(db->selectAll(QStringLiteral("SELECT klein FROM \"äpfel\"")).value(0).value(0).toString(), "changed");
+    EXPECT_EQ(db->selectAll(QStringLiteral("SELECT gross FROM \"Äpfel\"")).value(0).value(0).toString(), "G");
+}
