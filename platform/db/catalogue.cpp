@@ -333,7 +333,7 @@ void Connection::createTable(const TableDef &def)
             continue;
         ++number;
         const int given = secondaryNumber(name, index.name);
-        const QString indexName = given > 0 ? index.name : QStringLiteral("%1_ix%2").arg(name).arg(number);
+        const QString indexName = given > 0 ? index.name : QStringLiteral("%1_ix%2").arg(name, QString::number(number));
         statements.append(QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
                               .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), quoteName(indexName),
                                    quoteName(name), quotedFields(index)));

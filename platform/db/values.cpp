@@ -119,7 +119,7 @@ QVariant integerValue(const FieldDef &f, const QVariant &v)
     else if (f.type == FieldType::Word)
         low = 0, high = 65535;
     if (n < low || n > high)
-        throw DbError(QStringLiteral("Value out of range for field %1: %2").arg(f.name).arg(n));
+        throw DbError(QStringLiteral("Value out of range for field %1: %2").arg(f.name, QString::number(n)));
     return QVariant(n);
 }
 

@@ -172,3 +172,16 @@ TEST_F(ForeignTableTest, TablesWhoseNamesDifferInTheCaseOfAnUmlautAreTwo)
     EXPECT_EQ(db->selectAll(QStringLiteral("SELECT klein FROM \"äpfel\"")).value(0).value(0).toString(), "changed");
     EXPECT_EQ(db->selectAll(QStringLiteral("SELECT gross FROM \"Äpfel\"")).value(0).value(0).toString(), "G");
 }
+
+// A name holding "%1" is a name like any other: its numbered index is found.
+TEST_F(ForeignTableTest, ANameWithAPercentSignKeepsItsNumberedIndex)
+{
+    make("CREATE TABLE \"p%1q\" (id INTEGER PRIMARY KEY, g INTEGER);"
+         "CREATE INDEX \"p%1q_ix1\" ON \"p%1q\" (g);"
+         "INSERT INTO \"p%1q\" VALUES (1, 20), (2, 10);");
+    TableCursor c(db, QStringLiteral("p%1q"));
+    c.open();
+    c.setIndex(1);
+    c.first();
+    EXPECT_EQ(c.value("id").toLongLong(), 2);
+}
