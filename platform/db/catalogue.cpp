@@ -69,6 +69,16 @@ QString findRowidName(sqlite3 *db, const QString &table, const TableDef &def)
     return {};
 }
 
+// Whether a rowid table keeps its primary key in an index of its own: then
+// the key is not the rowid, as with "INT PRIMARY KEY" or a key of another
+// type, even when the field reads as an integer.
+bool hasKeyIndex(sqlite3 *db, const QString &table)
+{
+    Statement find(db, QStringLiteral("SELECT 1 FROM pragma_index_list(?) WHERE origin = 'pk'"));
+    find.bind(1, table);
+    return find.step();
+}
+
 std::shared_ptr<const TableInfo> loadTable(sqlite3 *db, const QString &requested)
 {
     const QString base = baseTableName(requested);
@@ -107,7 +117,8 @@ std::shared_ptr<const TableInfo> loadTable(sqlite3 *db, const QString &requested
             const int i = def.fieldIndex(field);
             if (!info->hasRowid())
                 info->notNull[i] = true;  // WITHOUT ROWID keys are NOT NULL
-            else if (primary.fields.size() == 1 && def.fields.at(i).type == FieldType::Integer) {
+            else if (primary.fields.size() == 1 && def.fields.at(i).type == FieldType::Integer &&
+                     !hasKeyIndex(db, def.name)) {
                 // INTEGER PRIMARY KEY of a rowid table: the rowid itself.
                 info->rowidAliasField = i;
                 info->notNull[i] = true;
@@ -159,6 +170,15 @@ std::shared_ptr<const TableInfo> loadTable(sqlite3 *db, const QString &requested
 }
 
 }  // namespace
+
+QString foldAsciiCase(const QString &name)
+{
+    QString folded = name;
+    for (QChar &c : folded)
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            c = QChar(c.unicode() + ('a' - 'A'));
+    return folded;
+}
 
 QString baseTableName(const QString &name)
 {
@@ -216,7 +236,7 @@ QString declaredType(const FieldDef &field)
 
 std::shared_ptr<const TableInfo> Connection::Private::info(const QString &name)
 {
-    const QString key = baseTableName(name).toLower();
+    const QString key = foldAsciiCase(baseTableName(name));
     if (auto it = catalogue.constFind(key); it != catalogue.constEnd())
         return it.value();
     auto loaded = loadTable(db, name);
@@ -233,7 +253,7 @@ const TableDef &Connection::table(const QString &name)
 
 bool Connection::tableExists(const QString &name)
 {
-    if (d->catalogue.contains(baseTableName(name).toLower()))
+    if (d->catalogue.contains(foldAsciiCase(baseTableName(name))))
         return true;
     Statement find(d->db,
                    QStringLiteral("SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ? COLLATE NOCASE"));
@@ -313,7 +333,7 @@ void Connection::createTable(const TableDef &def)
             continue;
         ++number;
         const int given = secondaryNumber(name, index.name);
-        const QString indexName = given > 0 ? index.name : QStringLiteral("%1_ix%2").arg(name).arg(number);
+        const QString indexName = given > 0 ? index.name : QStringLiteral("%1_ix%2").arg(name, QString::number(number));
         statements.append(QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
                               .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), quoteName(indexName),
                                    quoteName(name), quotedFields(index)));

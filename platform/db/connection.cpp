@@ -53,7 +53,7 @@ int authorize(void *, int action, const char *arg1, const char *arg2, const char
         return SQLITE_OK;
     case SQLITE_READ:
         if (currentRecorder && arg1)
-            currentRecorder->tables.insert(QString::fromUtf8(arg1).toLower());
+            currentRecorder->tables.insert(foldAsciiCase(QString::fromUtf8(arg1)));
         return SQLITE_OK;
     default:
         return SQLITE_OK;
@@ -683,7 +683,7 @@ ChangeStamp Connection::changeStamp(const QString &table)
     if (!tableExists(table))
         return stamp;
     stamp.changes -= d->attributedChanges;
-    stamp.writes = stamp.writes - d->attributedWrites + d->tableWrites.value(baseTableName(table).toLower());
+    stamp.writes = stamp.writes - d->attributedWrites + d->tableWrites.value(foldAsciiCase(baseTableName(table)));
     return stamp;
 }
 

@@ -78,6 +78,9 @@ struct TableDef {
 
 // Strips a ".db" ending.
 QString baseTableName(const QString &name);
+// The name with the case of its ASCII letters folded: SQLite tells names
+// apart by any other case ("Äpfel" and "äpfel" are two tables).
+QString foldAsciiCase(const QString &name);
 
 // Taken from a connection, it differs from the one taken before whenever the
 // database may have changed in between: a commit through the connection or
@@ -233,8 +236,10 @@ public:
     int fieldIndex(const QString &name) const;  // -1 when not a field
     // Values of the current row (or the row being edited): QString, qint64,
     // double, bool, QDate, QTime, QDateTime, QByteArray; a null QVariant for
-    // NULL. Empty text reads as an empty QString. Throws DbError for an
-    // unknown field or without a row.
+    // NULL. Empty text reads as an empty QString. A stored value that the
+    // field's type cannot read (text in a number field, written by another
+    // program) comes as it is stored. Throws DbError for an unknown field or
+    // without a row.
     QVariant value(int field) const;
     QVariant value(const QString &field) const;
 

@@ -55,12 +55,12 @@ struct Connection::Private {
     QString path;
     sqlite3 *db = nullptr;
     std::shared_ptr<StatementCache> statements;
-    QHash<QString, std::shared_ptr<const TableInfo>> catalogue;  // key: lower-case base name
+    QHash<QString, std::shared_ptr<const TableInfo>> catalogue;  // key: base name, ASCII case folded
     int depth = 0;
     bool rollbackOnly = false;
     quint64 writes = 0;
     // Row writes that changed their own table only, counted by table
-    // (lower-case base name), for stamps of one table: a write to one table
+    // (base name, ASCII case folded), for stamps of one table: a write to one table
     // leaves what was read from the others valid. Their changes and writes
     // are counted apart from the rest, which changes every table's stamp.
     QHash<QString, quint64> tableWrites;

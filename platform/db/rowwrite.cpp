@@ -48,7 +48,7 @@ int runRowWrite(Connection::Private &cp, Statement &stmt, const TableInfo &info,
         if (all == changes) {
             cp.attributedChanges += all;
             ++cp.attributedWrites;
-            ++cp.tableWrites[baseTableName(info.def.name).toLower()];
+            ++cp.tableWrites[foldAsciiCase(baseTableName(info.def.name))];
         }
         return changes;
     } catch (const DbError &e) {

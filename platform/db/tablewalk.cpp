@@ -39,12 +39,12 @@ std::shared_ptr<const WalkOrder> TableCursor::Cursor::walkOrder(int newIndex) co
         if (def.hasPrimaryKey())
             idx = &def.indexes.first();
     } else {
-        const QString wanted = QStringLiteral("%1_ix%2").arg(def.name).arg(newIndex);
+        const QString wanted = QStringLiteral("%1_ix%2").arg(def.name, QString::number(newIndex));
         for (const IndexDef &candidate : def.indexes)
             if (!candidate.primary && candidate.name.compare(wanted, Qt::CaseInsensitive) == 0)
                 idx = &candidate;
         if (!idx)
-            throw DbError(QStringLiteral("Table %1 has no index %2").arg(def.name).arg(newIndex));
+            throw DbError(QStringLiteral("Table %1 has no index %2").arg(def.name, QString::number(newIndex)));
     }
     if (!idx && !info->hasRowid())
         throw DbError(QStringLiteral("Table %1 has no key to walk by").arg(def.name));

@@ -119,16 +119,29 @@ QVariant integerValue(const FieldDef &f, const QVariant &v)
     else if (f.type == FieldType::Word)
         low = 0, high = 65535;
     if (n < low || n > high)
-        throw DbError(QStringLiteral("Value out of range for field %1: %2").arg(f.name).arg(n));
+        throw DbError(QStringLiteral("Value out of range for field %1: %2").arg(f.name, QString::number(n)));
     return QVariant(n);
+}
+
+// A whole number that a double cannot hold exactly; it is kept as it is.
+bool beyondDouble(qint64 n)
+{
+    return n > (qint64(1) << 53) || n < -(qint64(1) << 53);
 }
 
 QVariant floatValue(const FieldDef &f, const QVariant &v)
 {
+    const int id = v.metaType().id();
+    if (id == QMetaType::LongLong && beyondDouble(v.toLongLong()))
+        return QVariant(v.toLongLong());
     if (isTextVariant(v)) {
         QString text = v.toString().trimmed();
         if (text.isEmpty())
             return {};
+        bool whole = false;
+        const qint64 n = text.toLongLong(&whole);
+        if (whole && beyondDouble(n))
+            return QVariant(n);
         // A decimal comma is taken when there is no decimal point.
         if (!text.contains(QLatin1Char('.')) && text.count(QLatin1Char(',')) == 1)
             text.replace(QLatin1Char(','), QLatin1Char('.'));
@@ -263,6 +276,25 @@ QString rawText(const RawValue &raw, const char *data)
     }
 }
 
+// A value as it is stored: for fields of unknown type, and for values that
+// the field's type cannot read (text in a number field, a date the formats
+// do not take), which are handed on unchanged rather than read as NULL.
+QVariant asStored(const RawValue &raw, const char *data)
+{
+    switch (raw.type) {
+    case SQLITE_INTEGER:
+        return QVariant(raw.i);
+    case SQLITE_FLOAT:
+        return QVariant(raw.d);
+    case SQLITE_TEXT:
+        return QVariant(QString::fromUtf8(data, raw.length));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(data, raw.length));
+    default:
+        return {};
+    }
+}
+
 }  // namespace
 
 QVariant toStorage(const FieldDef &f, const QVariant &value, bool indexText, bool search)
@@ -329,13 +361,17 @@ QVariant fromRaw(const FieldDef &f, const RawValue &raw, const char *data)
         case SQLITE_INTEGER:
             return QVariant(raw.i);
         case SQLITE_FLOAT:
-            return QVariant(qint64(raw.d));
+            // Only a whole number in range reads as one; 1.5 or 1e300 stay
+            // what they are.
+            if (raw.d == std::trunc(raw.d) && std::fabs(raw.d) < 9.2e18)
+                return QVariant(qint64(raw.d));
+            return asStored(raw, data);
         case SQLITE_NULL:
             return {};
         default: {
             bool ok = false;
             const qint64 n = rawText(raw, data).trimmed().toLongLong(&ok);
-            return ok ? QVariant(n) : QVariant();
+            return ok ? QVariant(n) : asStored(raw, data);
         }
         }
     case FieldType::Float:
@@ -343,6 +379,8 @@ QVariant fromRaw(const FieldDef &f, const RawValue &raw, const char *data)
     case FieldType::BCD:
         switch (raw.type) {
         case SQLITE_INTEGER:
+            if (beyondDouble(raw.i))
+                return QVariant(raw.i);
             return QVariant(double(raw.i));
         case SQLITE_FLOAT:
             return QVariant(raw.d);
@@ -351,7 +389,7 @@ QVariant fromRaw(const FieldDef &f, const RawValue &raw, const char *data)
         default: {
             bool ok = false;
             const double x = rawText(raw, data).trimmed().toDouble(&ok);
-            return ok ? QVariant(x) : QVariant();
+            return ok ? QVariant(x) : asStored(raw, data);
         }
         }
     case FieldType::Boolean:
@@ -364,26 +402,30 @@ QVariant fromRaw(const FieldDef &f, const RawValue &raw, const char *data)
             return {};
         default: {
             const QString t = rawText(raw, data).trimmed();
-            return QVariant(t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || t == QLatin1String("1"));
+            if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || t == QLatin1String("1"))
+                return QVariant(true);
+            if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0 || t == QLatin1String("0"))
+                return QVariant(false);
+            return asStored(raw, data);
         }
         }
     case FieldType::Date: {
         if (raw.type == SQLITE_NULL)
             return {};
         const QDate date = parseDate(rawText(raw, data));
-        return date.isValid() ? QVariant(date) : QVariant();
+        return date.isValid() ? QVariant(date) : asStored(raw, data);
     }
     case FieldType::Time: {
         if (raw.type == SQLITE_NULL)
             return {};
         const QTime time = parseTime(rawText(raw, data));
-        return time.isValid() ? QVariant(time) : QVariant();
+        return time.isValid() ? QVariant(time) : asStored(raw, data);
     }
     case FieldType::DateTime: {
         if (raw.type == SQLITE_NULL)
             return {};
         const QDateTime moment = parseDateTime(rawText(raw, data));
-        return moment.isValid() ? QVariant(moment) : QVariant();
+        return moment.isValid() ? QVariant(moment) : asStored(raw, data);
     }
     case FieldType::Bytes:
     case FieldType::VarBytes:
@@ -399,18 +441,7 @@ QVariant fromRaw(const FieldDef &f, const RawValue &raw, const char *data)
             return QVariant(QByteArray(data, raw.length));
         return QVariant(rawText(raw, data).toUtf8());
     default:
-        switch (raw.type) {
-        case SQLITE_INTEGER:
-            return QVariant(raw.i);
-        case SQLITE_FLOAT:
-            return QVariant(raw.d);
-        case SQLITE_TEXT:
-            return QVariant(QString::fromUtf8(data, raw.length));
-        case SQLITE_BLOB:
-            return QVariant(QByteArray(data, raw.length));
-        default:
-            return {};
-        }
+        return asStored(raw, data);
     }
 }
 
@@ -497,19 +528,7 @@ void RowBuffer::setStorage(const QVariantList &values)
 
 QVariant RowBuffer::storage(int i) const
 {
-    const RawValue &v = raw(i);
-    switch (v.type) {
-    case SQLITE_INTEGER:
-        return QVariant(v.i);
-    case SQLITE_FLOAT:
-        return QVariant(v.d);
-    case SQLITE_TEXT:
-        return QVariant(QString::fromUtf8(data(i), v.length));
-    case SQLITE_BLOB:
-        return QVariant(QByteArray(data(i), v.length));
-    default:
-        return {};
-    }
+    return asStored(raw(i), data(i));
 }
 
 void RowBuffer::bind(sqlite3_stmt *stmt, int param, int column) const

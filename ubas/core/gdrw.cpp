@@ -332,8 +332,8 @@ void GDRW::createObjects(int channel)
         if (desc.AccessType == atQuery && !ch.query)
             ch.query = std::make_unique<QueryCursor>(ch.database);
         if (!desc.TableName.isEmpty()) {
-            const QString wanted = platform::db::baseTableName(desc.TableName);
-            if (!ch.table || ch.table->definition().name.compare(wanted, Qt::CaseInsensitive) != 0) {
+            const QString wanted = platform::db::foldAsciiCase(platform::db::baseTableName(desc.TableName));
+            if (!ch.table || platform::db::foldAsciiCase(ch.table->definition().name) != wanted) {
                 if (ch.dataSource && ch.dataSource->DataSet() == ch.table.get())
                     ch.dataSource->SetDataSet(nullptr);
                 ch.table.reset();
@@ -369,6 +369,12 @@ void GDRW::readDescriptors(int channel, const GSearch &)
         desc.FieldDesc.append(dsc);
     }
     desc.IndexDesc.clear();
+    // Index descriptors stand at their index numbers, 0 the primary key: a
+    // table without one (made by another program) gets an empty entry
+    // there, so that its secondary index is not taken for the key that
+    // finds one row.
+    if (!def.hasPrimaryKey())
+        desc.IndexDesc.append(GDBIndex());
     for (const platform::db::IndexDef &index : def.indexes) {
         GDBIndex idx;
         idx.Fields = index.fields;

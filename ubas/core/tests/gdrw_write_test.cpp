@@ -272,3 +272,23 @@ TEST_F(GDRWWriteTest, CommitEndsTheChannelsTransaction)
 }
 
 }  // namespace
+
+// SQLite tells "Äpfel" and "äpfel" apart: a channel defined on the one after
+// the other writes into the table it was defined on.
+TEST_F(GDRWWriteTest, AChannelOnATableWhoseNameDiffersInTheCaseOfAnUmlautWritesThere)
+{
+    appl->exec("CREATE TABLE \"Äpfel\" (\"k\" VARCHAR(5) NOT NULL, \"v\" VARCHAR(10), PRIMARY KEY (\"k\")) WITHOUT ROWID");
+    appl->exec("CREATE TABLE \"äpfel\" (\"k\" VARCHAR(5) NOT NULL, \"v\" VARCHAR(10), PRIMARY KEY (\"k\")) WITHOUT ROWID");
+    appl->invalidateCatalogue();
+    for (const char *table : {"Äpfel", "äpfel"}) {
+        GSearch s;
+        s.SetSearch(seAct09, 0, 3, 1, 0, 1);
+        drw->DefineChannel(nullptr, s, "VXAPPL", QString::fromUtf8(table), "none", atTable);
+        drw->SetFieldValue(s.Kanal, "k", -1, QString::fromUtf8(table));
+        s.Typ = 5;
+        s.Stat = 1;
+        drw->DBSSearch(s);
+    }
+    EXPECT_EQ(appl->selectAll("SELECT k FROM \"Äpfel\""), (QList<QVariantList>{{QString::fromUtf8("Äpfel")}}));
+    EXPECT_EQ(appl->selectAll("SELECT k FROM \"äpfel\""), (QList<QVariantList>{{QString::fromUtf8("äpfel")}}));
+}

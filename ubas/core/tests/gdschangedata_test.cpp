@@ -550,6 +550,11 @@ TEST_F(GDSChangeDataUpdateTest, RefusesAnUpdateThatCouldReachOtherRows)
 {
     appl->createTable(table("nokey", {field("k", FieldType::String, 10), field("v", FieldType::String, 10)}, {}));
     appl->exec("INSERT INTO nokey VALUES ('A', 'old'), ('B', 'old')");
+    // Made by another program: no key, but an index of the numbered form on
+    // a field that holds the same value in several rows.
+    appl->exec("CREATE TABLE nokeyix (k VARCHAR(10), v VARCHAR(10)); CREATE INDEX nokeyix_ix1 ON nokeyix (k);");
+    appl->invalidateCatalogue();
+    appl->exec("INSERT INTO nokeyix VALUES ('A', 'old'), ('A', 'old'), ('B', 'old')");
     struct Case {
         const char *what;
         const char *table;
@@ -559,6 +564,7 @@ TEST_F(GDSChangeDataUpdateTest, RefusesAnUpdateThatCouldReachOtherRows)
     const Case cases[] = {
         {"key field without value", "likekeys", {"v"}, "key field k"},
         {"table without key", "nokey", {"k", "v"}, "no key"},
+        {"table without key, with an index", "nokeyix", {"k", "v"}, "no key"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

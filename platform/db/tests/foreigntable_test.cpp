@@ -1,0 +1,187 @@
+// Tables made by other programs in the same database files: the catalogue
+// learns their fields and keys, and the cursors show and write the rows and
+// values as they are stored.
+
+#include "dbtest.h"
+
+#include <cmath>
+
+using namespace dbtest;
+
+namespace {
+
+class ForeignTableTest : public DbTest {
+protected:
+    void make(const char *sql)
+    {
+        char *error = nullptr;
+        ASSERT_EQ(sqlite3_exec(db->handle(), sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+        db->invalidateCatalogue();
+    }
+};
+
+}  // namespace
+
+// "INT PRIMARY KEY" (unlike "INTEGER PRIMARY KEY") is a key beside the
+// rowid: changing it must leave the cursor on the row it changed.
+TEST_F(ForeignTableTest, AnIntPrimaryKeyIsNotTheRowid)
+{
+    make("CREATE TABLE ik (id INT PRIMARY KEY, name TEXT);"
+         "INSERT INTO ik (rowid, id, name) VALUES (1, 5, 'five');"
+         "INSERT INTO ik (rowid, id, name) VALUES (2, 7, 'seven');"
+         "INSERT INTO ik (rowid, id, name) VALUES (9, 1, 'one');");
+    EXPECT_EQ(db->table("ik").fields.at(0).type, FieldType::Integer);
+
+    TableCursor c(db, "ik");
+    c.open();
+    c.first();
+    ASSERT_EQ(c.value("name").toString(), "one");
+    c.edit();
+    c.setValue("id", 2);
+    c.post();
+    EXPECT_EQ(c.value("id").toLongLong(), 2);
+    EXPECT_EQ(c.value("name").toString(), "one");
+    c.next();
+    EXPECT_EQ(c.value("name").toString(), "five");
+
+    const auto stored = db->selectAll("SELECT rowid, id FROM ik WHERE name = 'one'");
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored.at(0).at(0).toLongLong(), 9);
+    EXPECT_EQ(stored.at(0).at(1).toLongLong(), 2);
+}
+
+TEST_F(ForeignTableTest, IntegerPrimaryKeyStaysTheRowid)
+{
+    make("CREATE TABLE ai (id INTEGER PRIMARY KEY, name TEXT);");
+    EXPECT_EQ(db->table("ai").fields.at(0).type, FieldType::AutoInc);
+}
+
+// Values another program stored in a column of another declared type read
+// as they are stored, not as NULL, a cut number or a number that lost
+// digits.
+TEST_F(ForeignTableTest, ValuesOfAnotherTypeReadAsStored)
+{
+    make("CREATE TABLE odd (id INTEGER PRIMARY KEY, n INTEGER, d DOUBLE, m DECIMAL(10,2), b BOOLEAN, t DATETIME);"
+         "INSERT INTO odd VALUES (1, 1e300, 1.5, 9007199254740993, 'yes', 'next week');"
+         "INSERT INTO odd VALUES (2, 'abc', 'n/a', 'x', 'false', 1700000000);"
+         "INSERT INTO odd VALUES (3, 1.5, -0.0, 12.5, 'TRUE', '2024-01-05T10:30:00');"
+         "INSERT INTO odd VALUES (4, 9007199254740993, 3, -9007199254740993, 0, NULL);");
+    struct Expected {
+        QVariant n, d, m, b, t;
+    };
+    const QList<Expected> expected = {
+        {1e300, 1.5, qint64(9007199254740993LL), QString("yes"), QString("next week")},
+        {QString("abc"), QString("n/a"), QString("x"), false, qint64(1700000000)},
+        {1.5, 0.0, 12.5, true, QDateTime(QDate(2024, 1, 5), QTime(10, 30))},
+        {qint64(9007199254740993LL), 3.0, qint64(-9007199254740993LL), false, QVariant()},
+    };
+    TableCursor c(db, "odd");
+    c.open();
+    c.first();
+    for (const Expected &e : expected) {
+        SCOPED_TRACE(c.value("id").toLongLong());
+        const QList<QPair<const char *, QVariant>> fields = {{"n", e.n}, {"d", e.d}, {"m", e.m}, {"b", e.b}, {"t", e.t}};
+        for (const auto &[name, want] : fields) {
+            const QVariant got = c.value(name);
+            EXPECT_EQ(got.metaType(), want.metaType()) << name;
+            EXPECT_EQ(got, want) << name;
+        }
+        c.next();
+    }
+    EXPECT_TRUE(c.eof());
+}
+
+// A row whose other fields hold such values is changed in the field set
+// only; the others keep their stored values.
+TEST_F(ForeignTableTest, WritingOneFieldKeepsTheOddValuesOfTheOthers)
+{
+    make("CREATE TABLE odd (id INTEGER PRIMARY KEY, n INTEGER, big DECIMAL(20,0), name VARCHAR(5));"
+         "INSERT INTO odd VALUES (1, 'abc', 9007199254740993, 'longer than five');");
+    TableCursor c(db, "odd");
+    c.open();
+    c.first();
+    EXPECT_EQ(c.value("name").toString(), "longer than five");
+    c.edit();
+    c.setValue("big", c.value("big"));
+    c.setValue("n", c.value("n").toString() == "abc" ? QVariant(4) : QVariant());
+    c.post();
+    const auto stored = db->selectAll("SELECT n, big, typeof(big), name FROM odd");
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored.at(0).at(0).toLongLong(), 4);
+    EXPECT_EQ(stored.at(0).at(1).toLongLong(), 9007199254740993LL);
+    EXPECT_EQ(stored.at(0).at(2).toString(), "integer");
+    EXPECT_EQ(stored.at(0).at(3).toString(), "longer than five");
+}
+
+// A table of 200 columns under a name of 128 characters, with a view on it
+// that is no table of the catalogue.
+TEST_F(ForeignTableTest, AWideTableWithALongNameIsWrittenAndAViewIsNoTable)
+{
+    const QString name = QString(122, QLatin1Char('w')) + QStringLiteral(" \"[x]\"");
+    ASSERT_EQ(name.size(), 128);
+    QStringList columns{QStringLiteral("\"id\" INTEGER PRIMARY KEY")};
+    for (int i = 1; i < 200; ++i)
+        columns.append(QStringLiteral("\"c %1\" VARCHAR(10)").arg(i));
+    const QString quoted = QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+    db->exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(quoted, columns.join(QStringLiteral(", "))));
+    db->exec(QStringLiteral("CREATE VIEW \"wide view\" AS SELECT * FROM %1").arg(quoted));
+    db->invalidateCatalogue();
+
+    TableCursor c(db, name);
+    c.open();
+    ASSERT_EQ(c.fields().size(), 200);
+    c.insert();
+    c.setValue(QStringLiteral("c 199"), QStringLiteral("last"));
+    c.post();
+    c.edit();
+    c.setValue(QStringLiteral("c 1"), QStringLiteral("first"));
+    c.post();
+    const auto stored = db->selectAll(QStringLiteral("SELECT \"c 1\", \"c 199\" FROM %1").arg(quoted));
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored.at(0).at(0).toString(), "first");
+    EXPECT_EQ(stored.at(0).at(1).toString(), "last");
+
+    EXPECT_FALSE(db->tableExists(QStringLiteral("wide view")));
+    try {
+        TableCursor view(db, QStringLiteral("wide view"));
+        FAIL() << "a view opened as a table";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.message(), "Table does not exist: wide view");
+    }
+}
+
+// SQLite tells names apart by case beyond ASCII ("Äpfel" and "äpfel" are two
+// tables); the catalogue does too.
+TEST_F(ForeignTableTest, TablesWhoseNamesDifferInTheCaseOfAnUmlautAreTwo)
+{
+    make("CREATE TABLE \"Äpfel\" (id INTEGER PRIMARY KEY, gross TEXT);"
+         "CREATE TABLE \"äpfel\" (nr INTEGER PRIMARY KEY, klein TEXT, mehr TEXT);"
+         "INSERT INTO \"Äpfel\" VALUES (1, 'G');"
+         "INSERT INTO \"äpfel\" VALUES (1, 'k', 'm');");
+    EXPECT_EQ(db->table(QStringLiteral("Äpfel")).fields.size(), 2);
+    EXPECT_EQ(db->table(QStringLiteral("äpfel")).fields.size(), 3);
+    EXPECT_EQ(db->table(QStringLiteral("äpfel")).name, QStringLiteral("äpfel"));
+
+    TableCursor small(db, QStringLiteral("äpfel"));
+    small.open();
+    small.first();
+    EXPECT_EQ(small.value(1).toString(), "k");
+    small.edit();
+    small.setValue(1, QStringLiteral("changed"));
+    small.post();
+    EXPECT_EQ(db->selectAll(QStringLiteral("SELECT klein FROM \"äpfel\"")).value(0).value(0).toString(), "changed");
+    EXPECT_EQ(db->selectAll(QStringLiteral("SELECT gross FROM \"Äpfel\"")).value(0).value(0).toString(), "G");
+}
+
+// A name holding "%1" is a name like any other: its numbered index is found.
+TEST_F(ForeignTableTest, ANameWithAPercentSignKeepsItsNumberedIndex)
+{
+    make("CREATE TABLE \"p%1q\" (id INTEGER PRIMARY KEY, g INTEGER);"
+         "CREATE INDEX \"p%1q_ix1\" ON \"p%1q\" (g);"
+         "INSERT INTO \"p%1q\" VALUES (1, 20), (2, 10);");
+    TableCursor c(db, QStringLiteral("p%1q"));
+    c.open();
+    c.setIndex(1);
+    c.first();
+    EXPECT_EQ(c.value("id").toLongLong(), 2);
+}
