@@ -295,6 +295,16 @@ QVariant asStored(const RawValue &raw, const char *data)
     }
 }
 
+// A value that a typed field cannot read. Blank text reads as no value, as
+// it always has (the suite itself stores none there); anything else comes
+// back as stored.
+QVariant unreadable(const RawValue &raw, const char *data)
+{
+    if (raw.type == SQLITE_TEXT && rawText(raw, data).trimmed().isEmpty())
+        return {};
+    return asStored(raw, data);
+}
+
 }  // namespace
 
 QVariant toStorage(const FieldDef &f, const QVariant &value, bool indexText, bool search)
@@ -371,7 +381,7 @@ QVariant fromRaw(const FieldDef &f, const RawValue &raw, const char *data)
         default: {
             bool ok = false;
             const qint64 n = rawText(raw, data).trimmed().toLongLong(&ok);
-            return ok ? QVariant(n) : asStored(raw, data);
+            return ok ? QVariant(n) : unreadable(raw, data);
         }
         }
     case FieldType::Float:
@@ -389,7 +399,7 @@ QVariant fromRaw(const FieldDef &f, const RawValue &raw, const char *data)
         default: {
             bool ok = false;
             const double x = rawText(raw, data).trimmed().toDouble(&ok);
-            return ok ? QVariant(x) : asStored(raw, data);
+            return ok ? QVariant(x) : unreadable(raw, data);
         }
         }
     case FieldType::Boolean:
@@ -406,26 +416,26 @@ QVariant fromRaw(const FieldDef &f, const RawValue &raw, const char *data)
                 return QVariant(true);
             if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0 || t == QLatin1String("0"))
                 return QVariant(false);
-            return asStored(raw, data);
+            return t.isEmpty() ? QVariant(false) : asStored(raw, data);
         }
         }
     case FieldType::Date: {
         if (raw.type == SQLITE_NULL)
             return {};
         const QDate date = parseDate(rawText(raw, data));
-        return date.isValid() ? QVariant(date) : asStored(raw, data);
+        return date.isValid() ? QVariant(date) : unreadable(raw, data);
     }
     case FieldType::Time: {
         if (raw.type == SQLITE_NULL)
             return {};
         const QTime time = parseTime(rawText(raw, data));
-        return time.isValid() ? QVariant(time) : asStored(raw, data);
+        return time.isValid() ? QVariant(time) : unreadable(raw, data);
     }
     case FieldType::DateTime: {
         if (raw.type == SQLITE_NULL)
             return {};
         const QDateTime moment = parseDateTime(rawText(raw, data));
-        return moment.isValid() ? QVariant(moment) : asStored(raw, data);
+        return moment.isValid() ? QVariant(moment) : unreadable(raw, data);
     }
     case FieldType::Bytes:
     case FieldType::VarBytes:

@@ -58,14 +58,15 @@ TEST_F(ForeignTableTest, IntegerPrimaryKeyStaysTheRowid)
 
 // Values another program stored in a column of another declared type read
 // as they are stored, not as NULL, a cut number or a number that lost
-// digits.
+// digits; blank text stays no value.
 TEST_F(ForeignTableTest, ValuesOfAnotherTypeReadAsStored)
 {
     make("CREATE TABLE odd (id INTEGER PRIMARY KEY, n INTEGER, d DOUBLE, m DECIMAL(10,2), b BOOLEAN, t DATETIME);"
          "INSERT INTO odd VALUES (1, 1e300, 1.5, 9007199254740993, 'yes', 'next week');"
          "INSERT INTO odd VALUES (2, 'abc', 'n/a', 'x', 'false', 1700000000);"
          "INSERT INTO odd VALUES (3, 1.5, -0.0, 12.5, 'TRUE', '2024-01-05T10:30:00');"
-         "INSERT INTO odd VALUES (4, 9007199254740993, 3, -9007199254740993, 0, NULL);");
+         "INSERT INTO odd VALUES (4, 9007199254740993, 3, -9007199254740993, 0, NULL);"
+         "INSERT INTO odd VALUES (5, '', ' ', '', '', ' ');");
     struct Expected {
         QVariant n, d, m, b, t;
     };
@@ -74,6 +75,8 @@ TEST_F(ForeignTableTest, ValuesOfAnotherTypeReadAsStored)
         {QString("abc"), QString("n/a"), QString("x"), false, qint64(1700000000)},
         {1.5, 0.0, 12.5, true, QDateTime(QDate(2024, 1, 5), QTime(10, 30))},
         {qint64(9007199254740993LL), 3.0, qint64(-9007199254740993LL), false, QVariant()},
+        // Blank text is no value in a typed field (a blank Boolean is false).
+        {QVariant(), QVariant(), QVariant(), false, QVariant()},
     };
     TableCursor c(db, "odd");
     c.open();
