@@ -59,7 +59,9 @@ GDataConvert::GDataConvert(QWidget *owner) : QDialog(owner)
     setModal(true);
     // Esc is none of the window's commands: CANCEL and End close it.
     KeepOpenOnEscape(*this);
-    setGeometry(200, 200, 500, 600);
+    // Counted from the corner of the work area's screen, which need not be
+    // the desktop's: another screen may lie left of or above it.
+    setGeometry(WorkAreaScreenOrigin.x() + 200, WorkAreaScreenOrigin.y() + 200, 500, 600);
 
     m_timer = new QTimer(this);
     m_timer->setInterval(100);

@@ -20,6 +20,7 @@
 #include "gtextdatei.h"
 #include "gvardefinition.h"
 #include "jbmprtest.h"
+#include "screenplacement.h"
 
 #include <QDir>
 #include <QLabel>
@@ -619,6 +620,16 @@ TEST_F(DataConvertTest, TheHelpKeyFollowsTheFieldsHelpDefinition)
     helped.DoActivate();
     EXPECT_EQ(helped.HelpList().Master, "PROFILES");
     EXPECT_EQ(helped.Softkey()->SKeyMode().at(0), QLatin1Char('0'));
+}
+
+// At left 200, top 200 of the work area's screen, also when that screen does
+// not lie at the desktop's corner (a second run of these tests has it left of
+// and above the corner).
+TEST_F(DataConvertTest, ComesUpOnItsScreen)
+{
+    const GDataConvert window;
+    EXPECT_TRUE(LiesOnThePrimaryScreen(window));
+    EXPECT_EQ(window.geometry(), QRect(WorkAreaScreenOrigin + QPoint(200, 200), QSize(500, 600)));
 }
 
 TEST_F(DataConvertTest, OnlyCancelActsWhileAnotherSoftKeySetIsShown)

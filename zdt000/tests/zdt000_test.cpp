@@ -8,6 +8,7 @@
 #include "gsoftkey.h"
 #include "guiservice.h"
 #include "savedframeworkvalues.h"
+#include "screenplacement.h"
 #include "testinstallation.h"
 #include "tgdat_erf.h"
 #include "ubasini.h"
@@ -79,6 +80,18 @@ TEST_F(DataEntryProgram, StartsUpOnItsOwnAndShowsItsCaption)
     window.resize(120, 400);
     QCoreApplication::processEvents();
     EXPECT_GE(window.width(), 300);
+}
+
+// The main window, kept inside the work area, and a data-entry window opened
+// from it, centred there, come up on the work area's screen, also when that
+// screen does not lie at the desktop's corner (a second run of these tests
+// has it left of and above the corner).
+TEST_F(DataEntryProgram, ComesUpOnItsScreen)
+{
+    TGDAT_ERF window(QStringList{});
+    EXPECT_TRUE(LiesOnThePrimaryScreen(window));
+    const auto embedded = TGDAT_ERF::CreateEmbedded(&window);
+    EXPECT_TRUE(LiesOnThePrimaryScreen(*embedded));
 }
 
 TEST_F(DataEntryProgram, WithoutArgumentsItResolvesAnEmptyName)
