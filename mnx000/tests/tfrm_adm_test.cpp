@@ -267,6 +267,29 @@ TEST_F(AdmWindow, WalkingTheValueFieldsLeavesTheFocusInTheEditor)
     EXPECT_TRUE(others.isEmpty()) << others.join(' ').toStdString();
 }
 
+// F2 is the tree's CREATE key: it asks for the new node and opens no rename
+// of the current one, so the keys typed next do not rename the section.
+TEST_F(AdmWindow, TheCreateKeyOnTheTreeRenamesNothing)
+{
+    auto window = open(QStringLiteral("000000100"));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    int asked = 0;
+    window->Editor()->SetKeyDialog([&](QWidget *, const QString &, GParams &) {
+        ++asked;
+        return 0;
+    });
+    QTreeWidgetItem *master = child(child(child(window->Tree()->topLevelItem(0), "ADMIN"), "000001"), "IPCALLNAME");
+    window->Tree()->setCurrentItem(master->child(1));
+    window->Tree()->setFocus();
+    QTest::keyClick(window->Tree(), Qt::Key_F2);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(QApplication::focusWidget(), window->Tree());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ZZ"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(children(master), (QStringList{"SETTINGS", "BOUNDS"}));
+    EXPECT_EQ(sections("ADMIN", "000001", "IPCALLNAME"), (QStringList{"SETTINGS:20", "BOUNDS:40"}));
+}
+
 // A new section is no rename: the section shown before keeps its name and
 // the new one the name it was given.
 TEST_F(AdmWindow, AnAppendedSectionRenamesNothing)
