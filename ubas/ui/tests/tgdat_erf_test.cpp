@@ -498,11 +498,7 @@ TEST_F(DataEntryWindow, ShowsItsPanelsAndSavesAPicture)
 
 TEST_F(DataEntryWindow, KeysOfTheWindowReachItAsCommands)
 {
-    auto window = customerForm();
-    window->show();
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    window->Editor()->setFocus();
+    auto window = activeCustomerForm();
     window->Editor()->selectAll();
     QTest::keyClicks(window->Editor(), QStringLiteral("3"));
     QTest::keyClick(window->Editor(), Qt::Key_Return);
@@ -517,11 +513,7 @@ TEST_F(DataEntryWindow, KeysOfTheWindowReachItAsCommands)
 
 TEST_F(DataEntryWindow, TheMemoIsSavedIntoItsFieldAndWrittenWithTheRecord)
 {
-    auto window = customerForm();
-    window->show();
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    window->Editor()->setFocus();
+    auto window = activeCustomerForm();
     ASSERT_TRUE(window->Editor()->hasFocus());
     window->SoftKeyPress(10);  // to the memo editor
     ASSERT_TRUE(window->MemoEditor()->hasFocus());
@@ -820,11 +812,7 @@ TEST_F(DataEntryWindow, FieldsNotTouchedKeepTheirStoredValues)
 // holds it for the move.
 TEST_F(DataEntryWindow, MovingBetweenFieldsKeepsTheFocusOnTheFieldEditor)
 {
-    auto window = customerForm();
-    window->show();
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    window->Editor()->setFocus();
+    auto window = activeCustomerForm();
     ASSERT_TRUE(window->Editor()->hasFocus());
     QStringList others;
     QObject::connect(qApp, &QApplication::focusChanged, window.get(), [&](QWidget *, QWidget *now) {
