@@ -144,7 +144,9 @@ void TFRM_ADM::build()
     m_tree->setObjectName(QStringLiteral("TRE_MSView"));
     m_tree->setMinimumWidth(30);
     m_tree->installEventFilter(this);
-    m_tree->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    // F2 is the tree's CREATE key, which the tree gets as well: it must not
+    // also open a rename of the current section.
+    m_tree->setEditTriggers(QAbstractItemView::DoubleClicked);
     splitter->addWidget(m_tree);
     m_right = new QStackedWidget(splitter);
     splitter->addWidget(m_right);

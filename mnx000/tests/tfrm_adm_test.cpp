@@ -243,6 +243,53 @@ TEST_F(AdmWindow, TabFromTheTreeEntersTheValueEditor)
     EXPECT_EQ(window->findChild<GSoftkey *>()->SoftAct(), "ADM02");
 }
 
+// Walking the value fields by keys keeps the focus in the value editor: the
+// tree never gets it on the way, so the editor's soft keys stay.
+TEST_F(AdmWindow, WalkingTheValueFieldsLeavesTheFocusInTheEditor)
+{
+    auto window = open(QStringLiteral("000000100"));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QTreeWidgetItem *master = child(child(child(window->Tree()->topLevelItem(0), "ADMIN"), "000001"), "IPCALLNAME");
+    window->Tree()->setCurrentItem(master->child(0));
+    window->Editor()->Ipr()->SetFocus();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(window->Softkey()->SoftAct(), "ADM02");
+    QStringList others;
+    QObject::connect(qApp, &QApplication::focusChanged, window.get(), [&](QWidget *, QWidget *now) {
+        if (now && now != window->Editor()->Ipr() && now->focusPolicy() != Qt::NoFocus)
+            others.append(now->metaObject()->className());
+    });
+    for (Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_Return}) {
+        QTest::keyClick(window->Editor()->Ipr(), key);
+        EXPECT_EQ(window->Softkey()->SoftAct(), "ADM02") << key;
+    }
+    EXPECT_TRUE(window->Editor()->Ipr()->hasFocus());
+    EXPECT_TRUE(others.isEmpty()) << others.join(' ').toStdString();
+}
+
+// F2 is the tree's CREATE key: it asks for the new node and opens no rename
+// of the current one, so the keys typed next do not rename the section.
+TEST_F(AdmWindow, TheCreateKeyOnTheTreeRenamesNothing)
+{
+    auto window = open(QStringLiteral("000000100"));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    int asked = 0;
+    window->Editor()->SetKeyDialog([&](QWidget *, const QString &, GParams &) {
+        ++asked;
+        return 0;
+    });
+    QTreeWidgetItem *master = child(child(child(window->Tree()->topLevelItem(0), "ADMIN"), "000001"), "IPCALLNAME");
+    window->Tree()->setCurrentItem(master->child(1));
+    window->Tree()->setFocus();
+    QTest::keyClick(window->Tree(), Qt::Key_F2);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(QApplication::focusWidget(), window->Tree());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ZZ"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(children(master), (QStringList{"SETTINGS", "BOUNDS"}));
+    EXPECT_EQ(sections("ADMIN", "000001", "IPCALLNAME"), (QStringList{"SETTINGS:20", "BOUNDS:40"}));
+}
+
 // A new section is no rename: the section shown before keeps its name and
 // the new one the name it was given.
 TEST_F(AdmWindow, AnAppendedSectionRenamesNothing)

@@ -16,6 +16,10 @@ void GInputReal::SetInputVirtual(GInputVirtual *field)
     QCoreApplication::processEvents();
     forgetField();
     m_inputVirtual = field;
+    // Hidden with the focus, the edit would hand it to the window's next
+    // control (a memo, a grid) for the move: its container holds it instead.
+    if (hasFocus() && parentWidget())
+        parentWidget()->setFocus(Qt::OtherFocusReason);
     hide();
     if (!field)
         return;

@@ -19,6 +19,7 @@
 
 #include <QLabel>
 #include <QList>
+#include <QTest>
 
 namespace dataentrytest {
 
@@ -102,6 +103,16 @@ protected:
     {
         auto window = std::make_unique<TGDAT_ERF>(QStringList{"ZDT", "KUNDEN"});
         window->FormActivate();
+        return window;
+    }
+    // The customer form as the active window with its field editor focused.
+    std::unique_ptr<TGDAT_ERF> activeCustomerForm()
+    {
+        auto window = customerForm();
+        window->show();
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        window->Editor()->setFocus();
         return window;
     }
 

@@ -18,6 +18,7 @@
 #include "gsoftkey.h"
 #include "ubasfkt.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QDir>
 #include <QLabel>
@@ -497,11 +498,7 @@ TEST_F(DataEntryWindow, ShowsItsPanelsAndSavesAPicture)
 
 TEST_F(DataEntryWindow, KeysOfTheWindowReachItAsCommands)
 {
-    auto window = customerForm();
-    window->show();
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    window->Editor()->setFocus();
+    auto window = activeCustomerForm();
     window->Editor()->selectAll();
     QTest::keyClicks(window->Editor(), QStringLiteral("3"));
     QTest::keyClick(window->Editor(), Qt::Key_Return);
@@ -516,11 +513,7 @@ TEST_F(DataEntryWindow, KeysOfTheWindowReachItAsCommands)
 
 TEST_F(DataEntryWindow, TheMemoIsSavedIntoItsFieldAndWrittenWithTheRecord)
 {
-    auto window = customerForm();
-    window->show();
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    window->Editor()->setFocus();
+    auto window = activeCustomerForm();
     ASSERT_TRUE(window->Editor()->hasFocus());
     window->SoftKeyPress(10);  // to the memo editor
     ASSERT_TRUE(window->MemoEditor()->hasFocus());
@@ -813,3 +806,21 @@ TEST_F(DataEntryWindow, FieldsNotTouchedKeepTheirStoredValues)
 }
 
 }  // namespace
+
+// While the field editor moves from field to field no other control of the
+// window (such as the memo) gets the focus; only the container it lies on
+// holds it for the move.
+TEST_F(DataEntryWindow, MovingBetweenFieldsKeepsTheFocusOnTheFieldEditor)
+{
+    auto window = activeCustomerForm();
+    ASSERT_TRUE(window->Editor()->hasFocus());
+    QStringList others;
+    QObject::connect(qApp, &QApplication::focusChanged, window.get(), [&](QWidget *, QWidget *now) {
+        if (now && now != window->Editor() && now->focusPolicy() != Qt::NoFocus)
+            others.append(now->metaObject()->className());
+    });
+    for (Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_Return})
+        QTest::keyClick(window->Editor(), key);
+    EXPECT_TRUE(window->Editor()->hasFocus());
+    EXPECT_TRUE(others.isEmpty()) << others.join(' ').toStdString();
+}
