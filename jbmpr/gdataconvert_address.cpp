@@ -253,18 +253,22 @@ QString twoDigits(int value)
     return QString::number(value).rightJustified(2, QLatin1Char('0'));
 }
 
-// Today's date as year (four digits), month and day.
-QString todayText()
+// Today's date as year (four digits), month and day, and the time as hours,
+// minutes and seconds, two digits each, from one reading of the clock: a
+// stamp taken as the day turns is then not a day out.
+struct Stamp {
+    QString date;
+    QString time;
+};
+
+Stamp stampNow()
 {
     SetTodayValues();
-    return QString::number(G_DATE_TDY_YEAR).rightJustified(4, QLatin1Char('0')) + twoDigits(G_DATE_TDY_MONTH)
-        + twoDigits(G_DATE_TDY_DAY);
-}
-
-// The current time as hours, minutes and seconds, two digits each.
-QString timeText()
-{
-    return platform::os::now().time().toString(QStringLiteral("HHmmss"));
+    const QDateTime moment = platform::os::now();
+    const QDate date = moment.date();
+    return {QString::number(date.year()).rightJustified(4, QLatin1Char('0')) + twoDigits(date.month())
+                + twoDigits(date.day()),
+            moment.time().toString(QStringLiteral("HHmmss"))};
 }
 
 // The values of an organiser line, split at ",". A value that begins with a
@@ -499,8 +503,10 @@ void GDataConvert::ExportAddresses()
     m_phoneCount = 0;
     m_language = m_varServ ? m_varServ->GetVariable(QStringLiteral("$LANGUAGE")).toString() : QString();
     const QString &destination = m_destination.Format;
-    if (destination.contains(QLatin1String("NETSCL")))
-        m_ldifStamp = todayText() + timeText();
+    if (destination.contains(QLatin1String("NETSCL"))) {
+        const Stamp stamp = stampNow();
+        m_ldifStamp = stamp.date + stamp.time;
+    }
 
     GMRKVonBis &marks = *m_marks;
     marks.Search.CopySearch(&m_sourceSearch);
@@ -614,9 +620,8 @@ void GDataConvert::WriteVCardRecord()
                                     QStringLiteral("ORT"), QStringLiteral("PLZ")};
 
     QStringList lines{QStringLiteral("BEGIN:VCARD"), QStringLiteral("VERSION:2.1")};
-    const QString time = QDateTime(platform::os::now()).time().toString(QStringLiteral("HH:mm:ss"));
-    lines.append(QStringLiteral("REV:") + todayText() + QLatin1Char('T') + CopyFromTo(time, 1, 2)
-                 + CopyFromTo(time, 4, 5) + CopyFromTo(time, 7, 8) + QLatin1Char('Z'));
+    const Stamp stamp = stampNow();
+    lines.append(QStringLiteral("REV:") + stamp.date + QLatin1Char('T') + stamp.time + QLatin1Char('Z'));
     lines.append(labelled(QStringLiteral("N"),
                           {QStringLiteral("0=Nachname"), QStringLiteral("1=Vorname"), QStringLiteral("2=Vorname2"),
                            QStringLiteral("3=Titel"), QStringLiteral("4=Suffix")},

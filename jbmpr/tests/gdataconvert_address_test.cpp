@@ -13,6 +13,7 @@
 #include "platform/os/clock.h"
 
 #include <QLabel>
+#include <QRegularExpression>
 
 namespace {
 
@@ -284,6 +285,41 @@ TEST_F(AddressTest, TheExportWritesLdifEntriesPerAddress)
                                 "\r\nobjectclass: person");
     EXPECT_TRUE(entries[1].contains("\r\nxmozillanickname: Muster3\r\nmail: joerg@example.org\r\n"));
     EXPECT_FALSE(ldif.contains("out@example.org"));
+}
+
+// The stamps of an export taken as the day turns: the clock moves on by a
+// millisecond at each reading and passes midnight at some point of the
+// export; a stamp is the moment before midnight or after it, never the date
+// of the one with the time of the other.
+TEST_F(AddressTest, AStampTakenAsTheDayTurnsIsOneMoment)
+{
+    createAddressTable();
+    const QDateTime midnight(QDate(2026, 12, 27), QTime(0, 0));
+    const QStringList moments{QStringLiteral("20261226235959"), QStringLiteral("20261227000000")};
+    struct Case {
+        const char *format;
+        QRegularExpression stamp;
+    } const cases[] = {
+        {"NETSCL", QRegularExpression(QStringLiteral("modifytimestamp: (\\d{14})Z"))},
+        {"PSION5", QRegularExpression(QStringLiteral("REV:(\\d{8})T(\\d{6})Z"))},
+    };
+    for (const Case &c : cases) {
+        const QString format = QString::fromLatin1(c.format);
+        exportTo(format);
+        for (int before = 1; before <= 60; ++before) {
+            QString text;
+            {
+                const platform::os::TickingClock clock(midnight.addMSecs(-before), 1);
+                window = std::make_unique<GDataConvert>();
+                window->StartConvert("EXP-" + format);
+                text = readFile(dir + format + ".txt");
+            }
+            const QRegularExpressionMatch match = c.stamp.match(text);
+            ASSERT_TRUE(match.hasMatch()) << c.format << text.toStdString();
+            const QString stamp = match.captured(1) + match.captured(2);
+            EXPECT_TRUE(moments.contains(stamp)) << c.format << " " << before << " ms before: " << stamp.toStdString();
+        }
+    }
 }
 
 TEST_F(AddressTest, ANameHoldingACommaStaysOneValueOfTheLdifName)

@@ -8,12 +8,21 @@ std::optional<QDateTime> &fixedMoment()
     static std::optional<QDateTime> moment;
     return moment;
 }
+qint64 &tickMsecs()
+{
+    static qint64 step = 0;
+    return step;
+}
 }  // namespace
 
 QDateTime now()
 {
-    if (fixedMoment())
-        return *fixedMoment();
+    if (fixedMoment()) {
+        const QDateTime moment = *fixedMoment();
+        if (tickMsecs() != 0)
+            fixedMoment() = moment.addMSecs(tickMsecs());
+        return moment;
+    }
     return QDateTime::currentDateTime();
 }
 
@@ -48,11 +57,25 @@ QDateTime wallClockDateTime(const QDate &date, const QTime &time)
 void setFixedNow(const std::optional<QDateTime> &moment)
 {
     fixedMoment() = moment;
+    tickMsecs() = 0;
 }
 
 std::optional<QDateTime> fixedNow()
 {
     return fixedMoment();
+}
+
+TickingClock::TickingClock(const QDateTime &moment, qint64 stepMsecs)
+    : m_previous(fixedMoment()), m_previousStep(tickMsecs())
+{
+    fixedMoment() = moment;
+    tickMsecs() = stepMsecs;
+}
+
+TickingClock::~TickingClock()
+{
+    fixedMoment() = m_previous;
+    tickMsecs() = m_previousStep;
 }
 
 }  // namespace platform::os

@@ -38,4 +38,18 @@ private:
     std::optional<QDateTime> m_previous;
 };
 
+// Sets the clock for one scope to a moment that moves on by a step at each
+// reading, for code that must read the clock once where it needs one moment.
+class TickingClock {
+public:
+    TickingClock(const QDateTime &moment, qint64 stepMsecs);
+    ~TickingClock();
+    TickingClock(const TickingClock &) = delete;
+    TickingClock &operator=(const TickingClock &) = delete;
+
+private:
+    std::optional<QDateTime> m_previous;
+    qint64 m_previousStep;
+};
+
 }  // namespace platform::os

@@ -16,7 +16,6 @@
 #include "ubasfkt.h"
 #include "ubasini.h"
 
-#include "platform/os/clock.h"
 #include "platform/rtf/rtfreader.h"
 
 #include <QKeyEvent>
@@ -91,9 +90,8 @@ GHLPView::GHLPView(QWidget *owner)
     m_softkey->SetLblBgColor(0x800000);  // navy
     layout->addWidget(m_softkey);
     m_softkey->SetOnSoftKeyPress([this](GSoftkey *, int index) { Command(index); });
-    m_softkey->SetOnKeyPress([this](GSoftkey *, int code) {
-        TypeKey(code, platform::os::now().time().msecsSinceStartOfDay());
-    });
+    m_keyClock.start();
+    m_softkey->SetOnKeyPress([this](GSoftkey *, int code) { TypeKey(code, m_keyClock.elapsed()); });
     m_listGrid->SetMsgBar(m_msgBar);
     m_dataGrid->SetMsgBar(m_msgBar);
     m_listGrid->installEventFilter(this);
@@ -366,17 +364,17 @@ bool GHLPView::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-void GHLPView::TypeKey(int keyCode, int msecsOfDay)
+void GHLPView::TypeKey(int keyCode, qint64 msecs)
 {
     if (keyCode < 48 || keyCode > 90)
         return;
     m_msgBar->ShowDate();
     const QChar key(keyCode);
-    if (m_lastKeyTime >= 0 && msecsOfDay >= m_lastKeyTime && msecsOfDay - m_lastKeyTime <= kTypingInterval)
+    if (m_lastKeyTime >= 0 && msecs >= m_lastKeyTime && msecs - m_lastKeyTime <= kTypingInterval)
         m_searchText += key;
     else
         m_searchText = key;
-    m_lastKeyTime = msecsOfDay;
+    m_lastKeyTime = msecs;
     if (m_hlpType == hlptList)
         searchList();
     else if (m_hlpType == hlptTable)

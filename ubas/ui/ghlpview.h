@@ -15,6 +15,7 @@
 #include "gvardefinition.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -111,8 +112,11 @@ public:
 
     // A soft-key command as the bar hands it on.
     void Command(int number);
-    // A character key of the typed search at a time of day in milliseconds.
-    void TypeKey(int keyCode, int msecsOfDay);
+    // A character key of the typed search, pressed at a moment in
+    // milliseconds of a clock that only runs forward (the bar's keys use the
+    // viewer's own), so that midnight or a clock set back or forward between
+    // two keys neither splits nor joins a search text.
+    void TypeKey(int keyCode, qint64 msecs);
     // The current search text.
     const QString &SearchText() const { return m_searchText; }
     // The information line of command 1.
@@ -170,7 +174,8 @@ private:
     bool m_finished = false;
     QString m_caption;
     QString m_searchText;
-    int m_lastKeyTime = -1;
+    qint64 m_lastKeyTime = -1;
+    QElapsedTimer m_keyClock;  // the moments of the bar's keys
     std::unique_ptr<GDSDocRecord> m_doc;
 
     GSoftkey *m_softkey = nullptr;

@@ -163,7 +163,9 @@ void GMessageBar::UpdateClock()
 void GMessageBar::ShowDate()
 {
     SetTodayValues();
-    const QDate today = platform::os::today();
+    // The day shown is the one just put into the today values, also when
+    // the day turns meanwhile.
+    const QDate today(G_DATE_TDY_YEAR, G_DATE_TDY_MONTH, G_DATE_TDY_DAY);
     const QLocale locale = QLocale::system();
     m_msgTxt.Status = msNone;
     m_msgTxt.Caption = QLatin1Char(' ') + locale.dayName(today.dayOfWeek(), QLocale::LongFormat);

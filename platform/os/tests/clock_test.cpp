@@ -37,6 +37,20 @@ TEST(Clock, AFixedScopeStandsStillAndGivesTheClockBack)
     EXPECT_LE(running, QDateTime::currentDateTime());
 }
 
+TEST(Clock, ATickingScopeMovesOnAtEachReadingAndGivesTheClockBack)
+{
+    const FixedClock outer(kOuter);
+    {
+        const TickingClock ticking(kInner, 1500);
+        EXPECT_EQ(now(), kInner);
+        EXPECT_EQ(now(), kInner.addMSecs(1500));
+        // 23:59:58 + 3 s: the day has turned.
+        EXPECT_EQ(today(), kInner.date().addDays(1));
+    }
+    EXPECT_EQ(now(), kOuter);
+    EXPECT_EQ(now(), kOuter);
+}
+
 }  // namespace
 
 namespace {

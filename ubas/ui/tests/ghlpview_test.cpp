@@ -19,6 +19,7 @@
 #include "ubasini.h"
 
 #include "platform/db/database.h"
+#include "platform/os/clock.h"
 #include "savedframeworkvalues.h"
 #include "testinstallation.h"
 
@@ -136,6 +137,46 @@ TEST_F(HelpViewTest, TypedKeysWithinOneSecondBuildOneSearchText)
         view.TypeKey(c.key, c.time);
         EXPECT_EQ(view.SearchText(), c.text) << c.key << " " << c.time;
         EXPECT_EQ(view.ListGrid()->Row(), c.row) << c.key << " " << c.time;
+    }
+}
+
+// The bar's keys are timed on a clock that only runs forward: two keys
+// typed at once belong together whatever the wall clock shows meanwhile.
+TEST_F(HelpViewTest, BarKeysTypedAtOnceJoinWhenTheWallClockWrapsOrSteps)
+{
+    for (const char *value : {"AA%%1", "AB%%2", "BA%%3"})
+        list.HlpValList.AddValue(QString::fromLatin1(value));
+    struct Case {
+        const char *name;
+        QDateTime first;
+        QDateTime second;
+    } const cases[] = {
+        {"over midnight", QDateTime(QDate(2026, 12, 26), QTime(23, 59, 59, 900)),
+         QDateTime(QDate(2026, 12, 27), QTime(0, 0, 0, 100))},
+        {"set back an hour", QDateTime(QDate(2026, 12, 27), QTime(10, 0, 0, 500)),
+         QDateTime(QDate(2026, 12, 27), QTime(9, 0, 0, 600))},
+        {"set forward an hour", QDateTime(QDate(2026, 12, 27), QTime(10, 0, 0, 500)),
+         QDateTime(QDate(2026, 12, 27), QTime(11, 0, 0, 600))},
+        {"set back a day", QDateTime(QDate(2026, 12, 27), QTime(0, 0, 0, 100)),
+         QDateTime(QDate(2026, 12, 26), QTime(0, 0, 0, 200))},
+    };
+    for (const Case &c : cases) {
+        GHLPView fresh(&owner);
+        fresh.SetHlpList(&list);
+        fresh.SetHlpType(hlptList);
+        fresh.ListGrid()->SetColCount(2);
+        fresh.PrepareHelp();
+        GSoftkey *bar = fresh.Softkey();
+        {
+            const platform::os::FixedClock clock(c.first);
+            bar->OnKeyPress()(bar, 'A');
+        }
+        {
+            const platform::os::FixedClock clock(c.second);
+            bar->OnKeyPress()(bar, 'B');
+        }
+        EXPECT_EQ(fresh.SearchText(), "AB") << c.name;
+        EXPECT_EQ(fresh.ListGrid()->Row(), 2) << c.name;
     }
 }
 

@@ -240,6 +240,19 @@ TEST_F(MessageBarTest, DateAndClockShowTheFixedClocksMoment)
               QStringLiteral(" 18. %1, 2024").arg(locale.monthName(5, QLocale::LongFormat)));
 }
 
+// The clock moves on by a millisecond at each reading and passes midnight
+// at some point of ShowDate: the day shown is the day of the today values.
+TEST_F(MessageBarTest, TheDateShownAsTheDayTurnsIsTheTodayValuesDay)
+{
+    const QDateTime midnight(QDate(2024, 5, 18), QTime(0, 0));
+    for (int before = 1; before <= 5; ++before) {
+        const platform::os::TickingClock ticking(midnight.addMSecs(-before), 1);
+        bar->ShowDate();
+        EXPECT_TRUE(bar->MessagePanel()->text().startsWith(QStringLiteral(" %1. ").arg(G_DATE_TDY_DAY)))
+            << before << " ms before: " << bar->MessagePanel()->text().toStdString() << " " << G_DATE_TDY_DAY;
+    }
+}
+
 TEST_F(MessageBarTest, ResetBarTakesTheSchemesBarColour)
 {
     GCLMSGBARBG = 0x123456;
