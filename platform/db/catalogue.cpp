@@ -192,8 +192,9 @@ int TableDef::fieldIndex(const QString &name) const
     for (int i = 0; i < fields.size(); ++i)
         if (fields.at(i).name == name)
             return i;
+    const QString folded = foldAsciiCase(name);
     for (int i = 0; i < fields.size(); ++i)
-        if (fields.at(i).name.compare(name, Qt::CaseInsensitive) == 0)
+        if (foldAsciiCase(fields.at(i).name) == folded)
             return i;
     return -1;
 }

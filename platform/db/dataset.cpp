@@ -152,8 +152,9 @@ int DataSet::fieldIndex(const QString &name) const
     for (int i = 0; i < d->fields.size(); ++i)
         if (d->fields.at(i).name == name)
             return i;
+    const QString folded = foldAsciiCase(name);
     for (int i = 0; i < d->fields.size(); ++i)
-        if (d->fields.at(i).name.compare(name, Qt::CaseInsensitive) == 0)
+        if (foldAsciiCase(d->fields.at(i).name) == folded)
             return i;
     return -1;
 }

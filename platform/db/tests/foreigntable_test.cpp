@@ -188,3 +188,28 @@ TEST_F(ForeignTableTest, ANameWithAPercentSignKeepsItsNumberedIndex)
     c.first();
     EXPECT_EQ(c.value("id").toLongLong(), 2);
 }
+
+// Field names too differ by case beyond ASCII ("Äx" and "äx" are two
+// columns); a name asked for in another ASCII case finds the one SQLite
+// takes for it.
+TEST_F(ForeignTableTest, FieldsWhoseNamesDifferInTheCaseOfAnUmlautAreTwo)
+{
+    make("CREATE TABLE umlaut (id INTEGER PRIMARY KEY, \"Äx\" TEXT, \"äx\" TEXT);"
+         "INSERT INTO umlaut VALUES (1, 'big', 'small');");
+    const TableDef &def = db->table(QStringLiteral("umlaut"));
+    EXPECT_EQ(def.fieldIndex(QStringLiteral("äX")), 2);
+    EXPECT_EQ(def.fieldIndex(QStringLiteral("ÄX")), 1);
+    EXPECT_EQ(def.fieldIndex(QStringLiteral("ÖX")), -1);
+
+    TableCursor c(db, QStringLiteral("umlaut"));
+    c.open();
+    c.first();
+    EXPECT_EQ(c.value(QStringLiteral("äX")).toString(), "small");
+    c.edit();
+    c.setValue(QStringLiteral("äX"), QStringLiteral("changed"));
+    c.post();
+    const auto stored = db->selectAll(QStringLiteral("SELECT \"Äx\", \"äx\" FROM umlaut"));
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored.at(0).at(0).toString(), "big");
+    EXPECT_EQ(stored.at(0).at(1).toString(), "changed");
+}
