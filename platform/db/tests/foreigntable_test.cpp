@@ -213,3 +213,34 @@ TEST_F(ForeignTableTest, FieldsWhoseNamesDifferInTheCaseOfAnUmlautAreTwo)
     EXPECT_EQ(stored.at(0).at(0).toString(), "big");
     EXPECT_EQ(stored.at(0).at(1).toString(), "changed");
 }
+
+// SQLite takes a single INTEGER key for the rowid unless the column itself
+// is declared DESC; a DESC in the table's key clause leaves it the rowid.
+TEST_F(ForeignTableTest, OnlyAnIntegerKeyThatSQLiteTakesForTheRowidIsAutoInc)
+{
+    struct Case {
+        const char *sql;
+        FieldType type;
+    };
+    const Case cases[] = {
+        {"CREATE TABLE k (id INTEGER PRIMARY KEY DESC, name TEXT)", FieldType::Integer},
+        {"CREATE TABLE k (id INTEGER, name TEXT, PRIMARY KEY (id DESC))", FieldType::AutoInc},
+        {"CREATE TABLE k (id INTEGER PRIMARY KEY, name TEXT UNIQUE)", FieldType::AutoInc},
+        {"CREATE TABLE k (id BIGINT PRIMARY KEY, name TEXT)", FieldType::LargeInt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.sql);
+        db->exec(QStringLiteral("DROP TABLE IF EXISTS k"));
+        make(c.sql);
+        EXPECT_EQ(db->table("k").fields.at(0).type, c.type);
+        db->exec("INSERT INTO k (rowid, id, name) VALUES (4, 4, 'four')");
+        TableCursor cursor(db, "k");
+        cursor.open();
+        cursor.first();
+        cursor.edit();
+        cursor.setValue("id", 8);
+        cursor.post();
+        EXPECT_EQ(cursor.value("id").toLongLong(), 8);
+        EXPECT_EQ(cursor.value("name").toString(), "four");
+    }
+}
