@@ -194,12 +194,15 @@ TEST_F(ForeignTableTest, ANameWithAPercentSignKeepsItsNumberedIndex)
 // takes for it.
 TEST_F(ForeignTableTest, FieldsWhoseNamesDifferInTheCaseOfAnUmlautAreTwo)
 {
-    make("CREATE TABLE umlaut (id INTEGER PRIMARY KEY, \"Äx\" TEXT, \"äx\" TEXT);"
-         "INSERT INTO umlaut VALUES (1, 'big', 'small');");
+    make("CREATE TABLE umlaut (id INTEGER PRIMARY KEY, \"Äx\" TEXT, \"äx\" TEXT, \"Öl\" TEXT);"
+         "INSERT INTO umlaut VALUES (1, 'big', 'small', 'oil');");
     const TableDef &def = db->table(QStringLiteral("umlaut"));
     EXPECT_EQ(def.fieldIndex(QStringLiteral("äX")), 2);
     EXPECT_EQ(def.fieldIndex(QStringLiteral("ÄX")), 1);
     EXPECT_EQ(def.fieldIndex(QStringLiteral("ÖX")), -1);
+    // A name that differs from the only field of its letters in another case
+    // beyond ASCII still finds it.
+    EXPECT_EQ(def.fieldIndex(QStringLiteral("öL")), 3);
 
     TableCursor c(db, QStringLiteral("umlaut"));
     c.open();
