@@ -187,15 +187,26 @@ QString baseTableName(const QString &name)
     return name;
 }
 
-int TableDef::fieldIndex(const QString &name) const
+int fieldIndexIn(const QList<FieldDef> &fields, const QString &name)
 {
     for (int i = 0; i < fields.size(); ++i)
         if (fields.at(i).name == name)
+            return i;
+    // In another case of ASCII letters first, the field SQLite takes for
+    // the name; only then in another case of any letter.
+    const QString folded = foldAsciiCase(name);
+    for (int i = 0; i < fields.size(); ++i)
+        if (foldAsciiCase(fields.at(i).name) == folded)
             return i;
     for (int i = 0; i < fields.size(); ++i)
         if (fields.at(i).name.compare(name, Qt::CaseInsensitive) == 0)
             return i;
     return -1;
+}
+
+int TableDef::fieldIndex(const QString &name) const
+{
+    return fieldIndexIn(fields, name);
 }
 
 FieldDef parseDeclaredType(const QString &name, const QString &declared)

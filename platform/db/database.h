@@ -73,7 +73,7 @@ struct TableDef {
     QList<FieldDef> fields;
     QList<IndexDef> indexes;  // index 0 is the primary key when there is one
     bool hasPrimaryKey() const { return !indexes.isEmpty() && indexes.first().primary; }
-    int fieldIndex(const QString &name) const;  // exact, then without regard to case; -1
+    int fieldIndex(const QString &name) const;  // exact, then in another case (ASCII first); -1
 };
 
 // Strips a ".db" ending.

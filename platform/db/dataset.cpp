@@ -149,13 +149,7 @@ const QList<FieldDef> &DataSet::fields() const
 
 int DataSet::fieldIndex(const QString &name) const
 {
-    for (int i = 0; i < d->fields.size(); ++i)
-        if (d->fields.at(i).name == name)
-            return i;
-    for (int i = 0; i < d->fields.size(); ++i)
-        if (d->fields.at(i).name.compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
+    return fieldIndexIn(d->fields, name);
 }
 
 QVariant DataSet::value(int field) const

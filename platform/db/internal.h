@@ -155,6 +155,9 @@ private:
     std::string m_bytes;
 };
 
+// The field of the name in fields: the one of that name, else of that name
+// in another case; -1 when none.
+int fieldIndexIn(const QList<FieldDef> &fields, const QString &name);
 // The storage form of a value for a field (see the header of database.h);
 // indexText stores empty text as ''. A search value is not checked against
 // the field size (it simply finds nothing).

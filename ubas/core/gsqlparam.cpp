@@ -77,10 +77,10 @@ public:
         }
         const qsizetype dot = name.indexOf(QLatin1Char('.'));
         if (dot > 0) {
-            const QString table = platform::db::baseTableName(name.left(dot));
+            const QString table = platform::db::foldAsciiCase(platform::db::baseTableName(name.left(dot)));
             const QString column = name.mid(dot + 1);
             for (const TableDef *def : m_defs) {
-                if (def->name.compare(table, Qt::CaseInsensitive) != 0)
+                if (platform::db::foldAsciiCase(def->name) != table)
                     continue;
                 const int i = def->fieldIndex(column);
                 if (i >= 0) {
@@ -105,9 +105,10 @@ public:
                 parts.append(name);
             } else if (name.endsWith(QLatin1String(".*"))) {
                 const QString table = platform::db::baseTableName(name.chopped(2));
+                const QString folded = platform::db::foldAsciiCase(table);
                 const TableDef *found = nullptr;
                 for (const TableDef *def : m_defs) {
-                    if (def->name.compare(table, Qt::CaseInsensitive) == 0)
+                    if (platform::db::foldAsciiCase(def->name) == folded)
                         found = def;
                 }
                 if (!found)

@@ -188,3 +188,62 @@ TEST_F(ForeignTableTest, ANameWithAPercentSignKeepsItsNumberedIndex)
     c.first();
     EXPECT_EQ(c.value("id").toLongLong(), 2);
 }
+
+// Field names too differ by case beyond ASCII ("Äx" and "äx" are two
+// columns); a name asked for in another ASCII case finds the one SQLite
+// takes for it.
+TEST_F(ForeignTableTest, FieldsWhoseNamesDifferInTheCaseOfAnUmlautAreTwo)
+{
+    make("CREATE TABLE umlaut (id INTEGER PRIMARY KEY, \"Äx\" TEXT, \"äx\" TEXT, \"Öl\" TEXT);"
+         "INSERT INTO umlaut VALUES (1, 'big', 'small', 'oil');");
+    const TableDef &def = db->table(QStringLiteral("umlaut"));
+    EXPECT_EQ(def.fieldIndex(QStringLiteral("äX")), 2);
+    EXPECT_EQ(def.fieldIndex(QStringLiteral("ÄX")), 1);
+    EXPECT_EQ(def.fieldIndex(QStringLiteral("ÖX")), -1);
+    // A name that differs from the only field of its letters in another case
+    // beyond ASCII still finds it.
+    EXPECT_EQ(def.fieldIndex(QStringLiteral("öL")), 3);
+
+    TableCursor c(db, QStringLiteral("umlaut"));
+    c.open();
+    c.first();
+    EXPECT_EQ(c.value(QStringLiteral("äX")).toString(), "small");
+    c.edit();
+    c.setValue(QStringLiteral("äX"), QStringLiteral("changed"));
+    c.post();
+    const auto stored = db->selectAll(QStringLiteral("SELECT \"Äx\", \"äx\" FROM umlaut"));
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored.at(0).at(0).toString(), "big");
+    EXPECT_EQ(stored.at(0).at(1).toString(), "changed");
+}
+
+// SQLite takes a single INTEGER key for the rowid unless the column itself
+// is declared DESC; a DESC in the table's key clause leaves it the rowid.
+TEST_F(ForeignTableTest, OnlyAnIntegerKeyThatSQLiteTakesForTheRowidIsAutoInc)
+{
+    struct Case {
+        const char *sql;
+        FieldType type;
+    };
+    const Case cases[] = {
+        {"CREATE TABLE k (id INTEGER PRIMARY KEY DESC, name TEXT)", FieldType::Integer},
+        {"CREATE TABLE k (id INTEGER, name TEXT, PRIMARY KEY (id DESC))", FieldType::AutoInc},
+        {"CREATE TABLE k (id INTEGER PRIMARY KEY, name TEXT UNIQUE)", FieldType::AutoInc},
+        {"CREATE TABLE k (id BIGINT PRIMARY KEY, name TEXT)", FieldType::LargeInt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.sql);
+        db->exec(QStringLiteral("DROP TABLE IF EXISTS k"));
+        make(c.sql);
+        EXPECT_EQ(db->table("k").fields.at(0).type, c.type);
+        db->exec("INSERT INTO k (rowid, id, name) VALUES (4, 4, 'four')");
+        TableCursor cursor(db, "k");
+        cursor.open();
+        cursor.first();
+        cursor.edit();
+        cursor.setValue("id", 8);
+        cursor.post();
+        EXPECT_EQ(cursor.value("id").toLongLong(), 8);
+        EXPECT_EQ(cursor.value("name").toString(), "four");
+    }
+}

@@ -105,6 +105,20 @@ TEST_F(GSQLParamTest, NoCompareFieldsAndFieldLists)
     EXPECT_TRUE(par().SqlValues().isEmpty());
 }
 
+// SQLite tells "Äpfel" and "äpfel" apart (it folds the case of ASCII letters
+// only): a name qualified by either table stands for that table's field.
+TEST_F(GSQLParamTest, TablesWhoseNamesDifferInTheCaseOfAnUmlautAreTwo)
+{
+    appl->exec(QStringLiteral("CREATE TABLE \"Äpfel\" (x VARCHAR(5))"));
+    appl->exec(QStringLiteral("CREATE TABLE \"äpfel\" (x VARCHAR(5))"));
+    appl->invalidateCatalogue();
+    par().Mode = QStringLiteral("S0000");
+    par().DestField = {QStringLiteral("ÄPFEL.x"), QStringLiteral("äpfel.*")};
+    par().SrcTable = {QStringLiteral("äpfel"), QStringLiteral("Äpfel")};
+    build();
+    EXPECT_EQ(par().SqlCmd, QStringLiteral(R"(SELECT "Äpfel"."x","äpfel".* FROM "äpfel","Äpfel")"));
+}
+
 TEST_F(GSQLParamTest, NumericAndDateCompareValues)
 {
     struct Case {
