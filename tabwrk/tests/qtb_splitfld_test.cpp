@@ -8,6 +8,7 @@
 #include "gmessagebar.h"
 #include "gmrkvonbis.h"
 #include "gsoftkey.h"
+#include "gsoftkeyhelp.h"
 #include "qtb_splitfld.h"
 #include "testdatabases.h"
 #include "ubasfkt.h"
@@ -236,6 +237,27 @@ TEST_F(SplitFieldEditor, SavingTakesTheTextStillInTheCellEditor)
     QTest::keyClick(cellEditor, Qt::Key_F11);
     EXPECT_EQ(funktion(QStringLiteral("K1"), 1), "WXYZ xyz rest");
     EXPECT_FALSE(e->isVisible());
+}
+
+// Alt+F1 from the open cell editor, and from the table editor's own window,
+// asks for the suite's help at map id 200 of the configured language.
+TEST_F(SplitFieldEditor, AltF1AsksForTheSuitesHelpFromEveryWindow)
+{
+    G_PATH_LOCAL = QStringLiteral("X:\\");
+    G_LANGUAGE = QStringLiteral("01");
+    const GHelpStarter before = SetSoftkeyHelpStarter(RecordingHelpStarter());
+    ClearRecordedHelpRequests();
+    auto e = shownOnFirstPiece();
+    ASSERT_TRUE(e);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1, Qt::AltModifier);
+    e->hide();
+    window->activateWindow();
+    QTest::keyClick(window.get(), Qt::Key_F1, Qt::AltModifier);
+    SetSoftkeyHelpStarter(before);
+    const GHelpRequest help{200, QStringLiteral("X:\\lib\\hlp\\zuradov01.chm")};
+    EXPECT_EQ(RecordedHelpRequests(), QList<GHelpRequest>({help, help}));
+    EXPECT_EQ(HelpCommandLine(help), QStringLiteral("hh.exe -mapid 200 X:\\lib\\hlp\\zuradov01.chm"));
+    ClearRecordedHelpRequests();
 }
 
 // Esc gives up the open cell's edit, as the grid does; the editor itself
