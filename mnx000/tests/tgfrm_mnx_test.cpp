@@ -11,6 +11,7 @@
 #include "gmsgwin.h"
 #include "gpinputvirtual.h"
 #include "gsoftkey.h"
+#include "gsoftkeyhelp.h"
 #include "guiservice.h"
 #include "savedframeworkvalues.h"
 #include "screenplacement.h"
@@ -199,6 +200,24 @@ TEST_F(Selector, ComesUpOnItsScreen)
 {
     start();
     EXPECT_TRUE(LiesOnThePrimaryScreen(*window));
+}
+
+// Alt+F1 in the call-name field asks for the suite's help at map id 200; it
+// starts no call name.
+TEST_F(Selector, AltF1InTheCallNameFieldAsksForTheSuitesHelp)
+{
+    const GHelpStarter before = SetSoftkeyHelpStarter(RecordingHelpStarter());
+    ClearRecordedHelpRequests();
+    start();
+    window->show();
+    window->activateWindow();
+    window->Ipr()->setFocus();
+    QTest::keyClick(window->Ipr(), Qt::Key_F1, Qt::AltModifier);
+    SetSoftkeyHelpStarter(before);
+    const GHelpRequest expected{200, G_PATH_LOCAL + "lib\\hlp\\zuradov" + G_LANGUAGE + ".chm"};
+    EXPECT_EQ(RecordedHelpRequests(), QList<GHelpRequest>({expected}));
+    EXPECT_TRUE(started.isEmpty());
+    ClearRecordedHelpRequests();
 }
 
 TEST_F(Selector, CallNamesStartTheirCommandLines)
