@@ -255,7 +255,8 @@ QString twoDigits(int value)
 
 // Today's date as year (four digits), month and day, and the time as hours,
 // minutes and seconds, two digits each, from one reading of the clock: a
-// stamp taken as the day turns is then not a day out.
+// stamp taken as the day turns is then not a day out. The date is the one
+// put into the today values, which so agree with the stamp.
 struct Stamp {
     QString date;
     QString time;
@@ -263,11 +264,10 @@ struct Stamp {
 
 Stamp stampNow()
 {
-    SetTodayValues();
     const QDateTime moment = platform::os::now();
-    const QDate date = moment.date();
-    return {QString::number(date.year()).rightJustified(4, QLatin1Char('0')) + twoDigits(date.month())
-                + twoDigits(date.day()),
+    SetTodayValues(moment.date());
+    return {QString::number(G_DATE_TDY_YEAR).rightJustified(4, QLatin1Char('0')) + twoDigits(G_DATE_TDY_MONTH)
+                + twoDigits(G_DATE_TDY_DAY),
             moment.time().toString(QStringLiteral("HHmmss"))};
 }
 

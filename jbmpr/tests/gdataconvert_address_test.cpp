@@ -9,6 +9,7 @@
 #include "gmessagebar.h"
 #include "gvardefinition.h"
 #include "jbmprtest.h"
+#include "ubasfkt.h"
 
 #include "platform/os/clock.h"
 
@@ -318,6 +319,11 @@ TEST_F(AddressTest, AStampTakenAsTheDayTurnsIsOneMoment)
             ASSERT_TRUE(match.hasMatch()) << c.format << text.toStdString();
             const QString stamp = match.captured(1) + match.captured(2);
             EXPECT_TRUE(moments.contains(stamp)) << c.format << " " << before << " ms before: " << stamp.toStdString();
+            // The today values hold the day of the last stamp taken.
+            QString last;
+            for (QRegularExpressionMatchIterator it = c.stamp.globalMatch(text); it.hasNext();)
+                last = it.next().captured(1);
+            EXPECT_EQ(G_DATE_TDY_DAY, last.mid(6, 2).toInt()) << c.format << " " << before << " ms before";
         }
     }
 }

@@ -25,19 +25,6 @@ void setFixedNow(const std::optional<QDateTime> &moment);
 // The moment the clock is fixed at; none while it runs.
 std::optional<QDateTime> fixedNow();
 
-// Fixes the clock for one scope; at its end the clock is as it was before,
-// so a scope inside another gives the outer one its moment back.
-class FixedClock {
-public:
-    explicit FixedClock(const QDateTime &moment) : m_previous(fixedNow()) { setFixedNow(moment); }
-    ~FixedClock() { setFixedNow(m_previous); }
-    FixedClock(const FixedClock &) = delete;
-    FixedClock &operator=(const FixedClock &) = delete;
-
-private:
-    std::optional<QDateTime> m_previous;
-};
-
 // Sets the clock for one scope to a moment that moves on by a step at each
 // reading, for code that must read the clock once where it needs one moment.
 class TickingClock {
@@ -50,6 +37,17 @@ public:
 private:
     std::optional<QDateTime> m_previous;
     qint64 m_previousStep;
+};
+
+// Fixes the clock for one scope; at its end the clock is as it was before,
+// so a scope inside another (fixed or ticking) gives the outer one its
+// moment back, and a ticking one its step.
+class FixedClock {
+public:
+    explicit FixedClock(const QDateTime &moment) : m_scope(moment, 0) {}
+
+private:
+    TickingClock m_scope;
 };
 
 }  // namespace platform::os

@@ -96,6 +96,8 @@ extern int G_DATE_TDY_MONTH;
 extern int G_DATE_TDY_DAY;
 extern int G_DATE_TDY_DAYWEEK;
 void SetTodayValues();
+// The same from a date already read off the clock.
+void SetTodayValues(const QDate &today);
 
 // ---- Fields and tables ----------------------------------------------------
 

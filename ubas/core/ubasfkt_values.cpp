@@ -193,7 +193,11 @@ QString BoolToText(int value)
 
 void SetTodayValues()
 {
-    const QDate today = platform::os::today();
+    SetTodayValues(platform::os::today());
+}
+
+void SetTodayValues(const QDate &today)
+{
     G_DATE_TDY_YEAR = today.year();
     G_DATE_TDY_MONTH = today.month();
     G_DATE_TDY_DAY = today.day();

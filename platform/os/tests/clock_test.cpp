@@ -51,6 +51,22 @@ TEST(Clock, ATickingScopeMovesOnAtEachReadingAndGivesTheClockBack)
     EXPECT_EQ(now(), kOuter);
 }
 
+TEST(Clock, AFixedScopeInsideATickingOneGivesItsMomentAndStepBack)
+{
+    {
+        const TickingClock ticking(kInner, 1500);
+        EXPECT_EQ(now(), kInner);
+        {
+            const FixedClock fixed(kOuter);
+            EXPECT_EQ(now(), kOuter);
+            EXPECT_EQ(now(), kOuter);
+        }
+        EXPECT_EQ(now(), kInner.addMSecs(1500));
+        EXPECT_EQ(now(), kInner.addMSecs(3000));
+    }
+    EXPECT_EQ(fixedNow(), std::nullopt);
+}
+
 }  // namespace
 
 namespace {
