@@ -72,12 +72,8 @@ TFKln002::TFKln002(QWidget *parent) : QMainWindow(parent), m_keyMode(InitialKeyM
         return;  // the start-up has said why; the message loop ends the program
 
     setMinimumSize(kMinWidth, kMinHeight);
-    int top = 0;
-    int left = 0;
-    int height = kMinHeight;
-    int width = kMinWidth;
-    CenterInWorkArea(G_WORK_AREA, top, left, height, width);
-    setGeometry(WorkAreaScreenOrigin.x() + left, WorkAreaScreenOrigin.y() + top, width, height);
+    const QRect placed = MainWindowRect(kMinWidth, kMinHeight);
+    setGeometry(placed);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Qt::white);
     setPalette(palette);
@@ -108,7 +104,7 @@ TFKln002::TFKln002(QWidget *parent) : QMainWindow(parent), m_keyMode(InitialKeyM
     m_varServ->SetVariable(QStringLiteral("GVXAPATH_LOCAL"), G_PATH_LOCAL);
     m_varServ->SetVariable(QStringLiteral("GVXAPATH_ICO"), G_PATH_ICO);
 
-    m_softkey->resize(width, m_softkey->height());
+    m_softkey->resize(placed.width(), m_softkey->height());
     m_softkey->ArrangeKeys();
     layout->activate();
 

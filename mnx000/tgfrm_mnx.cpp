@@ -125,12 +125,7 @@ TGFRM_MNX::TGFRM_MNX(QWidget *parent) : QMainWindow(parent)
     LoadGroups();
     RefreshItems();
 
-    int top = 0;
-    int left = 0;
-    int height = 500;
-    int width = 800;
-    CenterInWorkArea(G_WORK_AREA, top, left, height, width);
-    setGeometry(WorkAreaScreenOrigin.x() + left, WorkAreaScreenOrigin.y() + top, width, height);
+    setGeometry(MainWindowRect(800, 500));
 
     m_callName->LoadFieldParams(kModule, QStringLiteral("IPCALLNAME"), QString());
     m_callName->SetEditMask(m_callName->EditMask().left(kCallNameLength).leftJustified(kCallNameLength,

@@ -60,12 +60,7 @@ TGMixData::TGMixData(QWidget *parent) : QMainWindow(parent), m_vbMrk(std::make_u
     if (SysIniTerminateRequested())
         return;  // the start-up has said why; the message loop ends the program
 
-    int top = 0;
-    int left = 0;
-    int height = 800;
-    int width = 1240;
-    CenterInWorkArea(G_WORK_AREA, top, left, height, width);
-    setGeometry(WorkAreaScreenOrigin.x() + left, WorkAreaScreenOrigin.y() + top, width, height);
+    setGeometry(MainWindowRect(1240, 800));
 
     GDRW1->SetIniNames();
     GDRW1->SetActive(true);

@@ -125,13 +125,9 @@ TGTabwrk::TGTabwrk(const QStringList &arguments, QWidget *parent) : QMainWindow(
     EDTI_Table->SetCaption(G_TAB_ACT);
 
     // 7: placed in the work area.
-    int top = 0;
-    int left = 0;
-    int height = 800;
-    int width = 1240;
-    CenterInWorkArea(G_WORK_AREA, top, left, height, width);
-    setGeometry(WorkAreaScreenOrigin.x() + left, WorkAreaScreenOrigin.y() + top, width, height);
-    GSoftkey1->resize(width, GSoftkey1->height());
+    const QRect placed = MainWindowRect(1240, 800);
+    setGeometry(placed);
+    GSoftkey1->resize(placed.width(), GSoftkey1->height());
     GSoftkey1->ArrangeKeys();
     layout->activate();
     QMainWindow::layout()->activate();

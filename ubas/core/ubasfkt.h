@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QFlags>
 #include <QFont>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -266,6 +267,10 @@ bool RunProcess(const QString &commandLine, bool noWait);
 // Centres a window of width x height in the work area's size (its origin is
 // not added); a window larger than the area becomes the area less 40 pixels.
 void CenterInWorkArea(const GRect &workArea, int &top, int &left, int &height, int &width);
+// A program's main window of width x height centred by CenterInWorkArea in
+// G_WORK_AREA, its place counted from the corner of that area's screen
+// (WorkAreaScreenOrigin).
+QRect MainWindowRect(int width, int height);
 // Places a popup next to an anchor whose top-left corner is left, top, inside
 // the work area: bottom-aligned with the anchor unless that would leave the
 // area at the top, left-aligned with it, then moved into the area. A popup

@@ -14,6 +14,14 @@ void CenterInWorkArea(const GRect &workArea, int &top, int &left, int &height, i
     top = areaHeight / 2 - height / 2 + 1;
 }
 
+QRect MainWindowRect(int width, int height)
+{
+    int top = 0;
+    int left = 0;
+    CenterInWorkArea(G_WORK_AREA, top, left, height, width);
+    return QRect(WorkAreaScreenOrigin.x() + left, WorkAreaScreenOrigin.y() + top, width, height);
+}
+
 namespace {
 
 // One axis of FitPopupRect after the popup's first placement: into the area
