@@ -26,6 +26,17 @@ namespace {
 
 const QDate kDayZero(1899, 12, 30);
 constexpr double kMaxDayNumber = 1e9;  // some 2.7 million years
+// Millimetres below which two lengths count as equal: sums and quotients of
+// lengths such as 4.65 or 18.6 miss their exact value by a few units in the
+// last place.
+constexpr double kLengthTolerance = 1e-9;
+
+// How many pieces of a length fit into a room, at least one; a piece that
+// fits exactly counts although the division falls a hair short of it.
+int piecesThatFit(double room, double piece)
+{
+    return std::max(1, int(std::floor((room + kLengthTolerance) / piece)));
+}
 
 void runPreviewModal(ReportPreview &preview)
 {
@@ -334,11 +345,11 @@ int ReportEngine::print()
         return kOk;
     const double printableWidth = report.pageWidth - report.marginLeft - report.marginRight;
     const double width = label->width > 0 ? label->width : printableWidth;
-    const int across = std::max(1, int(printableWidth / width));
+    const int across = piecesThatFit(printableWidth, width);
     const Band *footer = report.band(BandKind::Footer);
     const double bottom = report.pageHeight - report.marginBottom - (footer ? footer->height : 0);
     const double headerEnd = job.cursor;
-    const int down = std::max(1, int((bottom - headerEnd) / label->height));
+    const int down = piecesThatFit(bottom - headerEnd, label->height);
     if (job.labelSlot >= across * down) {
         endPage();
         if (!job.target->newPage())
@@ -372,7 +383,7 @@ int ReportEngine::printFields()
     const double firstLine = report.marginTop + (header ? header->height : 0);
     // A line taller than the whole page goes on an empty page all the same,
     // or no page would ever take it.
-    if (job.cursor + line->height > bottom + 1e-9 && job.cursor > firstLine)
+    if (job.cursor + line->height > bottom + kLengthTolerance && job.cursor > firstLine)
         return kWarnPageFull;
     drawBand(*line, job.cursor, report.marginLeft, true);
     job.cursor += line->height;

@@ -141,6 +141,35 @@ TEST_F(ReportEngineTest, LabelsFillThePageAcrossThenDownThenANewPage)
     EXPECT_EQ(engine.printFields(), kErrNoJob);
 }
 
+// Label sheets whose labels fill the printable area exactly, across or
+// down, although the division of the lengths falls a hair short.
+TEST_F(ReportEngineTest, LabelsThatFitExactlyAllGoOnTheSheet)
+{
+    const struct {
+        const char *layout;
+        int labels;  // as many as one sheet holds
+    } cases[] = {
+        {"PAGE 210 60\nMARGINS 4.65 5 4.65 5\nBAND LABEL 50 66.9\n", 3},  // 200.7 mm across
+        {"PAGE 210 297\nMARGINS 0 9 0 9\nBAND LABEL 18.6 210\n", 15},    // 279 mm down
+        {"PAGE 210 297\nMARGINS 4.65 9 4.65 9\nBAND LABEL 18.6 66.9\n", 45},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.layout);
+        const QString path = writeTemplate("sheet.lbl", QByteArray(c.layout) + "TEXT 2 2 \"label {NR}\"\n");
+        engine.setPrintFile(dir.file("sheet.pdf"));
+        ASSERT_EQ(engine.printStart(kProjectLabel, path, kPrintToPrinter, QString()), kOk);
+        for (int i = 1; i <= c.labels + 1; ++i) {
+            engine.defineVariable("NR", QString::number(i));
+            ASSERT_EQ(engine.print(), kOk);
+        }
+        ASSERT_EQ(engine.printEnd(), kOk);
+        const QStringList pages = pdfPages(dir.file("sheet.pdf"));
+        ASSERT_EQ(pages.size(), 2);
+        EXPECT_EQ(pages.at(0).count("label "), c.labels);
+        EXPECT_TRUE(pages.at(1).contains(QStringLiteral("label %1").arg(c.labels + 1)));
+    }
+}
+
 TEST_F(ReportEngineTest, ValuesShowByTheirType)
 {
     platform::os::FixedClock clock(QDateTime(QDate(2026, 3, 9), QTime(8, 0)));
