@@ -294,6 +294,9 @@ void ReportEngine::drawBand(const Band &band, double top, double left, bool forL
         font.setBold(item.bold);
         painter.setFont(font);
         painter.setPen(Qt::black);
+        // Templates are laid out from the left: a value in a right-to-left
+        // script keeps its own order but does not turn the line around.
+        painter.setLayoutDirection(Qt::LeftToRight);
         const QRectF area(mm(left + item.x), mm(top + item.y), mm(std::max(1.0, right - left - item.x)),
                           mm(std::max(1.0, band.height - item.y)));
         painter.drawText(area, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);

@@ -170,6 +170,27 @@ TEST_F(ReportEngineTest, LabelsThatFitExactlyAllGoOnTheSheet)
     }
 }
 
+// A value in a right-to-left script at the start of a text keeps the
+// template's own texts where the template puts them.
+TEST_F(ReportEngineTest, RightToLeftValuesDoNotTurnTheLineAround)
+{
+    const QString path = writeTemplate("rtl.lst", "BAND LINE 10\nTEXT 0 0 \"{NR}: {NAME} end\"\n");
+    engine.setPrintFile(dir.file("rtl.pdf"));
+    ASSERT_EQ(engine.printStart(kProjectList, path, kPrintToPrinter, QString()), kOk);
+    ASSERT_EQ(engine.print(), kOk);
+    engine.defineField("NR", "4");
+    engine.defineField("NAME", QString::fromUtf8("\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d"));  // shalom
+    ASSERT_EQ(engine.printFields(), kOk);
+    ASSERT_EQ(engine.printEnd(), kOk);
+    const QList<PdfWord> words = pdfWords(dir.file("rtl.pdf"));
+    QMap<QString, double> left;
+    for (const PdfWord &word : words)
+        left.insert(word.text, word.left);
+    ASSERT_TRUE(left.contains("4:") && left.contains("end")) << left.keys().join('|').toStdString();
+    EXPECT_LT(left.value("4:"), left.value("end"));
+    EXPECT_NEAR(left.value("4:"), 15 / 25.4 * 72, 1);  // at the left margin
+}
+
 TEST_F(ReportEngineTest, ValuesShowByTheirType)
 {
     platform::os::FixedClock clock(QDateTime(QDate(2026, 3, 9), QTime(8, 0)));
