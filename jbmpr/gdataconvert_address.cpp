@@ -207,6 +207,29 @@ QString decodedValue(const QString &value, const QString &encoding, const QStrin
     return value;
 }
 
+// The parts of a compound vCard value, cut at ";" as the suite splits its
+// lines; a ";" written as "\;" (vCard 2.1, as the export writes it) is a
+// character of its part.
+QStringList compoundParts(const QString &value)
+{
+    QStringList parts;
+    QString part;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value.at(i);
+        if (c == QLatin1Char('\\') && i + 1 < value.size() && value.at(i + 1) == QLatin1Char(';')) {
+            part += value.at(++i);
+        } else if (c == QLatin1Char(';')) {
+            parts.append(part);
+            part.clear();
+        } else {
+            part += c;
+        }
+    }
+    if (!part.isEmpty())
+        parts.append(part);
+    return parts;
+}
+
 // A value that LDIF takes as it is (RFC 2849 SAFE-STRING); any other is
 // written base64-encoded after "::".
 bool ldifSafe(const QString &value)
@@ -443,7 +466,7 @@ void GDataConvert::ParseVCardLine(const QString &text, GParams &fields)
         QStringList labels;
         QStringList values;
         SplitStr(labelPart, QStringLiteral(";"), labels);
-        SplitStr(valuePart, QStringLiteral(";"), values);
+        values = compoundParts(valuePart);
         for (QString &value : values)
             value = decodedValue(value, encoding, charset);
         for (QString &label : labels) {

@@ -404,6 +404,40 @@ TEST_F(AddressTest, ASemicolonInAnExportedValueMovesNoOtherValue)
     EXPECT_EQ(window->MessageBar()->MessagePanel()->text(), "Fehler bei Konvertieren!");
 }
 
+// A ";" escaped inside a part of a compound value belongs to that part: the
+// parts after it keep their labels, as the export wrote them.
+TEST_F(AddressTest, AnEscapedSemicolonStaysInItsPartOfTheCard)
+{
+    struct Case {
+        const char *line;
+        QList<QPair<const char *, const char *>> fields;
+    } const cases[] = {
+        {"N;X-EPOCCNTMODELLABEL0=Nachname;X-EPOCCNTMODELLABEL1=Vorname;X-EPOCCNTMODELLABEL2=Vorname2;"
+         "X-EPOCCNTMODELLABEL3=Titel;X-EPOCCNTMODELLABEL4=Suffix:Meier\\;Co;Hans; ; ;7",
+         {{"NAME", "Meier;Co"}, {"VORNAME", "Hans"}, {"TITEL", " "}, {"PNUMMER", "7"}}},
+        {"ADR;HOME;X-EPOCCNTMODELLABEL0=Postfach;X-EPOCCNTMODELLABEL1=Strasse 2;X-EPOCCNTMODELLABEL2=Strasse;"
+         "X-EPOCCNTMODELLABEL3=Ort;X-EPOCCNTMODELLABEL4=Land;X-EPOCCNTMODELLABEL5=Plz;X-EPOCCNTMODELLABEL6=x:"
+         "PF 1;Hof;Weg 1\\; Hinterhaus;Ulm;DE;89073;y",
+         {{"STRASSE", "Weg 1; Hinterhaus"}, {"ORT", "Ulm"}, {"PLZ", "89073"}}},
+        {"ORG;X-EPOCCNTMODELFIELDLABEL=Firma:Alpha\\;Beta", {{"NAME2", "Alpha;Beta"}}},
+        {"ADR;HOME;X-EPOCCNTMODELLABEL2=Strasse;X-EPOCCNTMODELLABEL3=Ort:Weg\\;;Ulm", {{"STRASSE", "Weg;"}, {"ORT", "Ulm"}}},
+    };
+    for (const Case &c : cases) {
+        GParams fields;
+        GDataConvert::ParseVCardLine(QString::fromUtf8(c.line), fields);
+        for (const auto &[name, value] : c.fields) {
+            GParam *field = nullptr;
+            ASSERT_TRUE(fields.FindParam(QString::fromLatin1(name), QString(), field)) << c.line << " " << name;
+            EXPECT_EQ(field->Value.toString().toStdString(), value) << c.line << " " << name;
+        }
+    }
+    // The import writes no record with its values moved into other columns.
+    const QString csv = convertFile(QStringLiteral("PSION5"),
+                                    QByteArray("BEGIN:VCARD\r\n") + cases[1].line + "\r\nEND:VCARD\r\n");
+    EXPECT_EQ(csv, kHeader + "\r\n");
+    EXPECT_TRUE(window->ErrorFlag());
+}
+
 TEST_F(AddressTest, ANumberThatIsNoneEndsTheExportWhenTheKindDependsOnIt)
 {
     auto appl = platform::db::Connection::openAlias(QStringLiteral("vxadaten"));

@@ -9,10 +9,13 @@
 #include "jbmprtest.h"
 
 #include "platform/os/paths.h"
+#include "platform/rtf/rtfwriter.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTextCursor>
+#include <QTextDocument>
 
 namespace {
 
@@ -116,6 +119,31 @@ TEST(RtfToHtml, ALongParagraphConvertsWhole)
         words += "\\b x\\b0 ";
     const QString html = body(words + "\\par\r\n");
     EXPECT_EQ(html.count(QLatin1Char('x')), 250000);
+}
+
+// The rich text that the suite's own editors store converts whole: every
+// paragraph, the last one too, and no brace of its groups in the text.
+TEST(RtfToHtml, TheSuitesOwnRichTextConvertsWhole)
+{
+    QTextDocument document;
+    document.setDefaultFont(QFont(QStringLiteral("Arial"), 10));
+    QTextCursor cursor(&document);
+    cursor.insertText(QStringLiteral("Erste"));
+    cursor.insertBlock();
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    cursor.insertText(QStringLiteral("fett"), bold);
+    cursor.insertText(QStringLiteral(" Zweite \u00e4"), QTextCharFormat());
+    const QString html = RtfToHtml(nullptr, platform::rtf::writeRtf(document), QStringLiteral("T"));
+    ASSERT_TRUE(html.startsWith(kHead) && html.endsWith(kTail)) << html.toStdString();
+    const QString text = html.mid(kHead.size(), html.size() - kHead.size() - kTail.size());
+    const QStringList paragraphs = text.split(QStringLiteral("<br>\r\n"));
+    ASSERT_EQ(paragraphs.size(), 3) << text.toStdString();
+    EXPECT_TRUE(paragraphs[0].endsWith(QStringLiteral("\">Erste"))) << text.toStdString();
+    EXPECT_TRUE(paragraphs[1].contains(QStringLiteral("<b>fett</b>"))) << text.toStdString();
+    EXPECT_TRUE(paragraphs[1].endsWith(QStringLiteral(" Zweite &auml;"))) << text.toStdString();
+    EXPECT_EQ(paragraphs[2], QString());
+    EXPECT_FALSE(text.contains(QLatin1Char('{')) || text.contains(QLatin1Char('}'))) << text.toStdString();
 }
 
 TEST(RtfToHtml, HexadecimalDigitsInEitherCase)

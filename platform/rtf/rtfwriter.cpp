@@ -64,6 +64,24 @@ QByteArray alignmentWord(Qt::Alignment alignment)
     return "\\ql";
 }
 
+// The character formats a run is written with.
+struct RunFormat {
+    int font = -1;
+    long halfPoints = -1;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strike = false;
+    int colour = 0;  // 0: automatic
+};
+
+// Each paragraph stands on a line of its own and starts from the plain
+// formats; a run gives the control words of its formats that differ from
+// the run before it, not a group of its own. The closing brace follows the
+// last line break. So the document export, which takes the text line by line
+// with its control words and braces as text and leaves out what follows the
+// last line break, finds every paragraph and no brace (as in the rich text
+// of the platform's own editor control).
 class RtfWriter {
 public:
     explicit RtfWriter(const QTextDocument &document) : m_document(document)
@@ -76,56 +94,81 @@ public:
         QByteArray body;
         for (QTextBlock block = m_document.begin(); block.isValid(); block = block.next()) {
             if (block != m_document.begin())
-                body += "\\par\n";
-            body += "\\pard" + alignmentWord(block.blockFormat().alignment());
+                body += "\\par\r\n";
+            QByteArray words = "\\pard" + alignmentWord(block.blockFormat().alignment()) + "\\plain";
+            RunFormat current;
             for (auto it = block.begin(); !it.atEnd(); ++it) {
                 const QTextFragment fragment = it.fragment();
-                if (fragment.isValid())
-                    appendRun(body, fragment.text(), fragment.charFormat());
+                if (!fragment.isValid())
+                    continue;
+                const RunFormat next = runFormat(fragment.charFormat());
+                words += changedWords(current, next);
+                current = next;
+                // The blank ends the last control word; it is no text.
+                if (!words.isEmpty())
+                    body += words + ' ';
+                words.clear();
+                appendText(body, fragment.text());
             }
+            body += words;
         }
-        return header() + body + "}";
+        return header() + body + "\r\n}";
     }
 
 private:
-    void appendRun(QByteArray &out, const QString &text, const QTextCharFormat &format)
+    RunFormat runFormat(const QTextCharFormat &format)
     {
         const QFont font = format.font().resolve(m_document.defaultFont());
         const double pointSize = font.pointSizeF() > 0 ? font.pointSizeF() : kFallbackPointSize;
-        out += "{\\f" + QByteArray::number(fontIndex(font.family())) + "\\fs"
-               + QByteArray::number(std::lround(pointSize * 2));
-        if (font.weight() > QFont::Medium)
-            out += "\\b";
-        if (font.italic())
-            out += "\\i";
-        if (font.underline())
-            out += "\\ul";
-        if (font.strikeOut())
-            out += "\\strike";
+        RunFormat run;
+        run.font = fontIndex(font.family());
+        run.halfPoints = std::lround(pointSize * 2);
+        run.bold = font.weight() > QFont::Medium;
+        run.italic = font.italic();
+        run.underline = font.underline();
+        run.strike = font.strikeOut();
         if (format.foreground().style() != Qt::NoBrush)
-            out += "\\cf" + QByteArray::number(colourIndex(format.foreground().color()));
-        out += ' ';
-        appendText(out, text);
-        out += '}';
+            run.colour = colourIndex(format.foreground().color());
+        return run;
+    }
+
+    static QByteArray changedWords(const RunFormat &from, const RunFormat &to)
+    {
+        QByteArray out;
+        if (to.font != from.font)
+            out += "\\f" + QByteArray::number(to.font);
+        if (to.halfPoints != from.halfPoints)
+            out += "\\fs" + QByteArray::number(to.halfPoints);
+        if (to.bold != from.bold)
+            out += to.bold ? "\\b" : "\\b0";
+        if (to.italic != from.italic)
+            out += to.italic ? "\\i" : "\\i0";
+        if (to.underline != from.underline)
+            out += to.underline ? "\\ul" : "\\ulnone";
+        if (to.strike != from.strike)
+            out += to.strike ? "\\strike" : "\\strike0";
+        if (to.colour != from.colour)
+            out += "\\cf" + QByteArray::number(to.colour);
+        return out;
     }
 
     QByteArray header() const
     {
-        QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n{\\fonttbl";
+        QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\r\n{\\fonttbl";
         for (int i = 0; i < m_fonts.size(); ++i) {
             out += "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset0 ";
             // A font name ends at ";", so it cannot hold one.
             appendText(out, QString(m_fonts.at(i)).remove(QLatin1Char(';')));
             out += ";}";
         }
-        out += "}\n";
+        out += "}\r\n";
         if (!m_colours.isEmpty()) {
             out += "{\\colortbl ;";
             for (const QColor &colour : m_colours) {
                 out += "\\red" + QByteArray::number(colour.red()) + "\\green" + QByteArray::number(colour.green())
                        + "\\blue" + QByteArray::number(colour.blue()) + ';';
             }
-            out += "}\n";
+            out += "}\r\n";
         }
         return out;
     }

@@ -158,6 +158,10 @@ const RoundTripCase kRoundTrips[] = {
       {Qt::AlignRight, {{"right", {}}}},
       {Qt::AlignJustify, {{"justified", {}}}}}},
     {"EmptyParagraphs", {Paragraph{}, {Qt::AlignHCenter, {{"a", {}}}}, Paragraph{}, {Qt::AlignRight, {}}}},
+    {"FormatsAcrossParagraphs",
+     {{Qt::AlignLeft, {{"bold", styled(true, false, false, false)}}},
+      {Qt::AlignLeft, {{"bold again", styled(true, false, false, false)}, {"red", coloured(QColor(255, 0, 0))}}},
+      {Qt::AlignLeft, {{"plain", {}}, {"big", font(QString(), 20)}}}}},
     {"SpecialText",
      {{Qt::AlignLeft,
        {{QStringLiteral(u"\\ { } ; ä € 中 😀 \u00a0 tab\there"), {}},
@@ -175,7 +179,7 @@ TEST(RtfWriter, WritesCharactersOutsideAsciiAsBytesOrUnicode)
     const QByteArray rtf = writeRtf(*document);
     EXPECT_TRUE(rtf.startsWith("{\\rtf1\\ansi\\ansicpg1252")) << rtf.toStdString();
     EXPECT_TRUE(rtf.endsWith("}"));
-    EXPECT_TRUE(rtf.contains(" \\'e4\\'80\\u20013?\\u-10179?\\u-8704?}")) << rtf.toStdString();
+    EXPECT_TRUE(rtf.contains(" \\'e4\\'80\\u20013?\\u-10179?\\u-8704?\r\n}")) << rtf.toStdString();
 }
 
 TEST(RtfWriter, WritesTheDocumentFontFirstAndEachFontAndColourOnce)
@@ -188,7 +192,24 @@ TEST(RtfWriter, WritesTheDocumentFontFirstAndEachFontAndColourOnce)
     EXPECT_TRUE(rtf.contains("{\\fonttbl{\\f0\\fnil\\fcharset0 DocFont;}{\\f1\\fnil\\fcharset0 Arial;}}"))
         << rtf.toStdString();
     EXPECT_TRUE(rtf.contains("{\\colortbl ;\\red1\\green2\\blue3;}")) << rtf.toStdString();
-    EXPECT_TRUE(rtf.contains("\\pard\\qc{\\f0\\fs22\\cf1 a}{\\f1\\fs22 b}{\\f0\\fs22\\cf1 c}}")) << rtf.toStdString();
+    EXPECT_TRUE(rtf.endsWith("\\pard\\qc\\plain\\f0\\fs22\\cf1 a\\f1\\cf0 b\\f0\\cf1 c\r\n}")) << rtf.toStdString();
+}
+
+// Each paragraph on a line of its own, its runs without groups, and the
+// closing brace after the last line break: the document export takes the
+// text line by line and leaves out what follows the last line break.
+TEST(RtfWriter, WritesEachParagraphOnALineOfItsOwn)
+{
+    const auto document = build({{Qt::AlignLeft, {{"one", {}}, {"two", styled(true, false, false, false)}}},
+                                 Paragraph{},
+                                 {Qt::AlignRight, {{"three", styled(false, true, true, true)}, {" four", {}}}}});
+    const QByteArray rtf = writeRtf(*document);
+    const qsizetype body = rtf.indexOf("\\pard");
+    ASSERT_GT(body, 0) << rtf.toStdString();
+    EXPECT_EQ(rtf.mid(body), "\\pard\\ql\\plain\\f0\\fs22 one\\b two\\par\r\n"
+                             "\\pard\\ql\\plain\\par\r\n"
+                             "\\pard\\qr\\plain\\f0\\fs22\\i\\ul\\strike three\\i0\\ulnone\\strike0  four\r\n}");
+    EXPECT_TRUE(rtf.startsWith("{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\r\n{\\fonttbl")) << rtf.toStdString();
 }
 
 TEST(RtfWriter, PlainTextOfTheWrittenDocumentIsItsText)
