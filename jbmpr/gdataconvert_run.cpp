@@ -239,12 +239,14 @@ void GDataConvert::OpenChannels()
     // A destination that is the source file itself would be emptied by its
     // "!" before the source is read, or would have the lines appended to it
     // read back as source: the run ends before the destination is opened.
-    if (readsSource && m_source.Kind == QLatin1String("F") && m_destination.Kind == QLatin1String("F")) {
+    if (readsSource && m_sourceFile && m_source.Kind == QLatin1String("F")
+        && m_destination.Kind == QLatin1String("F")) {
         QString destination = m_destination.Path + m_destination.Name;
         const QString named = destination;
         if (const qsizetype bang = destination.indexOf(QLatin1Char('!')); bang >= 0)
             destination.remove(bang, 1);
-        const QFileInfo source(platform::os::nativePath(m_source.Path + m_source.Name));
+        // The source's name as opened: its own "!" is taken out by the open.
+        const QFileInfo source(platform::os::nativePath(m_sourceFile->FileName()));
         const QFileInfo target(platform::os::nativePath(destination));
         if (source.exists() && target.exists() && source.canonicalFilePath() == target.canonicalFilePath()) {
             ShowMessage(QStringLiteral("Source and destination are the same file\nFile Name=\n") + named);

@@ -415,13 +415,17 @@ TEST_F(DataConvertTest, AMissingSourceFileStopsOnlyConversionsThatReadIt)
 TEST_F(DataConvertTest, ADestinationThatIsTheSourceFileEndsTheRunAndKeepsTheFile)
 {
     QDir().mkpath(dir + "sub");
-    const QString names[] = {QStringLiteral("in.txt!"), QStringLiteral("in.txt"), QStringLiteral("sub/../in.txt")};
-    for (const QString &destination : names) {
+    const struct {
+        QString source;
+        QString destination;
+    } names[] = {{"in.txt", "in.txt!"}, {"in.txt", "in.txt"}, {"in.txt", "sub/../in.txt"}, {"in.txt!", "in.txt"}};
+    for (int i = 0; i < int(std::size(names)); ++i) {
+        const auto &[source, destination] = names[i];
         runs.clear();
         testUi()->clear();
         files.write(QStringLiteral("in.txt"), "x\r\ny\r\n");
-        const QString profile = QStringLiteral("P") + QString::number(&destination - names);
-        addDefinition(profile, 1, profile, QStringLiteral("PMSER0"), QStringLiteral("in.txt"), destination);
+        const QString profile = QStringLiteral("P") + QString::number(i);
+        addDefinition(profile, 1, profile, QStringLiteral("PMSER0"), source, destination);
         GDataConvert window;
         EXPECT_THROW(window.StartConvert(profile), GAbort) << destination.toStdString();
         EXPECT_EQ(runs, QStringList()) << destination.toStdString();
