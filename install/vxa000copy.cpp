@@ -74,6 +74,12 @@ bool copyReplacing(const QString &from, const QString &to)
     const QFileInfo sourceInfo(from);
     if (!sourceInfo.isFile())
         return false;
+    // A target that is the source itself (a destination inside the source
+    // tree) is in its place already; a copy would still take away the
+    // journal that holds a database's last rows.
+    if (const QFileInfo targetInfo(to);
+        targetInfo.exists() && targetInfo.canonicalFilePath() == sourceInfo.canonicalFilePath())
+        return true;
     QFile in(from);
     if (!in.open(QIODevice::ReadOnly))
         return false;

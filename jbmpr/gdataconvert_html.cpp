@@ -53,9 +53,16 @@ void GDataConvert::ExportDocumentHtml()
     const QString page = fach + QStringLiteral(".html");
     m_msgBar->ShowMessageInBar(m_source.Format + QStringLiteral(": ") + page, 0, msInfo);
     writeHelpFile(page, html.split(kBreak));
-    // Only a page that was written enters the project.
-    m_helpPages.append(page);
-    m_helpTitles.append(sourceField(QStringLiteral("shortdesc")).trimmed());
+    // Only a page that was written enters the project, and only once: a page
+    // made again (the profile run a second time in this window) replaced its
+    // file and keeps its place, with the description it has now.
+    const QString title = sourceField(QStringLiteral("shortdesc")).trimmed();
+    if (const qsizetype known = m_helpPages.indexOf(page); known >= 0) {
+        m_helpTitles[known] = title;
+    } else {
+        m_helpPages.append(page);
+        m_helpTitles.append(title);
+    }
     WriteHelpProject();
 }
 

@@ -15,6 +15,10 @@
 #include "ubasdt01.h"
 #include "ubasfkt.h"
 
+#include "platform/os/paths.h"
+
+#include <QFileInfo>
+
 #include <algorithm>
 
 namespace {
@@ -232,6 +236,23 @@ void GDataConvert::OpenChannels()
                                          [](const GConversionEntry &entry) { return entry.ReadsSourceFile; });
     if (m_source.Kind == QLatin1String("F") && m_sourceFile && !m_sourceFile->IsOpen() && readsSource)
         m_sourceFile->ReadLine();
+    // A destination that is the source file itself would be emptied by its
+    // "!" before the source is read, or would have the lines appended to it
+    // read back as source: the run ends before the destination is opened.
+    if (readsSource && m_sourceFile && m_source.Kind == QLatin1String("F")
+        && m_destination.Kind == QLatin1String("F")) {
+        QString destination = m_destination.Path + m_destination.Name;
+        const QString named = destination;
+        if (const qsizetype bang = destination.indexOf(QLatin1Char('!')); bang >= 0)
+            destination.remove(bang, 1);
+        // The source's name as opened: its own "!" is taken out by the open.
+        const QFileInfo source(platform::os::nativePath(m_sourceFile->FileName()));
+        const QFileInfo target(platform::os::nativePath(destination));
+        if (source.exists() && target.exists() && source.canonicalFilePath() == target.canonicalFilePath()) {
+            ShowMessage(QStringLiteral("Source and destination are the same file\nFile Name=\n") + named);
+            throw GAbort();
+        }
+    }
     openSide(m_destination, seVBDest, m_destinationSearch, m_destinationFile,
              QStringLiteral("Open Destination:"), true);
     const QString list = m_varServ->GetVariable(QStringLiteral("$GVXANRDAT")).toString().trimmed();

@@ -260,6 +260,7 @@ void GAdmShowValues::ShowValues(QTreeWidgetItem *node)
             field->SetCaption(value);
         }
         m_recordShown = true;
+        m_storedSlave = m_skp.Slave;
     } else {
         m_iniTyp->SetCaption(QLatin1Char('"') + (object ? object->IniTyp : QString()) + QStringLiteral("\" Not Found"));
     }
@@ -279,6 +280,16 @@ bool GAdmShowValues::WriteValues()
     m_admChanged = false;
     if (!m_recordShown || !openTable())
         return false;
+    if (!stillStored()) {
+        if (m_msgBar)
+            m_msgBar->ShowMessageInBar(QStringLiteral("Parameter record not written (%1/%2/%3/%4/%5): another window "
+                                                      "has changed or deleted it")
+                                           .arg(m_skp.UserName, m_skp.Verwend, m_skp.Master)
+                                           .arg(m_skp.Lfdnr)
+                                           .arg(m_storedSlave),
+                                       0, msWarnung);
+        return false;
+    }
     QStringList lines;
     QSet<QString> shownKeys;
     for (int i = 0; i < valueCount(); ++i) {
@@ -300,7 +311,27 @@ bool GAdmShowValues::WriteValues()
     G_LOGCAV_NAME = kModule;
     G_LOGCOMP_NAME = QStringLiteral("GAdmShowValues.WriteParams");
     m_commentModified = false;
-    return m_skp.WriteParamRecord(0);
+    if (!m_skp.WriteParamRecord(0))
+        return false;
+    m_storedSlave = m_skp.Slave;
+    return true;
+}
+
+// True while the table still holds the record shown under its key and name:
+// another window may have deleted it, or moved it and put a new section in
+// its place, which a write must not overwrite.
+bool GAdmShowValues::stillStored()
+{
+    GDSAdmParam stored(this);
+    prepareStore(stored);
+    stored.UserName = m_skp.UserName;
+    stored.Verwend = m_skp.Verwend;
+    stored.Master = m_skp.Master;
+    stored.Slave = m_storedSlave;
+    stored.Lfdnr = m_skp.Lfdnr;
+    stored.First = true;
+    stored.ReadSection();
+    return stored.Found && stored.UserName == m_skp.UserName;
 }
 
 // True when the record shown with its fields is the one of the node.

@@ -127,6 +127,7 @@ private:
     void clearShown();
     bool shiftRecord(QTreeWidgetItem *sibling, GDSAdmParam &store);
     bool showsRecordOf(QTreeWidgetItem *node) const;
+    bool stillStored();
     void takeStamps(GTRE_Object &object);
     GPInputVirtual *fieldOf(int part, int index) const;
     int valueCount() const;
@@ -144,6 +145,7 @@ private:
     GInputReal *m_ipr = nullptr;
     GTRE_Structure m_structure;
     GDSAdmParam m_skp;
+    QString m_storedSlave;  // the section name the record shown has in the table
     GAdmKeyDialog m_keyDialog;
     QString m_actAlias;
     QString m_actTable;

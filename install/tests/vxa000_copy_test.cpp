@@ -217,6 +217,35 @@ TEST_F(CopyTest, ADatabaseCopiedOverAnotherLeavesNoJournalOfTheOldOne)
     platform::db::Connection::closeUnused();
 }
 
+// A destination that is the source tree itself copies nothing: each file
+// is already in its place, and a database there keeps the journal that
+// holds its last rows.
+TEST_F(CopyTest, ACopyOntoItselfKeepsTheFilesAndTheirJournals)
+{
+    addSource("bin/prog.exe", "program");
+    QDir().mkpath(src() + "/daten");
+    const QString database = src() + "/daten/appl.sqlite";
+    auto open = platform::db::Connection::open(database, true);
+    open->exec("PRAGMA wal_autocheckpoint=0");
+    open->exec("CREATE TABLE \"kept\" (\"x\" VARCHAR(10))");
+    open->exec("INSERT INTO \"kept\" VALUES ('row')");
+    ASSERT_TRUE(QFile::exists(database + "-wal"));
+
+    lists(baseModule, "[BaseFiles]\nDIR=.\\bin\nprog.exe=.\\bin\nDIR=.\\daten\n*.sqlite=.\\daten\n");
+    copy(win(src()), false, win(src()));
+
+    EXPECT_TRUE(shown().isEmpty()) << shown().join('|').toStdString();
+    EXPECT_EQ(content(src() + "/bin/prog.exe"), "program");
+    EXPECT_TRUE(QFile::exists(database + "-wal"));
+    EXPECT_EQ(open->selectAll("SELECT \"x\" FROM \"kept\"").value(0).value(0).toString(), "row");
+    open.reset();
+    platform::db::Connection::closeUnused();
+    auto reopened = platform::db::Connection::open(database, false);
+    EXPECT_EQ(reopened->selectAll("SELECT COUNT(*) FROM \"kept\"").value(0).value(0).toInt(), 1);
+    reopened.reset();
+    platform::db::Connection::closeUnused();
+}
+
 TEST_F(CopyTest, FileThatCannotBeCopiedIsReportedAndTheRunGoesOn)
 {
     addSource("bin/prog.exe", "program");

@@ -408,6 +408,41 @@ TEST_F(DataConvertTest, AMissingSourceFileStopsOnlyConversionsThatReadIt)
     }
 }
 
+// A definition whose destination is its own source file (by its name, a
+// "!" of the destination or another path to it) would empty the file before
+// it is read, or read the lines it appends: the run ends before the
+// destination is opened, and the file keeps its lines.
+TEST_F(DataConvertTest, ADestinationThatIsTheSourceFileEndsTheRunAndKeepsTheFile)
+{
+    QDir().mkpath(dir + "sub");
+    const struct {
+        QString source;
+        QString destination;
+    } names[] = {{"in.txt", "in.txt!"}, {"in.txt", "in.txt"}, {"in.txt", "sub/../in.txt"}, {"in.txt!", "in.txt"}};
+    for (int i = 0; i < int(std::size(names)); ++i) {
+        const auto &[source, destination] = names[i];
+        runs.clear();
+        testUi()->clear();
+        files.write(QStringLiteral("in.txt"), "x\r\ny\r\n");
+        const QString profile = QStringLiteral("P") + QString::number(i);
+        addDefinition(profile, 1, profile, QStringLiteral("PMSER0"), source, destination);
+        GDataConvert window;
+        EXPECT_THROW(window.StartConvert(profile), GAbort) << destination.toStdString();
+        EXPECT_EQ(runs, QStringList()) << destination.toStdString();
+        EXPECT_EQ(testUi()->messageTexts(),
+                  QStringList{"Source and destination are the same file\nFile Name=\n" + dir + destination})
+            << destination.toStdString();
+        EXPECT_EQ(readFile(dir + "in.txt"), "x\r\ny\r\n") << destination.toStdString();
+    }
+    // A conversion that does not read its source file runs as ever.
+    runs.clear();
+    addDefinition(QStringLiteral("SERIES"), 1, QStringLiteral("S"), QStringLiteral("PMSER2"), QStringLiteral("in.txt"),
+                  QStringLiteral("in.txt"));
+    GDataConvert window;
+    EXPECT_NO_THROW(window.StartConvert(QStringLiteral("SERIES")));
+    EXPECT_EQ(runs, QStringList{"PMSER2:S:x"});
+}
+
 TEST_F(DataConvertTest, BadRecordsReportAfterTheRun)
 {
     files.write(QStringLiteral("in.txt"), "x\r\n");

@@ -182,17 +182,28 @@ protected:
     {
         return readFile(platform::os::nativePath(GDataConvert::HelpDirectory() + name));
     }
+
+    // The profile HELP: the documents of doc000 into help pages.
+    void addHelpProfile()
+    {
+        addDefinition("HELP", 1, "H", profileSide("RTFHTM", "T", "vxadaten", "doc000"), profileSide("HTML", "-", "", ""));
+    }
+
+    // Gives the window variables whose language is 00.
+    static void useLanguage00(GDataConvert &window, GVARDefinition &vars)
+    {
+        vars.SetDRW(window.DRW());
+        ASSERT_TRUE(vars.SetVariable(QStringLiteral("$LANGUAGE"), "00"));
+        window.SetVarServ(&vars);
+    }
 };
 
 TEST_F(HelpProjectTest, DocumentsBecomePagesOfAHelpProject)
 {
-    addDefinition("HELP", 1, "H", profileSide("RTFHTM", "T", "vxadaten", "doc000"),
-                  profileSide("HTML", "-", "", ""));
+    addHelpProfile();
     GDataConvert window;
     GVARDefinition vars;
-    vars.SetDRW(window.DRW());
-    ASSERT_TRUE(vars.SetVariable(QStringLiteral("$LANGUAGE"), "00"));
-    window.SetVarServ(&vars);
+    useLanguage00(window, vars);
     window.StartConvert("HELP");
     EXPECT_EQ(window.HelpPages(), (QStringList{"H100.html", "H200.html", "H400.html"}));
     EXPECT_EQ(window.HelpTitles(), (QStringList{"Erste Seite", "Zweite Seite", "Leer"}));
@@ -219,17 +230,37 @@ TEST_F(HelpProjectTest, DocumentsBecomePagesOfAHelpProject)
               "#define 100 100\r\n#define 200 200\r\n#define 400 400\r\n");
 }
 
+// The window keeps its pages from run to run, but a page made again is the
+// same file: it stands once in the project, with the description it has now.
+TEST_F(HelpProjectTest, APageMadeAgainStandsOnceInTheProject)
+{
+    addHelpProfile();
+    GDataConvert window;
+    GVARDefinition vars;
+    useLanguage00(window, vars);
+    window.StartConvert("HELP");
+    const QString project = helpFile("HELP.hhp");
+    const QString sitemap = helpFile("HELP.hhc");
+    platform::db::Connection::openAlias(QStringLiteral("vxadaten"))
+        ->exec(QStringLiteral("UPDATE \"doc000\" SET \"shortdesc\" = 'Neu' WHERE \"docfach\" = 'H200'"));
+    window.StartConvert("HELP");
+    EXPECT_EQ(window.HelpPages(), (QStringList{"H100.html", "H200.html", "H400.html"}));
+    EXPECT_EQ(window.HelpTitles(), (QStringList{"Erste Seite", "Neu", "Leer"}));
+    EXPECT_EQ(helpFile("HELP.hhp"), project);
+    QString renamed = sitemap;
+    renamed.replace("\"Zweite Seite\"", "\"Neu\"");
+    EXPECT_EQ(helpFile("HELP.hhc"), renamed);
+}
+
 TEST_F(HelpProjectTest, DescriptionsCannotChangeTheSitemapsMarkup)
 {
     auto appl = platform::db::Connection::openAlias(QStringLiteral("vxadaten"));
     appl->exec(QStringLiteral("INSERT INTO \"doc000\" VALUES ('PROG-DSC-GENERAL', 'INSTALL', 'H500', '00', NULL, ?)"),
                {QStringLiteral("Say \"hi\" & <b>\u00dcbersicht</b>")});
-    addDefinition("HELP", 1, "H", profileSide("RTFHTM", "T", "vxadaten", "doc000"), profileSide("HTML", "-", "", ""));
+    addHelpProfile();
     GDataConvert window;
     GVARDefinition vars;
-    vars.SetDRW(window.DRW());
-    ASSERT_TRUE(vars.SetVariable(QStringLiteral("$LANGUAGE"), "00"));
-    window.SetVarServ(&vars);
+    useLanguage00(window, vars);
     window.StartConvert("HELP");
     const QString sitemap = helpFile("HELP.hhc");
     EXPECT_TRUE(sitemap.contains("<param name=\"Name\" value=\"Say &quot;hi&quot; &amp; &lt;b&gt;&#220;bersicht&lt;/b&gt;\">\r\n"
@@ -244,12 +275,10 @@ TEST_F(HelpProjectTest, APageNameWithoutANumberFailsTheProject)
 {
     auto appl = platform::db::Connection::openAlias(QStringLiteral("vxadaten"));
     appl->exec(QStringLiteral("INSERT INTO \"doc000\" VALUES ('PROG-DSC-GENERAL', 'INSTALL', 'Hxy1', '00', NULL, 'x')"));
-    addDefinition("HELP", 1, "H", profileSide("RTFHTM", "T", "vxadaten", "doc000"), profileSide("HTML", "-", "", ""));
+    addHelpProfile();
     GDataConvert window;
     GVARDefinition vars;
-    vars.SetDRW(window.DRW());
-    ASSERT_TRUE(vars.SetVariable(QStringLiteral("$LANGUAGE"), "00"));
-    window.SetVarServ(&vars);
+    useLanguage00(window, vars);
     EXPECT_THROW(window.StartConvert("HELP"), GConvertError);
     const QString contents = helpFile("HELP.hhc");
     EXPECT_TRUE(contents.contains("H400.html")) << contents.toStdString();
@@ -263,7 +292,7 @@ TEST_F(HelpProjectTest, APageNameWithoutANumberFailsTheProject)
 TEST_F(HelpProjectTest, ACompartmentNamingAnotherFolderWritesNoPage)
 {
     auto appl = platform::db::Connection::openAlias(QStringLiteral("vxadaten"));
-    addDefinition("HELP", 1, "H", profileSide("RTFHTM", "T", "vxadaten", "doc000"), profileSide("HTML", "-", "", ""));
+    addHelpProfile();
     const QString outside = platform::os::nativePath(G_PATH_LOCAL);
     for (const char *fach : {"..\\H600", "../H601", "\\tmp\\H602", "C:H603"}) {
         appl->exec(QStringLiteral("DELETE FROM \"doc000\""));
@@ -271,9 +300,7 @@ TEST_F(HelpProjectTest, ACompartmentNamingAnotherFolderWritesNoPage)
                    {QString::fromLatin1(fach)});
         GDataConvert window;
         GVARDefinition vars;
-        vars.SetDRW(window.DRW());
-        ASSERT_TRUE(vars.SetVariable(QStringLiteral("$LANGUAGE"), "00"));
-        window.SetVarServ(&vars);
+        useLanguage00(window, vars);
         EXPECT_THROW(window.StartConvert("HELP"), GConvertError) << fach;
         EXPECT_TRUE(window.HelpPages().isEmpty()) << fach;
     }

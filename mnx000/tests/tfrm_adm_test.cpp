@@ -53,6 +53,19 @@ protected:
                 return node->child(i);
         return nullptr;
     }
+    // The key dialog of a new section answers with the name and the INI
+    // type MNXITEM.
+    static void answerNewSection(TFRM_ADM &window, const QString &name)
+    {
+        window.Editor()->SetKeyDialog([name](QWidget *, const QString &, GParams &params) {
+            GParam *param = nullptr;
+            if (params.FindParam(QStringLiteral("SLAVE"), QString(), param, 0))
+                param->Value = name;
+            if (params.FindParam(QStringLiteral("INITYP"), QString(), param, 0))
+                param->Value = QStringLiteral("MNXITEM");
+            return 1;
+        });
+    }
     static QStringList children(QTreeWidgetItem *node)
     {
         QStringList texts;
@@ -127,14 +140,7 @@ TEST_F(AdmWindow, RenamedSectionIsStoredUpperCased)
 TEST_F(AdmWindow, TreeCommandsAddAndDeleteNodes)
 {
     auto window = open(QStringLiteral("000000100"));
-    window->Editor()->SetKeyDialog([](QWidget *, const QString &, GParams &params) {
-        GParam *param = nullptr;
-        if (params.FindParam(QStringLiteral("SLAVE"), QString(), param, 0))
-            param->Value = QStringLiteral("NEWSEC");
-        if (params.FindParam(QStringLiteral("INITYP"), QString(), param, 0))
-            param->Value = QStringLiteral("MNXITEM");
-        return 1;
-    });
+    answerNewSection(*window, QStringLiteral("NEWSEC"));
     QTreeWidgetItem *master = child(child(child(window->Tree()->topLevelItem(0), "ADMIN"), "000001"), "IPCALLNAME");
     window->Tree()->setCurrentItem(master->child(1));
     EXPECT_EQ(window->Softkey()->SoftAct(), "ADM01");
@@ -295,14 +301,7 @@ TEST_F(AdmWindow, TheCreateKeyOnTheTreeRenamesNothing)
 TEST_F(AdmWindow, AnAppendedSectionRenamesNothing)
 {
     auto window = open(QStringLiteral("000000100"));
-    window->Editor()->SetKeyDialog([](QWidget *, const QString &, GParams &params) {
-        GParam *param = nullptr;
-        if (params.FindParam(QStringLiteral("SLAVE"), QString(), param, 0))
-            param->Value = QStringLiteral("newsec");
-        if (params.FindParam(QStringLiteral("INITYP"), QString(), param, 0))
-            param->Value = QStringLiteral("MNXITEM");
-        return 1;
-    });
+    answerNewSection(*window, QStringLiteral("newsec"));
     QTreeWidgetItem *master = child(child(child(window->Tree()->topLevelItem(0), "ADMIN"), "000001"), "IPCALLNAME");
     window->Tree()->setCurrentItem(master->child(0));
     window->SoftKeyPress(3);  // APPEND
@@ -465,6 +464,55 @@ TEST_F(AdmWindow, ALastEditThatCannotBeWrittenIsSaidWhenTheWindowGoes)
     EXPECT_TRUE(said.first().startsWith(QStringLiteral("Parametersatz nicht geschrieben (ADMIN/000001/IPCALLNAME/20/"
                                                        "SETTINGS): ")))
         << said.first().toStdString();
+}
+
+}  // namespace
+namespace {
+
+// Two windows on one table: what the second did to the record the first
+// shows is not undone by the first one's next write.
+TEST_F(AdmWindow, AnEditIsNotWrittenOverWhatAnotherWindowDidToItsRecord)
+{
+    const struct {
+        const char *what;
+        std::function<void(TFRM_ADM &, QTreeWidgetItem *)> change;
+        QStringList stored;
+    } cases[] = {
+        {"a section put before it",
+         [](TFRM_ADM &other, QTreeWidgetItem *settings) {
+             answerNewSection(other, QStringLiteral("NEWSEC"));
+             other.Tree()->setCurrentItem(settings);
+             other.SoftKeyPress(2);  // CREATE before it
+         },
+         {"NEWSEC:20", "SETTINGS:40", "BOUNDS:60"}},
+        {"deleted", [this](TFRM_ADM &other, QTreeWidgetItem *settings) {
+             other.Tree()->setCurrentItem(settings);
+             answers = {0};
+             other.SoftKeyPress(8);  // DELETE
+         },
+         {"BOUNDS:40"}},
+    };
+    for (const auto &c : cases) {
+        sys->exec(QStringLiteral("DELETE FROM gadm000 WHERE master = 'IPCALLNAME'"));
+        addRows({{"ADMIN", "000001", "IPCALLNAME", 20, "SETTINGS", "MNXNAME=x"},
+                 {"ADMIN", "000001", "IPCALLNAME", 40, "BOUNDS", "MNXNAME=y"}});
+        auto first = open(QStringLiteral("000000100"));
+        QTreeWidgetItem *master = child(child(child(first->Tree()->topLevelItem(0), "ADMIN"), "000001"), "IPCALLNAME");
+        first->Tree()->setCurrentItem(master->child(0));
+        auto second = open(QStringLiteral("000000100"));
+        c.change(*second, child(child(child(child(second->Tree()->topLevelItem(0), "ADMIN"), "000001"), "IPCALLNAME"),
+                                "SETTINGS"));
+        first->Editor()->Ipr()->setText(QStringLiteral("edited in the first"));
+        first->Editor()->EditKey(GAdmShowValues::keyEnter);
+        first->Tree()->setCurrentItem(master->child(1));
+        EXPECT_EQ(sections("ADMIN", "000001", "IPCALLNAME"), c.stored) << c.what;
+        EXPECT_EQ(first->MessageBar()->MessagePanel()->text(),
+                  "Parameter record not written (ADMIN/000001/IPCALLNAME/20/SETTINGS): another window has changed or "
+                  "deleted it")
+            << c.what;
+        for (const QVariantList &row : sys->selectAll(QStringLiteral("SELECT inival FROM gadm000")))
+            EXPECT_FALSE(row.value(0).toString().contains("edited")) << c.what;
+    }
 }
 
 }  // namespace
