@@ -507,8 +507,8 @@ TEST_F(AdmWindow, AnEditIsNotWrittenOverWhatAnotherWindowDidToItsRecord)
         first->Tree()->setCurrentItem(master->child(1));
         EXPECT_EQ(sections("ADMIN", "000001", "IPCALLNAME"), c.stored) << c.what;
         EXPECT_EQ(first->MessageBar()->MessagePanel()->text(),
-                  "Parameter record not written (ADMIN/000001/IPCALLNAME/20/SETTINGS): another window has changed or "
-                  "deleted it")
+                  "Parametersatz nicht geschrieben (ADMIN/000001/IPCALLNAME/20/SETTINGS): ein anderes Fenster hat "
+                  "ihn geändert oder gelöscht")
             << c.what;
         for (const QVariantList &row : sys->selectAll(QStringLiteral("SELECT inival FROM gadm000")))
             EXPECT_FALSE(row.value(0).toString().contains("edited")) << c.what;
