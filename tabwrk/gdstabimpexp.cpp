@@ -14,6 +14,7 @@
 
 #include "platform/os/paths.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -67,6 +68,8 @@ void GDSTabImpExp::ExportTable(const QString &alias, const QString &table, bool 
     // when complete: an export that fails (a full disk) keeps the file
     // there was instead of leaving it emptied or cut short.
     name.remove(QLatin1Char('!'));
+    // A new installation has no exchange directory until the first export.
+    QDir().mkpath(platform::os::nativePath(TextFilePath));
     // A name that is a link stays that link: the file it names is replaced,
     // from beside it, and keeps its rights.
     const QFileInfo named(platform::os::nativePath(TextFilePath + name));

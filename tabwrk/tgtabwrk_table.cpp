@@ -195,17 +195,22 @@ void TGTabwrk::loadMemoText()
     if (!DBREdit)
         return;
     QString text;
+    bool row = false;
     if (!m_memoField.isEmpty()) {
         try {
             platform::db::DataSet *ds = GDRW1->ChannelDataSource(m_editChannel)
                                             ? GDRW1->ChannelDataSource(m_editChannel)->DataSet()
                                             : nullptr;
-            if (ds && !ds->isEmpty())
+            row = ds && !ds->isEmpty();
+            if (row)
                 text = ds->value(m_memoField).toString();
         } catch (const platform::db::DbError &) {
             text.clear();
         }
     }
+    // Without a row there is nowhere to store a memo: text typed there
+    // would stay on screen and be lost when the editor is left.
+    DBREdit->setReadOnly(!row);
     m_memoIsRtf = platform::rtf::isRtf(text);
     if (m_memoIsRtf)
         platform::rtf::readRtf(text, *DBREdit->document());

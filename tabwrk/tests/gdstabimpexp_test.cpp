@@ -301,3 +301,18 @@ TEST_F(TableExchange, TheInputDialogAsksForTheFileName)
 }
 
 }  // namespace
+
+// A new installation has no exchange directory yet: the first export makes
+// it and writes its file there, as the later ones do.
+TEST_F(TableExchange, TheFirstExportOfANewInstallationMakesTheExchangeDirectory)
+{
+    ASSERT_TRUE(QDir(directory()).removeRecursively());
+    markAB001();
+    const QString name = QStringLiteral("atab000-") + G_PORT;
+    typed = {name + QStringLiteral("!")};
+    window->GSoftkey1SoftKeyPress(25);
+    const QStringList written = lines(name);
+    ASSERT_EQ(written.size(), 3) << written.join('|').toStdString() << " / "
+                                 << testUi()->messageTexts().join('|').toStdString();
+    EXPECT_EQ(written.at(0), "tab;tab_arg;lfdnr;funktion");
+}

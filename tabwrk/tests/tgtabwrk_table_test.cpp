@@ -177,6 +177,30 @@ TEST_F(TabwrkTable, AnEditedMemoIsWrittenWithItsStampsWhenTheEditorIsLeft)
     EXPECT_EQ(rows.first().value(1).toString(), G_PORT);
 }
 
+// A memo needs a row to go into: while the table has none, the editor takes
+// no typing, which would stay on screen and be lost when it is left.
+TEST_F(TabwrkTable, TheMemoEditorTakesTextOnlyWhileThereIsARowForIt)
+{
+    database()->exec(QStringLiteral("CREATE TABLE \"notes\" (\"nr\" INTEGER NOT NULL, \"txt\" MEMO, "
+                                    "PRIMARY KEY (\"nr\")) WITHOUT ROWID"));
+    database()->invalidateCatalogue();
+    TGTabwrk &w = open(QStringLiteral("qkuRtuiqq"), QStringLiteral("notes"));
+    ASSERT_TRUE(w.MemoShown());
+    ASSERT_NE(w.MemoEditor(), nullptr);
+    EXPECT_TRUE(w.MemoEditor()->isReadOnly());
+
+    database()->exec(QStringLiteral("INSERT INTO \"notes\" (\"nr\", \"txt\") VALUES (1, 'eins')"));
+    w.MSetTable();
+    EXPECT_FALSE(w.MemoEditor()->isReadOnly());
+    EXPECT_EQ(w.MemoEditor()->toPlainText(), "eins");
+
+    answers = {0};  // Yes: the only row goes
+    w.GSoftkey1SoftKeyPress(8);
+    ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM \"notes\"")), 0);
+    EXPECT_TRUE(w.MemoEditor()->isReadOnly());
+    EXPECT_EQ(w.MemoEditor()->toPlainText(), "");
+}
+
 TEST_F(TabwrkTable, ARichMemoStaysRichText)
 {
     database()->exec(QStringLiteral("UPDATE \"gadm000\" SET \"inival\" = ? WHERE \"verwend\" = '000000' AND "
