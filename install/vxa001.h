@@ -97,6 +97,8 @@ private:
     QStandardItemModel m_checkList;
     bool m_groupFolder = false;
     bool m_update = false;
+    // Cancel pressed while a run copies.
+    bool m_cancelled = false;
     AgreementRunner m_agreement;
     QPointer<vxa001::GInfoShowWin> m_info;
 };

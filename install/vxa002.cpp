@@ -218,6 +218,10 @@ void TGVxa002::Btn_StartClick()
     GProgressLabel label;
     label.Tag = Lbl_Info->property(kTagProperty).toInt();
     label.SetText = [this](const QString &text) { Lbl_Info->setText(text); };
+    // Cancel during the copy ends it after the file in hand, as the
+    // program ends.
+    m_cancelled = false;
+    label.Stopped = [this] { return m_cancelled; };
     QString destination = EDTI_Dir->text();
     {
         // The copy lets the window's events through: no second copy inside
@@ -238,5 +242,6 @@ void TGVxa002::Btn_HelpClick()
 
 void TGVxa002::Btn_CancelClick()
 {
+    m_cancelled = true;
     close();
 }

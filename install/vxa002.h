@@ -80,6 +80,8 @@ private:
     QString m_allFilesFile;
     QString m_sourceFolder;
     bool m_groupFolder = false;
+    // Cancel pressed while a copy runs.
+    bool m_cancelled = false;
     GParams m_messages;
     GParams m_selections;
     GParams m_fileList;
