@@ -13,6 +13,7 @@
 #include "guiservice.h"
 #include "ubasini.h"
 
+#include <QCloseEvent>
 #include <QFont>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
@@ -273,6 +274,11 @@ bool TGVxa001::RunInstall()
 
 void TGVxa001::Btn_CancelClick()
 {
-    m_cancelled = true;
     close();
+}
+
+void TGVxa001::closeEvent(QCloseEvent *event)
+{
+    m_cancelled = true;
+    QWidget::closeEvent(event);
 }

@@ -10,6 +10,7 @@
 #include "guiservice.h"
 #include "ubasini.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFont>
 #include <QHBoxLayout>
@@ -242,6 +243,11 @@ void TGVxa002::Btn_HelpClick()
 
 void TGVxa002::Btn_CancelClick()
 {
-    m_cancelled = true;
     close();
+}
+
+void TGVxa002::closeEvent(QCloseEvent *event)
+{
+    m_cancelled = true;
+    QWidget::closeEvent(event);
 }
