@@ -206,7 +206,7 @@ void CopyFileGroup(const QString &sourceRoot, const QString &module, const QStri
                    const GParams &fileList, const GProgressLabel &label)
 {
     QString folder;
-    for (int i = 0; i < fileList.Count(); ++i) {
+    for (int i = 0; i < fileList.Count() && !label.StopRequested(); ++i) {
         const GParam *entry = fileList.Items(i);
         if (entry->Name != group)
             continue;
@@ -230,6 +230,8 @@ void CopyFileGroup(const QString &sourceRoot, const QString &module, const QStri
         workList.clear();
         CollectFiles(folder + key, workList);
         for (const QString &file : std::as_const(workList)) {
+            if (label.StopRequested())
+                return;
             // The file's folder below the current one, "" or "\sub\...".
             const QString rest = file.mid(folder.size());
             const qsizetype last = rest.lastIndexOf(backslash);
@@ -266,12 +268,12 @@ void CopyModules(QString &destination, const QString &source, const GProgressLab
 
     const QString sourceRoot = source.isEmpty() ? platform::os::currentDirectoryWindows() : source;
     QStringList workList;
-    for (int row = 0; row < checkList.rowCount(); ++row) {
+    for (int row = 0; row < checkList.rowCount() && !label.StopRequested(); ++row) {
         const QStandardItem *item = checkList.item(row);
         if (!item || item->checkState() != Qt::Checked)
             continue;
         const QString module = ModuleOfItem(item);
-        for (int i = 0; i < moduleList.Count(); ++i) {
+        for (int i = 0; i < moduleList.Count() && !label.StopRequested(); ++i) {
             const GParam *entry = moduleList.Items(i);
             if (entry->Name != module || IsModuleSettingKey(entry->Group))
                 continue;

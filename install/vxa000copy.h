@@ -29,8 +29,13 @@ class QStandardItemModel;
 struct GProgressLabel {
     int Tag = 7;
     std::function<void(const QString &)> SetText;
+    // True once the user has broken the run off (Cancel pressed while the
+    // copy let the window's events through): the copy then ends before its
+    // next file.
+    std::function<bool()> Stopped;
 
     void Show(const QString &text) const;
+    bool StopRequested() const { return Stopped && Stopped(); }
 };
 
 // The destination as the copy uses it: trimmed, then without a final "\"
@@ -40,7 +45,8 @@ QString NormalisedDestination(const QString &destination);
 // Copies every ticked module of the check list, in list order, each group of
 // the module in module-list order. The destination comes back trimmed and
 // without a final "\"; an empty source means the current directory. An empty
-// destination is refused with a message and nothing is copied.
+// destination is refused with a message and nothing is copied. A stop asked
+// for through the label ends the copy after the file in hand.
 void CopyModules(QString &destination, const QString &source, const GProgressLabel &label,
                  bool groupFolder, const QStandardItemModel &checkList, const GParams &messages,
                  const GParams &fileList, const GParams &moduleList);

@@ -13,6 +13,7 @@
 #include "guiservice.h"
 #include "ubasini.h"
 
+#include <QCloseEvent>
 #include <QFont>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
@@ -233,6 +234,8 @@ bool TGVxa001::RunInstall()
     GProgressLabel label;
     label.Tag = Lbl_Info->property(kTagProperty).toInt();
     label.SetText = [this](const QString &text) { Lbl_Info->setText(text); };
+    m_cancelled = false;
+    label.Stopped = [this] { return m_cancelled; };
 
     // The configuration and the aliases name the tree by an absolute path.
     QString destination = AbsoluteInstallFolder(EDTI_Dir->text());
@@ -253,7 +256,9 @@ bool TGVxa001::RunInstall()
                 m_moduleList);
     EDTI_Dir->setText(destination);
     // Without a destination nothing was copied, and nothing may be written.
-    if (destination.isEmpty())
+    // Cancel during the copy ends the run there: the folder keeps its mark,
+    // so the next run installs it anew.
+    if (destination.isEmpty() || m_cancelled)
         return false;
 
     WriteConfigFile(destination, m_language, EDTI_Company->text());
@@ -270,4 +275,10 @@ bool TGVxa001::RunInstall()
 void TGVxa001::Btn_CancelClick()
 {
     close();
+}
+
+void TGVxa001::closeEvent(QCloseEvent *event)
+{
+    m_cancelled = true;
+    QWidget::closeEvent(event);
 }

@@ -15,6 +15,7 @@
 
 #include <functional>
 
+class QCloseEvent;
 class QLabel;
 class QLineEdit;
 class QListView;
@@ -82,6 +83,9 @@ public slots:
     void Btn_StartClick();
     void Btn_CancelClick();
 
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     void buildControls();
     void readFileList();
@@ -97,6 +101,8 @@ private:
     QStandardItemModel m_checkList;
     bool m_groupFolder = false;
     bool m_update = false;
+    // The window closed (Cancel or its close box) while a run copies.
+    bool m_cancelled = false;
     AgreementRunner m_agreement;
     QPointer<vxa001::GInfoShowWin> m_info;
 };

@@ -10,6 +10,7 @@
 #include "guiservice.h"
 #include "ubasini.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFont>
 #include <QHBoxLayout>
@@ -218,6 +219,10 @@ void TGVxa002::Btn_StartClick()
     GProgressLabel label;
     label.Tag = Lbl_Info->property(kTagProperty).toInt();
     label.SetText = [this](const QString &text) { Lbl_Info->setText(text); };
+    // Cancel during the copy ends it after the file in hand, as the
+    // program ends.
+    m_cancelled = false;
+    label.Stopped = [this] { return m_cancelled; };
     QString destination = EDTI_Dir->text();
     {
         // The copy lets the window's events through: no second copy inside
@@ -239,4 +244,10 @@ void TGVxa002::Btn_HelpClick()
 void TGVxa002::Btn_CancelClick()
 {
     close();
+}
+
+void TGVxa002::closeEvent(QCloseEvent *event)
+{
+    m_cancelled = true;
+    QWidget::closeEvent(event);
 }

@@ -10,6 +10,7 @@
 #include <QStandardItemModel>
 #include <QWidget>
 
+class QCloseEvent;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -71,6 +72,9 @@ public slots:
     void Btn_HelpClick();
     void Btn_CancelClick();
 
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     void buildControls();
 
@@ -80,6 +84,8 @@ private:
     QString m_allFilesFile;
     QString m_sourceFolder;
     bool m_groupFolder = false;
+    // The window closed (Cancel or its close box) while a copy runs.
+    bool m_cancelled = false;
     GParams m_messages;
     GParams m_selections;
     GParams m_fileList;

@@ -22,6 +22,7 @@
 #include "ubasini.h"
 
 #include <QEvent>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -196,8 +197,17 @@ void GDataConvert::DoActivate()
     if (m_automaticRun)
         return;
     m_automaticRun = true;
+    // Cancel or End pressed while the run lets the window's events through
+    // closes the window before the modal loop of this first activation has
+    // begun, and a run that then fails starts no close timer: the loop is
+    // ended once it runs, with the result the user gave.
+    const auto endLoopWhenFinished = qScopeGuard([this] {
+        if (m_finished)
+            QTimer::singleShot(0, this, [this] { done(result()); });
+    });
     StartConvert(m_profile);
-    m_timer->start();
+    if (!m_finished)
+        m_timer->start();
 }
 
 void GDataConvert::showEvent(QShowEvent *event)

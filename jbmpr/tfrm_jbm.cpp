@@ -20,6 +20,7 @@
 
 #include "platform/os/process.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QPainter>
 #include <QTimer>
@@ -115,6 +116,12 @@ void TFRM_JBM::showEvent(QShowEvent *event)
         return;
     // The work runs once the window is on the screen.
     QTimer::singleShot(0, this, &TFRM_JBM::FormActivate);
+}
+
+void TFRM_JBM::closeEvent(QCloseEvent *event)
+{
+    m_closed = true;
+    QWidget::closeEvent(event);
 }
 
 void TFRM_JBM::FormActivate()
@@ -224,8 +231,10 @@ void TFRM_JBM::RunJob(const QString &jobName)
         const QString command = ParseJobLine(reader.TabVal().trimmed(), params);
         if (command != QLatin1String("*"))
             dispatch(command, params, argument, lfdNr);
-        // A cancel, or the end of the session: no further line runs.
-        if (AbortCode == 4 || SessionEnding())
+        // A cancel, the window closed or the end of the session: no further
+        // line runs. Without the window the program is ending, and the
+        // pauses and questions of later lines would no longer wait.
+        if (AbortCode == 4 || m_closed || SessionEnding())
             break;
         reader.SetTab(kJobTable);
         reader.SetArgument(argument);

@@ -80,6 +80,7 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void JbmTimerTimer();
@@ -98,4 +99,6 @@ private:
     std::unique_ptr<GExceptionHandlerGuard> m_handler;
     std::function<void()> m_exitAction;
     bool m_activated = false;
+    // The user closed the window (while a job line let its events through).
+    bool m_closed = false;
 };

@@ -85,7 +85,7 @@ protected:
     QStandardItemModel checkList;
     QTextDocument pane;
     QStringList labels;
-    GProgressLabel label{7, [this](const QString &text) { labels.append(text); }};
+    GProgressLabel label{7, [this](const QString &text) { labels.append(text); }, {}};
 };
 
 const QByteArray baseModule = "[BASE]\nBaseFiles=x\n";

@@ -476,6 +476,34 @@ TEST_F(InstallerTest, NewInstallationStoppedHalfwayIsInstalledAnewByTheNextRun)
     }
 }
 
+TEST_F(InstallerTest, CancelDuringTheCopyStopsTheRunAndLeavesAFolderToInstallAnew)
+{
+    // The message of a file that cannot be copied comes while the copy runs;
+    // the user presses Cancel then.
+    medium.write("modulesall.txt", "[progs]\nDIR=.\\bin\nmissing.bin=.\\bin\nprog=.\\bin\n"
+                                   "[config]\nDIR=.\\lib\n*.*=.\\lib\n");
+    WatchingUiScope ui;
+    auto w = window();
+    ui.watching->atMessage = [&w] { w->Btn_Cancel->click(); };
+    w->EDTI_Company->setText("Nordlicht");
+    w->Btn_StartClick();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(content(installed("bin/prog")), "<missing>");
+    EXPECT_FALSE(QFile::exists(installed("lib/genere.ggg")));
+    EXPECT_EQ(content(machine.file("aliases.conf")), "# empty\n");
+    EXPECT_EQ(w->InfoWindow(), nullptr);
+    EXPECT_FALSE(IsUpdateFolder(target()));
+
+    ui.watching->atMessage = nullptr;
+    auto again = window();
+    EXPECT_FALSE(again->UpdateMode());
+    again->EDTI_Company->setText("Nordlicht");
+    again->Btn_StartClick();
+    EXPECT_EQ(content(installed("bin/prog")), "program");
+    EXPECT_TRUE(content(installed("lib/genere.ggg")).contains("$G_COMPANY     Nordlicht "));
+    EXPECT_TRUE(IsUpdateFolder(target()));
+}
+
 TEST_F(InstallerTest, StartIsOffWhileTheCopyRunsAndAFailedFileDoesNotStopIt)
 {
     medium.write("modulesall.txt", "[progs]\nDIR=.\\bin\nmissing.bin=.\\bin\nprog=.\\bin\n"

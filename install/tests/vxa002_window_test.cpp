@@ -171,6 +171,22 @@ TEST_F(UpdateTest, SelectionAndDestinationStayWhileTheCopyRuns)
         EXPECT_TRUE(input->isEnabled());
 }
 
+TEST_F(UpdateTest, WindowClosedDuringTheCopyEndsItBeforeTheNextFile)
+{
+    // The message of a file that cannot be copied comes while the copy runs;
+    // the user closes the window then.
+    installation.write("daten/fullfiles2.txt", "[progs]\nDIR=.\\bin\nmissing.bin=.\\bin\nprog1=.\\bin\n"
+                                               "*.*=.\\bin\n");
+    WatchingUiScope ui;
+    TGVxa002 w;
+    w.show();
+    ui.watching->atMessage = [&w] { w.close(); };
+    w.Btn_StartClick();
+    EXPECT_EQ(ui.watching->messageTexts().size(), 1);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(tree(target.path()), QStringList());
+}
+
 TEST_F(UpdateTest, WalkingTheCheckListByKeysShowsTheCommentOfTheModuleReached)
 {
     installation.write("daten/fullfiles2.txt", "[progs]\nComment=Alle Programme\nDIR=.\\bin\n*.*=.\\bin\n"

@@ -531,6 +531,38 @@ TEST_F(DataConvertTest, AutomaticRunThatFailsLeavesTheWindowOpen)
     EXPECT_EQ(window.Profile(), "AUTO");
 }
 
+// Cancel pressed while an automatic run lets the window's events through
+// closes the window before its modal loop has begun; a run that then fails
+// starts no close timer, and the loop must end all the same.
+TEST_F(DataConvertTest, AutomaticRunCancelledAndThenFailedEndsItsModalLoop)
+{
+    files.write(QStringLiteral("in.txt"), "x\r\n");
+    addDefinition(QStringLiteral("AUTO"), 1, QStringLiteral("D1"), QStringLiteral("PMSER0"), QStringLiteral("in.txt"),
+                  QStringLiteral("o.txt"));
+    fail = [](GDataConvert &window) {
+        window.Command(GDataConvert::kCmdCancel);
+        throw GConvertError(QStringLiteral("bad"));
+    };
+    bool timedOut = false;
+    script = [&](GDataConvert &window) {
+        EXPECT_THROW(window.DoActivate(), GConvertError);
+        EXPECT_TRUE(window.Finished());
+        EXPECT_FALSE(window.CloseTimer()->isActive());
+        // The loop as the window's own modal run has it; a watchdog ends it
+        // when nothing else does.
+        QTimer::singleShot(3000, &window, [&] {
+            timedOut = true;
+            window.done(QDialog::Rejected);
+        });
+        window.exec();
+    };
+    GDataConvert window;
+    window.ExecuteProfile(QStringLiteral("AUTO"));
+    EXPECT_FALSE(timedOut);
+    EXPECT_EQ(window.result(), QDialog::Rejected);
+    EXPECT_EQ(AbortCode, 4);
+}
+
 TEST_F(DataConvertTest, InteractiveRunsTheTypedProfileUntilCancelled)
 {
     files.write(QStringLiteral("in.txt"), "x\r\n");

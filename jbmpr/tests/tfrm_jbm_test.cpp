@@ -283,6 +283,23 @@ TEST_F(JobRunnerTest, AConversionTheUserCancelledEndsTheJob)
     EXPECT_TRUE(window.JbmTimer()->isActive());
 }
 
+TEST_F(JobRunnerTest, ClosingTheWindowDuringAJobRunsNoFurtherLine)
+{
+    // The bar of the first line lets the window's events through: the user
+    // closes the window then.
+    addLine("J", 1, "MSG BAR first");
+    addLine("J", 2, "MSG JBM 1 1 never");
+    addLine("J", 3, "STP");
+    TFRM_JBM window({QStringLiteral("JOB"), QStringLiteral("J")});
+    window.SetExitAction([] {});
+    window.show();
+    QTimer::singleShot(0, &window, [&window] { window.close(); });
+    window.FormActivate();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(texts(window), QStringList());
+    EXPECT_EQ(testUi()->messageTexts(), QStringList());
+}
+
 TEST_F(JobRunnerTest, RunLinesStartTheNamedConversionAndTheNumberSeriesEditor)
 {
     addLine("J", 1, "VAR $GVXAPROGARG=PROF");

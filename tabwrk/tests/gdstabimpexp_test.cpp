@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
 
 namespace {
 
@@ -233,6 +234,33 @@ TEST_F(TableExchange, AnExportThatCannotBeWrittenOutKeepsTheOldFile)
         EXPECT_TRUE(testUi()->messageTexts().join('|').contains(QStringLiteral("39")))
             << testUi()->messageTexts().join('|').toStdString();
     }
+}
+
+// The bar of the first row lets the window's events through: the user
+// closes the table editor then, and the file there was stays as it was.
+TEST_F(TableExchange, AnExportStoppedByClosingTheWindowKeepsTheOldFile)
+{
+    markAB001();
+    const QByteArray old = "tab;tab_arg;lfdnr;funktion\r\nZZ001;A;1;alt\r\n";
+    const QString name = QStringLiteral("atab000-") + G_PORT;
+    {
+        QFile f(file(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(old);
+    }
+    window->show();
+    window->SetExchangeDialog([this, name](QWidget *, GDRW *, GVARDefinition *, const QString &, GParams &params) {
+        GParam *param = nullptr;
+        if (params.FindParam(QStringLiteral("FILENAME"), QString(), param) && param)
+            param->Value = name + QStringLiteral("!");
+        QTimer::singleShot(0, window.get(), [this] { window->close(); });
+        return 1;
+    });
+    window->GSoftkey1SoftKeyPress(25);
+    QFile f(file(name));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), old);
+    EXPECT_EQ(QDir(directory()).entryList(QDir::Files), QStringList{name});
 }
 
 // An export file that is a link to a file kept elsewhere stays that link:

@@ -9,6 +9,8 @@
 
 #include "platform/db/database.h"
 
+#include <QWidget>
+
 #include <algorithm>
 #include <vector>
 
@@ -218,6 +220,11 @@ void GDSDatenTransfer::runRange(GDSReadVonBis &reader, Batch &batch)
     // table row that was deleted allows that, else the same row would come
     // back for ever.
     const bool restartAfterDelete = DTType == trtDelete && DTSrcObject == troTable;
+    // The bar lets the window's events through after each row: a window
+    // the user closes then ends the run, as its program ends.
+    const auto *owner = qobject_cast<const QWidget *>(Owner);
+    const QWidget *window = owner ? owner->window() : nullptr;
+    const bool windowShown = window && window->isVisible();
     do {
         reader.ReadNextInRange();
         if (reader.Ende != 0)
@@ -236,6 +243,10 @@ void GDSDatenTransfer::runRange(GDSReadVonBis &reader, Batch &batch)
             m_msgBar->ShowMessageInBar(key, 0, msInfo);
         if (m_changeData.ErrorState != 0
             && showTransferMessage(msaField, 4, QString(), QStringLiteral("VBChangeData")) == 1) {
+            reader.Ende = 5;
+            m_failed = true;
+        }
+        if (windowShown && !window->isVisible()) {
             reader.Ende = 5;
             m_failed = true;
         }

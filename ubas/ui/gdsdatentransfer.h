@@ -87,7 +87,8 @@ public:
     void ExecuteTransfer();
     // The last run did not carry every row over: it was stopped by an error
     // or by the user after one, a row's insert failed, or the destination
-    // file could not be written out. The user has been told.
+    // file could not be written out (the user has been told), or the owner's
+    // window was closed while the range ran (the rows before stay).
     bool Failed() const { return m_failed; }
 
 private:

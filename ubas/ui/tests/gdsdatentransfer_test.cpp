@@ -15,6 +15,8 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QTimer>
+#include <QWidget>
 
 namespace {
 
@@ -168,6 +170,25 @@ TEST_F(GDSDatenTransferTest, RangeCopiedOntoItsTableWithNewKeys)
     EXPECT_EQ(bar->MessagePanel()->text(), shownDate());
     EXPECT_FALSE(appl->inTransaction());
     EXPECT_EQ(rows("SELECT DISTINCT port, user_name FROM gtab000 WHERE tab = 'XY'"), (QStringList{"0007|anna"}));
+}
+
+TEST_F(GDSDatenTransferTest, WindowClosedWhileTheRangeRunsEndsItAfterTheRowInHand)
+{
+    addCodes("gtab000");
+    rangeTransfer("gtab000", "gtab000", trtInsert, kFromAB, kToAB);
+    newKeys({"XY"});
+    QWidget window;
+    window.show();
+    transfer->Owner = &window;
+    // The bar of the first row lets the events through: the user closes the
+    // window then.
+    QTimer::singleShot(0, &window, [&window] { window.close(); });
+    transfer->ExecuteTransfer();
+
+    EXPECT_EQ(rows("SELECT tab, tab_arg, lfdnr FROM gtab000 WHERE tab = 'XY'"), (QStringList{"XY|x|1"}));
+    EXPECT_TRUE(transfer->Failed());
+    EXPECT_FALSE(appl->inTransaction());
+    EXPECT_TRUE(messages.isEmpty());
 }
 
 TEST_F(GDSDatenTransferTest, RangeCopiedOntoExistingRowsChangesThemAndAddsTheOthers)
