@@ -205,6 +205,33 @@ TEST_F(RealMedium, HoldsEveryMessageInBothLanguages)
     EXPECT_FALSE(db->selectAll(QStringLiteral("SELECT 1 FROM \"gmsg000\"")).isEmpty());
 }
 
+// The ids of a message file of the installer or the update tool: the keys of
+// its entry lines.
+QStringList messageIds(const QString &file)
+{
+    QFile f(QStringLiteral(DATA_DIR "/") + file);
+    if (!f.open(QIODevice::ReadOnly))
+        return {QStringLiteral("<missing>")};
+    QStringList ids;
+    for (const QByteArray &line : f.readAll().split('\n')) {
+        const QString text = QString::fromUtf8(line);
+        if (text.section(QLatin1Char('#'), 0, 0).contains(QLatin1Char('=')))
+            ids.append(text.section(QLatin1Char('='), 0, 0));
+    }
+    ids.sort();
+    return ids;
+}
+
+TEST(MessageFiles, HoldTheSameIdsInBothLanguages)
+{
+    for (const char *prefix : {"install/MessagesInst", "lib/MessagesUpd"}) {
+        const QString name = QString::fromLatin1(prefix);
+        const QStringList german = messageIds(name + QStringLiteral("00.txt"));
+        EXPECT_FALSE(german.isEmpty()) << prefix;
+        EXPECT_EQ(messageIds(name + QStringLiteral("01.txt")), german) << prefix;
+    }
+}
+
 TEST_F(RealMedium, LogRecordsOfTheSameMomentAreKeptApart)
 {
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
