@@ -167,18 +167,68 @@ TEST_F(RealMedium, EveryTableHasItsFieldsAndKeys)
     }
 }
 
-TEST_F(RealMedium, HoldsTheCaptionsOfTheMessageKinds)
+// Texts the framework looks up by a fixed key: the captions of the message
+// kinds, and the labels the print window hands to every template and the
+// help viewer to the documentation print.
+TEST_F(RealMedium, HoldsTheFixedTextsInBothLanguages)
 {
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
     auto db = open(QStringLiteral("system"));
-    for (const char *key : {"00001", "00002", "00003"}) {
+    const std::pair<const char *, const char *> keys[] = {
+        {"M0000", "00001"}, {"M0000", "00002"}, {"M0000", "00003"}, {"T0000", "USER"},
+        {"T0000", "PORT"},  {"T0000", "HOST"},  {"T0000", "DATE"},  {"T0000", "PAGE"},
+        {"T0000", "ALIAS"}, {"T0000", "TABLE"}, {"U0000", "HELPNR"}};
+    for (const auto &[group, key] : keys) {
         for (const char *lang : {"00", "01"}) {
             const auto rows = db->selectAll(QStringLiteral("SELECT \"info\" FROM \"gmsg000\" WHERE \"msg_group\" = ? "
                                                            "AND \"msg_key\" = ? AND \"msg_lang\" = ?"),
-                                            {QStringLiteral("M0000"), QString::fromLatin1(key), QString::fromLatin1(lang)});
-            ASSERT_EQ(rows.size(), 1) << key << "/" << lang;
-            EXPECT_FALSE(rows.first().first().toString().isEmpty()) << key << "/" << lang;
+                                            {QString::fromLatin1(group), QString::fromLatin1(key), QString::fromLatin1(lang)});
+            ASSERT_EQ(rows.size(), 1) << group << key << "/" << lang;
+            EXPECT_FALSE(rows.first().first().toString().isEmpty()) << group << key << "/" << lang;
         }
+    }
+}
+
+// Every text of the message table is there in both languages, so switching
+// the language never falls back to the not-found text.
+TEST_F(RealMedium, HoldsEveryMessageInBothLanguages)
+{
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    auto db = open(QStringLiteral("system"));
+    const auto unpaired = db->selectAll(QStringLiteral(
+        "SELECT \"msg_group\", \"msg_key\", group_concat(\"msg_lang\") FROM \"gmsg000\" "
+        "GROUP BY \"msg_group\", \"msg_key\" HAVING count(*) <> 2 OR min(\"msg_lang\") <> '00' "
+        "OR max(\"msg_lang\") <> '01' OR sum(\"info\" IS NULL) > 0"));
+    for (const QVariantList &row : unpaired)
+        ADD_FAILURE() << row.value(0).toString().toStdString() << row.value(1).toString().toStdString() << ": "
+                      << row.value(2).toString().toStdString();
+    EXPECT_FALSE(db->selectAll(QStringLiteral("SELECT 1 FROM \"gmsg000\"")).isEmpty());
+}
+
+// The ids of a message file of the installer or the update tool: the keys of
+// its entry lines.
+QStringList messageIds(const QString &file)
+{
+    QFile f(QStringLiteral(DATA_DIR "/") + file);
+    if (!f.open(QIODevice::ReadOnly))
+        return {QStringLiteral("<missing>")};
+    QStringList ids;
+    for (const QByteArray &line : f.readAll().split('\n')) {
+        const QString text = QString::fromUtf8(line);
+        if (text.section(QLatin1Char('#'), 0, 0).contains(QLatin1Char('=')))
+            ids.append(text.section(QLatin1Char('='), 0, 0));
+    }
+    ids.sort();
+    return ids;
+}
+
+TEST(MessageFiles, HoldTheSameIdsInBothLanguages)
+{
+    for (const char *prefix : {"install/MessagesInst", "lib/MessagesUpd"}) {
+        const QString name = QString::fromLatin1(prefix);
+        const QStringList german = messageIds(name + QStringLiteral("00.txt"));
+        EXPECT_FALSE(german.isEmpty()) << prefix;
+        EXPECT_EQ(messageIds(name + QStringLiteral("01.txt")), german) << prefix;
     }
 }
 

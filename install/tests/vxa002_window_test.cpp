@@ -2,6 +2,7 @@
 // lists in the installation's data folder, copying from an update source in
 // a temporary directory.
 
+#include "vxa000.h"
 #include "vxa002.h"
 #include "vxa002hlp.h"
 
@@ -307,6 +308,27 @@ TEST(UpdateInstallationTest, TreeLaidOutFromTheMediumOffersItsCopySelection)
     EXPECT_EQ(w.CheckList().rowCount(), 2);
     w.Btn_HelpClick();
     EXPECT_FALSE(w.HelpWindow()->RE_Help()->toPlainText().isEmpty());
+}
+
+// The comment of each module on the medium comes from the message file of the
+// tool's language, as its name does, not from the file list's own text.
+TEST(UpdateInstallationTest, ModuleCommentsOfTheMediumFollowTheLanguage)
+{
+    testUi()->clear();
+    SavedFrameworkValues savedValues;
+    TestInstallation installation;
+    TGVxa002 w;
+    GParams messages;
+    ReadMessageFile(QStringLiteral("..\\lib\\"), QStringLiteral("Upd"), w.Language(), messages);
+    ASSERT_EQ(w.CheckList().rowCount(), 2);
+    for (int row = 0; row < w.CheckList().rowCount(); ++row) {
+        const QModelIndex index = w.CheckList().index(row, 0);
+        w.CheckListBox1Click(index);
+        const QString group = row == 0 ? QStringLiteral("bin") : QStringLiteral("lib");
+        const QString comment = MessageText(messages, group + QStringLiteral("Comment"));
+        EXPECT_NE(comment, group + QStringLiteral("Comment"));
+        EXPECT_EQ(w.RE_Info->toPlainText(), comment) << row;
+    }
 }
 
 }  // namespace
