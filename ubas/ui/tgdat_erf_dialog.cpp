@@ -4,6 +4,8 @@
 
 #include "tgdat_erf.h"
 
+#include "gapplication.h"
+
 #include "gdrw.h"
 #include "gdsadmparam.h"
 #include "gdsinplist.h"
@@ -122,12 +124,16 @@ void TGDAT_ERF::CollectInput(GParams &params)
 
 namespace {
 
-// The modal loop: runs until the window is closed (hidden).
+// The modal loop: runs until the window is closed (hidden). Once the
+// session has ended it does not wait, as no dialog's loop does then: the
+// signal's close may have come while the window was still being built.
 void runDefault(TGDAT_ERF &window)
 {
+    if (SessionEnding())
+        return;
     QEventLoop loop;
     window.show();
-    while (window.isVisible())
+    while (window.isVisible() && !SessionEnding())
         loop.processEvents(QEventLoop::WaitForMoreEvents);
 }
 

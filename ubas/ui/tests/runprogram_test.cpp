@@ -5,7 +5,10 @@
 // test alone in the child, whose event loops no earlier test has ended.
 
 #include "gapplication.h"
+#include "gdrw.h"
 #include "gerrors.h"
+#include "gparams.h"
+#include "tgdat_erf.h"
 #include "guiservice.h"
 #include "tempdir.h"
 #include "ubasini.h"
@@ -80,6 +83,42 @@ protected:
     }
 };
 
+// The session ends while the shown window asks for input in the data-entry
+// dialog, as the job program does when started without a job: the signal
+// comes while the dialog builds itself (a message of its set-up is open),
+// and the dialog's own loop does not hold the program afterwards. A dialog
+// still open after a while ends the program with 3.
+class AskingWindow : public QWidget {
+public:
+    ~AskingWindow() override { print(QStringLiteral("teardown")); }
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QWidget::showEvent(event);
+        QTimer::singleShot(0, this, [this] {
+            QTimer::singleShot(3000, [] {
+                print(QStringLiteral("still asking"));
+                std::_Exit(3);
+            });
+            QTimer::singleShot(0, [] { std::raise(SIGTERM); });
+            GDRW drw;
+            GParams params;
+            print(QStringLiteral("input -> ") +
+                  QString::number(DatInputDialog(this, &drw, nullptr, QStringLiteral("FLD-NONE"), params)));
+        });
+    }
+};
+
+int runTerminatedDuringInput()
+{
+    static QByteArray program("runprogram_case");
+    static char *argv[] = {program.data(), nullptr};
+    const int code = RunProgram(1, argv, QStringLiteral("probe"), [] { return std::make_unique<AskingWindow>(); });
+    print(QStringLiteral("exit ") + QString::number(code));
+    return code;
+}
+
 int runUntilTerminated()
 {
     static QByteArray program("runprogram_case");
@@ -142,6 +181,8 @@ public:
         std::_Exit(runArguments());
     if (name == "terminate")
         std::_Exit(runUntilTerminated());
+    if (name == "terminate-in-input")
+        std::_Exit(runTerminatedDuringInput());
     if (name == "terminate-at-start")
         std::_Exit(runTerminatedAtStart());
     return false;  // a case that runs under the test program's own application
@@ -195,6 +236,17 @@ TEST(RunProgram, TheEndOfTheSessionClosesTheWindowsAndTearsTheMainWindowDown)
 {
     const CaseResult result = runCase(QStringLiteral("terminate"));
     EXPECT_EQ(result.lines, (QStringList{"close", "dialog -> 0", "teardown", "exit 0"}))
+        << result.lines.join(u'|').toStdString();
+    EXPECT_EQ(result.exitCode, 0);
+}
+
+// The data-entry dialog asked for input when the session ends does not hold
+// the program: it ends as on its close box (-1) and the main window is torn
+// down.
+TEST(RunProgram, TheEndOfTheSessionEndsTheDataEntryDialogAsItsCloseBoxWould)
+{
+    const CaseResult result = runCase(QStringLiteral("terminate-in-input"));
+    EXPECT_EQ(result.lines, (QStringList{"input -> -1", "teardown", "exit 0"}))
         << result.lines.join(u'|').toStdString();
     EXPECT_EQ(result.exitCode, 0);
 }
