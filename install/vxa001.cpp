@@ -228,8 +228,11 @@ bool TGVxa001::RunInstall()
     // The copy lets the window's events through: Start must not begin a
     // second run inside this one. It stays off after a complete run. Leaving
     // the folder field would switch the file list under the copy (the copy
-    // itself makes the folder, so the mode turns to update).
-    StartButtonBusy busy(Btn_Start, {EDTI_Dir, Btn_Dir});
+    // itself makes the folder, so the mode turns to update). The run takes
+    // the ticks and the company as they were at Start: the copy reads each
+    // module's tick when it comes to it, and the company is written after
+    // the copy, past its check.
+    StartButtonBusy busy(Btn_Start, {EDTI_Dir, Btn_Dir, CheckListBox1, EDTI_Company});
 
     GProgressLabel label;
     label.Tag = Lbl_Info->property(kTagProperty).toInt();

@@ -226,9 +226,10 @@ void TGVxa002::Btn_StartClick()
     QString destination = EDTI_Dir->text();
     {
         // The copy lets the window's events through: no second copy inside
-        // it, and no other selection whose lists would replace the ones it
-        // walks.
-        StartButtonBusy busy(Btn_Start, {CBX_Selection, EDTI_Dir, Btn_Dir});
+        // it, no other selection whose lists would replace the ones it
+        // walks, and no tick changed under it (it reads each module's tick
+        // when it comes to it).
+        StartButtonBusy busy(Btn_Start, {CBX_Selection, EDTI_Dir, Btn_Dir, CheckListBox1});
         CopyModules(destination, m_sourceFolder, label, m_groupFolder, m_checkList, m_messages, m_fileList,
                     m_moduleList);
     }

@@ -23,6 +23,7 @@
 #include "platform/os/registryfile.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -120,6 +121,9 @@ GFRMNrDat::GFRMNrDat(QWidget *owner) : QDialog(owner)
     m_grid->SetColWidths(2, 240);
     m_grid->hide();
     connect(m_grid, &QAbstractItemView::clicked, this, [this] { enterGrid(); });
+    // A click that gives the grid the focus off any cell (below the last
+    // row) makes it the place as well.
+    m_grid->installEventFilter(this);
     auto *gridRow = new QHBoxLayout;
     gridRow->setContentsMargins(20, 0, 0, 0);
     gridRow->addWidget(m_grid);
@@ -402,6 +406,9 @@ void GFRMNrDat::finish(int result)
 
 bool GFRMNrDat::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_grid && event->type() == QEvent::FocusIn
+        && static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason && m_state != kStateGrid)
+        enterGrid();
     if (event->type() == QEvent::MouseButtonPress)
         for (int i = 0; i < 3; ++i)
             if (watched == m_inputs[i])

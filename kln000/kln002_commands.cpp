@@ -60,9 +60,11 @@ void TFKln002::NewEntryToday()
     EditEntry(params);
 }
 
+// A double-click while the days load (they process pending events) would
+// open the editor inside the load: it is kept back as the keys are.
 void TFKln002::DayDblClick(IWeekDay *day)
 {
-    if (!day)
+    if (!day || m_loadingDays > 0)
         return;
     GParams params;
     params.AddParam(QStringLiteral("DTEINGANG"), QString(), layout4(day->DateAct()));
@@ -72,7 +74,7 @@ void TFKln002::DayDblClick(IWeekDay *day)
 void TFKln002::EntryDblClick(IDayEntry *entry, int &persNr, QString &calTyp, QString &start, QString &typeClass,
                              QString &structure)
 {
-    if (!entry)
+    if (!entry || m_loadingDays > 0)
         return;
     GParams params;
     params.AddParam(QStringLiteral("PNUMMER"), QString(), persNr);

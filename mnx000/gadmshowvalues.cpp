@@ -79,7 +79,8 @@ GAdmShowValues::GAdmShowValues(QWidget *parent) : QWidget(parent), m_structure(t
     m_comment->setObjectName(QStringLiteral("COMMENT"));
     m_comment->setFrameShape(QFrame::StyledPanel);
     m_comment->setGeometry(18, 135, 250, 240);
-    m_comment->installEventFilter(this);
+    // Its text area takes the clicks.
+    m_comment->viewport()->installEventFilter(this);
     connect(m_comment, &QTextEdit::textChanged, this, [this] { m_commentModified = true; });
 
     m_ipr = new GInputReal(m_client);
@@ -606,7 +607,7 @@ bool GAdmShowValues::eventFilter(QObject *watched, QEvent *event)
             moveTo(partIniTyp, m_index);
         } else if (watched == m_referenz) {
             moveTo(partReferenz, m_index);
-        } else if (watched == m_comment) {
+        } else if (watched == m_comment->viewport()) {
             moveTo(partComment, m_index);
         } else {
             const auto &fields = m_list->EditList();

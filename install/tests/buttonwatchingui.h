@@ -5,8 +5,11 @@
 
 #include "guiservice.h"
 
+#include <QAbstractItemView>
 #include <QList>
 #include <QPushButton>
+#include <QStyle>
+#include <QTest>
 #include <QWidget>
 
 #include <functional>
@@ -50,3 +53,12 @@ public:
 private:
     std::unique_ptr<GUiService> previous;
 };
+
+// A mouse click on the tick box of a row of a check list, as the user makes it.
+inline void ClickTickBox(QAbstractItemView &list, int row)
+{
+    const QRect item = list.visualRect(list.model()->index(row, 0));
+    const int box = list.style()->pixelMetric(QStyle::PM_IndicatorWidth);
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(item.left() + box / 2 + 3, item.center().y()));
+}

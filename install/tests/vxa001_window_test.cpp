@@ -539,6 +539,33 @@ TEST_F(InstallerTest, FolderStaysWhileTheCopyRuns)
     EXPECT_TRUE(w->Btn_Dir->isEnabled());
 }
 
+// The run takes the ticks and the company as they were at Start: a tick
+// clicked while the copy's message is up copies no module more, and the
+// company cannot be emptied past its check.
+TEST_F(InstallerTest, TicksAndCompanyStayWhileTheCopyRuns)
+{
+    medium.write("modulesall.txt", "[progs]\nDIR=.\\bin\nmissing.bin=.\\bin\nprog=.\\bin\n"
+                                   "[config]\nDIR=.\\lib\n*.*=.\\lib\n[data]\nDIR=.\\daten\n*.*=.\\daten\n");
+    WatchingUiScope ui;
+    auto w = window();
+    ASSERT_EQ(w->CheckList().item(1)->checkState(), Qt::Unchecked);
+    ui.watching->inputs = {w->CheckListBox1, w->EDTI_Company};
+    ui.watching->atMessage = [&] { ClickTickBox(*w->CheckListBox1, 1); };
+    w->EDTI_Company->setText("Nordlicht");
+    w->Btn_StartClick();
+
+    ASSERT_EQ(ui.watching->messageTexts().size(), 1);
+    EXPECT_TRUE(ui.watching->enabledInputsAtMessage.isEmpty());
+    EXPECT_EQ(w->CheckList().item(1)->checkState(), Qt::Unchecked);
+    EXPECT_FALSE(QFile::exists(installed("daten/appl.sqlite")));
+    EXPECT_TRUE(QFile::exists(installed("lib/gen000.ggg")));
+    // After the run the list takes clicks again.
+    EXPECT_TRUE(w->CheckListBox1->isEnabled());
+    EXPECT_TRUE(w->EDTI_Company->isEnabled());
+    ClickTickBox(*w->CheckListBox1, 1);
+    EXPECT_EQ(w->CheckList().item(1)->checkState(), Qt::Checked);
+}
+
 TEST_F(InstallerTest, RegistryThatCannotBeWrittenIsShownAndTheRunEnds)
 {
     QFile::remove(machine.file("aliases.conf"));

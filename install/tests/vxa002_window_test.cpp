@@ -188,6 +188,29 @@ TEST_F(UpdateTest, WindowClosedDuringTheCopyEndsItBeforeTheNextFile)
     EXPECT_EQ(tree(target.path()), QStringList());
 }
 
+// A tick clicked while the copy's message is up does not change the run:
+// the module left out at Start stays out.
+TEST_F(UpdateTest, TicksStayWhileTheCopyRuns)
+{
+    installation.write("daten/fullfiles2.txt", "[progs]\nDIR=.\\bin\nmissing.bin=.\\bin\nprog1=.\\bin\n"
+                                               "[docs]\nDIR=.\\doc\nread.me=.\\doc\n");
+    WatchingUiScope ui;
+    TGVxa002 w;
+    w.show();
+    ASSERT_EQ(w.CheckList().item(1)->checkState(), Qt::Unchecked);
+    ui.watching->inputs = {w.CheckListBox1};
+    ui.watching->atMessage = [&] { ClickTickBox(*w.CheckListBox1, 1); };
+    w.Btn_StartClick();
+
+    ASSERT_EQ(ui.watching->messageTexts().size(), 1);
+    EXPECT_TRUE(ui.watching->enabledInputsAtMessage.isEmpty());
+    EXPECT_EQ(w.CheckList().item(1)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(tree(target.path()), QStringList({"PROGS/bin/prog1"}));
+    EXPECT_TRUE(w.CheckListBox1->isEnabled());
+    ClickTickBox(*w.CheckListBox1, 1);
+    EXPECT_EQ(w.CheckList().item(1)->checkState(), Qt::Checked);
+}
+
 TEST_F(UpdateTest, WalkingTheCheckListByKeysShowsTheCommentOfTheModuleReached)
 {
     installation.write("daten/fullfiles2.txt", "[progs]\nComment=Alle Programme\nDIR=.\\bin\n*.*=.\\bin\n"

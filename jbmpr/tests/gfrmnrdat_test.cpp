@@ -577,6 +577,41 @@ TEST_F(NrDatTest, AClickOnTheGridGivesItTheFocusAndTheListsHelpNumber)
     EXPECT_EQ(view->HlpType(), hlptConText);
 }
 
+// A click anywhere in the grid gives it the focus, on a cell or on the
+// empty area below the last row: the grid's place follows, so the editor
+// leaves the field and the commands act on the grid.
+TEST_F(NrDatTest, AMouseClickInTheGridMakesItTheFocusedPlace)
+{
+    GFRMNrDat window;
+    window.SetDRW(&drw);
+    window.SetVarServ(&vars);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    GDataGrid *grid = window.LTDG_NrDat();
+    const QRect lastRow = grid->visualRect(grid->model()->index(grid->RowCount() - 1, 1));
+    const struct {
+        const char *where;
+        QPoint at;
+    } clicks[] = {
+        {"empty area", QPoint(lastRow.center().x(), lastRow.bottom() + 40)},
+        {"cell", lastRow.center()},
+    };
+    for (const auto &c : clicks) {
+        SCOPED_TRACE(c.where);
+        // SWITCH goes from a field to the grid and from the grid to the "from" field.
+        if (window.FocusState() != GFRMNrDat::kStateGrid)
+            window.Command(GFRMNrDat::kCmdSwitch);
+        window.Command(GFRMNrDat::kCmdSwitch);
+        ASSERT_EQ(window.FocusState(), GFRMNrDat::kStateFrom);
+        ASSERT_LT(c.at.y(), grid->viewport()->height());
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, c.at);
+        EXPECT_TRUE(grid->hasFocus());
+        EXPECT_EQ(window.FocusState(), GFRMNrDat::kStateGrid);
+        EXPECT_EQ(window.FieldHelpNumber(), GFRMNrDat::kGridHelpNumber);
+        EXPECT_EQ(window.Edit()->InputVirtual(), nullptr);
+    }
+}
+
 TEST_F(NrDatTest, APictureOfTheWindow)
 {
     lists.write(QStringLiteral("series.lst"),

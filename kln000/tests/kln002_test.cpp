@@ -31,6 +31,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLocale>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
@@ -716,6 +717,39 @@ TEST_F(CalendarWindow, ClosingWhileTheDaysLoadFreesThemWhenTheLoadIsOver)
         EXPECT_EQ(w.SelectedEntry(), nullptr);
         window.reset();
     }
+}
+
+// A double-click on a day or an entry while the days load would open the
+// entry editor inside the load, as a key does not: it is not taken then.
+TEST_F(CalendarWindow, ADoubleClickWhileTheDaysLoadOpensNoEditor)
+{
+    add({.kind = "A", .start = "2025.12.30", .typeClass = "Office", .structure = "Letters"});
+    TFKln002 &w = open();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QStringList opened;
+    SetDatInputRunner([&](TGDAT_ERF &dialog) {
+        opened << dialog.ProgPar();
+        dialog.close();
+    });
+    IWeekDay *friday = w.WeekDays().at(4);
+    ASSERT_EQ(w.WeekDays().at(1)->Entries().size(), 1);
+    QPointer<QLabel> entryLabel = w.WeekDays().at(1)->Entries().first()->ClassLabel();
+    bool clicked = false;
+    QTimer::singleShot(0, &w, [&] {
+        QTest::mouseDClick(friday->DayNumberLabel(), Qt::LeftButton);
+        if (entryLabel)
+            QTest::mouseDClick(entryLabel, Qt::LeftButton);
+        clicked = entryLabel != nullptr;
+    });
+    w.StepWeek(TFKln002::WeekStep::Today);
+    ASSERT_TRUE(clicked);
+    EXPECT_EQ(opened, QStringList());
+
+    // After the load a double-click opens the editor.
+    QTest::mouseDClick(friday->DayNumberLabel(), Qt::LeftButton);
+    QTest::mouseDClick(w.WeekDays().at(1)->Entries().first()->ClassLabel(), Qt::LeftButton);
+    EXPECT_EQ(opened, (QStringList{"DAT-STSK001-T", "DAT-STSK001-T"}));
 }
 
 TEST_F(CalendarWindow, AKeyWhileTheFirstWeekLoadsIsNotTaken)

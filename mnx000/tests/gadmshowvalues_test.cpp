@@ -462,4 +462,22 @@ TEST_F(ValueEditor, AClickOnAFieldMovesTheEntryThere)
     EXPECT_EQ(editor->Ipr()->text(), "ref FIRST");
 }
 
+// A click into the comment, which the editor's text area takes, moves the
+// entry there as the switch key does: the entry line leaves the value field.
+TEST_F(ValueEditor, AClickIntoTheCommentMovesTheEntryThere)
+{
+    editor->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor.get()));
+    editor->ShowValues(first);
+    QTest::mouseClick(editor->FieldList()->EditList().Items(1), Qt::LeftButton);
+    ASSERT_EQ(editor->ActivePart(), GAdmShowValues::partValues);
+    QTest::mouseClick(editor->Comment()->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_EQ(editor->ActivePart(), GAdmShowValues::partComment);
+    EXPECT_EQ(editor->Ipr()->InputVirtual(), nullptr);
+    EXPECT_TRUE(editor->Comment()->hasFocus());
+    // Up from the comment goes to the reference.
+    editor->EditKey(GAdmShowValues::keyUp);
+    EXPECT_EQ(editor->ActivePart(), GAdmShowValues::partReferenz);
+}
+
 }  // namespace

@@ -245,6 +245,11 @@ void TGDAT_ERF::FieldClick(GPInputVirtual *field)
 {
     if (m_memo && m_memo->hasFocus())
         SaveMemo();
+    // Into the data from a changed key: the record of that key first, as
+    // moving there by key looks it up; otherwise the lookup would come at
+    // the next move and replace what is typed here.
+    if (m_keyChanged && field->ObjNumber() == kDataListId)
+        FindRecordByKey();
     m_editor->SetInputVirtual(field);
     m_currentList = field->ObjNumber();
     m_currentIndex = field->ItemList();

@@ -424,6 +424,47 @@ TEST_F(DataEntryWindow, AClickPutsTheEditorOnTheField)
     EXPECT_TRUE(window->Editor()->hasFocus());
 }
 
+// With two key fields the first one taken marks the key changed while the
+// entry is still in the key list. Leaving it for a data field by a click
+// looks the record up, as Down or Enter from the last key field do: the
+// data typed there then belongs to the record of that key and is not
+// replaced by a lookup at its Enter.
+TEST_F(DataEntryWindow, AClickFromAChangedKeyIntoTheDataLooksTheRecordUpFirst)
+{
+    appl->exec(QStringLiteral("CREATE TABLE \"auftrag\" (\"kdnr\" INTEGER NOT NULL, \"pos\" INTEGER NOT NULL, "
+                              "\"text\" VARCHAR(30), PRIMARY KEY (\"kdnr\", \"pos\")) WITHOUT ROWID"));
+    appl->exec(QStringLiteral("INSERT INTO auftrag VALUES (1, 1, 'Erster'), (2, 1, 'Zweiter')"));
+    addFields("AUFTRAG", {{"KDNR", "NUM8"}, {"POS", "NUM8"}, {"TEXT", "TXT30"}});
+    const QString keys = QStringLiteral("AUFTRAG").leftJustified(20, QLatin1Char(' ')) + QStringLiteral("-000");
+    addCode("PTB14", keys, 1, dataentrytest::columns({{22, "KDNR"}}));
+    addCode("PTB14", keys, 2, dataentrytest::columns({{22, "POS"}}));
+    addCode("PG001", "ZDTAUFTRAG", 0, "AUFFORM");
+    addCode("PP005", "AUFFORM", 0, "D AUFSET");
+    addCode("PT002", "AUFSET", 1, "auftrag");
+    addFormFields("AUFSET", "auftrag", {"kdnr", "pos", "text"});
+    auto window = std::make_unique<TGDAT_ERF>(QStringList{"ZDT", "AUFTRAG"});
+    window->FormActivate();
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    GDSINPList *data = window->DataList();
+    ASSERT_EQ(window->KeyList()->EditList().Count(), 2);
+    ASSERT_EQ(caption(data, 0), "Erster");
+
+    enter(*window, QStringLiteral("2"));
+    ASSERT_EQ(window->CurrentList(), TGDAT_ERF::kKeyListId);
+    ASSERT_EQ(window->CurrentIndex(), 1);
+    ASSERT_TRUE(window->KeyChanged());
+    QTest::mouseClick(data->EditList().Items(0), Qt::LeftButton);
+    EXPECT_EQ(window->CurrentList(), TGDAT_ERF::kDataListId);
+    EXPECT_FALSE(window->KeyChanged());
+    EXPECT_EQ(caption(data, 0), "Zweiter");
+    EXPECT_EQ(window->Editor()->text(), "Zweiter");
+    enter(*window, QStringLiteral("Geaendert"));
+    EXPECT_EQ(caption(data, 0), "Geaendert");
+    EXPECT_TRUE(window->DataChanged());
+}
+
 TEST_F(DataEntryWindow, AMemoFieldThatCannotBeReadIsReportedAndStaysEmpty)
 {
     addFields("KUNDEN", {{"KDNR", "NUM8"}, {"NAME", "TXT30"}, {"ORT", "TXT30"}, {"NOTIZ", "MEMOT"},
