@@ -4,6 +4,7 @@
 
 #include "tgdat_erf.h"
 
+#include "gapplication.h"
 #include "gdrw.h"
 #include "gdsadmparam.h"
 #include "gdsinplist.h"
@@ -122,12 +123,16 @@ void TGDAT_ERF::CollectInput(GParams &params)
 
 namespace {
 
-// The modal loop: runs until the window is closed (hidden).
+// The modal loop: runs until the window is closed (hidden). Once the session
+// has ended, its windows closed, the window is not shown again: nobody would
+// close it, and the program would never end.
 void runDefault(TGDAT_ERF &window)
 {
+    if (SessionEnding())
+        return;
     QEventLoop loop;
     window.show();
-    while (window.isVisible())
+    while (window.isVisible() && !SessionEnding())
         loop.processEvents(QEventLoop::WaitForMoreEvents);
 }
 
