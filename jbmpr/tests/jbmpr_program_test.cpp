@@ -43,8 +43,9 @@ protected:
     }
 
     // Runs the program in the installation's program folder; its exit code,
-    // or -1 when it crashed or did not end within 30 seconds.
-    int run(const QStringList &arguments)
+    // or -1 when it crashed or did not end within 30 seconds. With a time
+    // given, the session ends (SIGTERM) when the program still runs then.
+    int run(const QStringList &arguments, int endSessionAfterMs = -1)
     {
         platform::db::Connection::closeUnused();
         QProcess program;
@@ -54,6 +55,8 @@ protected:
         program.setWorkingDirectory(installation.file(QStringLiteral("bin")));
         program.setStandardInputFile(QProcess::nullDevice());
         program.start(QStringLiteral(JBMPR_PATH), arguments);
+        if (endSessionAfterMs >= 0 && !program.waitForFinished(endSessionAfterMs))
+            program.terminate();
         if (!program.waitForFinished(30000)) {
             program.kill();
             program.waitForFinished();
@@ -108,6 +111,15 @@ TEST_F(JobProgram, TheEndOfTheSessionEndsTheJobAfterItsCurrentLine)
     addLine(QStringLiteral("ENDING"), 20, QStringLiteral("RUN \"%1\" ran").arg(script));
     EXPECT_EQ(run({QStringLiteral("JOB"), QStringLiteral("ENDING")}), 0);
     EXPECT_EQ(noted(), QStringList{"(not started)"});
+}
+
+// Started without a run type, the program asks for one in its input window;
+// the installation has no form for it, which a message says. The end of the
+// session while that message is open ends the program: the input window is
+// not shown again after the session closed it.
+TEST_F(JobProgram, TheEndOfTheSessionWhileTheRunTypeIsAskedEndsTheProgram)
+{
+    EXPECT_EQ(run({}, 2000), 0);
 }
 
 }  // namespace

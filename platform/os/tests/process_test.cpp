@@ -307,7 +307,8 @@ TEST_F(StartProcess, WorkingDirectoryIsSet)
 TEST_F(StartProcess, WindowsFormProgramNameIsMapped)
 {
     const QString windows = platform::os::windowsPath(QFileInfo(helper).absolutePath()) + "\\ARGDUMP.EXE";
-    const ProcessResult result = startProcess(windows + u' ' + quoted(output) + " 5 x", true);
+    // The folder may hold a blank: the program name is quoted as a caller quotes it.
+    const ProcessResult result = startProcess(quoted(windows) + u' ' + quoted(output) + " 5 x", true);
     ASSERT_TRUE(result.started) << result.error.toStdString();
     EXPECT_EQ(result.exitCode, 5);
     EXPECT_EQ(readReport(output).arguments.last(), QStringLiteral("x"));
