@@ -194,7 +194,7 @@ void QTB_SPLITFLD::fillGrid()
         const QString value = m_drw->GetFieldValue(channel, QStringLiteral("funktion"), -1).toString();
         for (int c = kFixedColumns; c < m_grid->ColCount(); ++c)
             if (const GDGColumnObjects *column = m_grid->Columns().Items(c))
-                m_grid->SetCells(c, r, value.mid(column->IPImage.Num1 - 1, column->IPImage.Num3));
+                m_grid->SetCells(c, r, CopyFromTo(value, column->IPImage.Num1, column->IPImage.Num2));
         m_grid->SetRowCount(r + 1);
         ++i;
         reader.Search.Dir = 2;
