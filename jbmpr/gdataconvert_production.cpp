@@ -49,7 +49,7 @@ double decimalNumber(const QString &text)
 {
     bool ok = false;
     const double value = SwapDecimalSeparator(0, text.trimmed()).toDouble(&ok);
-    if (!ok)
+    if (!ok || !std::isfinite(value))  // "inf" and "nan" are no measures
         throw GConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
     return value;
 }

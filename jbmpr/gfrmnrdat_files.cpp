@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -247,7 +248,12 @@ void GFRMNrDat::BuildSerieFile()
 void GFRMNrDat::appendReruns(const QStringList &lines, QStringList &combined, double percentage)
 {
     const int count = int(lines.size());
-    const int draws = int(std::floor(count * percentage / 100.0 + 0.999));
+    const double wanted = std::floor(count * percentage / 100.0 + 0.999);
+    // A share beyond what a count of copies holds cannot be drawn; taken as
+    // an int it would be undefined and mostly give no copies at all.
+    if (wanted > std::numeric_limits<int>::max())
+        throw GConvertError(QStringLiteral("%1 percent re-runs of %2 lines are too many").arg(percentage).arg(count));
+    const int draws = int(wanted);
     if (draws <= 0 || count <= 0)
         return;
     std::mt19937 generator(quint32(platform::os::now().toMSecsSinceEpoch()));

@@ -25,6 +25,7 @@
 #include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <climits>
 
 namespace {
 
@@ -394,7 +395,13 @@ void TFRM_JBM::PaintTexts(QPainter &painter)
         if (!row || !column || !value || !wholeNumber(row->Value.toString(), y)
             || !wholeNumber(column->Value.toString(), x))
             continue;
-        painter.drawText(QPoint(x * kTextGrid, y * kTextGrid + metrics.ascent()), value->Value.toString());
+        // Nor is one whose place lies beyond the pixel coordinates: it would
+        // wrap round onto another place of the window.
+        const qint64 left = qint64(x) * kTextGrid;
+        const qint64 top = qint64(y) * kTextGrid + metrics.ascent();
+        if (left < INT_MIN || left > INT_MAX || top < INT_MIN || top > INT_MAX)
+            continue;
+        painter.drawText(QPoint(int(left), int(top)), value->Value.toString());
     }
 }
 

@@ -111,7 +111,9 @@ QDateTime ReminderDueFrom(const QString &start, const QString &daysBefore, const
     const QTime time = QTime::fromString(alarmTime.trimmed(), QStringLiteral("hh:mm"));
     // On the day the clocks go forward an alarm in the skipped hour is due
     // when that hour is over, not never.
-    return platform::os::localMoment(date.addDays(-(ok ? days : 0)), time.isValid() ? time : QTime(0, 0));
+    // Negated as a 64-bit count: the fewest days an int holds have no
+    // negative of their own.
+    return platform::os::localMoment(date.addDays(-qint64(ok ? days : 0)), time.isValid() ? time : QTime(0, 0));
 }
 
 void CollectReminders(GDSReadVonBis &reader, GDRW &drw, GSearch &search, GObjectParams &list,

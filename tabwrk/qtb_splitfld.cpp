@@ -194,7 +194,7 @@ void QTB_SPLITFLD::fillGrid()
         const QString value = m_drw->GetFieldValue(channel, QStringLiteral("funktion"), -1).toString();
         for (int c = kFixedColumns; c < m_grid->ColCount(); ++c)
             if (const GDGColumnObjects *column = m_grid->Columns().Items(c))
-                m_grid->SetCells(c, r, value.mid(column->IPImage.Num1 - 1, column->IPImage.Num3));
+                m_grid->SetCells(c, r, CopyFromTo(value, column->IPImage.Num1, column->IPImage.Num2));
         m_grid->SetRowCount(r + 1);
         ++i;
         reader.Search.Dir = 2;
@@ -347,9 +347,13 @@ bool QTB_SPLITFLD::SaveRows()
             const GDGColumnObjects *column = m_grid->Columns().Items(c);
             if (!column)
                 continue;
-            const int length = column->IPImage.Num3;
+            // The piece fills the positions from..to that the value has; a
+            // column without a first position (VON 0) starts at the first,
+            // so its piece does not push the rest of the value to the right.
+            const int from = std::max(column->IPImage.Num1, 1);
+            const int length = std::max(column->IPImage.Num2 - from + 1, 0);
             const QString piece = PadStr(m_grid->Cells(c, row), QStringLiteral(" "), length);
-            value = OverwriteStr(column->IPImage.Num1, column->IPImage.Num2, piece, value);
+            value = OverwriteStr(from, column->IPImage.Num2, piece, value);
         }
         codeTable.SetTab(tab);
         codeTable.SetArgument(argument);

@@ -138,6 +138,11 @@ TEST_F(ProductionTest, PiecesAreClassifiedByTheirRawSizes)
 
     files.write("bad.txt", piece({{1, "10001"}, {104, "12a"}}).toUtf8());
     EXPECT_THROW(run("PMSER0", "bad.txt", "bad-out.txt!"), GConvertError);
+    // Nor are texts that the number reader takes for endless or undefined.
+    for (const char *measure : {"inf", "-inf", "nan"}) {
+        files.write("bad.txt", piece({{1, "10001"}, {104, "12"}, {111, measure}, {118, "3"}}).toUtf8());
+        EXPECT_THROW(run("PMSER0", "bad.txt", QStringLiteral("bad-%1.txt!").arg(measure)), GConvertError) << measure;
+    }
 }
 
 TEST_F(ProductionTest, PieceFilesGiveEveryRecordWhateverTheirLineEnds)

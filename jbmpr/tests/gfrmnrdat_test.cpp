@@ -431,6 +431,10 @@ TEST_F(NrDatTest, NoSharePercentageAddsNoCopiesAndABadOneFails)
     EXPECT_EQ(readFile(listDir + "Serie.txt"), "A\r\nB\r\n");
     setVariable("SIMNACHFAHRPROZ", "viel");
     EXPECT_THROW(window->BuildSerieFile(), GConvertError);
+    // So does a share of more copies than can be counted; the file stays.
+    setVariable("SIMNACHFAHRPROZ", "1e12");
+    EXPECT_THROW(window->BuildSerieFile(), GConvertError);
+    EXPECT_EQ(readFile(listDir + "Serie.txt"), "A\r\nB\r\n");
 }
 
 TEST_F(NrDatTest, SavingBuildsTheCombinedFileWhenTheSettingIsOn)

@@ -168,7 +168,9 @@ TEST_F(JobRunnerTest, BarMessagesShowOneWordUnlessQuotedAndVariablesExpand)
 TEST_F(JobRunnerTest, WindowTextsAreDrawnOnTheirGridPlace)
 {
     TFRM_JBM window;
-    for (const char *line : {"MSG JBM 2 5 \"Mark\"", "MSG JBM x 1 \"no place\""}) {
+    // 214748365 rows or columns of 20 pixels lie 4 pixels beyond the int range.
+    for (const char *line : {"MSG JBM 2 5 \"Mark\"", "MSG JBM x 1 \"no place\"", "MSG JBM 214748365 0 far",
+                             "MSG JBM 0 214748365 far", "MSG JBM -214748365 0 far"}) {
         GParams params;
         TFRM_JBM::ParseJobLine(QString::fromUtf8(line), params);
         window.CmdMsg(params);

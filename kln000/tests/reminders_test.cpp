@@ -330,6 +330,9 @@ TEST(ReminderDueTest, DueMomentOfAStartText)
                   c.dueFrom)
             << c.name;
     }
+    // The fewest days an integer holds, before the date, lie far after it.
+    EXPECT_GT(ReminderDueFrom(QStringLiteral("2025.03.15"), QStringLiteral("-2147483648"), QString(), now),
+              QDateTime(QDate(2025, 3, 15), QTime(0, 0)));
 }
 
 // In central Europe 02:30 does not come on the last Sunday of March and

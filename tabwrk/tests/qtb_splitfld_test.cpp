@@ -180,6 +180,35 @@ TEST_F(SplitFieldEditor, SavingPadsAndCutsThePiecesIntoTheirColumns)
               "other");
 }
 
+// A column given only its last position (VON missing, so 0) holds the
+// value from its first position on; saving it writes exactly those
+// positions and leaves the rest of the value where it was.
+TEST_F(SplitFieldEditor, AColumnWithoutFirstPositionKeepsTheRestOfTheValueInPlace)
+{
+    database()->exec(QStringLiteral("UPDATE \"gadm000\" SET \"inival\" = 'HEADLINE=NAME' || char(13) || char(10) || "
+                                    "'BIS=4' WHERE \"master\" = 'AB001' AND \"lfdnr\" = 10"));
+    auto e = editor(QStringLiteral("AB001"));
+    EXPECT_EQ(e->LTDG_SPLFLD()->Cells(3, 1), "abcd");
+    edit(*e, 4, 1, QStringLiteral("XYZ"));
+    edit(*e, 3, 2, QStringLiteral("EFGHIJ"));
+    e->SoftKeyPress(11);
+    EXPECT_EQ(funktion(QStringLiteral("K1"), 1), "abcd XYZ rest");
+    EXPECT_EQ(funktion(QStringLiteral("K1"), 2), "EFGH uvw");
+}
+
+// A column whose last position lies before its first has no piece: it shows
+// nothing, rather than the rest of the value, which its save would not write.
+TEST_F(SplitFieldEditor, AColumnEndingBeforeItStartsShowsNothing)
+{
+    database()->exec(QStringLiteral("UPDATE \"gadm000\" SET \"inival\" = 'HEADLINE=CODE' || char(13) || char(10) || "
+                                    "'VON=6' || char(13) || char(10) || 'BIS=2' WHERE \"master\" = 'AB001' AND "
+                                    "\"lfdnr\" = 20"));
+    auto e = editor(QStringLiteral("AB001"));
+    EXPECT_EQ(e->LTDG_SPLFLD()->Cells(4, 1), "");
+    e->SoftKeyPress(11);
+    EXPECT_EQ(funktion(QStringLiteral("K1"), 1), "abcd xyz rest");
+}
+
 // A piece cut at its last column keeps whole characters: a character made
 // of two UTF-16 units is left out rather than cut in half.
 TEST_F(SplitFieldEditor, ACutPieceKeepsWholeCharacters)

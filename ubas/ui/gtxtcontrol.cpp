@@ -24,6 +24,7 @@
 #include <QToolButton>
 
 #include <cerrno>
+#include <cmath>
 
 namespace {
 
@@ -573,7 +574,8 @@ void GTXTControl::applyTo(QTextEdit *editor)
         format.setFontFamilies({family});
     bool ok = false;
     const double size = m_cbxSize->currentText().toDouble(&ok);
-    if (ok && size > 0)  // size 0 of the list is no font size
+    // Size 0 of the list is no font size, nor is a typed "inf" or "nan".
+    if (ok && std::isfinite(size) && size > 0)
         format.setFontPointSize(size);
     format.setFontWeight(m_styleButtons.at(0)->isChecked() ? QFont::Bold : QFont::Normal);
     format.setFontItalic(m_styleButtons.at(1)->isChecked());

@@ -17,6 +17,8 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 
+#include <cmath>
+
 namespace {
 
 const QString kModule = QString::fromLatin1(TGDAT_ERF::ModuleCode);
@@ -109,7 +111,7 @@ void TGDAT_ERF::CollectInput(GParams &params)
                     text.replace(G_NUM_NK, QStringLiteral("."));
                 bool ok = false;
                 const double number = text.toDouble(&ok);
-                if (ok)
+                if (ok && std::isfinite(number))  // "inf" and "nan" are no amounts
                     value = number;
                 break;
             }

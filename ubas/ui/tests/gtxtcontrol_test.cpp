@@ -559,6 +559,24 @@ TEST_F(TxtControlTest, SizeZeroOfTheListLeavesTheSize)
     EXPECT_FALSE(formatAt(richEdit, 0).hasProperty(QTextFormat::FontPointSize));
 }
 
+// A typed size that is no number of points, though the number reader takes
+// it for one, leaves the size as it is.
+TEST_F(TxtControlTest, ATypedSizeThatIsNoFiniteNumberLeavesTheSize)
+{
+    toolbar->SetRichEdit(richEdit);
+    setText(richEdit, "text");
+    for (const char *typed : {"inf", "nan", "-inf", "abc"}) {
+        select(richEdit, 0, 4);
+        toolbar->FNTcbxSize()->setEditText(QString::fromLatin1(typed));
+        toolbar->ApplyFormatting();
+        EXPECT_FALSE(formatAt(richEdit, 0).hasProperty(QTextFormat::FontPointSize)) << typed;
+    }
+    select(richEdit, 0, 4);
+    toolbar->FNTcbxSize()->setEditText(QStringLiteral("50"));
+    toolbar->ApplyFormatting();
+    EXPECT_EQ(formatAt(richEdit, 0).fontPointSize(), 50);
+}
+
 TEST_F(TxtControlTest, PlainButtonSwitchesTheEditorsToPlainTextAndAppliesNothing)
 {
     toolbar->SetDBRichEdit(dbEdit);

@@ -106,6 +106,23 @@ TEST_F(DataEntryDialog, AnEmptyListPrefillsNothingAndANumberThatIsNoneIsLeftOut)
     EXPECT_EQ(params.Items(1)->Name, "DATUM");
 }
 
+// Texts that the number reader would take for an endless or undefined number
+// are no amount either.
+TEST_F(DataEntryDialog, AnEndlessOrUndefinedNumberIsLeftOut)
+{
+    writeSection("005000", "FRMLIST", 10, "FRONTEDIT", {"STYLE=BSSINGLE"});
+    for (const char *typed : {"inf", "-inf", "nan"}) {
+        GParams params;
+        SetDatInputRunner([&](TGDAT_ERF &window) {
+            window.DataList()->EditList().Items(1)->SetCaption(QString::fromLatin1(typed));
+            window.SoftKeyPress(11);
+        });
+        EXPECT_EQ(DatInputDialog(&window, drw.get(), nullptr, QStringLiteral("FLD-TEST"), params), 1) << typed;
+        ASSERT_EQ(params.Count(), 2) << typed;
+        EXPECT_EQ(params.Items(1)->Name, "DATUM") << typed;
+    }
+}
+
 TEST_F(DataEntryDialog, TheDialogInDataModeLooksThePrefilledKeyUpAndWritesOnTakeOver)
 {
     GParams params;
