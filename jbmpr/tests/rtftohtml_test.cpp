@@ -146,6 +146,30 @@ TEST(RtfToHtml, TheSuitesOwnRichTextConvertsWhole)
     EXPECT_FALSE(text.contains(QLatin1Char('{')) || text.contains(QLatin1Char('}'))) << text.toStdString();
 }
 
+// Runs of the suite's own rich text that follow each other keep their own
+// styles: a bold run after a bold one is bold, and a plain run closes no tag.
+TEST(RtfToHtml, RunsOfTheSuitesOwnRichTextKeepTheirStyles)
+{
+    QTextDocument document;
+    document.setDefaultFont(QFont(QStringLiteral("Arial"), 10));
+    QTextCursor cursor(&document);
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    QTextCharFormat boldRed = bold;
+    boldRed.setForeground(QColor(255, 0, 0));
+    QTextCharFormat boldItalic = bold;
+    boldItalic.setFontItalic(true);
+    cursor.insertText(QStringLiteral("x"), bold);
+    cursor.insertText(QStringLiteral("y"), boldRed);
+    cursor.insertText(QStringLiteral("z"), boldItalic);
+    cursor.insertText(QStringLiteral("w"), QTextCharFormat());
+    const QString html = RtfToHtml(nullptr, platform::rtf::writeRtf(document), QStringLiteral("T"));
+    ASSERT_TRUE(html.startsWith(kHead) && html.endsWith(kTail)) << html.toStdString();
+    EXPECT_EQ(html.mid(kHead.size(), html.size() - kHead.size() - kTail.size()).toStdString(),
+              "<font size=\"3\" color=\"#\"><b>x</b></font><font size=\"3\" color=\"#FF0000\"><b>y</b></font>"
+              "<font size=\"3\" color=\"#00000000\"><b><i>z</b></i>w<br>\r\n");
+}
+
 TEST(RtfToHtml, HexadecimalDigitsInEitherCase)
 {
     EXPECT_EQ(HexToInt("fc"), 252);

@@ -76,9 +76,9 @@ struct RunFormat {
 };
 
 // Each paragraph stands on a line of its own and starts from the plain
-// formats; a run gives the control words of its formats that differ from
-// the run before it, not a group of its own. The closing brace follows the
-// last line break. So the document export, which takes the text line by line
+// formats; a run gives its font and the control words of its other formats
+// that differ from the run before it, not a group of its own. The closing
+// brace follows the last line break. So the document export, which takes the text line by line
 // with its control words and braces as text and leaves out what follows the
 // last line break, finds every paragraph and no brace (as in the rich text
 // of the platform's own editor control).
@@ -102,11 +102,10 @@ public:
                 if (!fragment.isValid())
                     continue;
                 const RunFormat next = runFormat(fragment.charFormat());
-                words += changedWords(current, next);
+                words += runWords(current, next);
                 current = next;
                 // The blank ends the last control word; it is no text.
-                if (!words.isEmpty())
-                    body += words + ' ';
+                body += words + ' ';
                 words.clear();
                 appendText(body, fragment.text());
             }
@@ -132,11 +131,13 @@ private:
         return run;
     }
 
-    static QByteArray changedWords(const RunFormat &from, const RunFormat &to)
+    // The font goes before every run, changed or not: at a font word the
+    // document export forgets the styles it has shown, and without one a
+    // styled run after another would be shown there without its own styles
+    // or close tags that it never opened.
+    static QByteArray runWords(const RunFormat &from, const RunFormat &to)
     {
-        QByteArray out;
-        if (to.font != from.font)
-            out += "\\f" + QByteArray::number(to.font);
+        QByteArray out = "\\f" + QByteArray::number(to.font);
         if (to.halfPoints != from.halfPoints)
             out += "\\fs" + QByteArray::number(to.halfPoints);
         if (to.bold != from.bold)

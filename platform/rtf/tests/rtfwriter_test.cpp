@@ -206,9 +206,9 @@ TEST(RtfWriter, WritesEachParagraphOnALineOfItsOwn)
     const QByteArray rtf = writeRtf(*document);
     const qsizetype body = rtf.indexOf("\\pard");
     ASSERT_GT(body, 0) << rtf.toStdString();
-    EXPECT_EQ(rtf.mid(body), "\\pard\\ql\\plain\\f0\\fs22 one\\b two\\par\r\n"
+    EXPECT_EQ(rtf.mid(body), "\\pard\\ql\\plain\\f0\\fs22 one\\f0\\b two\\par\r\n"
                              "\\pard\\ql\\plain\\par\r\n"
-                             "\\pard\\qr\\plain\\f0\\fs22\\i\\ul\\strike three\\i0\\ulnone\\strike0  four\r\n}");
+                             "\\pard\\qr\\plain\\f0\\fs22\\i\\ul\\strike three\\f0\\i0\\ulnone\\strike0  four\r\n}");
     EXPECT_TRUE(rtf.startsWith("{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\r\n{\\fonttbl")) << rtf.toStdString();
 }
 
