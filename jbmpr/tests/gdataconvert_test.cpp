@@ -411,10 +411,10 @@ TEST_F(DataConvertTest, AMissingSourceFileStopsOnlyConversionsThatReadIt)
 }
 
 // A definition whose destination is its own source file (by its name, a
-// "!" of the destination, another path to it, or a hard or symbolic link
-// to it) would empty the file before it is read, or read the lines it
-// appends: the run ends before the destination is opened, and the file
-// keeps its lines.
+// "!" of the destination, another path or case of its name, or a hard or
+// symbolic link to it) would empty the file before it is read, or read the
+// lines it appends: the run ends before the destination is opened, and the
+// file keeps its lines.
 TEST_F(DataConvertTest, ADestinationThatIsTheSourceFileEndsTheRunAndKeepsTheFile)
 {
     QDir().mkpath(dir + "sub");
@@ -423,7 +423,7 @@ TEST_F(DataConvertTest, ADestinationThatIsTheSourceFileEndsTheRunAndKeepsTheFile
         QString destination;
     } names[] = {{"in.txt", "in.txt!"},   {"in.txt", "in.txt"},   {"in.txt", "sub/../in.txt"},
                  {"in.txt!", "in.txt"},   {"in.txt", "hard.txt!"}, {"in.txt", "hard.txt"},
-                 {"in.txt", "sym.txt!"}};
+                 {"in.txt", "sym.txt!"},  {"in.txt", "IN.TXT!"}};
     for (int i = 0; i < int(std::size(names)); ++i) {
         const auto &[source, destination] = names[i];
         runs.clear();
