@@ -15,9 +15,8 @@
 #include "ubasdt01.h"
 #include "ubasfkt.h"
 
+#include "platform/os/filestamp.h"
 #include "platform/os/paths.h"
-
-#include <QFileInfo>
 
 #include <algorithm>
 
@@ -245,10 +244,12 @@ void GDataConvert::OpenChannels()
         const QString named = destination;
         if (const qsizetype bang = destination.indexOf(QLatin1Char('!')); bang >= 0)
             destination.remove(bang, 1);
-        // The source's name as opened: its own "!" is taken out by the open.
-        const QFileInfo source(platform::os::nativePath(m_sourceFile->FileName()));
-        const QFileInfo target(platform::os::nativePath(destination));
-        if (source.exists() && target.exists() && source.canonicalFilePath() == target.canonicalFilePath()) {
+        // The source by the name it was opened with (the open takes its own
+        // "!" out); the files themselves are compared, not their names, so a
+        // hard or symbolic link to the source is the source too.
+        const auto source = platform::os::fileStamp(platform::os::nativePath(m_sourceFile->FileName()));
+        const auto target = platform::os::fileStamp(platform::os::nativePath(destination));
+        if (source && target && source->Device == target->Device && source->Inode == target->Inode) {
             ShowMessage(QStringLiteral("Source and destination are the same file\nFile Name=\n") + named);
             throw GAbort();
         }

@@ -29,6 +29,8 @@
 
 #include <map>
 
+#include <unistd.h>
+
 namespace {
 
 // The value of a "T0181" row: format, kind, path and name in their columns.
@@ -409,21 +411,30 @@ TEST_F(DataConvertTest, AMissingSourceFileStopsOnlyConversionsThatReadIt)
 }
 
 // A definition whose destination is its own source file (by its name, a
-// "!" of the destination or another path to it) would empty the file before
-// it is read, or read the lines it appends: the run ends before the
-// destination is opened, and the file keeps its lines.
+// "!" of the destination, another path or case of its name, or a hard or
+// symbolic link to it) would empty the file before it is read, or read the
+// lines it appends: the run ends before the destination is opened, and the
+// file keeps its lines.
 TEST_F(DataConvertTest, ADestinationThatIsTheSourceFileEndsTheRunAndKeepsTheFile)
 {
     QDir().mkpath(dir + "sub");
     const struct {
         QString source;
         QString destination;
-    } names[] = {{"in.txt", "in.txt!"}, {"in.txt", "in.txt"}, {"in.txt", "sub/../in.txt"}, {"in.txt!", "in.txt"}};
+    } names[] = {{"in.txt", "in.txt!"},   {"in.txt", "in.txt"},   {"in.txt", "sub/../in.txt"},
+                 {"in.txt!", "in.txt"},   {"in.txt", "hard.txt!"}, {"in.txt", "hard.txt"},
+                 {"in.txt", "sym.txt!"},  {"in.txt", "IN.TXT!"}};
     for (int i = 0; i < int(std::size(names)); ++i) {
         const auto &[source, destination] = names[i];
         runs.clear();
         testUi()->clear();
         files.write(QStringLiteral("in.txt"), "x\r\ny\r\n");
+        // Another name of the same file, and a link that names it.
+        QFile::remove(dir + "hard.txt");
+        QFile::remove(dir + "sym.txt");
+        const QByteArray file = QFile::encodeName(dir + "in.txt");
+        ASSERT_EQ(::link(file.constData(), QFile::encodeName(dir + "hard.txt").constData()), 0);
+        ASSERT_TRUE(QFile::link(dir + "in.txt", dir + "sym.txt"));
         const QString profile = QStringLiteral("P") + QString::number(i);
         addDefinition(profile, 1, profile, QStringLiteral("PMSER0"), source, destination);
         GDataConvert window;
