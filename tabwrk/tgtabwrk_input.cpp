@@ -165,7 +165,11 @@ void TGTabwrk::FieldControl(int kind)
         switch (m_focusPos) {
         case fpAlias:
             if (modified) {
-                if (!IsGeneralUser(G_GEN_USER) && ipr->EditText().trimmed().toUpper() == kSystemAlias) {
+                // Compared as the alias registry finds a name (trimmed, case
+                // folded): upper-casing lets a text through that the registry
+                // still finds as the system alias (a Kelvin sign for the K).
+                const bool systemAlias = ipr->EditText().trimmed().compare(kSystemAlias, Qt::CaseInsensitive) == 0;
+                if (systemAlias && !IsGeneralUser(G_GEN_USER)) {
                     ShowMessage(QStringLiteral("Alias not Allowed!"));
                     ipr->RestoreText();
                 } else {

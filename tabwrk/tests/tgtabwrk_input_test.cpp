@@ -15,6 +15,8 @@
 #include "ubasdt01.h"
 #include "ubasini.h"
 
+#include "platform/os/registryfile.h"
+
 #include <QLabel>
 #include <QListWidget>
 
@@ -154,14 +156,18 @@ TEST_F(TabwrkInput, JumpGoesBetweenTheInputsAndTheGrid)
 
 TEST_F(TabwrkInput, TheSystemAliasNeedsTheGeneralUser)
 {
-    const char *typed[] = {"qkurtuiqq", "QkUrTuIqQ"};
-    for (const char *text : typed) {
+    // Every text the alias registry finds as the system alias: other case,
+    // blanks around it, a Kelvin sign (U+212A) for the K.
+    const QString typed[] = {QStringLiteral("qkurtuiqq"), QStringLiteral("QkUrTuIqQ"), QStringLiteral("  qkuRtuiqq "),
+                             QStringLiteral("Q\u212AURTUIQQ")};
+    for (const QString &text : typed) {
+        ASSERT_FALSE(platform::os::registry().aliasPath(text.trimmed()).isEmpty()) << text.toStdString();
         TGTabwrk &w = open(QStringLiteral("vxadaten"), QStringLiteral("atab000"));
         testUi()->clear();
         w.IpvOnClick(w.EdtiAlias());
-        w.InputLine()->SetEditText(QString::fromLatin1(text));
+        w.InputLine()->SetEditText(text);
         w.GSoftkey1SoftKeyPress(998);
-        EXPECT_EQ(testUi()->messageTexts(), QStringList{QStringLiteral("Alias not Allowed!")}) << text;
+        EXPECT_EQ(testUi()->messageTexts(), QStringList{QStringLiteral("Alias not Allowed!")}) << text.toStdString();
         EXPECT_EQ(w.EdtiAlias()->Caption(), "vxadaten");
         EXPECT_EQ(w.FocusPos(), TGTabwrk::fpTable);
     }

@@ -302,6 +302,12 @@ int GDRW::GetFieldSize(int channel, const QString &fieldName) const
     return field ? field->Size : 0;
 }
 
+QString GDRW::FittedToField(int channel, const QString &fieldName, const QString &text) const
+{
+    const int size = GetFieldSize(channel, fieldName);
+    return size > 0 ? CutToLength(text, size) : text;
+}
+
 void GDRW::ClearFileRecord(int channel)
 {
     if (kindOf(channel) != atFile)

@@ -219,7 +219,10 @@ void GDRW::StampRecord(int type, int channel)
 {
     const QString stamp = DateTimeToStrFmt(3, G_DATE_SEP, G_TIME_SEP, platform::os::now());
     SetFieldValue(channel, QStringLiteral("port"), -1, G_PORT);
-    SetFieldValue(channel, QStringLiteral("user_name"), -1, G_USERNAME);
+    // The system's user name may be longer than the field; a value that does
+    // not fit would leave the name of whoever wrote the row before.
+    SetFieldValue(channel, QStringLiteral("user_name"), -1,
+                  FittedToField(channel, QStringLiteral("user_name"), G_USERNAME));
     if (type == 2) {
         SetFieldValue(channel, QStringLiteral("datum_change"), -1, stamp);
     } else if (type == 1) {

@@ -103,8 +103,11 @@ bool GDSLog::writeRecord()
                              QStringLiteral("LOGCOMPONENT"), QStringLiteral("LOGTEXT")};
         if (Port.isEmpty())
             Port = G_PORT;
+        // The system's user name is cut to its column: a long name failed
+        // every record.
         if (User.isEmpty())
-            User = G_USERNAME;
+            User = DRW() ? DRW()->FittedToField(SourceChannel(seSysErr), QStringLiteral("LOGUSER"), G_USERNAME)
+                         : G_USERNAME;
         const QDateTime now = platform::os::now();
         m_timeText = DateTimeToStrFmt(3, G_DATE_SEP, G_TIME_SEP, now) + QLatin1Char(':') + FormatSecHundredths(now);
         for (const QString &value : {Port, User, m_timeText, Status, LogName, Appl, Comp, linesEnded(LogText)})

@@ -258,8 +258,7 @@ bool GVARDefinition::SetVariable(const QString &name, const QVariant &value)
 
 QString GVARDefinition::fittedToField(const QString &text, const QString &field) const
 {
-    const int size = m_drw ? m_drw->GetFieldSize(SourceChannel(seSysTab), field) : 0;
-    return size > 0 ? CutToLength(text, size) : text;
+    return m_drw ? m_drw->FittedToField(SourceChannel(seSysTab), field, text) : text;
 }
 
 std::shared_ptr<platform::db::Connection> GVARDefinition::instanceValuesDatabase() const

@@ -169,6 +169,27 @@ TEST_F(GDRWWriteTest, StampsSkipMissingFields)
     EXPECT_EQ(rows[0], (QVariantList{"0007", "anna", "2001.05.17 14:30"}));
 }
 
+// A user name longer than the stamp field goes in cut to the field: left
+// out, an edited row kept the name of whoever changed it before.
+TEST_F(GDRWWriteTest, ALongUserNameIsStampedCutToItsField)
+{
+    platform::os::FixedClock clock(kNow);
+    const QString longName = QStringLiteral("firstname.lastname.department@company.example");
+    ASSERT_GT(longName.size(), drw->GetFieldSize(run(seAct00, 1, 1, 0).Kanal, "user_name"));
+    G_USERNAME = longName;
+    const int ch = run(seAct00, 1, 1, 0).Kanal;  // stands on T1 a 1, stamped by anna
+    const int size = drw->GetFieldSize(ch, "user_name");
+    op(seAct00, 7);
+    EXPECT_TRUE(drw->SetFieldValue(ch, "funktion", -1, "edited"));
+    drw->StampRecord(2, ch);
+    op(seAct00, 5);
+    EXPECT_EQ(G_DB_ERROR, 0) << G_DB_ERRTEXT.toStdString();
+    const QVariantList r = row(*appl, "T1", "a");
+    ASSERT_EQ(r.size(), 5);
+    EXPECT_EQ(r[0].toString(), "edited");
+    EXPECT_EQ(r[2].toString(), longName.left(size));
+}
+
 TEST_F(GDRWWriteTest, SetFieldValueByNameOrNumber)
 {
     const int ch = run(seAct00, 1, 1, 0).Kanal;

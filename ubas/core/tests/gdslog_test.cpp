@@ -87,6 +87,18 @@ TEST_F(GDSLogTest, WritesOneRecordForEachEvent)
     EXPECT_TRUE(testUi()->messageTexts().isEmpty());
 }
 
+// The user name goes into the record cut to its column, so a user with a
+// long name still leaves a log; a user the caller names is written as given.
+TEST_F(GDSLogTest, ALongUserNameIsLoggedCutToItsColumn)
+{
+    G_USERNAME = QStringLiteral("firstname.lastname.department@company.example");
+    EXPECT_EQ(log.WriteLog(kLogStatus, GLogEvent::Start, "001001", "C.M", "long"), smsgOk);
+    const QString user = records("LOGUSER").value(0);
+    EXPECT_EQ(user, G_USERNAME.left(40));
+    EXPECT_EQ(records("user_name").value(0), user);
+    EXPECT_TRUE(testUi()->messageTexts().isEmpty());
+}
+
 TEST(GDSLogTexts, ChangeRecordsHoldOldAndNewUnderTheirMarks)
 {
     EXPECT_EQ(ChangeDataLogText("a=1", "a=2"), "\r\n---ALT---\r\na=1\r\n---NEU---\r\na=2\r\n");
