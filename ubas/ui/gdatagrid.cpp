@@ -3,6 +3,7 @@
 #include "gdrw.h"
 #include "ggridpanes.h"
 #include "ggridsection.h"
+#include "ginputtypes.h"
 #include "guiservice.h"
 
 #include <QAbstractTableModel>
@@ -151,6 +152,11 @@ namespace {
 class FixedCellDelegate : public QStyledItemDelegate {
 public:
     FixedCellDelegate(const GDataGridCells *cells, QObject *parent) : QStyledItemDelegate(parent), m_cells(cells) {}
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        return KeepOnOneLine(QStyledItemDelegate::createEditor(parent, option, index));
+    }
 
 protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override

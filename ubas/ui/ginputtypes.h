@@ -9,6 +9,8 @@
 #include <QSize>
 #include <QValidator>
 
+class QWidget;
+
 // The kind of value a generated range input takes.
 enum GINPVarType { inpString, inpNumeric, inpDate, inpTime };
 
@@ -37,3 +39,8 @@ public:
     using QValidator::QValidator;
     State validate(QString &input, int &pos) const override;
 };
+
+// A grid cell's editor as an item delegate made it, given the same rule when
+// it is a line edit: Enter ends the cell's edit, so only a paste or a drop
+// could bring a line break into the cell's value.
+QWidget *KeepOnOneLine(QWidget *editor);
