@@ -98,11 +98,6 @@ class CellPainter : public GPlainTextDelegate {
 public:
     CellPainter(GDBGrid *grid, QObject *parent) : GPlainTextDelegate(parent), m_grid(grid) {}
 
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        return KeepOnOneLine(GPlainTextDelegate::createEditor(parent, option, index));
-    }
-
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         const auto type = FieldType(index.data(GDataSetModel::FieldTypeRole).toInt());

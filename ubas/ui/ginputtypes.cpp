@@ -76,3 +76,9 @@ QWidget *KeepOnOneLine(QWidget *editor)
         line->setValidator(new GOneLineValidator(line));
     return editor;
 }
+
+QWidget *GOneLineDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                                        const QModelIndex &index) const
+{
+    return KeepOnOneLine(QStyledItemDelegate::createEditor(parent, option, index));
+}

@@ -7,9 +7,8 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <QStyledItemDelegate>
 #include <QValidator>
-
-class QWidget;
 
 // The kind of value a generated range input takes.
 enum GINPVarType { inpString, inpNumeric, inpDate, inpTime };
@@ -40,7 +39,14 @@ public:
     State validate(QString &input, int &pos) const override;
 };
 
-// A grid cell's editor as an item delegate made it, given the same rule when
-// it is a line edit: Enter ends the cell's edit, so only a paste or a drop
-// could bring a line break into the cell's value.
+// The editor given the same rule when it is a line edit (returned as it came).
 QWidget *KeepOnOneLine(QWidget *editor);
+
+// An item delegate whose cell editors keep one line: Enter ends a cell's
+// edit, so only a paste or a drop could bring a line break into its value.
+class GOneLineDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override;
+};
