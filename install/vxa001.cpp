@@ -10,6 +10,7 @@
 #include "vxa001setup.h"
 
 #include "gformatsettings.h"
+#include "ginputtypes.h"
 #include "guiservice.h"
 #include "ubasini.h"
 
@@ -73,6 +74,9 @@ void TGVxa001::buildControls()
     SetBackground(*body, kPanelColour);
     Lbl_Company = new QLabel(body);
     EDTI_Company = new QLineEdit(body);
+    // The name goes on one line of the configuration file: a line pasted
+    // with its break would stop the run once everything has been copied.
+    KeepOnOneLine(EDTI_Company);
     Lbl_Dir = new QLabel(body);
     EDTI_Dir = new QLineEdit(QStringLiteral("C:\\voxa"), body);
     Btn_Dir = new QPushButton(body);

@@ -311,7 +311,7 @@ bool GAdmShowValues::WriteValues()
     m_skp.SetPaL(nullptr);
     m_skp.IniValue = lines;
     m_skp.Referenz = m_referenz->Caption();
-    m_skp.StrComment = m_comment->toPlainText().toUtf8();
+    m_skp.StrComment = m_comment->PlainText().toUtf8();
     G_LOGCAV_NAME = kModule;
     G_LOGCOMP_NAME = QStringLiteral("GAdmShowValues.WriteParams");
     m_commentModified = false;

@@ -1,5 +1,6 @@
 #include "gadmtreeview.h"
 
+#include "ginputtypes.h"
 #include "gtre_object.h"
 
 namespace {
@@ -12,6 +13,8 @@ GAdmTreeView::GAdmTreeView(QWidget *parent) : QTreeWidget(parent)
     setColumnCount(1);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // A section's name is one line, also when it is pasted.
+    setItemDelegate(new GOneLineDelegate(this));
 }
 
 int GAdmTreeView::Level(const QTreeWidgetItem *node)

@@ -361,8 +361,11 @@ void TGFRM_MNX::dragEnterEvent(QDragEnterEvent *event)
 
 void TGFRM_MNX::dropEvent(QDropEvent *event)
 {
-    DropFiles(event->mimeData()->urls());
+    // The item dialog opens once the drop is over: a modal dialog inside the
+    // drop would keep the program the files came from waiting for its end.
+    const QList<QUrl> urls = event->mimeData()->urls();
     event->acceptProposedAction();
+    QMetaObject::invokeMethod(this, [this, urls] { DropFiles(urls); }, Qt::QueuedConnection);
 }
 
 void TGFRM_MNX::DropFiles(const QList<QUrl> &urls)

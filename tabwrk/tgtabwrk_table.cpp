@@ -230,7 +230,7 @@ void TGTabwrk::DBREditExit()
     // editor, and a rich text shown there never begins with its RTF head.
     const bool rich = m_memoIsRtf && DBREdit->acceptRichText();
     const QString text = rich ? QString::fromLatin1(platform::rtf::writeRtf(*DBREdit->document()))
-                              : DBREdit->toPlainText();
+                              : DBREdit->PlainText();
     GDataSource *source = GDRW1->ChannelDataSource(m_editChannel);
     platform::db::DataSet *ds = source ? source->DataSet() : nullptr;
     if (!ds || ds->isEmpty())

@@ -22,6 +22,7 @@
 #include "platform/os/registryfile.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFileInfo>
@@ -167,6 +168,21 @@ TEST_F(InstallerTest, NewInstallationCopiesWritesTheConfigurationAndCreatesTheAl
     w->InfoWindow()->CloseButton()->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(w->InfoWindow(), nullptr);
+}
+
+// A company name copied from a letter comes with the line's break: it is
+// installed on one line, as a typed name is.
+TEST_F(InstallerTest, PastedCompanyWithItsLineBreakIsInstalledOnOneLine)
+{
+    auto w = window();
+    QGuiApplication::clipboard()->setText(QStringLiteral("Nordlicht\r\n"));
+    w->EDTI_Company->paste();
+    w->Btn_StartClick();
+
+    EXPECT_TRUE(shown().isEmpty()) << shown().join("|").toStdString();
+    EXPECT_TRUE(content(installed("lib/genere.ggg")).contains("$G_COMPANY     Nordlicht              # User oder Firmenname \r\n"));
+    EXPECT_TRUE(QFile::exists(installed("lib/gen000.ggg")));
+    EXPECT_EQ(w->Lbl_Info->text(), "Fertig");
 }
 
 // The agreement and information windows come up on the screen whose work

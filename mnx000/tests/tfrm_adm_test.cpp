@@ -17,8 +17,10 @@
 #include "tfrm_adm.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QStackedWidget>
 #include <QTest>
 
@@ -135,6 +137,28 @@ TEST_F(AdmWindow, RenamedSectionIsStoredUpperCased)
     bounds->setText(0, QStringLiteral("bounds2"));
     EXPECT_EQ(bounds->text(0), "BOUNDS2");
     EXPECT_EQ(sections("ADMIN", "000001", "IPCALLNAME"), (QStringList{"SETTINGS:20", "BOUNDS2:40"}));
+}
+
+// A name pasted with a line break into the rename stays one line, as a
+// typed name does, and is stored so.
+TEST_F(AdmWindow, PastedSectionNameIsRenamedOnOneLine)
+{
+    auto window = open(QStringLiteral("000000100"));
+    window->show();
+    QTreeWidget *tree = window->Tree();
+    QTreeWidgetItem *bounds = child(child(child(tree->topLevelItem(0), "ADMIN"), "000001"), "IPCALLNAME")->child(1);
+    tree->setCurrentItem(bounds);
+    tree->editItem(bounds);
+    auto *editor = tree->viewport()->findChild<QLineEdit *>();
+    ASSERT_NE(editor, nullptr);
+    editor->clear();
+    QGuiApplication::clipboard()->setText(QStringLiteral("bounds\r\nnew"));
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(bounds->text(0), "BOUNDS NEW");
+    EXPECT_EQ(sections("ADMIN", "000001", "IPCALLNAME"), (QStringList{"SETTINGS:20", "BOUNDS NEW:40"}));
 }
 
 TEST_F(AdmWindow, TreeCommandsAddAndDeleteNodes)

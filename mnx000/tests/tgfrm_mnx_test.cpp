@@ -34,6 +34,7 @@
 #include <QFileInfo>
 #include <QUrl>
 #include <QLabel>
+#include <QMimeData>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QTest>
@@ -513,6 +514,36 @@ TEST_F(Selector, ADropOfAFolderAndAFileAsksForTheFileOnly)
     const QString file = installation->file(QStringLiteral("lib/genere.ggg"));
     window->DropFiles({QUrl::fromLocalFile(installation->file(QStringLiteral("lib"))), QUrl::fromLocalFile(file),
                        QUrl(QStringLiteral("https://example.org/x.exe"))});
+    EXPECT_EQ(programs, QStringList{QFileInfo(file).absoluteFilePath()});
+}
+
+// Files dropped from another program: the drop ends first, then the item
+// dialog asks for each file.
+TEST_F(Selector, TheItemDialogOfADropOpensOnceTheDropIsOver)
+{
+    start();
+    bool dropping = false;
+    bool askedWhileDropping = false;
+    QStringList programs;
+    window->SetItemDialog([&](QWidget *, const QString &, GParams &params) {
+        askedWhileDropping = askedWhileDropping || dropping;
+        GParam *param = nullptr;
+        if (params.FindParam("PROGNAME", QString(), param, 0))
+            programs.append(param->Value.toString());
+        return 0;
+    });
+    const QString file = installation->file(QStringLiteral("lib/genere.ggg"));
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(file)});
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    dropping = true;
+    // Straight to the window, as the platform's drop hands it over.
+    static_cast<QObject *>(window.get())->event(&drop);
+    dropping = false;
+    EXPECT_TRUE(drop.isAccepted());
+    QCoreApplication::processEvents();
+
+    EXPECT_FALSE(askedWhileDropping);
     EXPECT_EQ(programs, QStringList{QFileInfo(file).absoluteFilePath()});
 }
 

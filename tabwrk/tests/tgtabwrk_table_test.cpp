@@ -12,9 +12,12 @@
 #include "gtxtcontrol.h"
 #include "ubasini.h"
 
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
+#include <QMimeData>
 #include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
@@ -39,6 +42,14 @@ QString formStyleMemo(platform::db::Connection &db)
         .value(0)
         .value(0)
         .toString();
+}
+
+// Gives the administration row FORMSTYLE of usage 000000 the memo.
+void setFormStyleMemo(platform::db::Connection &db, const QString &memo)
+{
+    db.exec(QStringLiteral("UPDATE \"gadm000\" SET \"inival\" = ? WHERE \"verwend\" = '000000' AND "
+                           "\"master\" = 'FORMSTYLE'"),
+            {memo});
 }
 
 QString currentValue(TGTabwrk &window, const QString &field)
@@ -203,9 +214,7 @@ TEST_F(TabwrkTable, TheMemoEditorTakesTextOnlyWhileThereIsARowForIt)
 
 TEST_F(TabwrkTable, ARichMemoStaysRichText)
 {
-    database()->exec(QStringLiteral("UPDATE \"gadm000\" SET \"inival\" = ? WHERE \"verwend\" = '000000' AND "
-                                    "\"master\" = 'FORMSTYLE'"),
-                     {QStringLiteral("{\\rtf1\\ansi Hallo}")});
+    setFormStyleMemo(*database(), QStringLiteral("{\\rtf1\\ansi Hallo}"));
     TGTabwrk &w = open(QStringLiteral("qkuRtuiqq"), QStringLiteral("gadm000"));
     w.GEDSetCursor(QStringLiteral("ADMIN;000000;FORMSTYLE"));
     ASSERT_NE(w.MemoEditor(), nullptr);
@@ -234,9 +243,7 @@ TEST_F(TabwrkTable, ARichMemoStaysRichTextWhenTypedOrClickedIn)
         {"switched to plain text", false, true, false},
     };
     for (const auto &c : cases) {
-        database()->exec(QStringLiteral("UPDATE \"gadm000\" SET \"inival\" = ? WHERE \"verwend\" = '000000' AND "
-                                        "\"master\" = 'FORMSTYLE'"),
-                         {QStringLiteral("{\\rtf1\\ansi Hallo {\\b fett}}")});
+        setFormStyleMemo(*database(), QStringLiteral("{\\rtf1\\ansi Hallo {\\b fett}}"));
         TGTabwrk &w = open(QStringLiteral("qkuRtuiqq"), QStringLiteral("gadm000"));
         w.GEDSetCursor(QStringLiteral("ADMIN;000000;FORMSTYLE"));
         GRichEdit *memo = w.MemoEditor();
@@ -260,6 +267,27 @@ TEST_F(TabwrkTable, ARichMemoStaysRichTextWhenTypedOrClickedIn)
             EXPECT_TRUE(stored.contains(QStringLiteral("\\b"))) << c.what << ": " << stored.toStdString();
         }
     }
+}
+
+// A plain memo takes a pasted page as its text: a picture in it leaves nothing.
+TEST_F(TabwrkTable, APlainMemoKeepsThePastedTextWithoutItsPictures)
+{
+    setFormStyleMemo(*database(), QStringLiteral("FARBE=rot"));
+    TGTabwrk &w = open(QStringLiteral("qkuRtuiqq"), QStringLiteral("gadm000"));
+    w.GEDSetCursor(QStringLiteral("ADMIN;000000;FORMSTYLE"));
+    GRichEdit *memo = w.MemoEditor();
+    ASSERT_NE(memo, nullptr);
+    memo->setFocus();
+    QCoreApplication::processEvents();
+    memo->moveCursor(QTextCursor::End);
+    auto *page = new QMimeData;  // the clipboard's own
+    page->setHtml(QStringLiteral("<p><img src=\"logo.png\">SCHRIFT=Arial</p>"));
+    QGuiApplication::clipboard()->setMimeData(page);
+    QTest::keyClick(memo, Qt::Key_Return);
+    QTest::keyClick(memo, Qt::Key_V, Qt::ControlModifier);
+    w.DBREditExit();
+
+    EXPECT_EQ(formStyleMemo(*database()), "FARBE=rot\nSCHRIFT=Arial");
 }
 
 TEST_F(TabwrkTable, GridHeightAlternatesStartingWithTheMaximum)

@@ -4,6 +4,8 @@
 // of its text, and the code tables' fixed-column values run to hundreds of
 // characters, most of them beyond the cell's edge.
 
+#include "ginputtypes.h"
+
 #include <QFontMetrics>
 #include <QString>
 #include <QStyledItemDelegate>
@@ -21,9 +23,9 @@ bool DrawPlainTextCell(QPainter *painter, const QStyleOptionViewItem &option);
 
 // The item delegate of plain lists (a list of table arguments, of names):
 // items of one line of plain text are drawn as DrawPlainTextCell draws them,
-// every other item as the style draws it.
-class GPlainTextDelegate : public QStyledItemDelegate {
+// every other item as the style draws it. Its editors keep one line.
+class GPlainTextDelegate : public GOneLineDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using GOneLineDelegate::GOneLineDelegate;
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 };

@@ -3,6 +3,7 @@
 #include "gdrw.h"
 #include "ggridpanes.h"
 #include "ggridsection.h"
+#include "ginputtypes.h"
 #include "guiservice.h"
 
 #include <QAbstractTableModel>
@@ -148,14 +149,14 @@ namespace {
 
 // Fixed cells take no input, yet their titles are drawn as plain text, not
 // in the greyed look of a disabled cell.
-class FixedCellDelegate : public QStyledItemDelegate {
+class FixedCellDelegate : public GOneLineDelegate {
 public:
-    FixedCellDelegate(const GDataGridCells *cells, QObject *parent) : QStyledItemDelegate(parent), m_cells(cells) {}
+    FixedCellDelegate(const GDataGridCells *cells, QObject *parent) : GOneLineDelegate(parent), m_cells(cells) {}
 
 protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
     {
-        QStyledItemDelegate::initStyleOption(option, index);
+        GOneLineDelegate::initStyleOption(option, index);
         if (m_cells->isFixed(index.row(), index.column()))
             option->state |= QStyle::State_Enabled;
     }

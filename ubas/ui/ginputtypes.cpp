@@ -1,5 +1,7 @@
 #include "ginputtypes.h"
 
+#include <QLineEdit>
+
 #include <algorithm>
 
 GINPPosition ToINPPosition(GInputPosition position)
@@ -66,4 +68,17 @@ QValidator::State GOneLineValidator::validate(QString &input, int &pos) const
     input = line;
     pos = newPos;
     return Acceptable;
+}
+
+QWidget *KeepOnOneLine(QWidget *editor)
+{
+    if (auto *line = qobject_cast<QLineEdit *>(editor))
+        line->setValidator(new GOneLineValidator(line));
+    return editor;
+}
+
+QWidget *GOneLineDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                                        const QModelIndex &index) const
+{
+    return KeepOnOneLine(QStyledItemDelegate::createEditor(parent, option, index));
 }

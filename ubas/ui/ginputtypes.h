@@ -7,6 +7,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <QStyledItemDelegate>
 #include <QValidator>
 
 // The kind of value a generated range input takes.
@@ -36,4 +37,16 @@ class GOneLineValidator : public QValidator {
 public:
     using QValidator::QValidator;
     State validate(QString &input, int &pos) const override;
+};
+
+// The editor given the same rule when it is a line edit (returned as it came).
+QWidget *KeepOnOneLine(QWidget *editor);
+
+// An item delegate whose cell editors keep one line: Enter ends a cell's
+// edit, so only a paste or a drop could bring a line break into its value.
+class GOneLineDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override;
 };

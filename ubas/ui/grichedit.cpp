@@ -41,6 +41,11 @@ void GRichEdit::PlaceDescriptor()
     showDescriptor();
 }
 
+QString GRichEdit::PlainText() const
+{
+    return toPlainText().remove(QChar::ObjectReplacementCharacter);
+}
+
 void GRichEdit::focusInEvent(QFocusEvent *event)
 {
     QTextEdit::focusInEvent(event);

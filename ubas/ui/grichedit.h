@@ -20,6 +20,10 @@ public:
     // shows even for inpNone.
     void PlaceDescriptor();
 
+    // The text as the plain lines a memo keeps: a picture pasted into the
+    // edit has no text, so the character that stands for it goes.
+    QString PlainText() const;
+
     int EditListNr() const { return m_editListNr; }
     void SetEditListNr(int number) { m_editListNr = number; }
     QString EditFieldName() const { return m_editFieldName; }

@@ -304,7 +304,7 @@ void TGDAT_ERF::SaveMemo()
     GPInputVirtual *field = m_dataList->EditList().Items(m_memo->EditListNr());
     if (!field || field->IPType() != gfseMemo)
         return;
-    field->SetCaptionMemo(m_memo->toPlainText().toUtf8());
+    field->SetCaptionMemo(m_memo->PlainText().toUtf8());
     m_memo->document()->setModified(false);
     m_dataChanged = true;
 }

@@ -7,7 +7,11 @@
 #include "ggridpanes.h"
 #include "gridinstallation.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
 #include <QScrollBar>
+#include <QTest>
 
 #include <cmath>
 
@@ -323,6 +327,32 @@ TEST_F(DataGridTest, FixedCellsStayWhileTheOthersScroll)
     EXPECT_EQ(panes->ColumnPane()->verticalScrollBar()->value(), grid->verticalScrollBar()->value());
     EXPECT_EQ(panes->RowPane()->horizontalScrollBar()->value(), grid->horizontalScrollBar()->value());
     EXPECT_EQ(panes->CornerPane()->horizontalScrollBar()->value(), 0);
+}
+
+// A line break pasted into an editable cell becomes a blank, as in the fields;
+// the value goes on one line into the fixed-column text it is a piece of.
+TEST_F(DataGridTest, PastedLinesStayOnOneLineInTheCell)
+{
+    grid->SetColCount(3);
+    grid->SetRowCount(3);
+    grid->SetOptions(grid->Options() | GGridOption::Editing);
+    window.resize(300, 200);
+    grid->setGeometry(0, 0, 300, 200);
+    window.show();
+    grid->setFocus();
+    QCoreApplication::processEvents();
+
+    const QModelIndex cell = grid->model()->index(1, 1);
+    grid->setCurrentIndex(cell);
+    grid->edit(cell);
+    auto *editor = grid->viewport()->findChild<QLineEdit *>();
+    ASSERT_NE(editor, nullptr);
+    QGuiApplication::clipboard()->setText(QStringLiteral("Street 1\r\n12345 Town\tDE"));
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(grid->Cells(1, 1), QStringLiteral("Street 1 12345 Town\tDE"));
 }
 
 }  // namespace

@@ -12,7 +12,9 @@
 #include "platform/db/database.h"
 
 #include <QBuffer>
+#include <QClipboard>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
@@ -83,6 +85,16 @@ protected:
         window.show();
         QCoreApplication::processEvents();
         return channel;
+    }
+
+    // The cell's editor, opened as the user opens it on the current cell.
+    QLineEdit *openEditor(int row, int column)
+    {
+        grid->setFocus();
+        const QModelIndex cellIndex = grid->model()->index(row, column);
+        grid->setCurrentIndex(cellIndex);
+        grid->edit(cellIndex);
+        return grid->viewport()->findChild<QLineEdit *>();
     }
 
     DataSet *dataSet() const { return grid->DataModel()->BoundDataSet(); }
@@ -487,11 +499,7 @@ TEST_F(DBGridTest, EnterInTheEditorPostsAndMovesOn)
 {
     fill(3);
     openTable();
-    grid->setFocus();
-    const QModelIndex start = grid->model()->index(0, colName);
-    grid->setCurrentIndex(start);
-    grid->edit(start);
-    auto *editor = grid->viewport()->findChild<QLineEdit *>();
+    QLineEdit *editor = openEditor(0, colName);
     ASSERT_NE(editor, nullptr);
     editor->setText("Typed");
     QTest::keyClick(editor, Qt::Key_Return);
@@ -501,6 +509,40 @@ TEST_F(DBGridTest, EnterInTheEditorPostsAndMovesOn)
     EXPECT_EQ(grid->currentIndex().row(), 0);
     EXPECT_EQ(grid->currentIndex().column(), colDay);
 }
+
+// Rows copied from elsewhere (a text, a spreadsheet) pasted into a cell: the
+// cell keeps one line, as a typed value does, and the tabs between columns.
+struct PasteCase {
+    const char *name;
+    QString pasted;
+    QString stored;
+};
+
+class PasteTest : public DBGridTest, public ::testing::WithParamInterface<PasteCase> {};
+
+TEST_P(PasteTest, PastedTextIsStoredOnOneLine)
+{
+    fill(1);
+    openTable();
+    QLineEdit *editor = openEditor(0, colName);
+    ASSERT_NE(editor, nullptr);
+    editor->clear();
+    QGuiApplication::clipboard()->setText(GetParam().pasted);
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(stored(1, "name"), GetParam().stored);
+    EXPECT_EQ(cell(0, colName), GetParam().stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PasteTest,
+    ::testing::Values(PasteCase{"Lines", "First\nSecond\n", "First Second"},
+                      PasteCase{"WindowsLines", "First\r\nSecond", "First Second"},
+                      PasteCase{"SpreadsheetRow", "A\tB\tC", "A\tB\tC"},
+                      PasteCase{"ParagraphSeparator", QStringLiteral("One\u2029Two"), "One Two"}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 // ---- Layout ----
 

@@ -19,9 +19,11 @@
 #include "ubasfkt.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDate>
 #include <QDir>
 #include <QLabel>
+#include <QMimeData>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -571,6 +573,24 @@ TEST_F(DataEntryWindow, TheMemoIsSavedIntoItsFieldAndWrittenWithTheRecord)
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows.first().first().toString(), "Neue Notiz\nzweite Zeile");
     EXPECT_EQ(window->MemoEditor()->toPlainText(), "Notiz Bruno");
+}
+
+// A page copied from a browser, pictures and all, pasted into the memo: the
+// memo keeps its text; a picture has none.
+TEST_F(DataEntryWindow, APastedPageIsSavedAsItsTextWithoutItsPictures)
+{
+    auto window = activeCustomerForm();
+    window->SoftKeyPress(10);  // to the memo editor
+    ASSERT_TRUE(window->MemoEditor()->hasFocus());
+    window->MemoEditor()->clear();
+    auto *page = new QMimeData;  // the clipboard's own
+    page->setHtml(QStringLiteral("<p>Anfahrt <img src=\"karte.png\"> <b>Tor 2</b></p><p>Hof</p>"));
+    page->setText(QStringLiteral("Anfahrt  Tor 2\nHof"));
+    QApplication::clipboard()->setMimeData(page);
+    QTest::keyClick(window->MemoEditor(), Qt::Key_V, Qt::ControlModifier);
+    window->SoftKeyPress(998);  // Enter in the memo saves it
+
+    EXPECT_EQ(QString::fromUtf8(window->DataList()->EditList().Items(2)->CaptionMemo()), "Anfahrt  Tor 2\nHof");
 }
 
 TEST_F(DataEntryWindow, AMemoBeingEditedIsStoredBeforeTheNextRecord)
