@@ -173,6 +173,22 @@ TEST_F(TabwrkRange, SplitFieldChangeEditsTheMarkedRowsAndRefillsTheGrid)
     EXPECT_EQ(window->Grid()->DataSource(), window->DRW()->ChannelDataSource(window->EditChannel()));
 }
 
+TEST_F(TabwrkRange, OpeningAnotherTableTakesTheMarksAndTheirLabelsAway)
+{
+    markK1();
+    ASSERT_EQ(window->MarkLabel(1, 3)->text().trimmed(), "2");
+    window->EdtiTable()->SetCaption(QStringLiteral("gfra000"));
+    window->MSetTable();
+    EXPECT_EQ(window->Marks().MVon.Count(), 0);
+    for (int kind : {0, 1}) {
+        for (int number = 1; number <= 3; ++number) {
+            QLabel *label = window->MarkLabel(kind, number);
+            ASSERT_NE(label, nullptr);
+            EXPECT_EQ(label->text(), QString()) << kind << number;
+        }
+    }
+}
+
 // The keys of the rows the print window reads from the marks it was given.
 QStringList readPrintRange(GPrint &print, GDRW *drw, const QString &alias)
 {
