@@ -556,8 +556,7 @@ void TGTabwrk::SetParams()
     }
     m_memoShown = false;
     m_gridHeightToggle = false;
-    for (QLabel *label : Panel6->findChildren<QLabel *>())
-        label->setText(QString());
+    clearMarkStrip();
     ipr->clear();
 }
 

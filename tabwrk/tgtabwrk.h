@@ -259,6 +259,8 @@ private:
     void reportRefusedRow() const;
     void setFoundCommand(int foundCount);
     void recordMark(int kind);
+    // Empties the texts of the mark strip.
+    void clearMarkStrip();
     GHLPView &textHelp();
     void runTextHelp(GHLPType type);
 

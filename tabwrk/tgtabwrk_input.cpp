@@ -82,6 +82,12 @@ void TGTabwrk::Record_Mark_Bis()
     recordMark(1);
 }
 
+void TGTabwrk::clearMarkStrip()
+{
+    for (QLabel *label : Panel6->findChildren<QLabel *>())
+        label->setText(QString());
+}
+
 QLabel *TGTabwrk::MarkLabel(int kind, int number) const
 {
     return Panel6->findChild<QLabel *>(QString::fromLatin1(markPrefix(kind)) + QString::number(number),

@@ -24,6 +24,38 @@
 #include <QApplication>
 #include <QPlainTextEdit>
 
+namespace {
+
+// A side of the marks is unset when it has fewer values than key fields or
+// only empty ones (a second press on the same row takes the mark off).
+bool unmarked(const GValues &values, qsizetype fields)
+{
+    if (values.Count() < fields || values.Count() == 0)
+        return true;
+    for (int i = 0; i < values.Count(); ++i)
+        if (!values.GetValue(i).toString().isEmpty())
+            return false;
+    return true;
+}
+
+// The range reader wants a whole number for every numeric key field; a
+// row's empty number (a NULL key, or no row at all) is read as 0, so the
+// mark taken from it is 0 as well.
+void fillNumericMarks(GMRKVonBis &marks)
+{
+    if (!marks.DRW())
+        return;
+    for (int i = 0; i < marks.MFld.size(); ++i) {
+        if (RangeKeyClass(*marks.DRW(), marks.Search.Kanal, marks.MFld.at(i)) != gfseNumeric)
+            continue;
+        for (GValues *values : {static_cast<GValues *>(&marks.MVon), static_cast<GValues *>(&marks.MBis)})
+            if (i < values->Count() && values->GetValue(i).toString().trimmed().isEmpty())
+                values->PutValue(i, 0);
+    }
+}
+
+}  // namespace
+
 // ---- Range functions -----------------------------------------------------------
 
 int TGTabwrk::TblFkt_VonBis_Input(GDSVBFunction function)
@@ -93,8 +125,17 @@ void TGTabwrk::TblFkt_VonBis_Exec(GDSVBFunction function, GMRKVonBis &marks)
         Fill_Grid();
         break;
     }
-    case vbfPrint: PRTRichEdit(false); break;
-    case vbfChange: TDSChange(); break;
+    case vbfPrint:
+    case vbfChange:
+        // A range marked only at its start ends where the dialog showed it
+        // and the user confirmed it.
+        if (!unmarked(m_marks->MVon, m_marks->MFld.size()) && unmarked(m_marks->MBis, m_marks->MFld.size()))
+            m_marks->MBis.AssignValues(&marks.MBis);
+        if (function == vbfPrint)
+            PRTRichEdit(false);
+        else
+            TDSChange();
+        break;
     default: break;
     }
 }
@@ -108,15 +149,18 @@ void TGTabwrk::TblFkt_Set_Default()
 void TGTabwrk::PRTRichEdit(bool currentRowOnly)
 {
     const QString definition = TableDefinitionName(this, GDRW1, CutAtDot(tableCaption()));
-    if (m_marks->MVon.Count() == 0 || currentRowOnly) {
+    if (unmarked(m_marks->MVon, m_marks->MFld.size()) || currentRowOnly) {
         m_marks->SetVonFromRecord();
         m_marks->SetBisFromRecord();
     }
+    GMRKVonBis range(this);
+    range.Assign(m_marks.get());
+    fillNumericMarks(range);
     GPrint print(this);
     print.SetDRW(GDRW1);
     print.SetVarServ(m_varServ.get());
     print.SetSource(seAct00);
-    print.SetMrkPr(*m_marks);
+    print.SetMrkPr(range);
     print.PRT_File()->PrtVerwend = QString::fromLatin1(ModuleCode);
     print.PRT_File()->PrtMaster = QStringLiteral("PRTTABLE");
     print.PRT_File()->PrtMasterDef = QStringLiteral("PRTTABLEDEFAULT");
@@ -126,16 +170,19 @@ void TGTabwrk::PRTRichEdit(bool currentRowOnly)
 
 void TGTabwrk::TDSChange()
 {
-    if (m_marks->MVon.Count() == 0) {
+    if (unmarked(m_marks->MVon, m_marks->MFld.size())) {
         m_marks->SetVonFromRecord();
         m_marks->SetBisFromRecord();
     }
+    GMRKVonBis range(this);
+    range.Assign(m_marks.get());
+    fillNumericMarks(range);
     {
         QTB_SPLITFLD editor(this);
         editor.SetDRW(GDRW1);
         editor.SetVarServ(m_varServ.get());
         editor.SetIMGList(m_images);
-        editor.SetMrkVB(*m_marks);
+        editor.SetMrkVB(range);
         editor.KanalSource = seAct00;
         editor.KanalDestin = seAct01;
         editor.TableName = G_TAB_ACT00.value(0);

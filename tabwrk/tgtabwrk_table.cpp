@@ -75,6 +75,8 @@ void TGTabwrk::MSetTable()
     m_openAlias = aliasCaption();
     m_openTable = tableCaption();
     m_marks->ClearMarks();
+    // The strip shows no marks of the table that was open before.
+    clearMarkStrip();
     setCommands(2, 12, true);
     const bool exchange = tableCaption().toUpper().contains(QStringLiteral("TAB00"));
     setCommands(25, 26, exchange, true);

@@ -5,6 +5,7 @@
 #include "gdatagrid.h"
 #include "gdbgrid.h"
 #include "gdsmvonbis.h"
+#include "gdsreadvonbis.h"
 #include "ginputreal.h"
 #include "gmessagebar.h"
 #include "gmrkvonbis.h"
@@ -170,6 +171,118 @@ TEST_F(TabwrkRange, SplitFieldChangeEditsTheMarkedRowsAndRefillsTheGrid)
     EXPECT_EQ(rows(QStringLiteral("\"funktion\" = 'EINS' AND \"lfdnr\" = 1 AND \"tab_arg\" = 'K1'")), 1);
     EXPECT_EQ(rows(QStringLiteral("\"funktion\" = 'zwei'")), 1);
     EXPECT_EQ(window->Grid()->DataSource(), window->DRW()->ChannelDataSource(window->EditChannel()));
+}
+
+TEST_F(TabwrkRange, OpeningAnotherTableTakesTheMarksAndTheirLabelsAway)
+{
+    markK1();
+    ASSERT_EQ(window->MarkLabel(1, 3)->text().trimmed(), "2");
+    window->EdtiTable()->SetCaption(QStringLiteral("gfra000"));
+    window->MSetTable();
+    EXPECT_EQ(window->Marks().MVon.Count(), 0);
+    for (int kind : {0, 1}) {
+        for (int number = 1; number <= 3; ++number) {
+            QLabel *label = window->MarkLabel(kind, number);
+            ASSERT_NE(label, nullptr);
+            EXPECT_EQ(label->text(), QString()) << kind << number;
+        }
+    }
+}
+
+// The keys of the rows the print window reads from the marks it was given.
+QStringList readPrintRange(GPrint &print, GDRW *drw, const QString &alias)
+{
+    GDSReadVonBis reader;
+    reader.SetDRW(drw);
+    reader.TableName = QStringLiteral("atab000");
+    reader.AliasName = alias;
+    reader.AccessKind = atTable;
+    reader.Source = troTable;
+    reader.KanalSource = sePrt00;
+    reader.SetMrk(print.MrkPr());
+    QStringList keys;
+    for (reader.ReadNextInRange(); reader.Ende == 0; reader.ReadNextInRange())
+        keys.append(reader.Msg().simplified());
+    return keys;
+}
+
+class TabwrkRangeMarks : public TabwrkRange {
+protected:
+    void SetUp() override
+    {
+        TabwrkRange::SetUp();
+        SetPrintRunner([this](GPrint &print) { printed = readPrintRange(print, window->DRW(), kAppl); });
+        m_savedSplit = SetSplitEditRunner([this](QTB_SPLITFLD &editor) {
+            GDataGrid *grid = editor.LTDG_SPLFLD();
+            edited = grid->RowCount() - grid->FixedRows();
+        });
+    }
+    void TearDown() override
+    {
+        SetSplitEditRunner(m_savedSplit);
+        TabwrkRange::TearDown();
+    }
+    // Runs a command as the soft-key bar does; an error the user would see
+    // fails the test.
+    void press(int command)
+    {
+        printed = {QStringLiteral("not printed")};
+        edited = -1;
+        EXPECT_NO_THROW(window->GSoftkey1SoftKeyPress(command)) << command;
+    }
+    QStringList printed;
+    int edited = -1;
+
+private:
+    GSplitEditRunner m_savedSplit;
+};
+
+TEST_F(TabwrkRangeMarks, OnlyAStartMarkRunsToTheEndConfirmedInTheDialog)
+{
+    window->GEDSetCursor(QStringLiteral("AB001;K1;1"));
+    window->GSoftkey1SoftKeyPress(2);
+    rangeScript = [](GVonBis &dialog) {
+        const QStringList to{"AB001", "K1", "2"};
+        for (int column = 1; column <= dialog.KeyColumns(); ++column) {
+            dialog.SetCurrent(GVonBis::kRowBis, column);
+            dialog.Edit()->setText(to.at(column - 1));
+            dialog.Command(GVonBis::kCmdEnter);
+        }
+        dialog.Command(GVonBis::kCmdExecute);
+    };
+    press(30);
+    EXPECT_EQ(edited, 2);
+    window->GEDSetCursor(QStringLiteral("AB002;K1;1"));
+    press(29);
+    EXPECT_EQ(printed, (QStringList{"AB001K1 1", "AB001K1 2"}));
+    EXPECT_EQ(window->MarkLabel(0, 1)->text().trimmed(), "AB001");
+}
+
+TEST_F(TabwrkRangeMarks, AStartMarkTakenOffAgainLeavesTheCurrentRow)
+{
+    window->GEDSetCursor(QStringLiteral("AB001;K1;2"));
+    window->GSoftkey1SoftKeyPress(2);
+    window->GSoftkey1SoftKeyPress(2);
+    window->GEDSetCursor(QStringLiteral("AB001;K2;1"));
+    press(30);
+    EXPECT_EQ(edited, 1);
+    press(29);
+    EXPECT_EQ(printed, QStringList{"AB001K2 1"});
+}
+
+TEST_F(TabwrkRangeMarks, OnATableWithoutRowsTheRangeIsEmpty)
+{
+    database(kAppl)->exec(QStringLiteral("DELETE FROM \"atab000\""));
+    open(kAppl, QStringLiteral("atab000"));
+    for (int command : {30, 29, 7}) {
+        press(command);
+        EXPECT_TRUE(command == 30 ? edited == 0 : printed.isEmpty()) << command;
+    }
+    window->GSoftkey1SoftKeyPress(2);
+    window->GSoftkey1SoftKeyPress(3);
+    press(30);
+    EXPECT_EQ(edited, 0);
+    EXPECT_TRUE(shownTexts.isEmpty());
 }
 
 class TabwrkSql : public TabwrkFixture {
