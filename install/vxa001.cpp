@@ -23,6 +23,7 @@
 #include <QListView>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTextEdit>
 
 TGVxa001::TGVxa001(const QString &generalUserCode, QWidget *parent)
@@ -193,11 +194,11 @@ void TGVxa001::CheckListBox1Click(const QModelIndex &index)
 bool TGVxa001::ShowAgreement()
 {
     hide();
-    const bool accepted = m_agreement && m_agreement(this, m_language);
-    // Shown again either way: a refusal leaves the choice to the user, who
-    // can start again or cancel, instead of a program without a window.
-    show();
-    return accepted;
+    // Shown again either way: a refusal, or an agreement text that cannot be
+    // read, leaves the choice to the user, who can start again or cancel,
+    // instead of a program without a window.
+    const auto showAgain = qScopeGuard([this] { show(); });
+    return m_agreement && m_agreement(this, m_language);
 }
 
 void TGVxa001::setInfo(const QString &text, const QColor &colour)

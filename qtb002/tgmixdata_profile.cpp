@@ -12,6 +12,7 @@
 #include "gpinputvirtual.h"
 #include "gvardefinition.h"
 #include "ubasfkt.h"
+#include "ubasini.h"
 
 #include "platform/db/database.h"
 
@@ -96,9 +97,18 @@ void commitProfile(std::optional<platform::db::WriteTransaction> &transaction, Q
     }
 }
 
+// The mixer's own texts go to the user in the user's language, as the
+// numbered messages beside them do: English for "01", else German.
+QString inLanguage(const QString &german, const QString &english)
+{
+    return G_LANGUAGE == QLatin1String("01") ? english : german;
+}
+
 QString tooLong(const QString &what, int length)
 {
-    return QStringLiteral("The mix profile was not written: %1 has more than %2 characters").arg(what).arg(length);
+    return inLanguage(QStringLiteral("Das Mix-Profil wurde nicht gespeichert: %1 hat mehr als %2 Zeichen"),
+                      QStringLiteral("The mix profile was not written: %1 has more than %2 characters"))
+        .arg(what, QString::number(length));
 }
 
 }  // namespace
@@ -181,32 +191,44 @@ QString TGMixData::profileRefusal(GDSReadTab &tab)
 {
     const QString name = EDTI_MixTyp->Caption();
     if (name.size() > kListNameLength)
-        return tooLong(QStringLiteral("the profile name"), kListNameLength);
+        return tooLong(inLanguage(QStringLiteral("der Profilname"), QStringLiteral("the profile name")),
+                       kListNameLength);
     for (const Side side : {sideSource, sideDest}) {
         const bool source = side == sideSource;
-        const QString which = source ? QStringLiteral("source") : QStringLiteral("destination");
+        const QString which = source ? inLanguage(QStringLiteral("der Quelle"), QStringLiteral("source"))
+                                     : inLanguage(QStringLiteral("des Ziels"), QStringLiteral("destination"));
         const struct {
             GPInputVirtual *input;
-            const char *what;
+            QString what;
             int length;
         } values[] = {
-            {source ? EDTI_SepSrc : EDTI_SepDst, "the %1 separator", kSeparatorLength},
-            {source ? EDTI_AliasSrc : EDTI_AliasDst, "the %1 alias or directory", kAliasLength},
-            {source ? EDTI_TableSrc : EDTI_TableDst, "the %1 table or file name", kTableLength},
+            {source ? EDTI_SepSrc : EDTI_SepDst,
+             inLanguage(QStringLiteral("das Trennzeichen %1"), QStringLiteral("the %1 separator")), kSeparatorLength},
+            {source ? EDTI_AliasSrc : EDTI_AliasDst,
+             inLanguage(QStringLiteral("der Alias oder das Verzeichnis %1"),
+                        QStringLiteral("the %1 alias or directory")),
+             kAliasLength},
+            {source ? EDTI_TableSrc : EDTI_TableDst,
+             inLanguage(QStringLiteral("der Tabellen- oder Dateiname %1"), QStringLiteral("the %1 table or file name")),
+             kTableLength},
         };
         for (const auto &value : values) {
             if (value.input->Caption().size() > value.length)
-                return tooLong(QString::fromLatin1(value.what).arg(which), value.length);
+                return tooLong(value.what.arg(which), value.length);
         }
         for (const QString &field : ChosenFields(side)) {
             if (field.size() > kFieldLength)
-                return tooLong(QStringLiteral("the %1 field \"%2\"").arg(which, field), kFieldLength);
+                return tooLong(inLanguage(QStringLiteral("das Feld \"%2\" %1"), QStringLiteral("the %1 field \"%2\""))
+                                   .arg(which, field),
+                               kFieldLength);
         }
     }
     const QString other = nameSharingKey(tab, name);
     if (!other.isEmpty())
-        return QStringLiteral("The mix profile was not written: its first %1 characters are those of the profile "
-                              "\"%2\"")
+        return inLanguage(QStringLiteral("Das Mix-Profil wurde nicht gespeichert: seine ersten %1 Zeichen sind die "
+                                         "des Profils \"%2\""),
+                          QStringLiteral("The mix profile was not written: its first %1 characters are those of the "
+                                         "profile \"%2\""))
             .arg(kNameLength)
             .arg(other);
     return {};
@@ -250,7 +272,9 @@ void TGMixData::MWriteMixProfile()
     // Every step runs and the log is written whatever failed; the bar says
     // saved only when every row was written, else why the first was not
     // (a name longer than the names' column, a locked or read-only table).
-    const auto keepFailure = firstFailure(failure, QStringLiteral("The mix profile could not be written"));
+    const auto keepFailure =
+        firstFailure(failure, inLanguage(QStringLiteral("Das Mix-Profil konnte nicht gespeichert werden"),
+                                         QStringLiteral("The mix profile could not be written")));
     keepFailure(WriteProfileName(tab));
     keepFailure(WriteProfileSides(tab));
     keepFailure(DeleteProfileFields(tab));
@@ -277,7 +301,9 @@ void TGMixData::MDeleteMixProfile()
         MSG_MixTab->ShowMessageInBar(failure, 0, msWarnung);
         return;
     }
-    const auto keepFailure = firstFailure(failure, QStringLiteral("The mix profile could not be deleted"));
+    const auto keepFailure =
+        firstFailure(failure, inLanguage(QStringLiteral("Das Mix-Profil konnte nicht gelöscht werden"),
+                                         QStringLiteral("The mix profile could not be deleted")));
     keepFailure(DeleteProfileName(tab));
     // Rows that another stored name shares stay with that profile.
     if (nameSharingKey(tab, EDTI_MixTyp->Caption()).isEmpty()) {

@@ -293,6 +293,23 @@ TEST_F(InstallerTest, RefusedAgreementInstallsNothingAndLeavesTheWindowOpen)
     EXPECT_EQ(w->InfoWindow(), nullptr);
 }
 
+// An agreement text that cannot be read is said by the text-file error and
+// ends the Start; the installer comes back instead of staying hidden.
+TEST_F(InstallerTest, AnUnreadableAgreementLeavesTheWindowOpen)
+{
+    for (const char *language : {"00", "01"})
+        QFile::remove(medium.file(QStringLiteral("lib/hlp/agreement%1.rtf").arg(language)));
+    auto w = window();
+    w->SetAgreementRunner(RunAgreement);
+    w->EDTI_Company->setText("Nordlicht");
+    EXPECT_THROW(w->Btn_StartClick(), GAbort);
+    ASSERT_EQ(shown().size(), 1) << shown().join('|').toStdString();
+    EXPECT_TRUE(shown().first().contains("agreement")) << shown().first().toStdString();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(w->Btn_Start->isEnabled());
+    EXPECT_FALSE(QFile::exists(installed("")));
+}
+
 TEST_F(InstallerTest, MissingCompanyShowsMessage011InRedAndInstallsNothing)
 {
     auto w = window();

@@ -345,20 +345,26 @@ TEST_F(MixProfile, WriteAndDeleteAreLogged)
 // value longer than its columns would be stored cut (the profile would load
 // another file or field), and a name longer than the names' 40 characters
 // would leave sides and fields without a name. The stored profile stays as it
-// was, the bar says why, and nothing is logged.
+// was, the bar says why in the user's language, and nothing is logged.
 TEST_F(MixProfile, ValueLongerThanItsColumnsWritesNothing)
 {
     const struct {
         const char *what;
+        const char *english;
         int position;  // the input that gets the long text; 0 for a chosen field
         QString text;
     } cases[] = {
-        {"the profile name", TGMixData::fpMixTyp, QString(41, 'n')},
-        {"the source separator", TGMixData::fpSepSrc, QString(7, ';')},
-        {"the destination separator", TGMixData::fpSepDst, QString(7, ';')},
-        {"the source alias or directory", TGMixData::fpAliasSrc, "/" + QString(80, 'd')},
-        {"the destination table or file name", TGMixData::fpTableDst, QString(31, 't')},
-        {"the source field", 0, QString(41, 'f')},
+        {"der Profilname hat mehr als 40", "the profile name has more than 40", TGMixData::fpMixTyp,
+         QString(41, 'n')},
+        {"das Trennzeichen der Quelle hat mehr als 6", "the source separator has more than 6", TGMixData::fpSepSrc,
+         QString(7, ';')},
+        {"das Trennzeichen des Ziels hat mehr als 6", "the destination separator has more than 6",
+         TGMixData::fpSepDst, QString(7, ';')},
+        {"der Alias oder das Verzeichnis der Quelle hat mehr als 80", "the source alias or directory has more than 80",
+         TGMixData::fpAliasSrc, "/" + QString(80, 'd')},
+        {"der Tabellen- oder Dateiname des Ziels hat mehr als 30",
+         "the destination table or file name has more than 30", TGMixData::fpTableDst, QString(31, 't')},
+        {"das Feld \"fffff", "the source field \"fffff", 0, QString(41, 'f')},
     };
     writeTableProfile();
     const auto sides = rows("T0131");
@@ -374,7 +380,15 @@ TEST_F(MixProfile, ValueLongerThanItsColumnsWritesNothing)
             window->Input(c.position)->SetCaption(c.text);
         window->SFK_MixTabSoftKeyPress(TGMixData::kCmdWriteProfile);
         const QString bar = window->MessageBar()->MessagePanel()->text();
-        EXPECT_TRUE(bar.startsWith("The mix profile was not written: " + QString(c.what))) << bar.toStdString();
+        EXPECT_TRUE(bar.startsWith("Das Mix-Profil wurde nicht gespeichert: " + QString(c.what))) << bar.toStdString();
+        // The same refusal for a user of the English texts.
+        const QString language = G_LANGUAGE;
+        G_LANGUAGE = QStringLiteral("01");
+        window->SFK_MixTabSoftKeyPress(TGMixData::kCmdWriteProfile);
+        G_LANGUAGE = language;
+        const QString english = window->MessageBar()->MessagePanel()->text();
+        EXPECT_TRUE(english.startsWith("The mix profile was not written: " + QString(c.english)))
+            << english.toStdString();
         EXPECT_EQ(rows("T0130").size(), 1);
         EXPECT_EQ(rows("T0131").size(), sides.size());
         EXPECT_EQ(rows("T0131").value(0).value, sides.value(0).value);
@@ -408,7 +422,7 @@ TEST_F(MixProfile, NameSharingAnotherProfilesKeyIsRefused)
     window->Input(TGMixData::fpMixTyp)->SetCaption(stem + "-zwei");
     window->SFK_MixTabSoftKeyPress(TGMixData::kCmdWriteProfile);
     EXPECT_EQ(window->MessageBar()->MessagePanel()->text(),
-              "The mix profile was not written: its first 35 characters are those of the profile \"" + stem
+              "Das Mix-Profil wurde nicht gespeichert: seine ersten 35 Zeichen sind die des Profils \"" + stem
                   + "-eins\"");
     EXPECT_EQ(rows("T0130").size(), 2);
     EXPECT_EQ(rows("T0132").size(), 12);
