@@ -126,6 +126,7 @@ private:
     void layoutPanel();
     void clearShown();
     bool shiftRecord(QTreeWidgetItem *sibling, GDSAdmParam &store);
+    bool numberTaken(QTreeWidgetItem *parent, int lfdnr);
     bool showsRecordOf(QTreeWidgetItem *node) const;
     bool stillStored();
     void takeStamps(GTRE_Object &object);

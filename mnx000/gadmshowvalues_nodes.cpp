@@ -36,7 +36,7 @@ bool GAdmShowValues::shiftRecord(QTreeWidgetItem *sibling, GDSAdmParam &store)
 {
     GTRE_Object *object = GAdmTreeView::Object(sibling);
     const bool shown = showsRecordOf(sibling);
-    if (!object || !ReadKey(sibling, store))
+    if (!object || numberTaken(sibling->parent(), object->Lfdnr + kShift) || !ReadKey(sibling, store))
         return false;
     G_LOGCAV_NAME = kModule;
     G_LOGCOMP_NAME = QStringLiteral("GAdmShowValues.SOVInsertItem");
@@ -63,6 +63,26 @@ bool GAdmShowValues::shiftRecord(QTreeWidgetItem *sibling, GDSAdmParam &store)
     // The store keeps the record it moved, under its new number.
     store.IniValue = lines;
     return true;
+}
+
+// The running number is that of a section of the set already: a record
+// written under it would replace that section's record. The numbers need
+// not rise along the tree, as a new child section takes 0 and goes last.
+bool GAdmShowValues::numberTaken(QTreeWidgetItem *parent, int lfdnr)
+{
+    for (int i = 0; parent && i < parent->childCount(); ++i) {
+        const GTRE_Object *sibling = GAdmTreeView::Object(parent->child(i));
+        if (sibling && sibling->RecordNode && sibling->Lfdnr == lfdnr) {
+            if (m_msgBar)
+                m_msgBar->ShowMessageInBar(QStringLiteral("Parametersatz nicht geschrieben: die laufende Nummer %1 "
+                                                          "hat schon %2")
+                                               .arg(lfdnr)
+                                               .arg(parent->child(i)->text(0)),
+                                           0, msWarnung);
+            return true;
+        }
+    }
+    return false;
 }
 
 bool GAdmShowValues::NewNode(QTreeWidgetItem *node, int kind, std::unique_ptr<GTRE_Object> &object, QString &text)
@@ -139,6 +159,8 @@ bool GAdmShowValues::NewNode(QTreeWidgetItem *node, int kind, std::unique_ptr<GT
         }
     }
 
+    if (numberTaken(parent, lfdnr))
+        return false;
     bool present = false;
     GDSAdmParam write(this);
     prepareStore(write);

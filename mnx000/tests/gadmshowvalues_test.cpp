@@ -317,6 +317,42 @@ TEST_F(NewSection, AppendedAfterTwoSectionsMovesTheLastAndFollowsIt)
     EXPECT_EQ(inival("IPTEST", 80), "MNXNAME=Zweiter\r\nPROGNAME=zdt000.exe\r\n");
 }
 
+// A new child section takes running number 0 and goes to the end of the
+// tree, so the numbers there no longer rise. A second child, or an append
+// whose shift or new number meets a number another section has, must not
+// write over that section's record: nothing is written then.
+TEST_F(NewSection, ARunningNumberAnotherSectionHasIsNotWrittenOver)
+{
+    QStringList names = {"CHILD1", "CHILD2", "APPENDED"};
+    editor->SetKeyDialog([&](QWidget *, const QString &, GParams &params) {
+        GParam *param = nullptr;
+        if (params.FindParam(QStringLiteral("SLAVE"), QString(), param, 0))
+            param->Value = names.takeFirst();
+        if (params.FindParam(QStringLiteral("INITYP"), QString(), param, 0))
+            param->Value = QStringLiteral("MNXITEM");
+        return 1;
+    });
+    std::unique_ptr<GTRE_Object> created;
+    QString text;
+    ASSERT_TRUE(editor->NewNode(master, 1, created, text));
+    ASSERT_EQ(created->Lfdnr, 0);
+    section(*tree, master, "CHILD1", 0);
+    const QStringList before = {"CHILD1:0", "FIRST:20", "SECOND:40", "THIRD:60"};
+    ASSERT_EQ(sections("ADMIN", "000001", "IPTEST"), before);
+
+    created.reset();
+    EXPECT_FALSE(editor->NewNode(master, 1, created, text));
+    EXPECT_FALSE(created);
+    EXPECT_EQ(sections("ADMIN", "000001", "IPTEST"), before);
+
+    EXPECT_FALSE(editor->NewNode(first, 2, created, text));
+    EXPECT_FALSE(created);
+    EXPECT_EQ(sections("ADMIN", "000001", "IPTEST"), before);
+    EXPECT_EQ(inival("IPTEST", 20), "MNXNAME=Erster\r\nPROGNAME=tabwrk.exe\r\nPRGNR=");
+    EXPECT_EQ(inival("IPTEST", 40), "MNXNAME=Zweiter\r\nPROGNAME=zdt000.exe");
+    EXPECT_EQ(GAdmTreeView::Object(master->child(3))->Lfdnr, 0);
+}
+
 TEST_F(NewSection, AnEmptyIniTypeAsksAgain)
 {
     iniTypes = {QString(), QStringLiteral("MNXITEM")};

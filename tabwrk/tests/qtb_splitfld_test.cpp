@@ -196,6 +196,25 @@ TEST_F(SplitFieldEditor, AColumnWithoutFirstPositionKeepsTheRestOfTheValueInPlac
     EXPECT_EQ(funktion(QStringLiteral("K1"), 2), "EFGH uvw");
 }
 
+// Columns may overlap. A piece typed into one is saved as typed: the other,
+// left as it was, does not write its old text back over the positions
+// they share.
+TEST_F(SplitFieldEditor, AnEditedPieceIsNotOverwrittenByAnOverlappingColumnLeftAsItWas)
+{
+    database()->exec(QStringLiteral(
+        "INSERT INTO \"gadm000\" (\"username\", \"verwend\", \"master\", \"lfdnr\", \"slave\", \"inival\") VALUES "
+        "('ADMIN', 'REC000', 'AB001', 30, 'COLUMNFIELD', 'HEADLINE=WIDE' || char(13) || char(10) || 'VON=3' || "
+        "char(13) || char(10) || 'BIS=12')"));
+    auto e = editor(QStringLiteral("AB001"));
+    ASSERT_EQ(e->LTDG_SPLFLD()->Cells(5, 1), "cd xyz res");
+    ASSERT_EQ(e->LTDG_SPLFLD()->Cells(5, 2), "gh uvw");
+    edit(*e, 3, 1, QStringLiteral("ABCD"));
+    edit(*e, 5, 2, QStringLiteral("GH UVW"));
+    e->SoftKeyPress(11);
+    EXPECT_EQ(funktion(QStringLiteral("K1"), 1), "ABCD xyz rest");
+    EXPECT_EQ(funktion(QStringLiteral("K1"), 2), "efGH UVW");
+}
+
 // A column whose last position lies before its first has no piece: it shows
 // nothing, rather than the rest of the value, which its save would not write.
 TEST_F(SplitFieldEditor, AColumnEndingBeforeItStartsShowsNothing)
