@@ -154,12 +154,13 @@ TEST_F(TabwrkInput, JumpGoesBetweenTheInputsAndTheGrid)
 
 TEST_F(TabwrkInput, TheSystemAliasNeedsTheGeneralUser)
 {
-    const char *typed[] = {"qkurtuiqq", "QkUrTuIqQ"};
+    // The Kelvin sign upper-cases to itself but the registry takes it for "k".
+    const char *typed[] = {"qkurtuiqq", "QkUrTuIqQ", "q\u212Aurtuiqq"};
     for (const char *text : typed) {
         TGTabwrk &w = open(QStringLiteral("vxadaten"), QStringLiteral("atab000"));
         testUi()->clear();
         w.IpvOnClick(w.EdtiAlias());
-        w.InputLine()->SetEditText(QString::fromLatin1(text));
+        w.InputLine()->SetEditText(QString::fromUtf8(text));
         w.GSoftkey1SoftKeyPress(998);
         EXPECT_EQ(testUi()->messageTexts(), QStringList{QStringLiteral("Alias not Allowed!")}) << text;
         EXPECT_EQ(w.EdtiAlias()->Caption(), "vxadaten");
