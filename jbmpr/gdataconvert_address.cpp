@@ -705,7 +705,7 @@ void GDataConvert::WritePhoneListRecord()
     if (!wanted)
         return;
     const QString entry = sourceField(QStringLiteral("NAME")).trimmed() + QLatin1Char(',')
-        + sourceField(QStringLiteral("VORNAME")).trimmed().left(3);
+        + CutToLength(sourceField(QStringLiteral("VORNAME")).trimmed(), 3);
     static const QPair<const char *, const char *> phones[] = {
         {"TELEFON1", ""},         {"TELEFON2", " Mob"},      {"TELEFON3", " Mob2"},
         {"TELEFON6", " Fa"},      {"TELEFON8", " FaMob"},    {"TELEFON9", " FaMob2"},

@@ -47,7 +47,7 @@ void GDataConvert::ExportDocumentHtml()
     // A text field holds the rich text as text.
     if (!m_drw->BlobFieldStream(channel, QStringLiteral("DocText"), 0, stream)) {
         const QString text = sourceField(QStringLiteral("DocText"));
-        stream = text.trimmed().isEmpty() ? QByteArray() : text.toLatin1();
+        stream = text.trimmed().isEmpty() ? QByteArray() : text.toUtf8();
     }
     const QString html = RtfToHtml(this, stream, fach);
     const QString page = fach + QStringLiteral(".html");

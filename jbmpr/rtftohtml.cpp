@@ -1,6 +1,7 @@
 #include "rtftohtml.h"
 
 #include "gerrors.h"
+#include "gtextcodec.h"
 
 #include <QList>
 #include <QRegularExpression>
@@ -383,5 +384,7 @@ int HexToInt(const QString &text)
 QString RtfToHtml(QObject *, const QByteArray &stream, const QString &title)
 {
     Converter converter;
-    return converter.convert(QString::fromLatin1(stream), title);
+    // A document kept as text comes as UTF-8; rich text from elsewhere has
+    // its 8-bit characters in Windows-1252.
+    return converter.convert(IsValidUtf8(stream) ? QString::fromUtf8(stream) : DecodeWindows1252(stream), title);
 }

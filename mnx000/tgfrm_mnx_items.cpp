@@ -61,6 +61,14 @@ bool hasParam(GParams &params, const QString &name)
 }
 
 
+// Call names compare in upper case and in one spelling of their accents:
+// a name pasted from a file name may carry "e" and a combining accent where
+// the item has "é", and the user sees no difference.
+QString callNameKey(const QString &name)
+{
+    return name.normalized(QString::NormalizationForm_C).toUpper();
+}
+
 }  // namespace
 
 // ---- Groups and items -----------------------------------------------------------
@@ -117,7 +125,7 @@ void TGFRM_MNX::ScanItems(ScanMode mode, const QString &callName, bool &found)
 {
     found = false;
     QStringList lines;
-    const QString wanted = callName.toUpper();
+    const QString wanted = callNameKey(callName);
     for (const QString &group : std::as_const(m_groups)) {
         const QString master = group + QStringLiteral("001");
         // A group whose item table is missing has no items.
@@ -139,7 +147,7 @@ void TGFRM_MNX::ScanItems(ScanMode mode, const QString &callName, bool &found)
             CurrentFunction.clear();
             CurrentParams.clear();
             const QString reference = item->Referenz.toUpper();
-            if (mode == scanFind && reference != wanted)
+            if (mode == scanFind && callNameKey(item->Referenz) != wanted)
                 continue;
             CurrentLabel = ParamText(*item, QStringLiteral("MNXNAME"));
             CurrentAlias = ParamText(*item, QStringLiteral("PROGALIAS"));

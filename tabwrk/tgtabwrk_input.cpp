@@ -33,6 +33,14 @@ namespace {
 constexpr int kMaxMarkLabels = 11;
 const QString kSystemAlias = QStringLiteral("QKURTUIQQ");
 
+// The alias registry finds a name in any case of its letters, by Unicode's
+// case folding (the Kelvin sign is a "k" there), so the system alias is
+// refused in every spelling that the registry would open, besides its upper case.
+bool isSystemAlias(const QString &alias)
+{
+    return alias.toUpper() == kSystemAlias || alias.compare(kSystemAlias, Qt::CaseInsensitive) == 0;
+}
+
 QString joined(const GValues &values)
 {
     QStringList parts;
@@ -171,11 +179,7 @@ void TGTabwrk::FieldControl(int kind)
         switch (m_focusPos) {
         case fpAlias:
             if (modified) {
-                // Compared as the alias registry finds a name (trimmed, case
-                // folded): upper-casing lets a text through that the registry
-                // still finds as the system alias (a Kelvin sign for the K).
-                const bool systemAlias = ipr->EditText().trimmed().compare(kSystemAlias, Qt::CaseInsensitive) == 0;
-                if (systemAlias && !IsGeneralUser(G_GEN_USER)) {
+                if (!IsGeneralUser(G_GEN_USER) && isSystemAlias(ipr->EditText().trimmed())) {
                     ShowMessage(QStringLiteral("Alias not Allowed!"));
                     ipr->RestoreText();
                 } else {

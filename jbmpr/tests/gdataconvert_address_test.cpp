@@ -387,6 +387,20 @@ TEST_F(AddressTest, PhoneListsHoldTheNormalisedNumbersOfTheirKind)
               "1;Firma,Alp Fa;071199;F\r\n2;Firma,Alp FaMob;0170 1;F\r\n3;Other,Ott;1;H\r\n");
 }
 
+// The first name's three characters never end in half a character or in a
+// letter without the accent that follows it as a mark of its own.
+TEST_F(AddressTest, APhoneListCutsTheFirstNameBetweenCharacters)
+{
+    createAddressTable();
+    auto appl = platform::db::Connection::openAlias(QStringLiteral("vxadaten"));
+    appl->exec(QStringLiteral("INSERT INTO \"adr000\" (\"PNUMMER\", \"NAME\", \"VORNAME\", \"KZTYP\", \"TELEFON1\") "
+                              "VALUES (7, 'Emo', ?, 'P', '1'), (8, 'Mark', ?, 'P', '2')"),
+               {QString::fromUcs4(U"Al\U0001F600x"), QStringLiteral("Zoe\u0308")});
+    const QString list = exportTo(QStringLiteral("PSIONP"));
+    EXPECT_TRUE(list.contains(";Emo,Al;1;P\r\n")) << list.toStdString();
+    EXPECT_TRUE(list.contains(";Mark,Zo;2;P\r\n")) << list.toStdString();
+}
+
 TEST_F(AddressTest, ASemicolonInAnExportedValueMovesNoOtherValue)
 {
     createAddressTable();

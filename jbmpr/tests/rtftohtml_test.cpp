@@ -110,6 +110,26 @@ TEST(RtfToHtml, TheDocumentsOwnCharactersCannotChangeTheMarkup)
     EXPECT_EQ(HtmlText(QString::fromUcs4(U"\U0001F600")), "&#128512;");
 }
 
+// A document kept as text (a memo column) comes as UTF-8 and keeps every
+// character; rich text that is not UTF-8 has its 8-bit characters in
+// Windows-1252, where 0x80 is the euro sign.
+TEST(RtfToHtml, TheDocumentsCharactersKeepTheirEncoding)
+{
+    const struct {
+        QByteArray text;
+        const char *html;
+    } cases[] = {
+        {QStringLiteral("Gr\u00fc\u00dfe \u20ac ").toUtf8() + QString::fromUcs4(U"\U0001F600").toUtf8(),
+         "Gr&#252;&#223;e &#8364; &#128512;"},
+        {"Gr\xfc\xdf" "e \x80", "Gr&#252;&#223;e &#8364;"},
+    };
+    for (const auto &c : cases) {
+        const QString html = RtfToHtml(nullptr, kTables + "\\pard\\f0\\fs20 " + c.text + "\\par\r\n", "t");
+        EXPECT_TRUE(html.contains(QStringLiteral("color=\"#\">%1<br>\r\n").arg(QLatin1String(c.html))))
+            << html.toStdString();
+    }
+}
+
 // A paragraph of megabytes (a memo pasted from elsewhere) converts whole;
 // cut word by word it took minutes (its time is the benchmark's).
 TEST(RtfToHtml, ALongParagraphConvertsWhole)

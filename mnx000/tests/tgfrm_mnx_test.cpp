@@ -105,7 +105,7 @@ protected:
         db->exec(QStringLiteral("INSERT INTO %1 (username, verwend, master, lfdnr, slave, inival, inityp, referenz)"
                                 " VALUES ('ADMIN', 'ALLIN', ?, ?, 'MNXITEM', ?, 'MNXITEM', ?)").arg(table),
                  {QString::fromLatin1(master), lfdnr, QString::fromUtf8(lines).replace("|", "\r\n"),
-                  QString::fromLatin1(reference)});
+                  QString::fromUtf8(reference)});
     }
 
     void start()
@@ -244,6 +244,29 @@ TEST_F(Selector, CallNamesStartTheirCommandLines)
     }
     EXPECT_EQ(testUi()->messageTexts(), QStringList());
     EXPECT_TRUE(session.requests.isEmpty());
+}
+
+// A call name matches its item whether an accent is one character or a
+// letter followed by a combining mark, on either side, in any case.
+TEST_F(Selector, ACallNameMatchesItsItemInEitherSpellingOfAnAccent)
+{
+    addItem(sys, "100001", 910, "CAF\u00c9", "MNXNAME=CAFE|PROGNAME=cafe.exe");
+    addItem(sys, "100001", 920, "the\u0301", "MNXNAME=THE|PROGNAME=the.exe");
+    start();
+    const struct {
+        QString typed;
+        const char *commandLine;
+    } cases[] = {
+        {QStringLiteral("caf\u00e9"), "cafe.exe"},
+        {QStringLiteral("cafe\u0301"), "cafe.exe"},
+        {QStringLiteral("TH\u00c9"), "the.exe"},
+        {QStringLiteral("the\u0301"), "the.exe"},
+    };
+    for (const auto &c : cases) {
+        started.clear();
+        call(c.typed);
+        EXPECT_EQ(started, QStringList{QString::fromLatin1(c.commandLine)}) << c.typed.toStdString();
+    }
 }
 
 TEST_F(Selector, AnAliasWithoutEntryIsSaidAndTheNameItHadIsStarted)

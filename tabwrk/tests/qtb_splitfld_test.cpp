@@ -180,6 +180,16 @@ TEST_F(SplitFieldEditor, SavingPadsAndCutsThePiecesIntoTheirColumns)
               "other");
 }
 
+// A piece cut to its columns never keeps a letter without the accent that
+// follows it as a mark of its own: the record would hold another letter.
+TEST_F(SplitFieldEditor, ACutPieceKeepsNoLetterWithoutItsAccent)
+{
+    auto e = editor(QStringLiteral("AB001"));
+    edit(*e, 3, 1, QStringLiteral("ABCe\u0301"));  // five units for four columns
+    e->SoftKeyPress(11);
+    EXPECT_EQ(funktion(QStringLiteral("K1"), 1), "ABC  xyz rest");
+}
+
 // A column given only its last position (VON missing, so 0) holds the
 // value from its first position on; saving it writes exactly those
 // positions and leaves the rest of the value where it was.

@@ -308,7 +308,8 @@ QVariant SqlStorageValue(const TableDef &table, const FieldDef &field, const QVa
     case FieldType::FixedChar:
     case FieldType::WideString: {
         const QString text = isEmptyValue(value) ? QString() : trimmedRight(value.toString());
-        if (field.size > 0 && text.size() > field.size)
+        // Characters as the database counts them: one outside the BMP is one.
+        if (field.size > 0 && text.size() > field.size && text.toUcs4().size() > field.size)
             throw GConvertError(QStringLiteral("Value '%1' is longer than %2 characters for field %3")
                                     .arg(text)
                                     .arg(field.size)

@@ -27,7 +27,9 @@ QString JoinStr(const QStringList &strings, const QString &separator);
 
 // The first n positions of the text (none for n <= 0). A character of two
 // UTF-16 units that the cut would halve is left out whole: its first half
-// alone is no character and would be stored as a replacement sign.
+// alone is no character and would be stored as a replacement sign. So is a
+// letter whose combining marks (an accent given as a character of its own)
+// the cut would take off: the text kept would show another letter.
 QString CutToLength(const QString &text, int n);
 // n blanks (none for n <= 0).
 QString SpaceStr(int n);

@@ -21,8 +21,10 @@ bool isAsciiDigit(QChar c)
 QString CutToLength(const QString &text, int n)
 {
     qsizetype keep = std::clamp<qsizetype>(n, 0, text.size());
-    if (keep > 0 && keep < text.size() && text.at(keep - 1).isHighSurrogate()
-        && text.at(keep).isLowSurrogate())
+    // Back over the second half of a pair and over combining marks, and so
+    // over the letter that they belong to.
+    while (keep > 0 && keep < text.size()
+           && (text.at(keep).isMark() || (text.at(keep).isLowSurrogate() && text.at(keep - 1).isHighSurrogate())))
         --keep;
     return text.left(keep);
 }

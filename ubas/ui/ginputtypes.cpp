@@ -44,8 +44,29 @@ QPoint DescriptorPosition(const QRect &field, const QSize &descriptor, GINPPosit
     return corner;
 }
 
+namespace {
+
+// Drops every UTF-16 unit that is half of a pair without its other half.
+void dropHalfCharacters(QString &input, int &pos)
+{
+    for (qsizetype i = input.size() - 1; i >= 0; --i) {
+        const QChar c = input.at(i);
+        const bool paired = c.isHighSurrogate() ? i + 1 < input.size() && input.at(i + 1).isLowSurrogate()
+                          : c.isLowSurrogate()  ? i > 0 && input.at(i - 1).isHighSurrogate()
+                                                : true;
+        if (paired)
+            continue;
+        input.remove(i, 1);
+        if (i < pos)
+            --pos;
+    }
+}
+
+}  // namespace
+
 QValidator::State GOneLineValidator::validate(QString &input, int &pos) const
 {
+    dropHalfCharacters(input, pos);
     const auto isBreak = [](QChar c) {
         return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::LineSeparator
             || c == QChar::ParagraphSeparator;

@@ -32,7 +32,10 @@ QPoint DescriptorPosition(const QRect &field, const QSize &descriptor, GINPPosit
 // Keeps a one-line edit free of line breaks: text pasted or dropped into it
 // has each line break (CR LF, CR, LF or a Unicode line or paragraph
 // separator) turned into one blank, so no character is lost and a field
-// value never holds a break it cannot show. Tabs stay.
+// value never holds a break it cannot show. Tabs stay. An edit's maximum
+// length may halve a character outside the BMP; the half left behind is no
+// character, so it is dropped and the character is not taken, as any other
+// character beyond the length.
 class GOneLineValidator : public QValidator {
 public:
     using QValidator::QValidator;

@@ -495,6 +495,19 @@ TEST(SqlStorageValueTest, DateAndTimeOfTheSkippedHourAreKept)
     EXPECT_EQ(key.toDateTime().time(), QTime(2, 30));
 }
 
+// A text's length counts characters as the database does: a character
+// outside the BMP is one, though it takes two UTF-16 units.
+TEST(SqlStorageValueTest, TextLengthCountsCharacters)
+{
+    TableDef table;
+    table.name = QStringLiteral("t");
+    table.fields = {field("S", FieldType::String, 3)};
+    const QString fits = QStringLiteral("a") + QString::fromUcs4(U"\U0001F600") + QStringLiteral("b");
+    EXPECT_EQ(SqlStorageValue(table, table.fields.at(0), fits).toString(), fits);
+    EXPECT_THROW(SqlStorageValue(table, table.fields.at(0), fits + QStringLiteral("c")), GConvertError);
+    EXPECT_THROW(SqlStorageValue(table, table.fields.at(0), QStringLiteral("abcd")), GConvertError);
+}
+
 TEST(SelectStatementTest, FirstWordDecides)
 {
     EXPECT_TRUE(IsSelectStatement("SELECT 1"));

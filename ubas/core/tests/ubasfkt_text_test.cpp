@@ -52,6 +52,13 @@ TEST(UbasFktPadding, SpacePadInsertOverwriteCopy)
     EXPECT_EQ(CutToLength(QString::fromUtf8("a\U0001F600"), 2), "a");
     EXPECT_EQ(CutToLength(QString::fromUtf8("a\U0001F600"), 3), QString::fromUtf8("a\U0001F600"));
     EXPECT_EQ(CutToLength(QStringLiteral("abc"), 9), "abc");
+    // A letter and its combining marks stay together or go together.
+    EXPECT_EQ(CutToLength(QStringLiteral("Cafe\u0301"), 4), "Caf");
+    EXPECT_EQ(CutToLength(QStringLiteral("Cafe\u0301"), 5), QStringLiteral("Cafe\u0301"));
+    EXPECT_EQ(CutToLength(QStringLiteral("ae\u0323\u0302x"), 3), "a");
+    EXPECT_EQ(CutToLength(QString::fromUtf8("a\U0001F600\uFE0F"), 3), "a");
+    EXPECT_EQ(CutToLength(QStringLiteral("\u0301x"), 1), QStringLiteral("\u0301"));
+    EXPECT_EQ(PadStr(QStringLiteral("Cafe\u0301"), QStringLiteral(" "), 4), "Caf ");
     EXPECT_EQ(CutToLength(QStringLiteral("abc"), -1), "");
 
     struct InsertCase {

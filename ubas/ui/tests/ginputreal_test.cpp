@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -325,6 +326,38 @@ TEST_F(GInputRealTest, PastedLineBreaksBecomeBlanks)
     QApplication::clipboard()->setText("x\ny");
     framed.paste();
     EXPECT_EQ(framed.text(), "x y");
+}
+
+// An edit with a maximum length (the selector's call name) takes a
+// character outside the BMP whole or not at all, typed, composed through an
+// input method or set: the cut would leave half of it, which is no character.
+TEST_F(GInputRealTest, LengthCutNeverHalvesACharacter)
+{
+    const QString emoji = QString::fromUcs4(U"\U0001F600");
+    GInputReal plain;
+    plain.setMaxLength(3);
+    const auto typed = [&](const QString &before, const QString &text) {
+        plain.setText(before);
+        plain.setCursorPosition(int(before.size()));
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text);
+        QApplication::sendEvent(&plain, &press);
+        return plain.text();
+    };
+    const auto composed = [&](const QString &before, const QString &text) {
+        plain.setText(before);
+        plain.setCursorPosition(int(before.size()));
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QApplication::sendEvent(&plain, &commit);
+        return plain.text();
+    };
+    EXPECT_EQ(typed("ab", emoji), "ab");
+    EXPECT_EQ(typed("a", emoji), "a" + emoji);
+    EXPECT_EQ(composed("ab", emoji), "ab");
+    EXPECT_EQ(composed("a", QString::fromUtf8("€")), QString::fromUtf8("a€"));
+    plain.setText("ab" + emoji);
+    EXPECT_EQ(plain.text(), "ab");
+    EXPECT_EQ(plain.cursorPosition(), 2);
 }
 
 TEST_F(GInputRealTest, UpAndDownAreDroppedByTheEdit)
