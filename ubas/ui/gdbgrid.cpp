@@ -484,9 +484,18 @@ void GDBGrid::showFailure(const QString &message)
 
 // ---- The layout -----------------------------------------------------------------
 
+// Each load starts again from the user's group: a store that fell back to
+// "ADMIN" for one set would read "ADMIN"'s rows for every later one, so a
+// layout the group saved would not come back once another table was shown.
+bool GDBGrid::loadSet(const QString &verwend, const QString &master, const QString &section)
+{
+    m_loadStore->Clear();
+    return m_loadStore->LoadParams(this, verwend, master, section);
+}
+
 bool GDBGrid::LoadGridParams(const QString &verwend, const QString &master, const QString &section)
 {
-    if (!m_loadStore->LoadParams(this, verwend, master, section))
+    if (!loadSet(verwend, master, section))
         return false;
     applyGridSection(section);
     return true;
@@ -539,7 +548,7 @@ QString GDBGrid::columnTitle(const QString &headline) const
 bool GDBGrid::LoadColumnParams(const QString &verwend, const QString &master, const QString &section)
 {
     setUpdatesEnabled(false);
-    const bool found = m_loadStore->LoadParams(this, verwend, master, section);
+    const bool found = loadSet(verwend, master, section);
     if (found) {
         QList<GDBGridColumn> columns;
         QList<int> widths;

@@ -133,6 +133,7 @@ protected:
     bool viewportEvent(QEvent *event) override;
 
 private:
+    bool loadSet(const QString &verwend, const QString &master, const QString &section);
     void applyGridSection(const QString &section);
     void applyEditing();
     void applyHeaderLook();

@@ -742,6 +742,32 @@ TEST_F(DBGridTest, SavedLayoutReplacesOnlyTheGroupsRowsAndReadsBack)
     EXPECT_EQ(reread.DataModel()->headerData(0, Qt::Horizontal).toString(), notFound("TB001", "id"));
 }
 
+// One grid shows table after table: each load reads the group's own layout
+// of that table, also after a table for which only "ADMIN" or nobody had one,
+// and a layout just saved comes back on the next load.
+TEST_F(DBGridTest, EachLoadReadsTheGroupsOwnLayout)
+{
+    fill(3);
+    addParams("SALES", kUsage, kMaster, 10, kSection, {"FIELDNAME=name", "WIDTH=111"});
+    addParams("ADMIN", kUsage, kMaster, 10, kSection, {"FIELDNAME=day", "WIDTH=99"});
+    addParams("ADMIN", kUsage, "DBG-ADMINONLYCOL", 10, kSection, {"FIELDNAME=amount", "WIDTH=98"});
+    openTable();
+    const auto loaded = [&](const QString &master) {
+        EXPECT_TRUE(grid->LoadColumnParams(kUsage, master, kSection));
+        const QList<GDBGridColumn> &columns = grid->DataModel()->Columns();
+        return columns.isEmpty() ? QStringLiteral("<none>")
+                                 : columns.first().FieldName + QLatin1Char(' ') + QString::number(grid->ColumnWidth(0));
+    };
+    EXPECT_EQ(loaded(kMaster), "name 111");
+    EXPECT_EQ(loaded("DBG-ADMINONLYCOL"), "amount 98");
+    EXPECT_EQ(loaded(kMaster), "name 111");
+
+    grid->SetColumnWidth(0, 140);
+    ASSERT_TRUE(grid->SaveColumnParams(kUsage, kMaster, kSection));
+    EXPECT_EQ(loaded("DBG-ADMINONLYCOL"), "amount 98");
+    EXPECT_EQ(loaded(kMaster), "name 140");
+}
+
 struct FailedSaveCase {
     const char *name;
     const char *group;
