@@ -147,6 +147,10 @@ TGFRM_MNX::TGFRM_MNX(QWidget *parent) : QMainWindow(parent)
 
 TGFRM_MNX::~TGFRM_MNX()
 {
+    // A drop still waiting for its turn goes with the window: what follows
+    // lets events through, and its item dialog would open on a window half
+    // taken down.
+    QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
     // The administration windows write their last edits through the
     // selector's reader/writer: they go while it is still active.
     qDeleteAll(AdministrationWindows());

@@ -157,6 +157,20 @@ protected:
             QTest::qWait(10);
     }
 
+    // The item dialog notes the program of each file it is asked for and
+    // adds none; onAsk runs first.
+    void recordAskedPrograms(QStringList &programs, std::function<void()> onAsk = {})
+    {
+        window->SetItemDialog([&programs, onAsk](QWidget *, const QString &, GParams &params) {
+            if (onAsk)
+                onAsk();
+            GParam *param = nullptr;
+            if (params.FindParam("PROGNAME", QString(), param, 0))
+                programs.append(param->Value.toString());
+            return 0;
+        });
+    }
+
     std::unique_ptr<SavedFrameworkValues> saved;
     std::unique_ptr<TestInstallation> installation;
     std::shared_ptr<platform::db::Connection> sys;
@@ -528,12 +542,7 @@ TEST_F(Selector, ADropOfAFolderAndAFileAsksForTheFileOnly)
 {
     start();
     QStringList programs;
-    window->SetItemDialog([&](QWidget *, const QString &, GParams &params) {
-        GParam *param = nullptr;
-        if (params.FindParam("PROGNAME", QString(), param, 0))
-            programs.append(param->Value.toString());
-        return 0;
-    });
+    recordAskedPrograms(programs);
     const QString file = installation->file(QStringLiteral("lib/genere.ggg"));
     window->DropFiles({QUrl::fromLocalFile(installation->file(QStringLiteral("lib"))), QUrl::fromLocalFile(file),
                        QUrl(QStringLiteral("https://example.org/x.exe"))});
@@ -548,13 +557,7 @@ TEST_F(Selector, TheItemDialogOfADropOpensOnceTheDropIsOver)
     bool dropping = false;
     bool askedWhileDropping = false;
     QStringList programs;
-    window->SetItemDialog([&](QWidget *, const QString &, GParams &params) {
-        askedWhileDropping = askedWhileDropping || dropping;
-        GParam *param = nullptr;
-        if (params.FindParam("PROGNAME", QString(), param, 0))
-            programs.append(param->Value.toString());
-        return 0;
-    });
+    recordAskedPrograms(programs, [&] { askedWhileDropping = askedWhileDropping || dropping; });
     const QString file = installation->file(QStringLiteral("lib/genere.ggg"));
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(file)});
@@ -568,6 +571,34 @@ TEST_F(Selector, TheItemDialogOfADropOpensOnceTheDropIsOver)
 
     EXPECT_FALSE(askedWhileDropping);
     EXPECT_EQ(programs, QStringList{QFileInfo(file).absoluteFilePath()});
+}
+
+// Two drops in a row ask for their files in turn; a window taken down before
+// its drop is handled asks for nothing.
+TEST_F(Selector, DropsAreHandledInTurnAndNotAfterTheWindowIsGone)
+{
+    start();
+    QStringList programs;
+    recordAskedPrograms(programs);
+    const QString first = installation->file(QStringLiteral("lib/genere.ggg"));
+    installation->write(QStringLiteral("lib/second.ggg"), "second");
+    const QString second = installation->file(QStringLiteral("lib/second.ggg"));
+    const auto dropOn = [](QObject *target, const QString &file) {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(file)});
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        target->event(&drop);
+    };
+    dropOn(window.get(), first);
+    dropOn(window.get(), second);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(programs, (QStringList{QFileInfo(first).absoluteFilePath(), QFileInfo(second).absoluteFilePath()}));
+
+    programs.clear();
+    dropOn(window.get(), first);
+    window.reset();  // taking the window down lets events through
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(programs.isEmpty());
 }
 
 // The list help shows the items; the chosen call name goes into the field.

@@ -305,7 +305,14 @@ int GDRW::GetFieldSize(int channel, const QString &fieldName) const
 QString GDRW::FittedToField(int channel, const QString &fieldName, const QString &text) const
 {
     const int size = GetFieldSize(channel, fieldName);
-    return size > 0 ? CutToLength(text, size) : text;
+    if (size <= 0)
+        return text;
+    // The field counts characters, and one of two UTF-16 units is one
+    // character: cut by units, a name that fits would lose its end.
+    qsizetype end = 0;
+    for (int kept = 0; kept < size && end < text.size(); ++kept)
+        end += text.at(end).isHighSurrogate() && end + 1 < text.size() && text.at(end + 1).isLowSurrogate() ? 2 : 1;
+    return text.left(end);
 }
 
 void GDRW::ClearFileRecord(int channel)

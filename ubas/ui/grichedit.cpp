@@ -1,5 +1,8 @@
 #include "grichedit.h"
 
+#include <QTextBlock>
+#include <QTextFragment>
+
 GRichEdit::GRichEdit(QWidget *parent) : QTextEdit(parent), m_ec(new GEditControls(this))
 {
     setGeometry(0, 0, 200, 200);
@@ -43,7 +46,26 @@ void GRichEdit::PlaceDescriptor()
 
 QString GRichEdit::PlainText() const
 {
-    return toPlainText().remove(QChar::ObjectReplacementCharacter);
+    // Only the stand-ins of pictures go; the same character typed or read
+    // from the field is text. The plain text holds the stand-ins in the order
+    // of the document.
+    QList<bool> picture;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const bool image = fragment.charFormat().isImageFormat();
+            for (const QChar c : fragment.text())
+                if (c == QChar::ObjectReplacementCharacter)
+                    picture.append(image);
+        }
+    const QString text = toPlainText();
+    QString result;
+    result.reserve(text.size());
+    qsizetype standIn = 0;
+    for (const QChar c : text)
+        if (c != QChar::ObjectReplacementCharacter || !picture.value(standIn++, true))
+            result.append(c);
+    return result;
 }
 
 void GRichEdit::focusInEvent(QFocusEvent *event)

@@ -21,7 +21,8 @@ public:
     void PlaceDescriptor();
 
     // The text as the plain lines a memo keeps: a picture pasted into the
-    // edit has no text, so the character that stands for it goes.
+    // edit has no text, so the character that stands for it goes (the same
+    // character as text stays).
     QString PlainText() const;
 
     int EditListNr() const { return m_editListNr; }

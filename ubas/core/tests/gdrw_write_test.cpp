@@ -190,6 +190,36 @@ TEST_F(GDRWWriteTest, ALongUserNameIsStampedCutToItsField)
     EXPECT_EQ(r[2].toString(), longName.left(size));
 }
 
+// The field counts characters: a name of characters outside the basic
+// plane that fits goes in whole, a longer one is cut after whole characters.
+TEST_F(GDRWWriteTest, AUserNameIsCutToItsFieldByCharacters)
+{
+    platform::os::FixedClock clock(kNow);
+    const int ch = run(seAct00, 1, 1, 0).Kanal;
+    const int size = drw->GetFieldSize(ch, "user_name");
+    ASSERT_GT(size, 1);
+    const QString wide = QString::fromUcs4(U"\U0001D49C");  // two UTF-16 units
+    struct Case {
+        QString name;
+        QString stored;
+    };
+    const Case cases[] = {
+        {wide.repeated(size), wide.repeated(size)},
+        {wide.repeated(size + 3), wide.repeated(size)},
+        {QStringLiteral("\u00e9") + wide.repeated(size), QStringLiteral("\u00e9") + wide.repeated(size - 1)},
+    };
+    for (const Case &c : cases) {
+        G_USERNAME = c.name;
+        run(seAct00, 1, 1, 0);
+        op(seAct00, 7);
+        EXPECT_TRUE(drw->SetFieldValue(ch, "funktion", -1, "edited"));
+        drw->StampRecord(2, ch);
+        op(seAct00, 5);
+        EXPECT_EQ(G_DB_ERROR, 0) << G_DB_ERRTEXT.toStdString();
+        EXPECT_EQ(row(*appl, "T1", "a").value(2).toString(), c.stored);
+    }
+}
+
 TEST_F(GDRWWriteTest, SetFieldValueByNameOrNumber)
 {
     const int ch = run(seAct00, 1, 1, 0).Kanal;

@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextCursor>
+#include <QTextImageFormat>
 #include <gtest/gtest.h>
 
 namespace {
@@ -232,6 +234,23 @@ TEST_F(GInputControlsTest, RichEditWithoutWindowGetsItsDescriptorWithTheParent)
     EXPECT_EQ(rich.parentWidget(), &window);
     EXPECT_EQ(rich.EC()->DLBL_Text()->parentWidget(), &window);
     EXPECT_TRUE(rich.EC()->DLBL_Text()->isVisible());
+}
+
+// A memo's plain text leaves out what stands for a picture only: the same
+// character as text, line breaks and trailing blanks stay as they are.
+TEST_F(GInputControlsTest, RichEditPlainTextLeavesOutPicturesOnly)
+{
+    GRichEdit rich(&window);
+    const QString standIn(QChar::ObjectReplacementCharacter);
+    rich.setPlainText(QStringLiteral("Tor ") + standIn + QStringLiteral(" 2  \nHof\n\n"));
+    EXPECT_EQ(rich.PlainText(), rich.toPlainText());
+    QTextCursor cursor(rich.document());
+    cursor.setPosition(4);
+    QTextImageFormat picture;
+    picture.setName(QStringLiteral("karte.png"));
+    cursor.insertImage(picture);
+    EXPECT_EQ(rich.toPlainText().count(standIn), 2);
+    EXPECT_EQ(rich.PlainText(), QStringLiteral("Tor ") + standIn + QStringLiteral(" 2  \nHof\n\n"));
 }
 
 }  // namespace
