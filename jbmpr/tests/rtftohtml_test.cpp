@@ -354,4 +354,26 @@ TEST_F(HelpProjectTest, ACompartmentNamingAnotherFolderWritesNoPage)
     EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/H603.html")));
 }
 
+// A document kept in a text field rather than a BLOB keeps every character,
+// the euro sign and those beyond Latin-1 included.
+TEST_F(HelpProjectTest, ADocumentInATextFieldKeepsEveryCharacter)
+{
+    auto appl = platform::db::Connection::openAlias(QStringLiteral("vxadaten"));
+    appl->exec(QStringLiteral("DROP TABLE \"doc000\""));
+    appl->exec(QStringLiteral(
+        "CREATE TABLE \"doc000\" (\"docarchiv\" VARCHAR(20) NOT NULL, \"docregal\" VARCHAR(20) NOT NULL, "
+        "\"docfach\" VARCHAR(21) NOT NULL, \"lkz\" VARCHAR(2) NOT NULL, \"DocText\" VARCHAR(1000), "
+        "\"shortdesc\" VARCHAR(60), PRIMARY KEY (\"docarchiv\", \"docregal\", \"docfach\", \"lkz\")) WITHOUT ROWID"));
+    appl->exec(QStringLiteral("INSERT INTO \"doc000\" VALUES ('PROG-DSC-GENERAL', 'INSTALL', 'H100', '00', ?, 'x')"),
+               {QString::fromLatin1(kTables) + QStringLiteral("\\pard\\f0\\fs20 Gr\u00fc\u00dfe \u20ac \u0107\\par\r\n")});
+    addHelpProfile();
+    GDataConvert window;
+    GVARDefinition vars;
+    useLanguage00(window, vars);
+    window.StartConvert("HELP");
+    const QString page = helpFile("H100.html");
+    EXPECT_TRUE(page.endsWith("color=\"#\">Gr&#252;&#223;e &#8364; &#263;<br>\r\n</BODY>\r\n</HTML>\r\n"))
+        << page.toStdString();
+}
+
 }  // namespace

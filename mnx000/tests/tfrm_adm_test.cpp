@@ -540,3 +540,46 @@ TEST_F(AdmWindow, AnEditIsNotWrittenOverWhatAnotherWindowDidToItsRecord)
 }
 
 }  // namespace
+
+namespace {
+
+// Read again, the tree lists a set's sections by running number, so a new
+// child section's 0 comes first: a section inserted before it and one
+// appended after the last are numbered and shifted as ever, and a second
+// child section is still refused while 0 is taken.
+TEST_F(AdmWindow, SectionsAreNumberedAsEverAfterTheTreeIsReadAgain)
+{
+    auto window = open(QStringLiteral("000000100"));
+    const auto master = [&] {
+        return child(child(child(window->Tree()->topLevelItem(0), "ADMIN"), "000001"), "IPCALLNAME");
+    };
+    const auto newChild = [&] {
+        window->Tree()->setCurrentItem(master());
+        window->SoftKeyPress(11);  // into the list
+        window->SoftKeyPress(2);   // a new child section
+    };
+    answerNewSection(*window, QStringLiteral("CHILD"));
+    newChild();
+    ASSERT_EQ(sections("ADMIN", "000001", "IPCALLNAME"), (QStringList{"CHILD:0", "SETTINGS:20", "BOUNDS:40"}));
+
+    window->SoftKeyPress(11);
+    window->SoftKeyPress(6);  // the tree again
+    ASSERT_EQ(children(master()), (QStringList{"CHILD", "SETTINGS", "BOUNDS"}));
+    answerNewSection(*window, QStringLiteral("BEFORE"));
+    window->Tree()->setCurrentItem(master()->child(0));
+    window->SoftKeyPress(2);  // CREATE before the first
+    answerNewSection(*window, QStringLiteral("AFTER"));
+    window->Tree()->setCurrentItem(master()->child(3));
+    window->SoftKeyPress(3);  // APPEND after the last
+    const QStringList numbered = {"BEFORE:0", "CHILD:20", "SETTINGS:40", "BOUNDS:80", "AFTER:100"};
+    EXPECT_EQ(children(master()), (QStringList{"BEFORE", "CHILD", "SETTINGS", "BOUNDS", "AFTER"}));
+    EXPECT_EQ(sections("ADMIN", "000001", "IPCALLNAME"), numbered);
+    EXPECT_TRUE(inival("IPCALLNAME", 80).startsWith("MNXNAME=y\r\n"));
+
+    answerNewSection(*window, QStringLiteral("SECOND"));
+    newChild();
+    EXPECT_EQ(sections("ADMIN", "000001", "IPCALLNAME"), numbered);
+    EXPECT_EQ(children(master()).size(), 5);
+}
+
+}  // namespace

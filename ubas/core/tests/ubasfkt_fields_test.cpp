@@ -119,6 +119,9 @@ TEST(UbasFktEditMarks, ShiftCutsAndPadsToTheLength)
     EXPECT_EQ(ApplyShiftMarks(2, QStringLiteral("ab"), QString::fromUtf8("a\U0001F600")), "a ");
     EXPECT_EQ(ApplyShiftMarks(3, QStringLiteral("ab"), QString::fromUtf8("a\U0001F600b")),
               QString::fromUtf8("a\U0001F600"));
+    // A letter that loses its combining accent to the cut goes with it; the
+    // blank in its place keeps the value at its length.
+    EXPECT_EQ(ApplyShiftMarks(4, QString(), QStringLiteral("Cafe\u0301")), "Caf ");
 }
 
 // The alias list needs the database layer; skipped while it is not usable.

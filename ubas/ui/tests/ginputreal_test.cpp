@@ -358,6 +358,19 @@ TEST_F(GInputRealTest, LengthCutNeverHalvesACharacter)
     plain.setText("ab" + emoji);
     EXPECT_EQ(plain.text(), "ab");
     EXPECT_EQ(plain.cursorPosition(), 2);
+    // Pasted, at the end or into the middle, where the half left behind
+    // stands between two other characters.
+    const auto pasted = [&](const QString &before, int cursor, const QString &text) {
+        plain.setText(before);
+        plain.setCursorPosition(cursor);
+        QApplication::clipboard()->setText(text);
+        plain.paste();
+        return plain.text();
+    };
+    EXPECT_EQ(pasted("", 0, "ab" + emoji), "ab");
+    EXPECT_EQ(pasted("ac", 1, emoji), "ac");
+    EXPECT_EQ(plain.cursorPosition(), 1);
+    EXPECT_EQ(pasted("", 0, "a" + emoji), "a" + emoji);
 }
 
 TEST_F(GInputRealTest, UpAndDownAreDroppedByTheEdit)
