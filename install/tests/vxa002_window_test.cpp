@@ -13,6 +13,7 @@
 #include "tempdir.h"
 #include "testinstallation.h"
 
+#include "platform/db/database.h"
 #include "platform/os/paths.h"
 
 #include <QComboBox>
@@ -352,6 +353,47 @@ TEST(UpdateInstallationTest, ModuleCommentsOfTheMediumFollowTheLanguage)
         EXPECT_NE(comment, group + QStringLiteral("Comment"));
         EXPECT_EQ(w.RE_Info->toPlainText(), comment) << row;
     }
+}
+
+// An update from a medium laid out like the installation medium renews the
+// programs, pictures and help texts and leaves what the office made: its
+// tables and rows, the configuration and the copy selections.
+TEST(UpdateInstallationTest, UpdateKeepsTheDataAndTheConfigurationOfTheInstallation)
+{
+    testUi()->clear();
+    SavedFrameworkValues savedValues;
+    TestInstallation installation;
+    auto appl = platform::db::Connection::openAlias(QStringLiteral("vxadaten"));
+    appl->exec(QStringLiteral("CREATE TABLE KUNDE (PNUMMER INTEGER PRIMARY KEY, NAME VARCHAR(30))"));
+    appl->exec(QStringLiteral("INSERT INTO KUNDE VALUES (1, 'Anna')"));
+    appl.reset();
+    const QByteArray config = content(installation.file("lib/genere.ggg")) + "# set by the office\r\n";
+    installation.write("lib/genere.ggg", config);
+
+    TestDir medium;
+    for (const char *file : {"bin/kln000", "lib/pictures/neu.png", "lib/hlp/fchelp00.rtf", "lib/genere.ggg",
+                             "daten/appl.sqlite", "daten/System/system.sqlite"})
+        medium.write(QString::fromLatin1(file), QByteArray("new ") + file);
+    QByteArray modules = content(installation.file("daten/updmodules.txt"));
+    modules.replace("PATHSOURCE=\\media\\cdrom", "PATHSOURCE=" + platform::os::windowsPath(medium.path()).toUtf8());
+    installation.write("daten/updmodules.txt", modules);
+
+    TGVxa002 w;
+    ASSERT_EQ(w.CheckList().rowCount(), 2);
+    for (int row = 0; row < w.CheckList().rowCount(); ++row)
+        w.CheckList().item(row)->setCheckState(Qt::Checked);
+    w.Btn_StartClick();
+    EXPECT_TRUE(testUi()->messageTexts().isEmpty()) << testUi()->messageTexts().join("|").toStdString();
+
+    EXPECT_EQ(content(installation.file("bin/kln000")), "new bin/kln000");
+    EXPECT_EQ(content(installation.file("lib/pictures/neu.png")), "new lib/pictures/neu.png");
+    EXPECT_EQ(content(installation.file("lib/hlp/fchelp00.rtf")), "new lib/hlp/fchelp00.rtf");
+    EXPECT_EQ(content(installation.file("lib/genere.ggg")), config);
+    EXPECT_EQ(content(installation.file("daten/updmodules.txt")), modules);
+    const auto rows = platform::db::Connection::openAlias(QStringLiteral("vxadaten"))
+                          ->selectAll(QStringLiteral("SELECT NAME FROM KUNDE"));
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0][0].toString(), "Anna");
 }
 
 }  // namespace

@@ -46,14 +46,9 @@ protected:
     void createAddressTable()
     {
         auto appl = platform::db::Connection::openAlias(QStringLiteral("vxadaten"));
-        QString columns = QStringLiteral("\"PNUMMER\" INTEGER NOT NULL");
-        for (const char *name : {"TITEL", "NAME", "VORNAME", "NAME1", "NAME2", "STRASSE", "GEBIET", "PLZ", "ORT",
-                                 "POSTFACH", "TELEFON1", "TELEFON2", "TELEFON3", "TELEFON6", "TELEFON7", "TELEFON8",
-                                 "TELEFON9", "FAX1", "FAX6", "KZTYP"})
-            columns += QStringLiteral(", \"%1\" VARCHAR(40)").arg(QString::fromLatin1(name));
-        for (int n = 1; n <= 10; ++n)
-            columns += QStringLiteral(", \"EMAIL%1\" VARCHAR(60)").arg(n);
-        appl->exec(QStringLiteral("CREATE TABLE \"adr000\" (%1, PRIMARY KEY (\"PNUMMER\")) WITHOUT ROWID").arg(columns));
+        appl->exec(QStringLiteral("CREATE TABLE \"adr000\" (\"PNUMMER\" INTEGER NOT NULL%1, PRIMARY KEY (\"PNUMMER\")) "
+                                  "WITHOUT ROWID")
+                       .arg(addressColumns(false)));
         const auto add = [&](int number, const QVariantMap &values) {
             QStringList names{QStringLiteral("\"PNUMMER\"")};
             QStringList marks{QStringLiteral("?")};
@@ -450,6 +445,25 @@ TEST_F(AddressTest, AnEscapedSemicolonStaysInItsPartOfTheCard)
                                     QByteArray("BEGIN:VCARD\r\n") + cases[1].line + "\r\nEND:VCARD\r\n");
     EXPECT_EQ(csv, kHeader + "\r\n");
     EXPECT_TRUE(window->ErrorFlag());
+}
+
+// An address table made in the table editor the way an office types it:
+// column names in lower case, the number as the row's own key, more fields
+// beside the address ones.
+TEST_F(AddressTest, ATableWithLowerCaseNamesAndARowKeyExportsItsAddresses)
+{
+    auto appl = platform::db::Connection::openAlias(QStringLiteral("vxadaten"));
+    appl->exec(QStringLiteral("CREATE TABLE adr000 (pnummer INTEGER PRIMARY KEY, notiz MEMO, gebdat DATE%1)")
+                   .arg(addressColumns(true)));
+    appl->exec(QStringLiteral("INSERT INTO adr000 (pnummer, name, vorname, email1, telefon1, notiz) VALUES "
+                              "(1, 'Muster', 'Anna', 'a@example.org', '+41 (31) 1-2', 'Kundin'), "
+                              "(150000, 'Firma', 'Beat', NULL, '031 5', NULL)"));
+    EXPECT_EQ(exportTo(QStringLiteral("PSIONP")), "1;Muster,Ann;0041 31 12;P\r\n");
+    EXPECT_EQ(exportTo(QStringLiteral("PSIONF")), "1;Firma,Bea;031 5;F\r\n");
+    const QString ldif = exportTo(QStringLiteral("NETSCL"));
+    EXPECT_TRUE(ldif.startsWith("dn: cn=Anna Muster,mail=a@example.org\r\n")) << ldif.toStdString();
+    EXPECT_TRUE(ldif.contains("\r\ngivenname: Anna\r\nsn: Muster\r\n")) << ldif.toStdString();
+    EXPECT_TRUE(messageWindows.isEmpty()) << messageWindows.join('|').toStdString();
 }
 
 TEST_F(AddressTest, ANumberThatIsNoneEndsTheExportWhenTheKindDependsOnIt)

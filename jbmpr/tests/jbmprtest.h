@@ -47,6 +47,23 @@ protected:
                   {tab, argument, lfdNr, value});
     }
 
+    // The address fields after the number, each as ", name type", the
+    // names in upper or in lower case.
+    static QString addressColumns(bool lowerCase)
+    {
+        QString columns;
+        const auto add = [&](const QString &name, const char *type) {
+            columns += QStringLiteral(", \"%1\" %2").arg(lowerCase ? name.toLower() : name, QString::fromLatin1(type));
+        };
+        for (const char *name : {"TITEL", "NAME", "VORNAME", "NAME1", "NAME2", "STRASSE", "GEBIET", "PLZ", "ORT",
+                                 "POSTFACH", "TELEFON1", "TELEFON2", "TELEFON3", "TELEFON6", "TELEFON7", "TELEFON8",
+                                 "TELEFON9", "FAX1", "FAX6", "KZTYP"})
+            add(QString::fromLatin1(name), "VARCHAR(40)");
+        for (int n = 1; n <= 10; ++n)
+            add(QStringLiteral("EMAIL%1").arg(n), "VARCHAR(60)");
+        return columns;
+    }
+
     // A conversion profile's definition: the "T0180" row and its two sides.
     void addDefinition(const QString &profile, int lfdNr, const QString &name, const QString &sourceSide,
                        const QString &destinationSide)

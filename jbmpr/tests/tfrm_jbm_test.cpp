@@ -316,6 +316,40 @@ TEST_F(JobRunnerTest, RunLinesStartTheNamedConversionAndTheNumberSeriesEditor)
     EXPECT_EQ(editors, 1);
 }
 
+// A job that takes the address table out to vCards and reads the cards back
+// into an address CSV: the second conversion of the job runs as the first,
+// and the cards the export writes are the cards the import reads.
+TEST_F(JobRunnerTest, AJobExportsAddressesAndReadsTheCardsBack)
+{
+    appl->exec(QStringLiteral("CREATE TABLE kunde (pnummer INTEGER PRIMARY KEY%1)").arg(addressColumns(true)));
+    appl->exec(QStringLiteral("INSERT INTO kunde (pnummer, name, vorname, strasse, ort, plz, telefon1, email1) "
+                              "VALUES (7, 'Muster', 'Anna', 'Weg 1', 'Bern', '3000', '031 1', 'a@example.org')"));
+    addDefinition(QStringLiteral("OUT"), 1, QStringLiteral("OUT1"), profileSide("ADRES", "T", "vxadaten", "kunde"),
+                  profileSide("PSION5", "F", dir, "cards.vcf!"));
+    addDefinition(QStringLiteral("IN"), 1, QStringLiteral("IN1"), profileSide("PSION5", "F", dir, "cards.vcf"),
+                  profileSide("CSV", "F", dir, "back.csv!"));
+    addLine("J", 1, "VAR $GVXAPROGARG=OUT");
+    addLine("J", 2, "RUN D01000");
+    addLine("J", 3, "VAR $GVXAPROGARG=IN");
+    addLine("J", 4, "RUN D01000");
+    convertScript = [](GDataConvert &window) {
+        window.DoActivate();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window.Finished(); }));
+    };
+    TFRM_JBM window;
+    window.RunJob(QStringLiteral("J"));
+    EXPECT_EQ(conversions, (QStringList{"OUT", "IN"}));
+    EXPECT_EQ(AbortCode, 0);
+    QFile back(dir + "back.csv");
+    ASSERT_TRUE(back.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(back.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2) << lines.join('|').toStdString();
+    // A field empty in the table goes out as one blank and comes back so;
+    // TELEFON7, FAX2 and KZTYP have no place on a card.
+    EXPECT_EQ(lines[1].toStdString(), "7;Muster;Anna; ; ; ;031 1; ; ;; ; ;; ;a@example.org; ;Bern;3000;Weg 1; ;;");
+    EXPECT_TRUE(messageWindows.isEmpty()) << messageWindows.join('|').toStdString();
+}
+
 TEST_F(JobRunnerTest, RunTypeDtcRunsTheProfileOrTheInteractiveWindow)
 {
     struct Case {
