@@ -283,11 +283,10 @@ bool GAdmShowValues::WriteValues()
         return false;
     if (!stillStored()) {
         if (m_msgBar)
-            m_msgBar->ShowMessageInBar((G_LANGUAGE == QLatin1String("01")
-                                            ? QStringLiteral("Parameter record not written (%1/%2/%3/%4/%5): another "
-                                                             "window has changed or deleted it")
-                                            : QStringLiteral("Parametersatz nicht geschrieben (%1/%2/%3/%4/%5): ein "
-                                                             "anderes Fenster hat ihn geändert oder gelöscht"))
+            m_msgBar->ShowMessageInBar(InLanguage(QStringLiteral("Parametersatz nicht geschrieben (%1/%2/%3/%4/%5): "
+                                                                 "ein anderes Fenster hat ihn geändert oder gelöscht"),
+                                                  QStringLiteral("Parameter record not written (%1/%2/%3/%4/%5): "
+                                                                 "another window has changed or deleted it"))
                                            .arg(m_skp.UserName, m_skp.Verwend, m_skp.Master)
                                            .arg(m_skp.Lfdnr)
                                            .arg(m_storedSlave),

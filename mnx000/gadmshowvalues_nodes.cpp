@@ -74,11 +74,10 @@ bool GAdmShowValues::numberTaken(QTreeWidgetItem *parent, int lfdnr)
         const GTRE_Object *sibling = GAdmTreeView::Object(parent->child(i));
         if (sibling && sibling->RecordNode && sibling->Lfdnr == lfdnr) {
             if (m_msgBar)
-                m_msgBar->ShowMessageInBar((G_LANGUAGE == QLatin1String("01")
-                                                ? QStringLiteral("Parameter record not written: running number %1 "
-                                                                 "belongs to %2")
-                                                : QStringLiteral("Parametersatz nicht geschrieben: die laufende "
-                                                                 "Nummer %1 hat schon %2"))
+                m_msgBar->ShowMessageInBar(InLanguage(QStringLiteral("Parametersatz nicht geschrieben: die "
+                                                                     "laufende Nummer %1 hat schon %2"),
+                                                      QStringLiteral("Parameter record not written: running number "
+                                                                     "%1 belongs to %2"))
                                                .arg(lfdnr)
                                                .arg(parent->child(i)->text(0)),
                                            0, msWarnung);

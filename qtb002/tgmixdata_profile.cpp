@@ -97,16 +97,9 @@ void commitProfile(std::optional<platform::db::WriteTransaction> &transaction, Q
     }
 }
 
-// The mixer's own texts go to the user in the user's language, as the
-// numbered messages beside them do: English for "01", else German.
-QString inLanguage(const QString &german, const QString &english)
-{
-    return G_LANGUAGE == QLatin1String("01") ? english : german;
-}
-
 QString tooLong(const QString &what, int length)
 {
-    return inLanguage(QStringLiteral("Das Mix-Profil wurde nicht gespeichert: %1 hat mehr als %2 Zeichen"),
+    return InLanguage(QStringLiteral("Das Mix-Profil wurde nicht gespeichert: %1 hat mehr als %2 Zeichen"),
                       QStringLiteral("The mix profile was not written: %1 has more than %2 characters"))
         .arg(what, QString::number(length));
 }
@@ -191,25 +184,25 @@ QString TGMixData::profileRefusal(GDSReadTab &tab)
 {
     const QString name = EDTI_MixTyp->Caption();
     if (name.size() > kListNameLength)
-        return tooLong(inLanguage(QStringLiteral("der Profilname"), QStringLiteral("the profile name")),
+        return tooLong(InLanguage(QStringLiteral("der Profilname"), QStringLiteral("the profile name")),
                        kListNameLength);
     for (const Side side : {sideSource, sideDest}) {
         const bool source = side == sideSource;
-        const QString which = source ? inLanguage(QStringLiteral("der Quelle"), QStringLiteral("source"))
-                                     : inLanguage(QStringLiteral("des Ziels"), QStringLiteral("destination"));
+        const QString which = source ? InLanguage(QStringLiteral("der Quelle"), QStringLiteral("source"))
+                                     : InLanguage(QStringLiteral("des Ziels"), QStringLiteral("destination"));
         const struct {
             GPInputVirtual *input;
             QString what;
             int length;
         } values[] = {
             {source ? EDTI_SepSrc : EDTI_SepDst,
-             inLanguage(QStringLiteral("das Trennzeichen %1"), QStringLiteral("the %1 separator")), kSeparatorLength},
+             InLanguage(QStringLiteral("das Trennzeichen %1"), QStringLiteral("the %1 separator")), kSeparatorLength},
             {source ? EDTI_AliasSrc : EDTI_AliasDst,
-             inLanguage(QStringLiteral("der Alias oder das Verzeichnis %1"),
+             InLanguage(QStringLiteral("der Alias oder das Verzeichnis %1"),
                         QStringLiteral("the %1 alias or directory")),
              kAliasLength},
             {source ? EDTI_TableSrc : EDTI_TableDst,
-             inLanguage(QStringLiteral("der Tabellen- oder Dateiname %1"), QStringLiteral("the %1 table or file name")),
+             InLanguage(QStringLiteral("der Tabellen- oder Dateiname %1"), QStringLiteral("the %1 table or file name")),
              kTableLength},
         };
         for (const auto &value : values) {
@@ -218,14 +211,14 @@ QString TGMixData::profileRefusal(GDSReadTab &tab)
         }
         for (const QString &field : ChosenFields(side)) {
             if (field.size() > kFieldLength)
-                return tooLong(inLanguage(QStringLiteral("das Feld \"%2\" %1"), QStringLiteral("the %1 field \"%2\""))
+                return tooLong(InLanguage(QStringLiteral("das Feld \"%2\" %1"), QStringLiteral("the %1 field \"%2\""))
                                    .arg(which, field),
                                kFieldLength);
         }
     }
     const QString other = nameSharingKey(tab, name);
     if (!other.isEmpty())
-        return inLanguage(QStringLiteral("Das Mix-Profil wurde nicht gespeichert: seine ersten %1 Zeichen sind die "
+        return InLanguage(QStringLiteral("Das Mix-Profil wurde nicht gespeichert: seine ersten %1 Zeichen sind die "
                                          "des Profils \"%2\""),
                           QStringLiteral("The mix profile was not written: its first %1 characters are those of the "
                                          "profile \"%2\""))
@@ -273,7 +266,7 @@ void TGMixData::MWriteMixProfile()
     // saved only when every row was written, else why the first was not
     // (a name longer than the names' column, a locked or read-only table).
     const auto keepFailure =
-        firstFailure(failure, inLanguage(QStringLiteral("Das Mix-Profil konnte nicht gespeichert werden"),
+        firstFailure(failure, InLanguage(QStringLiteral("Das Mix-Profil konnte nicht gespeichert werden"),
                                          QStringLiteral("The mix profile could not be written")));
     keepFailure(WriteProfileName(tab));
     keepFailure(WriteProfileSides(tab));
@@ -302,7 +295,7 @@ void TGMixData::MDeleteMixProfile()
         return;
     }
     const auto keepFailure =
-        firstFailure(failure, inLanguage(QStringLiteral("Das Mix-Profil konnte nicht gelöscht werden"),
+        firstFailure(failure, InLanguage(QStringLiteral("Das Mix-Profil konnte nicht gelöscht werden"),
                                          QStringLiteral("The mix profile could not be deleted")));
     keepFailure(DeleteProfileName(tab));
     // Rows that another stored name shares stay with that profile.

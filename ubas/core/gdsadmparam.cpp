@@ -53,11 +53,6 @@ QString columnText(const DataSet &ds, int column)
     return value.isNull() ? QString() : value.toString();
 }
 
-bool english()
-{
-    return G_LANGUAGE == QLatin1String("01");
-}
-
 // The last line of a data-error text: the engine's message without the
 // "Channel: Table:" head.
 QString errorMessage()
@@ -551,8 +546,8 @@ bool GDSAdmParam::WriteParamRecord(int flag)
     if (written)
         return true;
     G_DB_ERROR = 1;
-    return reportFailure(english() ? QStringLiteral("Parameter record not written")
-                                   : QStringLiteral("Parametersatz nicht geschrieben"));
+    return reportFailure(InLanguage(QStringLiteral("Parametersatz nicht geschrieben"),
+                                    QStringLiteral("Parameter record not written")));
 }
 
 bool GDSAdmParam::DeleteRecord()
@@ -571,8 +566,8 @@ bool GDSAdmParam::DeleteRecord()
     if (!flag)
         return true;
     G_DB_ERROR = 1;
-    return reportFailure(english() ? QStringLiteral("Parameter record not deleted")
-                                   : QStringLiteral("Parametersatz nicht gelöscht"));
+    return reportFailure(InLanguage(QStringLiteral("Parametersatz nicht gelöscht"),
+                                    QStringLiteral("Parameter record not deleted")));
 }
 
 // Only the rows of the given group are selected (never the "ADMIN"
@@ -592,8 +587,8 @@ bool GDSAdmParam::DeleteParamRecords(const QString &userGroup, const QString &ve
     if (!m_drw || !m_drw->Active())
         return false;
     if (!openSelection(userGroup, verwend, master))
-        return reportFailure(english() ? QStringLiteral("Parameter records not deleted")
-                                       : QStringLiteral("Parametersätze nicht gelöscht"));
+        return reportFailure(InLanguage(QStringLiteral("Parametersätze nicht gelöscht"),
+                                        QStringLiteral("Parameter records not deleted")));
     const DataSet *ds = channelDataSet();
     auto matches = [&](const RowKey &row) {
         return (userGroup.isEmpty() || row.userName == userGroup) && (verwend.isEmpty() || row.verwend == verwend)

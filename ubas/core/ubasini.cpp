@@ -351,6 +351,11 @@ bool SysIniTerminateRequested()
     return terminateRequested;
 }
 
+QString InLanguage(const QString &german, const QString &english)
+{
+    return G_LANGUAGE == QLatin1String("01") ? english : german;
+}
+
 void SysIniStart(QObject *owner, const QString &moduleCode, GStartupSeparators separators)
 {
     Q_UNUSED(owner);

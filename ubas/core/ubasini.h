@@ -99,6 +99,10 @@ void SysIniStart(QObject *owner, const QString &moduleCode,
 // the application to end.
 bool SysIniTerminateRequested();
 
+// A text of the program's own in the user's language (G_LANGUAGE): the
+// English one for "01", else the German one.
+QString InLanguage(const QString &german, const QString &english);
+
 // KEY=VALUE lines: 1 for a KEY=VALUE line, 0 for a section line, 2 otherwise.
 int GetIniLineType(const QString &line);
 // The key part; cutComment 1 cuts it before a "#" that is not its first character.

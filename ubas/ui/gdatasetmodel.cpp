@@ -20,11 +20,6 @@ using platform::db::TableCursor;
 
 namespace {
 
-bool english()
-{
-    return G_LANGUAGE == QLatin1String("01");
-}
-
 bool isMemo(FieldType type)
 {
     return type == FieldType::Memo || type == FieldType::FmtMemo;
@@ -613,7 +608,7 @@ QString GDataSetModel::displayText(const QVariant &value, FieldType type) const
     if (isMemo(type))
         return QStringLiteral("(Memo)");
     if (type == FieldType::Graphic)
-        return english() ? QStringLiteral("(Picture)") : QStringLiteral("(Bild)");
+        return InLanguage(QStringLiteral("(Bild)"), QStringLiteral("(Picture)"));
     if (isBinary(type))
         return QStringLiteral("(Blob)");
     return ValueToText(value);
@@ -681,9 +676,11 @@ void GDataSetModel::reportFailure(const QString &reason, bool edit)
 {
     QString text;
     if (edit)
-        text = english() ? QStringLiteral("The change was not saved: ") : QStringLiteral("Die Änderung wurde nicht gespeichert: ");
+        text = InLanguage(QStringLiteral("Die Änderung wurde nicht gespeichert: "),
+                          QStringLiteral("The change was not saved: "));
     else
-        text = english() ? QStringLiteral("The rows could not be read: ") : QStringLiteral("Die Zeilen konnten nicht gelesen werden: ");
+        text = InLanguage(QStringLiteral("Die Zeilen konnten nicht gelesen werden: "),
+                          QStringLiteral("The rows could not be read: "));
     emit failed(text + reason);
 }
 
@@ -700,8 +697,8 @@ bool GDataSetModel::setData(const QModelIndex &index, const QVariant &value, int
         return true;
     DataSet *ds = browsing();
     if (!ds) {
-        reportFailure(english() ? QStringLiteral("the row is being edited elsewhere or the data set is closed")
-                                : QStringLiteral("die Zeile wird anderswo bearbeitet oder die Daten sind geschlossen"),
+        reportFailure(InLanguage(QStringLiteral("die Zeile wird anderswo bearbeitet oder die Daten sind geschlossen"),
+                                 QStringLiteral("the row is being edited elsewhere or the data set is closed")),
                       true);
         return false;
     }
@@ -714,8 +711,8 @@ bool GDataSetModel::setData(const QModelIndex &index, const QVariant &value, int
     }
     try {
         if (!stepTo(*ds, row)) {
-            reportFailure(english() ? QStringLiteral("the row was changed by another user")
-                                    : QStringLiteral("die Zeile wurde von einem anderen Benutzer geändert"),
+            reportFailure(InLanguage(QStringLiteral("die Zeile wurde von einem anderen Benutzer geändert"),
+                                     QStringLiteral("the row was changed by another user")),
                           true);
             scheduleResync();
             return false;

@@ -40,11 +40,6 @@ const GDBGridOptions kDefaultOptions = GDBGridOption::Editing | GDBGridOption::T
 constexpr int kDefaultColWidth = 64;
 constexpr int kDefaultRowHeight = 20;
 
-bool english()
-{
-    return G_LANGUAGE == QLatin1String("01");
-}
-
 QString textParam(GDSAdmParam &store, const QString &section, const QString &key)
 {
     QString value;
@@ -575,8 +570,8 @@ bool GDBGrid::LoadColumnParams(const QString &verwend, const QString &master, co
 
 bool GDBGrid::SaveColumnParams(const QString &verwend, const QString &master, const QString &section)
 {
-    const QString failure = english() ? QStringLiteral("The column layout was not saved: ")
-                                      : QStringLiteral("Das Spaltenlayout wurde nicht gespeichert: ");
+    const QString failure = InLanguage(QStringLiteral("Das Spaltenlayout wurde nicht gespeichert: "),
+                                       QStringLiteral("The column layout was not saved: "));
     if (!m_drw || !m_drw->Active()) {
         showFailure(failure + QStringLiteral("the data reader/writer is not active"));
         return false;

@@ -22,11 +22,6 @@ namespace {
 constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 25;
 
-bool english()
-{
-    return G_LANGUAGE == QLatin1String("01");
-}
-
 QLabel *newImage(QWidget *parent, const QPixmap &picture, const QRect &bounds)
 {
     auto *image = new QLabel(parent);
@@ -77,8 +72,8 @@ GInfoShowWin::GInfoShowWin(QWidget *owner)
     resize(kWidth, kHeight);
     m_logoImage = newImage(this, m_logo, QRect(20, 20, 72, 40));
     m_separatorImage = newImage(this, m_separator, QRect(120, 118, 330, 6));
-    m_closeButton = newButton(this, english() ? QStringLiteral("Close") : QStringLiteral("Schließen"), 20, 85);
-    m_helpButton = newButton(this, english() ? QStringLiteral("Help") : QStringLiteral("Hilfe"), 20, 130);
+    m_closeButton = newButton(this, InLanguage(QStringLiteral("Schließen"), QStringLiteral("Close")), 20, 85);
+    m_helpButton = newButton(this, InLanguage(QStringLiteral("Hilfe"), QStringLiteral("Help")), 20, 130);
     connect(m_closeButton, &QPushButton::clicked, this, &QWidget::close);
     connect(m_helpButton, &QPushButton::clicked, this, &GInfoShowWin::OpenHelp);
 }
