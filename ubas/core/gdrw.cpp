@@ -308,11 +308,12 @@ QString GDRW::FittedToField(int channel, const QString &fieldName, const QString
     if (size <= 0)
         return text;
     // The field counts characters, and one of two UTF-16 units is one
-    // character: cut by units, a name that fits would lose its end.
+    // character: cut by units, a name that fits would lose its end. At the
+    // cut CutToLength still leaves out a letter whose marks would go.
     qsizetype end = 0;
     for (int kept = 0; kept < size && end < text.size(); ++kept)
         end += text.at(end).isHighSurrogate() && end + 1 < text.size() && text.at(end + 1).isLowSurrogate() ? 2 : 1;
-    return text.left(end);
+    return CutToLength(text, int(end));
 }
 
 void GDRW::ClearFileRecord(int channel)

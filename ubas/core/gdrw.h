@@ -121,7 +121,7 @@ public:
     // The size of the first field descriptor of that name (exact); 0 when none.
     int GetFieldSize(int channel, const QString &fieldName) const;
     // The text cut to that field's size in characters, never inside a pair of
-    // UTF-16 units; as it is without a size.
+    // UTF-16 units nor between a letter and its marks; as it is without a size.
     QString FittedToField(int channel, const QString &fieldName, const QString &text) const;
     // Empties the pending record of a text-file channel.
     void ClearFileRecord(int channel);

@@ -191,7 +191,8 @@ TEST_F(GDRWWriteTest, ALongUserNameIsStampedCutToItsField)
 }
 
 // The field counts characters: a name of characters outside the basic
-// plane that fits goes in whole, a longer one is cut after whole characters.
+// plane that fits goes in whole, a longer one is cut after whole characters
+// and never between a letter and its accent.
 TEST_F(GDRWWriteTest, AUserNameIsCutToItsFieldByCharacters)
 {
     platform::os::FixedClock clock(kNow);
@@ -207,6 +208,9 @@ TEST_F(GDRWWriteTest, AUserNameIsCutToItsFieldByCharacters)
         {wide.repeated(size), wide.repeated(size)},
         {wide.repeated(size + 3), wide.repeated(size)},
         {QStringLiteral("\u00e9") + wide.repeated(size), QStringLiteral("\u00e9") + wide.repeated(size - 1)},
+        // An accent given as a mark of its own is not cut off its letter.
+        {wide.repeated(size - 1) + QStringLiteral("e\u0301"), wide.repeated(size - 1)},
+        {wide.repeated(size - 2) + QStringLiteral("e\u0301"), wide.repeated(size - 2) + QStringLiteral("e\u0301")},
     };
     for (const Case &c : cases) {
         G_USERNAME = c.name;

@@ -254,3 +254,27 @@ TEST_F(GInputControlsTest, RichEditPlainTextLeavesOutPicturesOnly)
 }
 
 }  // namespace
+
+namespace {
+
+// A picture in a table cell goes too; the stand-in typed after the table
+// keeps its place among the document's stand-ins.
+TEST_F(GInputControlsTest, RichEditPlainTextLeavesOutAPictureInATable)
+{
+    GRichEdit rich(&window);
+    QTextCursor cursor(rich.document());
+    cursor.insertText(QStringLiteral("A"));
+    cursor.insertTable(1, 2);
+    QTextImageFormat picture;
+    picture.setName(QStringLiteral("karte.png"));
+    cursor.insertImage(picture);
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(QString(QChar::ObjectReplacementCharacter) + QStringLiteral("B"));
+    const QString shown = rich.toPlainText();
+    ASSERT_EQ(shown.count(QChar::ObjectReplacementCharacter), 2);
+    QString expected = shown;
+    expected.remove(shown.indexOf(QChar::ObjectReplacementCharacter), 1);
+    EXPECT_EQ(rich.PlainText(), expected);
+}
+
+}  // namespace
