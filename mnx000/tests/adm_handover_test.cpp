@@ -7,6 +7,10 @@
 #include "gadmshowvalues.h"
 #include "ginputreal.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QTest>
+
 namespace {
 
 using admtest::Row;
@@ -124,6 +128,22 @@ TEST_F(AdmHandOver, ADeletedSectionIsMissingAndTheRestOfTheSetStays)
     ASSERT_TRUE(editor->DeleteNode(salesFront->parent()));
     EXPECT_EQ(read(QStringLiteral("SALES"), QStringLiteral("BOUNDS"), QStringLiteral("TOP")), "10");
     EXPECT_EQ(sections("SALES", "005000", "HANDFORM"), QStringList());
+}
+
+// A value pasted with a line break stays one line: it cannot add a key.
+TEST_F(AdmHandOver, APastedLineBreakGivesNoSecondKey)
+{
+    editor->show();
+    editor->ShowValues(adminFront);
+    editor->Ipr()->setFocus();
+    editor->Ipr()->selectAll();
+    QGuiApplication::clipboard()->setText(QStringLiteral("Erste\nWIDTH=9"));
+    QTest::keyClick(editor->Ipr(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(editor->Ipr()->text(), "Erste WIDTH=9");
+    editor->EditKey(GAdmShowValues::keyEnter);
+    ASSERT_TRUE(editor->WriteValues());
+    EXPECT_EQ(read(QStringLiteral("OTHER"), QStringLiteral("FRONT"), QStringLiteral("CAPTION")), "Erste WIDTH=9");
+    EXPECT_EQ(read(QStringLiteral("OTHER"), QStringLiteral("FRONT"), QStringLiteral("WIDTH")), "<none>");
 }
 
 }  // namespace
