@@ -3,6 +3,7 @@
 // and helpers that put parameter-store rows into its system table and build
 // administration trees over them.
 
+#include "gadmshowvalues.h"
 #include "gadmtreeview.h"
 #include "gdrw.h"
 #include "gmsgwin.h"
@@ -121,6 +122,17 @@ protected:
         QTreeWidgetItem *u = tree.AddNode(table, QString::fromUtf8(user), object(1));
         QTreeWidgetItem *v = tree.AddNode(u, QString::fromUtf8(verwend), object(2));
         return tree.AddNode(v, QString::fromUtf8(master), object(3));
+    }
+
+    // A value editor on the installation's parameter table.
+    std::unique_ptr<GAdmShowValues> valueEditor()
+    {
+        auto editor = std::make_unique<GAdmShowValues>();
+        editor->resize(800, 450);
+        editor->SetDRW(drw.get());
+        editor->SetActAlias(QStringLiteral("qkuRtuiqq"));
+        editor->SetActTable(QStringLiteral("gadm000"));
+        return editor;
     }
 
     QTreeWidgetItem *section(GAdmTreeView &tree, QTreeWidgetItem *master, const char *slave, int lfdnr)

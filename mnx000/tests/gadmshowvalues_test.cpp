@@ -34,11 +34,7 @@ protected:
         first = section(*tree, master, "FIRST", 20);
         second = section(*tree, master, "SECOND", 40);
         third = section(*tree, master, "THIRD", 60);
-        editor = std::make_unique<GAdmShowValues>();
-        editor->resize(800, 450);
-        editor->SetDRW(drw.get());
-        editor->SetActAlias(QStringLiteral("qkuRtuiqq"));
-        editor->SetActTable(QStringLiteral("gadm000"));
+        editor = valueEditor();
     }
 
     void TearDown() override
