@@ -34,19 +34,19 @@ bool hasLineBreak(const QString &text)
 }
 
 // Why the parameter cannot be written as one KEY=VALUE line; empty when it can.
-QString unwritableReason(const QString &name, const QString &value, bool english)
+QString unwritableReason(const QString &name, const QString &value)
 {
     if (hasLineBreak(value))
-        return english ? QStringLiteral("its value holds a line break")
-                       : QStringLiteral("sein Wert enthält einen Zeilenumbruch");
+        return InLanguage(QStringLiteral("sein Wert enthält einen Zeilenumbruch"),
+                          QStringLiteral("its value holds a line break"));
     if (hasLineBreak(name))
-        return english ? QStringLiteral("its name holds a line break")
-                       : QStringLiteral("sein Name enthält einen Zeilenumbruch");
+        return InLanguage(QStringLiteral("sein Name enthält einen Zeilenumbruch"),
+                          QStringLiteral("its name holds a line break"));
     if (name.contains(QLatin1Char('=')))
-        return english ? QStringLiteral("its name holds \"=\"") : QStringLiteral("sein Name enthält \"=\"");
+        return InLanguage(QStringLiteral("sein Name enthält \"=\""), QStringLiteral("its name holds \"=\""));
     if (name.isEmpty() && !value.isEmpty())
-        return english ? QStringLiteral("it has a value but no name")
-                       : QStringLiteral("er hat einen Wert, aber keinen Namen");
+        return InLanguage(QStringLiteral("er hat einen Wert, aber keinen Namen"),
+                          QStringLiteral("it has a value but no name"));
     return {};
 }
 
@@ -160,13 +160,12 @@ bool GParams::SaveParamLines(QByteArray &stream) const
     QByteArray lines;
     for (const auto &item : m_items) {
         const QString value = ValueToText(item->Value);
-        const bool english = G_LANGUAGE == QLatin1String("01");
-        const QString reason = unwritableReason(item->Name, value, english);
+        const QString reason = unwritableReason(item->Name, value);
         if (!reason.isEmpty()) {
             // Written as it is, the line would read back as another key.
-            ShowMessage(english ? QStringLiteral("Parameter \"%1\" cannot be saved: %2.").arg(item->Name, reason)
-                                : QStringLiteral("Parameter \"%1\" kann nicht gespeichert werden: %2.")
-                                      .arg(item->Name, reason));
+            ShowMessage(InLanguage(QStringLiteral("Parameter \"%1\" kann nicht gespeichert werden: %2."),
+                                   QStringLiteral("Parameter \"%1\" cannot be saved: %2."))
+                            .arg(item->Name, reason));
             return false;
         }
         if (!item->Name.isEmpty())
