@@ -343,27 +343,33 @@ bool QTB_SPLITFLD::SaveRows()
         const bool found =
             codeTable.SrcMsg() == smsgOk && codeTable.LfdNr() == lfdNr && codeTable.Argument() == argument;
         const QString stored = found ? codeTable.TabRecord() : SpaceStr(kValueLength);
-        QString value = stored;
-        // The pieces as stored go first and the edited ones after them:
-        // where columns overlap, a piece left as it was does not write its
-        // old text back over what was typed into the other.
-        for (const bool editedPass : {false, true}) {
-            for (int c = kFixedColumns; c < m_grid->ColCount(); ++c) {
-                const GDGColumnObjects *column = m_grid->Columns().Items(c);
-                if (!column)
-                    continue;
-                // The piece fills the positions from..to that the value has; a
-                // column without a first position (VON 0) starts at the first,
-                // so its piece does not push the rest of the value to the right.
-                const int from = std::max(column->IPImage.Num1, 1);
-                const int to = column->IPImage.Num2;
-                const int length = std::max(to - from + 1, 0);
-                const QString piece = PadStr(m_grid->Cells(c, row), QStringLiteral(" "), length);
-                const bool edited = piece != PadStr(CopyFromTo(stored, from, to), QStringLiteral(" "), length);
-                if (edited == editedPass)
-                    value = OverwriteStr(from, to, piece, value);
-            }
+        // The piece of each column fills the positions from..to that the
+        // value has; a column without a first position (VON 0) starts at the
+        // first, so its piece does not push the rest of the value right.
+        struct Piece {
+            int from;
+            int to;
+            QString text;
+            bool edited;
+        };
+        QList<Piece> pieces;
+        for (int c = kFixedColumns; c < m_grid->ColCount(); ++c) {
+            const GDGColumnObjects *column = m_grid->Columns().Items(c);
+            if (!column)
+                continue;
+            const int from = std::max(column->IPImage.Num1, 1);
+            const int to = column->IPImage.Num2;
+            const int length = std::max(to - from + 1, 0);
+            const QString text = PadStr(m_grid->Cells(c, row), QStringLiteral(" "), length);
+            pieces.append({from, to, text, text != PadStr(CopyFromTo(stored, from, to), QStringLiteral(" "), length)});
         }
+        // The pieces as stored go first and the edited ones after them: where
+        // columns overlap, a piece left as it was does not write its old text
+        // back over what was typed into the other.
+        std::stable_partition(pieces.begin(), pieces.end(), [](const Piece &piece) { return !piece.edited; });
+        QString value = stored;
+        for (const Piece &piece : std::as_const(pieces))
+            value = OverwriteStr(piece.from, piece.to, piece.text, value);
         codeTable.SetTab(tab);
         codeTable.SetArgument(argument);
         codeTable.SetLfdNr(lfdNr);
