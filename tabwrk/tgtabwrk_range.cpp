@@ -54,6 +54,19 @@ void fillNumericMarks(GMRKVonBis &marks)
     }
 }
 
+// The range a print or a change runs on: the window's marks, or the
+// current row when none are set (or only that row is wanted), handed on as
+// a copy whose empty numeric keys are 0.
+void rangeFromMarks(GMRKVonBis &marks, bool currentRowOnly, GMRKVonBis &range)
+{
+    if (unmarked(marks.MVon, marks.MFld.size()) || currentRowOnly) {
+        marks.SetVonFromRecord();
+        marks.SetBisFromRecord();
+    }
+    range.Assign(&marks);
+    fillNumericMarks(range);
+}
+
 }  // namespace
 
 // ---- Range functions -----------------------------------------------------------
@@ -149,13 +162,8 @@ void TGTabwrk::TblFkt_Set_Default()
 void TGTabwrk::PRTRichEdit(bool currentRowOnly)
 {
     const QString definition = TableDefinitionName(this, GDRW1, CutAtDot(tableCaption()));
-    if (unmarked(m_marks->MVon, m_marks->MFld.size()) || currentRowOnly) {
-        m_marks->SetVonFromRecord();
-        m_marks->SetBisFromRecord();
-    }
     GMRKVonBis range(this);
-    range.Assign(m_marks.get());
-    fillNumericMarks(range);
+    rangeFromMarks(*m_marks, currentRowOnly, range);
     GPrint print(this);
     print.SetDRW(GDRW1);
     print.SetVarServ(m_varServ.get());
@@ -170,13 +178,8 @@ void TGTabwrk::PRTRichEdit(bool currentRowOnly)
 
 void TGTabwrk::TDSChange()
 {
-    if (unmarked(m_marks->MVon, m_marks->MFld.size())) {
-        m_marks->SetVonFromRecord();
-        m_marks->SetBisFromRecord();
-    }
     GMRKVonBis range(this);
-    range.Assign(m_marks.get());
-    fillNumericMarks(range);
+    rangeFromMarks(*m_marks, false, range);
     {
         QTB_SPLITFLD editor(this);
         editor.SetDRW(GDRW1);
