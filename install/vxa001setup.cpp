@@ -198,19 +198,14 @@ void SetupDatabaseEngine(const QString &destination, const QString &generalUserC
     }
 }
 
-GRect ScreenWorkArea()
-{
-    const platform::os::ScreenRect area = platform::os::desktopWorkArea(platform::os::screenInfo());
-    return GRect{area.left, area.top, area.right, area.bottom};
-}
-
 QRect FitToWorkArea(int width, int height)
 {
+    // One reading of the screen for the area and for its corner, from which
+    // the place is counted (it need not be the desktop's).
+    const platform::os::ScreenInfo screen = platform::os::screenInfo();
+    const platform::os::ScreenRect area = platform::os::desktopWorkArea(screen);
     int top = 0;
     int left = 0;
-    CenterInWorkArea(ScreenWorkArea(), top, left, height, width);
-    // The place is counted from the screen's corner, which need not be the
-    // desktop's.
-    const platform::os::ScreenInfo screen = platform::os::screenInfo();
+    CenterInWorkArea(GRect{area.left, area.top, area.right, area.bottom}, top, left, height, width);
     return QRect(screen.left + left, screen.top + top, width, height);
 }

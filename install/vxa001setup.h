@@ -84,7 +84,5 @@ void CreateAliases(const QString &destination, const QString &generalUserCode,
 // alias registry file in force; a failure is shown and the run goes on.
 void SetupDatabaseEngine(const QString &destination, const QString &generalUserCode);
 
-// The screen's work area by the task-bar rule, in desktop coordinates.
-GRect ScreenWorkArea();
 // The place of a window of that size centred in the work area.
 QRect FitToWorkArea(int width, int height);
