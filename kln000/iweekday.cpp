@@ -162,11 +162,13 @@ void IWeekDay::ShowHolidays()
     setLabelText(m_intHoliday, QString());
     setTextColour(m_intHoliday, kGreen);
 
-    // Name, type and day carry over from line to line, national lines first.
-    QString name;
-    QString type;
-    double dayOfYear = 0;
-    const auto show = [&](const QStringList &rules, const QString &state, QLabel *label, const QColor &special) {
+    // Name, type and day carry over from line to line of one set. Each set
+    // starts empty, as its year list does: a set's first line (its STATES
+    // line) would otherwise name the other set's last holiday on its day.
+    const auto show = [this](const QStringList &rules, const QString &state, QLabel *label, const QColor &special) {
+        QString name;
+        QString type;
+        double dayOfYear = 0;
         for (const QString &rule : rules) {
             QStringList states;
             EvalHolidayRule(rule, Year(), name, type, dayOfYear, states);

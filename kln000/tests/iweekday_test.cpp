@@ -339,6 +339,25 @@ TEST_F(WeekDayTest, HolidaysOfTheChosenStatesAreShown)
     EXPECT_EQ(day->NatHolidayLabel()->text(), QStringLiteral("Heilige drei Koenige"));
 }
 
+// The international set begins with its STATES line, which names no holiday:
+// the national set's last holiday stays a national one.
+TEST_F(WeekDayTest, TheInternationalSetCarriesNothingOfTheNationalOne)
+{
+    IWeekDay *day = makeDay();
+    day->TSTFtRulesNat = {QStringLiteral("STATES=BY;"), QStringLiteral("NAME=Neujahr;TYP=S;DATE=01.01"),
+                          QStringLiteral("NAME=2. Weihnachtstag;TYP=S;DATE=12.26")};
+    day->TSTFtRulesInt = {QStringLiteral("STATES=ALL;"), QStringLiteral("NAME=Silvester;TYP=N;DATE=12.31")};
+    day->FeiertagNatState = QStringLiteral("BY");
+    day->FeiertagIntState = QStringLiteral("ALL");
+    day->SetDateAct(QDate(2026, 12, 26));
+    EXPECT_EQ(day->NatHolidayLabel()->text(), QStringLiteral("2. Weihnachtstag"));
+    EXPECT_EQ(day->IntHolidayLabel()->text(), QString());
+    EXPECT_EQ(day->IntHolidayLabel()->palette().color(QPalette::WindowText), QColor(0, 0x80, 0));
+    day->SetDateAct(QDate(2026, 12, 31));
+    EXPECT_EQ(day->NatHolidayLabel()->text(), QString());
+    EXPECT_EQ(day->IntHolidayLabel()->text(), QStringLiteral("Silvester"));
+}
+
 // A holiday's name comes from a rules file; markup in it shows as written.
 TEST_F(WeekDayTest, HolidayNamesWithMarkupShowAsWritten)
 {
