@@ -197,8 +197,11 @@ void AcknowledgeReminders(QWidget *owner, QTreeWidget *listView, GDRW *drw, GObj
         static const char *const keyNames[] = {"PNUMMER", "CALTYP", "DTEINGANG", "CALTYPCLASS", "CALSTRUCTURE"};
         for (int i = 0; i < 5; ++i)
             tables.NewRecord.AddParam(QString::fromLatin1(keyNames[i]), QString(), key.at(i));
-        if (const GParam *status = item(*reminder, QStringLiteral("STATUS")))
-            tables.NewRecord.AddParam(QStringLiteral("STATUS"), QString(), status->Value);
+        // The status as the row has it now: one set while the list was open
+        // (the entry marked done in the calendar) is not undone.
+        if (item(*reminder, QStringLiteral("STATUS")))
+            tables.NewRecord.AddParam(QStringLiteral("STATUS"), QString(),
+                                      fieldText(*drw, tables.Search().Kanal, "STATUS"));
         tables.NewRecord.AddParam(QStringLiteral("CALALTYPE"), QString(), QString());
         tables.ExecuteMode(seAct02, 3, 0);
         if (tables.SrcMsg() != smsgOk) {

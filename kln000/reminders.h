@@ -42,7 +42,7 @@ void CollectReminders(GDSReadVonBis &reader, GDRW &drw, GSearch &search, GObject
 void ShowReminders(QWidget *owner, GObjectParams &list, GDRW *drw);
 
 // For each ticked item of the list view: the row, when it is still there,
-// loses its reminder kind; its STATUS is written back as it was. A write
+// loses its reminder kind; its STATUS is written as the row has it. A write
 // that fails is shown in a message box.
 void AcknowledgeReminders(QWidget *owner, QTreeWidget *listView, GDRW *drw, GObjectParams &list);
 

@@ -169,6 +169,21 @@ TEST_F(ReminderTest, TickedReminderWhoseKeyBeginsWithABlankIsCleared)
     EXPECT_TRUE(check().isEmpty());
 }
 
+// Another user marks the entry done while the list is open: ticking its
+// reminder clears the reminder and keeps that status.
+TEST_F(ReminderTest, AStatusSetWhileListedIsKeptByTheAcknowledgement)
+{
+    add({.kind = "A", .start = "2027.01.02", .typeClass = "Office", .structure = "Taxes", .status = "open",
+         .alarmKind = "1", .daysBefore = "10"});
+    tick = {line("2027.01.02")};
+    whileOpen = [this] { appl->exec(QStringLiteral("UPDATE stsk001 SET STATUS = 'done'")); };
+    EXPECT_EQ(check().size(), 1);
+    const QVariantList taxes{0, "A", "2027.01.02", "Office", "Taxes"};
+    EXPECT_TRUE(stored("CALALTYPE", taxes).toString().isEmpty());
+    EXPECT_EQ(stored("STATUS", taxes).toString(), QStringLiteral("done"));
+    EXPECT_EQ(rowCount(), 1);
+}
+
 TEST_F(ReminderTest, AnAcknowledgementThatCannotBeWrittenIsReported)
 {
     add({.kind = "A", .start = "2027.01.02", .typeClass = "Office", .structure = "Taxes", .alarmKind = "1",
