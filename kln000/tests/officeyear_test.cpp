@@ -1,0 +1,190 @@
+// The calendar window through an office's year: the week stepped from the
+// first to the last week of a year, every day compared with what its rows
+// should be, over summer time, the year end and 29 February; the reminders
+// of the mornings the calendar is started on.
+
+#include "kln002.h"
+
+#include "calendarfixture.h"
+#include "iweekday.h"
+#include "localtimezone.h"
+#include "reminderwindow.h"
+
+#include "platform/os/clock.h"
+
+#include <QLabel>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+class OfficeYear : public CalendarFixture {
+protected:
+    void SetUp() override
+    {
+        CalendarFixture::SetUp();
+        m_reminderRunner = SetReminderWindowRunner([this](ReminderWindow &window) {
+            QTreeWidget *list = window.ListView();
+            for (int i = 0; i < list->topLevelItemCount(); ++i)
+                reminded << list->topLevelItem(i)->text(0).mid(24);
+        });
+    }
+    void TearDown() override
+    {
+        window.reset();
+        SetReminderWindowRunner(m_reminderRunner);
+        clock.reset();
+        CalendarFixture::TearDown();
+    }
+
+    // The calendar started at that moment, after its first activation.
+    TFKln002 &start(const QDateTime &moment)
+    {
+        window.reset();
+        clock.reset();
+        clock.emplace(moment);
+        reminded.clear();
+        window = std::make_unique<TFKln002>();
+        window->FormActivate();
+        return *window;
+    }
+
+    // What a day should show: its yearly dates, appointments and tasks of
+    // the day, then the rows that began before it and end on it or within
+    // 60 days after it ("+").
+    QStringList expected(const QDate &day) const
+    {
+        const QString text = day.toString(QStringLiteral("yyyy.MM.dd"));
+        const QString last = day.addDays(IWeekDay::kContinuingDays).toString(QStringLiteral("yyyy.MM.dd"));
+        QStringList out;
+        for (const char *kind : {"J", "T", "A"}) {
+            for (const CalendarRow &row : rows) {
+                const QString dayOfRow = row.kind == QLatin1String("J") ? day.toString(QStringLiteral("MM.dd")) : text;
+                if (row.kind == QLatin1String(kind) && row.start.left(dayOfRow.size()) == dayOfRow
+                    && (row.kind != QLatin1String("T") || row.start.size() == 16))
+                    out << row.structure;
+            }
+            // In the order of their end.
+            QList<CalendarRow> continuing;
+            for (const CalendarRow &row : rows) {
+                if (row.kind == QLatin1String(kind) && !row.until.isEmpty() && row.start.left(10) < text
+                    && row.until >= text && row.until <= last)
+                    continuing << row;
+            }
+            std::stable_sort(continuing.begin(), continuing.end(),
+                             [](const CalendarRow &a, const CalendarRow &b) { return a.until < b.until; });
+            for (const CalendarRow &row : continuing)
+                out << row.structure + QLatin1Char('+');
+        }
+        return out;
+    }
+
+    static QStringList shown(const IWeekDay &day)
+    {
+        QStringList out;
+        for (const IDayEntry *e : day.Entries())
+            out << e->CalStructure + (e->DateBis().isEmpty() ? QString() : QStringLiteral("+"));
+        return out;
+    }
+
+    void keep(const CalendarRow &row)
+    {
+        add(row);
+        rows.append(row);
+    }
+
+    QList<CalendarRow> rows;
+    std::optional<platform::os::FixedClock> clock;
+    std::unique_ptr<TFKln002> window;
+    QStringList reminded;
+
+private:
+    ReminderWindowRunner m_reminderRunner;
+};
+
+TEST_F(OfficeYear, EveryDayOfTheYearShowsItsRowsOnce)
+{
+    const LocalTimeZone berlin("Europe/Berlin");
+    keep({.kind = "J", .start = "02.29", .typeClass = "Birthday", .structure = "Leap day"});
+    keep({.kind = "J", .start = "12.31", .typeClass = "Birthday", .structure = "Eve"});
+    keep({.kind = "J", .start = "01.01", .typeClass = "Birthday", .structure = "New"});
+    // Into and out of summer time, over midnight and across the year end.
+    keep({.kind = "T", .start = "2027.03.27 22:00", .structure = "Night shift", .until = "2027.03.28"});
+    keep({.kind = "T", .start = "2027.03.28 02:30", .structure = "Backup"});
+    keep({.kind = "T", .start = "2027.10.31 02:30", .structure = "Backup again"});
+    keep({.kind = "T", .start = "2027.10.30 23:30", .structure = "Late party", .until = "2027.10.31"});
+    keep({.kind = "A", .start = "2027.12.20", .typeClass = "Office", .structure = "Inventory", .until = "2028.01.07"});
+    keep({.kind = "A", .start = "2026.12.30", .typeClass = "Office", .structure = "Closing", .until = "2027.01.04"});
+    keep({.kind = "A", .start = "2027.01.01", .typeClass = "Office", .structure = "Whole year", .until = "2027.12.31"});
+    // Overlapping appointments of a busy day, on a holiday and a weekend.
+    for (const char *name : {"Room 1", "Room 2", "Room 3"}) {
+        keep({.kind = "T", .start = "2027.05.01 09:00", .structure = QLatin1String(name)});
+        keep({.kind = "T", .start = "2027.05.02 09:00", .structure = QLatin1String(name)});
+    }
+    keep({.kind = "A", .start = "2027.02.26", .typeClass = "Office", .structure = "Month end", .until = "2027.03.01"});
+
+    TFKln002 &w = start(QDateTime(QDate(2027, 1, 1), QTime(8, 0)));
+    ASSERT_EQ(w.Monday(), QDate(2026, 12, 28));
+    int days = 0;
+    while (w.Monday() <= QDate(2028, 1, 3)) {
+        for (const IWeekDay *day : w.WeekDays()) {
+            SCOPED_TRACE(day->DateAct().toString(Qt::ISODate).toStdString());
+            EXPECT_EQ(shown(*day), expected(day->DateAct()));
+            ++days;
+        }
+        w.StepWeek(TFKln002::WeekStep::Next);
+    }
+    EXPECT_EQ(days, 7 * 54);
+    // The leap day's birthday is shown in a leap year only.
+    w.FillWeek(QDate(2028, 2, 29));
+    EXPECT_EQ(shown(*w.WeekDays().at(1)), QStringList{"Leap day"});
+    EXPECT_EQ(w.WeekDays().at(1)->NatHolidayLabel()->text(), QString());
+    w.FillWeek(QDate(2027, 5, 1));
+    EXPECT_EQ(w.WeekDays().at(5)->NatHolidayLabel()->text(), QStringLiteral("Tag der Arbeit"));
+    EXPECT_EQ(rowCount(), int(rows.size()));
+    EXPECT_TRUE(testUi()->messageTexts().isEmpty()) << testUi()->messageTexts().join('|').toStdString();
+}
+
+struct MorningCase {
+    QDateTime start;
+    QStringList reminded;
+};
+
+TEST_F(OfficeYear, EachStartRemindsOfWhatIsDueThen)
+{
+    const LocalTimeZone berlin("Europe/Berlin");
+    add({.kind = "J", .start = "02.29", .typeClass = "Birthday", .structure = "Leap", .alarmKind = "1",
+         .daysBefore = "2"});
+    add({.kind = "J", .start = "01.02", .typeClass = "Birthday", .structure = "Eva", .alarmKind = "1",
+         .daysBefore = "10"});
+    add({.kind = "T", .start = "2027.03.28 02:30", .structure = "Backup", .alarmKind = "1", .daysBefore = "0",
+         .alarmTime = "02:30"});
+    add({.kind = "T", .start = "2027.06.10 09:00", .structure = "Before", .alarmKind = "1", .daysBefore = "1",
+         .alarmTime = "08:00"});
+    add({.kind = "T", .start = "2027.06.10 09:00", .structure = "After", .alarmKind = "1", .daysBefore = "0",
+         .alarmTime = "10:00"});
+    add({.kind = "A", .start = "2028.01.04", .typeClass = "Office", .structure = "Tax", .alarmKind = "1",
+         .daysBefore = "14"});
+    const MorningCase cases[] = {
+        {QDateTime(QDate(2027, 2, 26), QTime(8, 0)), {"02.29"}},
+        // The skipped hour: the alarm at 02:30 is due once it is over.
+        {QDateTime(QDate(2027, 3, 28), QTime(1, 59)), {}},
+        {QDateTime(QDate(2027, 3, 28), QTime(3, 0)), {"2027.03.28 02:30"}},
+        {QDateTime(QDate(2027, 6, 9), QTime(7, 59)), {}},
+        {QDateTime(QDate(2027, 6, 9), QTime(8, 0)), {"2027.06.10 09:00"}},
+        // Set for after the start: due from then.
+        {QDateTime(QDate(2027, 6, 10), QTime(9, 30)), {"2027.06.10 09:00"}},
+        {QDateTime(QDate(2027, 6, 10), QTime(10, 0)), {"2027.06.10 09:00", "2027.06.10 09:00"}},
+        {QDateTime(QDate(2027, 12, 23), QTime(8, 0)), {"01.02", "2028.01.04"}},
+        {QDateTime(QDate(2028, 2, 27), QTime(8, 0)), {"02.29"}},
+    };
+    for (const MorningCase &c : cases) {
+        SCOPED_TRACE(c.start.toString(Qt::ISODate).toStdString());
+        start(c.start);
+        EXPECT_EQ(reminded, c.reminded);
+    }
+}
+
+}  // namespace
