@@ -1,7 +1,8 @@
 // The calendar window through an office's year: the week stepped from the
 // first to the last week of a year, every day compared with what its rows
 // should be, over summer time, the year end and 29 February; the reminders
-// of the mornings the calendar is started on.
+// of the mornings the calendar is started on; an entry made and lengthened
+// through the entry form.
 
 #include "kln002.h"
 
@@ -9,6 +10,12 @@
 #include "iweekday.h"
 #include "localtimezone.h"
 #include "reminderwindow.h"
+
+#include "gdsadmparam.h"
+#include "gdsinplist.h"
+#include "ginputreal.h"
+#include "gpinputvirtual.h"
+#include "tgdat_erf.h"
 
 #include "platform/os/clock.h"
 
@@ -185,6 +192,108 @@ TEST_F(OfficeYear, EachStartRemindsOfWhatIsDueThen)
         start(c.start);
         EXPECT_EQ(reminded, c.reminded);
     }
+}
+
+QString columns(const QString &first, const QString &second)
+{
+    return first.leftJustified(31) + second;
+}
+
+// The installation's entry form "DAT-STSK001-T" (the medium has none): the
+// five key fields, the end date, status, reminder fields and the text.
+class EntryForm : public OfficeYear {
+protected:
+    void SetUp() override
+    {
+        OfficeYear::SetUp();
+        auto sys = platform::db::Connection::open(installation.file(QStringLiteral("daten/System/system.sqlite")));
+        const auto code = [&](const QString &tab, const QString &argument, int lfdnr, const QString &value) {
+            sys->exec(QStringLiteral("INSERT INTO gtab000 (tab, tab_arg, lfdnr, funktion) VALUES (?, ?, ?, ?)"),
+                      {tab, argument, lfdnr, value});
+        };
+        code("PTB50", "CNUM8", 0, columns("NUMERIC", "  8").leftJustified(35) + "  0");
+        for (int size : {2, 5, 10, 16, 40, 80})
+            code("PTB50", QStringLiteral("CTXT%1").arg(size), 0, columns("VARCHAR", QStringLiteral("%1").arg(size, 3)));
+        code("PTB50", "CMEMO", 0, columns("MEMO", " 10"));
+        const QList<std::pair<QString, QString>> fields = {
+            {"PNUMMER", "CNUM8"},        {"CALTYP", "CTXT2"},   {"DTEINGANG", "CTXT16"}, {"CALTYPCLASS", "CTXT40"},
+            {"CALSTRUCTURE", "CTXT80"},  {"DTBIS", "CTXT10"},   {"STATUS", "CTXT10"},    {"CALALTYPE", "CTXT10"},
+            {"CALALTAGVORHER", "CTXT5"}, {"CALALTIME", "CTXT5"}, {"TASK", "CMEMO"}};
+        for (int i = 0; i < fields.size(); ++i) {
+            code("PTB12", "STSK001", i + 1, columns(fields.at(i).first, fields.at(i).second));
+            GDSAdmParam store;
+            store.SetDRW(drw.get());
+            store.UserName = QStringLiteral("ADMIN");
+            store.Verwend = QStringLiteral("005000");
+            store.Master = QStringLiteral("STSKSET");
+            store.Lfdnr = (i + 1) * 10;
+            store.Slave = QStringLiteral("FIELD");
+            store.IniValue = QStringList{"TABLE=stsk001", "FIELDNAME=" + fields.at(i).first.toLower()};
+            ASSERT_TRUE(store.WriteParamRecord(0)) << G_DB_ERRTEXT.toStdString();
+        }
+        for (int i = 0; i < 5; ++i)
+            code("PTB14", QStringLiteral("STSK001").leftJustified(20) + "-000", i + 1,
+                 QString(21, QLatin1Char(' ')) + fields.at(i).first);
+        code("PG001", "DAT-STSK001-T", 0, "STSKFORM");
+        code("PP005", "STSKFORM", 0, "D STSKSET");
+        code("PT002", "STSKSET", 1, "stsk001");
+    }
+    void TearDown() override
+    {
+        SetDatInputRunner({});
+        OfficeYear::TearDown();
+    }
+
+    static QString cap(GDSINPList *list, int index) { return list->EditList().Items(index)->Caption(); }
+    // Types the text into the field editor and presses Enter.
+    static void enter(TGDAT_ERF &form, const QString &text)
+    {
+        form.Editor()->setText(text);
+        form.SoftKeyPress(998);
+    }
+};
+
+// An appointment made on its day through the entry form, then lengthened to
+// end two days later: the week, built again, shows it on each of its days.
+TEST_F(EntryForm, AnAppointmentMadeAndLengthenedShowsOnEveryDayItCovers)
+{
+    TFKln002 &w = start(QDateTime(QDate(2027, 3, 1), QTime(8, 0)));
+    QStringList prefilled;
+    SetDatInputRunner([&](TGDAT_ERF &form) {
+        prefilled << cap(form.KeyList(), 2);
+        enter(form, "0");
+        enter(form, "T");
+        enter(form, "2027.03.01 09:00");
+        enter(form, "");
+        enter(form, "Meeting");
+        enter(form, "2027.03.01");
+        form.SoftKeyPress(11);
+    });
+    w.DayDblClick(w.WeekDays().at(0));
+    EXPECT_EQ(prefilled, QStringList{"2027.03.01"});
+    const QVariantList key{0, "T", "2027.03.01 09:00", "", "Meeting"};
+    EXPECT_EQ(stored("DTBIS", key).toString(), QStringLiteral("2027.03.01"));
+    w.StepWeek(TFKln002::WeekStep::Today);
+    EXPECT_EQ(shown(*w.WeekDays().at(0)), QStringList{"Meeting"});
+    EXPECT_EQ(shown(*w.WeekDays().at(1)), QStringList());
+
+    SetDatInputRunner([&](TGDAT_ERF &form) {
+        prefilled << cap(form.KeyList(), 2) + QLatin1Char('|') + cap(form.DataList(), 0);
+        for (int i = 0; i < 5; ++i)
+            form.SoftKeyPress(998);
+        enter(form, "2027.03.03");
+        form.SoftKeyPress(11);
+    });
+    w.WeekDays().at(0)->Entries().first()->EntryDblClick();
+    EXPECT_EQ(prefilled.last(), QStringLiteral("2027.03.01 09:00|2027.03.01"));
+    EXPECT_EQ(stored("DTBIS", key).toString(), QStringLiteral("2027.03.03"));
+    EXPECT_EQ(rowCount(), 1);
+    w.StepWeek(TFKln002::WeekStep::Today);
+    QStringList week;
+    for (const IWeekDay *day : w.WeekDays())
+        week << shown(*day).join(QLatin1Char(','));
+    EXPECT_EQ(week, (QStringList{"Meeting", "Meeting+", "Meeting+", "", "", "", ""}));
+    EXPECT_TRUE(testUi()->messageTexts().isEmpty()) << testUi()->messageTexts().join('|').toStdString();
 }
 
 }  // namespace
