@@ -79,6 +79,8 @@ void IWeekDay::LoadEntriesOfType(const QString &kind)
     tables.ExecuteMode(seAct00, 1, 0);
     // Rows follow in the order of the primary index; the first one of
     // another kind or day ends the kind. The person number is not compared.
+    DayEntryKey previous;
+    bool added = false;
     while (tables.SrcMsg() == smsgOk) {
         DayEntryKey key;
         key.persNr = m_drw->GetFieldValue(tables.Search().Kanal, QStringLiteral("PNUMMER"), -1).toInt();
@@ -90,9 +92,18 @@ void IWeekDay::LoadEntriesOfType(const QString &kind)
         const QString compared = kind == QLatin1String("T") ? key.dtEingang.left(10) : key.dtEingang;
         if (key.calTyp != kind || compared != day)
             break;
+        // A step that lands on the row shown last again makes no progress
+        // (two rows whose keys differ only by trailing blanks seek alike).
+        if (added && key.persNr == previous.persNr && key.dtEingang == previous.dtEingang
+            && key.calTypClass == previous.calTypClass && key.calStructure == previous.calStructure)
+            break;
         AddEntry(key, false);
-        // The find of the row moved the shared channel: step on from its key.
-        tables.SetKeyValues({0, kind, key.dtEingang, key.calTypClass, key.calStructure});
+        previous = key;
+        added = true;
+        // The find of the row moved the shared channel: step on from its
+        // whole key. With person 0 in its place the step would go back to
+        // the first row of another person's shown here, again and again.
+        tables.SetKeyValues({key.persNr, kind, key.dtEingang, key.calTypClass, key.calStructure});
         tables.ExecuteMode(seAct00, 1, 0);
         QCoreApplication::processEvents();
     }

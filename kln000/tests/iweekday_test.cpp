@@ -381,6 +381,33 @@ TEST_F(WeekDayTest, ImpossibleRuleDateIsReportedAndTheDayStillLoads)
     EXPECT_EQ(day->Entries().size(), 1);
 }
 
+// Another person's rows follow in the index when person 0 has none at or
+// after the day: each shows once, and the day is done.
+TEST_F(WeekDayTest, RowsOfAnotherPersonShowOnceEach)
+{
+    for (const char *name : {"One", "Two", "Three"})
+        add({.person = 1, .kind = "A", .start = "2025.03.15", .typeClass = "Office", .structure = name});
+    add({.person = 1, .kind = "A", .start = "2025.03.16", .typeClass = "Office", .structure = "Next day"});
+    IWeekDay *day = makeDay();
+    day->SetDateAct(QDate(2025, 3, 15));
+    EXPECT_EQ(rows(*day), (QStringList{"A|2025.03.15|Office|One", "A|2025.03.15|Office|Three",
+                                       "A|2025.03.15|Office|Two"}));
+}
+
+// Rows whose keys differ only by trailing blanks (written by another tool)
+// seek alike: the day shows the first once and is done.
+TEST_F(WeekDayTest, RowsWhoseKeysDifferByTrailingBlanksEndTheirKind)
+{
+    add({.kind = "T", .start = "2025.03.15 08:00", .structure = "Early"});
+    add({.kind = "T", .start = "2025.03.15 09:00", .structure = "Meeting"});
+    add({.kind = "T", .start = "2025.03.15 09:00", .structure = "Meeting "});
+    add({.kind = "A", .start = "2025.03.15", .typeClass = "Office", .structure = "Letters"});
+    IWeekDay *day = makeDay();
+    day->SetDateAct(QDate(2025, 3, 15));
+    EXPECT_EQ(rows(*day), (QStringList{"T|2025.03.15 08:00||Early", "T|2025.03.15 09:00||Meeting",
+                                       "A|2025.03.15|Office|Letters"}));
+}
+
 // Havana puts its clocks forward at midnight: 14 March 2027 begins at 01:00.
 TEST_F(WeekDayTest, ADayThatBeginsAfterMidnightShowsItsRows)
 {
