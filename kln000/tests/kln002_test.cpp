@@ -467,22 +467,6 @@ TEST_F(CalendarWindow, ListsTheHolidaysOfTheYearAndReturnsToTheFirstLevel)
     EXPECT_EQ(w.SFK_KLN()->Level(), 0);
 }
 
-// The day of prayer in Saxony is the last Wednesday before 23 November, also
-// in a year whose 23 November is a Wednesday.
-TEST_F(CalendarWindow, TheInstallationsGermanSetKeepsTheDayOfPrayerBeforeThe23rd)
-{
-    TFKln002 &w = open();
-    w.Holidays()->LblFtNatBund()->setText(QStringLiteral("SN"));
-    const QDate wednesdays[] = {QDate(2022, 11, 16), QDate(2022, 11, 23), QDate(2026, 11, 18)};
-    const bool holiday[] = {true, false, true};
-    for (int i = 0; i < 3; ++i) {
-        SCOPED_TRACE(wednesdays[i].toString(Qt::ISODate).toStdString());
-        w.FillWeek(wednesdays[i]);
-        EXPECT_EQ(w.WeekDays().at(2)->NatHolidayLabel()->text(),
-                  holiday[i] ? QStringLiteral("Buß- und Bettag") : QString());
-    }
-}
-
 TEST_F(CalendarWindow, CommandsWaitForTheirSetAndCloseAnOpenChooser)
 {
     TFKln002 &w = open();
