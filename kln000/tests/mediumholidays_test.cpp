@@ -55,6 +55,7 @@ const Holiday kGermanHolidays[] = {
     {"Pfingstmontag", [](int y) { return easterPlus(y, 50); }, {}},
     {"Fronleichnam", [](int y) { return easterPlus(y, 60); }, {"BW", "BY", "NW"}},
     {"Tag der Deutschen Einheit", [](int y) { return QDate(y, 10, 3); }, {}},
+    {"Reformationstag", [](int y) { return QDate(y, 10, 31); }, {"SN"}},
     {"Allerheiligen", [](int y) { return QDate(y, 11, 1); }, {"BW", "BY", "NW"}},
     // The Wednesday before 23 November: 16 to 22 November, never the 23rd.
     {"Buß- und Bettag", [](int y) { return weekDayOnOrBefore(QDate(y, 11, 22), Qt::Wednesday); }, {"SN"}},
