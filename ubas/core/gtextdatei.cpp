@@ -345,7 +345,10 @@ private:
     explicit Channel(int fd)
         : m_fd(fd),
           m_buffer(new char[bufferSize]),
-          m_utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless),
+          // Each line is decoded on its own: a U+FEFF at the start of a line
+          // is a character of it, not a byte-order mark (the file's mark is
+          // taken off its first line before).
+          m_utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom),
           m_encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless)
     {
     }
