@@ -97,6 +97,9 @@ AppendTarget inspectAppendTarget(const QByteArray &name)
             got += n;
         }
         target.windows1252 = !startsAsUtf8(head.get(), got, got >= info.st_size);
+        // A file that holds only its byte-order mark has no line to end.
+        if (info.st_size == 3 && got == 3 && std::memcmp(head.get(), "\xEF\xBB\xBF", 3) == 0)
+            target.lastLineUnended = false;
     }
     ::close(fd);
     return target;

@@ -363,6 +363,10 @@ TEST_F(TextFileTest, AppendingAfterAnUnendedLastLineKeepsTheRecordsApart)
         {"ended", "x;y\r\n", true, "x;y\r\np;q\r\nr;s\r\n"},
         {"empty", "", false, "p;q\r\nr;s\r\n"},
         {"only a blank line", "\r\n", true, "\r\np;q\r\nr;s\r\n"},
+        // A byte-order mark alone is no line: the first record follows it.
+        {"only a byte-order mark", "\xEF\xBB\xBF", false, "\xEF\xBB\xBFp;q\r\nr;s\r\n"},
+        {"only a byte-order mark, read first", "\xEF\xBB\xBF", true, "\xEF\xBB\xBFp;q\r\nr;s\r\n"},
+        {"a mark and an unended line", "\xEF\xBB\xBFx", false, "\xEF\xBB\xBFx\r\np;q\r\nr;s\r\n"},
     };
     for (const auto &c : cases) {
         GTextDatei file;
