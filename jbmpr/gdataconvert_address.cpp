@@ -209,15 +209,28 @@ QString decodedValue(const QString &value, const QString &encoding, const QStrin
 
 // The parts of a compound vCard value, cut at ";" as the suite splits its
 // lines; a ";" written as "\;" (vCard 2.1, as the export writes it) is a
-// character of its part.
+// character of its part. Of a run of backslashes before a ";" each pair is
+// one backslash of the text, and an odd one left over escapes the ";", so a
+// part that ends in a backslash still ends at its ";".
 QStringList compoundParts(const QString &value)
 {
     QStringList parts;
     QString part;
     for (qsizetype i = 0; i < value.size(); ++i) {
         const QChar c = value.at(i);
-        if (c == QLatin1Char('\\') && i + 1 < value.size() && value.at(i + 1) == QLatin1Char(';')) {
-            part += value.at(++i);
+        if (c == QLatin1Char('\\')) {
+            qsizetype end = i;
+            while (end < value.size() && value.at(end) == QLatin1Char('\\'))
+                ++end;
+            const qsizetype run = end - i;
+            const bool beforeSemicolon = end < value.size() && value.at(end) == QLatin1Char(';');
+            part += QString(beforeSemicolon ? run / 2 : run, QLatin1Char('\\'));
+            if (beforeSemicolon && run % 2 == 1) {
+                part += QLatin1Char(';');
+                i = end;
+            } else {
+                i = end - 1;
+            }
         } else if (c == QLatin1Char(';')) {
             parts.append(part);
             part.clear();
@@ -228,6 +241,30 @@ QStringList compoundParts(const QString &value)
     if (!part.isEmpty())
         parts.append(part);
     return parts;
+}
+
+// A part of a compound vCard value as compoundParts reads it back: each ";"
+// of the text is written "\;", and a run of backslashes that a ";" follows
+// (one of the text, or the one that ends a part other than the last) is
+// doubled.
+QString compoundPart(const QString &text, bool last)
+{
+    QString out;
+    qsizetype run = 0;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\\')) {
+            ++run;
+            continue;
+        }
+        if (c == QLatin1Char(';'))
+            out += QString(2 * run + 1, QLatin1Char('\\'));
+        else
+            out += QString(run, QLatin1Char('\\'));
+        out += c;
+        run = 0;
+    }
+    out += QString(last ? run : 2 * run, QLatin1Char('\\'));
+    return out;
 }
 
 // A value that LDIF takes as it is (RFC 2849 SAFE-STRING); any other is
@@ -635,8 +672,8 @@ void GDataConvert::WriteVCardRecord()
             heads.append(QStringLiteral("X-EPOCCNTMODELLABEL") + label);
         // A ";" inside a part of a compound value is escaped (vCard 2.1),
         // so that it does not begin the next part.
-        for (const QString &field : fields)
-            values.append(QString(value.value(field)).replace(QLatin1Char(';'), QStringLiteral("\\;")));
+        for (qsizetype i = 0; i < fields.size(); ++i)
+            values.append(compoundPart(value.value(fields.at(i)), i == fields.size() - 1));
         return head + QLatin1Char(';') + heads.join(QLatin1Char(';')) + QLatin1Char(':') + values.join(QLatin1Char(';'));
     };
     const QStringList addressFields{QStringLiteral("POSTFACH"), QStringLiteral("GEBIET"), QStringLiteral("STRASSE"),

@@ -166,13 +166,13 @@ void GDataConvert::RunProfile(const QString &profile)
         }
         CloseFiles();
 
+        // The next definition is the first one after the kept running
+        // number; a successor read, which needs the kept row, would end the
+        // run when the profile was edited meanwhile and that row is gone.
         reader.SetTab(QStringLiteral("T0180"));
         reader.SetArgument(argument);
-        reader.SetLfdNr(lfdNr);
-        reader.ReadCodeTable(seSysTab, 2);
-        // The successor read may answer with the row it started from.
-        if (reader.Argument() == argument && reader.LfdNr() == lfdNr)
-            break;
+        reader.SetLfdNr(lfdNr + 1);
+        reader.ReadCodeTable(seSysTab, 0);
     }
     reader.SetDRW(nullptr);
 }

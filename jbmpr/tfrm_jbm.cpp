@@ -237,13 +237,14 @@ void TFRM_JBM::RunJob(const QString &jobName)
         // pauses and questions of later lines would no longer wait.
         if (AbortCode == 4 || m_closed || SessionEnding())
             break;
+        // The next line is the first one after the kept running number. The
+        // lines are read one at a time, so the job may have been edited
+        // meanwhile; a successor read, which needs the kept row, would end
+        // the job when the line just run was taken out of it.
         reader.SetTab(kJobTable);
         reader.SetArgument(argument);
-        reader.SetLfdNr(lfdNr);
-        reader.ReadCodeTable(seAppTab, 2);
-        // The successor read may answer with the row it started from.
-        if (reader.Argument() == argument && reader.LfdNr() == lfdNr)
-            break;
+        reader.SetLfdNr(lfdNr + 1);
+        reader.ReadCodeTable(seAppTab, 0);
     }
     reader.SetDRW(nullptr);
     QCoreApplication::processEvents();

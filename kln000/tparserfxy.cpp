@@ -4,6 +4,7 @@
 #include "tparserfxy.h"
 
 #include "tparserfxy_codes.h"
+#include "ubasfkt.h"
 
 #include <numbers>
 
@@ -129,17 +130,17 @@ void TParserfxy::encodeExpression(const QString &expression)
     closeNumber(digits);
 }
 
-// A number such as "1.2.3" or "." has no value: the formula is not valid.
+// A number such as "1.2.3" or "." has no value, nor has one beyond the range
+// of double: the formula is not valid. One below that range is 0.
 void TParserfxy::closeNumber(QString &digits)
 {
     if (digits.isEmpty())
         return;
-    bool ok = false;
-    const double value = digits.toDouble(&ok);
-    if (!ok)
+    const std::optional<double> value = ReadNumberText(digits);
+    if (!value)
         m_syntaxFlag = SyntaxError;
     m_encoded += mark(kConstant);
-    m_constants.append(ok ? value : 0.0);
+    m_constants.append(value.value_or(0.0));
     digits.clear();
 }
 

@@ -447,6 +447,52 @@ TEST_F(AddressTest, AnEscapedSemicolonStaysInItsPartOfTheCard)
     EXPECT_TRUE(window->ErrorFlag());
 }
 
+// A backslash at the end of a part, or before a ";" of the text, stays in
+// its part: each name line read back gives every value under its own label.
+TEST_F(AddressTest, BackslashesInCompoundValuesComeBackInTheirParts)
+{
+    auto appl = platform::db::Connection::openAlias(QStringLiteral("vxadaten"));
+    appl->exec(QStringLiteral("CREATE TABLE \"adr000\" (\"PNUMMER\" INTEGER NOT NULL%1, PRIMARY KEY (\"PNUMMER\")) "
+                              "WITHOUT ROWID")
+                   .arg(addressColumns(false)));
+    const struct {
+        const char *name;
+        const char *first;
+        const char *title;
+    } cases[] = {
+        {"Meier\\", "Hans", "Dr"},
+        {"Meier", "Hans\\\\", "Dr\\"},
+        {"A\\;B", "\\", "x\\\\;y"},
+        {"\\\\\\", ";\\", "\\;\\"},
+    };
+    int number = 0;
+    for (const auto &c : cases)
+        appl->exec(QStringLiteral("INSERT INTO \"adr000\" (\"PNUMMER\", \"NAME\", \"VORNAME\", \"TITEL\", \"KZTYP\") "
+                                  "VALUES (?, ?, ?, ?, 'X')"),
+                   {++number, QString::fromUtf8(c.name), QString::fromUtf8(c.first), QString::fromUtf8(c.title)});
+    const QStringList nameLines =
+        exportTo(QStringLiteral("PSION5")).split(QStringLiteral("\r\n")).filter(QRegularExpression(QStringLiteral("^N;")));
+    ASSERT_EQ(nameLines.size(), std::size(cases));
+    number = 0;
+    for (const auto &c : cases) {
+        GParams fields;
+        GDataConvert::ParseVCardLine(nameLines.at(number++), fields);
+        const QList<QPair<const char *, QString>> expected{{"NAME", QString::fromUtf8(c.name)},
+                                                           {"VORNAME", QString::fromUtf8(c.first)},
+                                                           {"NAME1", QStringLiteral(" ")},
+                                                           {"TITEL", QString::fromUtf8(c.title)},
+                                                           {"PNUMMER", QString::number(number)}};
+        for (const auto &[column, value] : expected) {
+            GParam *field = nullptr;
+            ASSERT_TRUE(fields.FindParam(QString::fromLatin1(column), QString(), field)) << c.name << " " << column;
+            EXPECT_EQ(field->Value.toString(), value) << c.name << " " << column;
+        }
+    }
+    // The whole card read back keeps the number in its column.
+    const QString csv = convertFile(QStringLiteral("PSION5"), readFile(dir + QStringLiteral("PSION5.txt")).toUtf8());
+    EXPECT_TRUE(csv.contains(QStringLiteral("\r\n1;Meier\\;Hans; ;"))) << csv.toStdString();
+}
+
 // An address table made in the table editor the way an office types it:
 // column names in lower case, the number as the row's own key, more fields
 // beside the address ones.

@@ -301,6 +301,24 @@ TEST_F(DataConvertTest, ALastDefinitionAtRunningNumberZeroRunsOnce)
     EXPECT_EQ(runs, QStringList());
 }
 
+// The definitions are read one at a time: a profile edited while one of
+// them runs goes on with the definitions that stand after it then, also
+// when the running definition itself was taken out of the profile.
+TEST_F(DataConvertTest, AProfileEditedWhileItRunsGoesOnAfterTheRunningDefinition)
+{
+    files.write(QStringLiteral("in.txt"), "x\r\n");
+    for (int n = 1; n <= 3; ++n)
+        addDefinition(QStringLiteral("P"), n, QStringLiteral("D%1").arg(n), QStringLiteral("PMSER0"),
+                      QStringLiteral("in.txt"), QStringLiteral("o.txt"));
+    fail = [this](GDataConvert &window) {
+        if (window.DefinitionName() == QLatin1String("D1"))
+            sys->exec(QStringLiteral("DELETE FROM gtab000 WHERE tab = 'T0180' AND tab_arg = 'P' AND lfdnr = 1"));
+    };
+    GDataConvert window;
+    window.StartConvert(QStringLiteral("P"));
+    EXPECT_EQ(runs, (QStringList{"PMSER0:D1:x", "PMSER0:D2:x", "PMSER0:D3:x"}));
+}
+
 TEST_F(DataConvertTest, EachRunWritesItsRecordListingTheDefinitions)
 {
     files.write(QStringLiteral("in.txt"), "x\r\n");

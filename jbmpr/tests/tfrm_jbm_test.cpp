@@ -454,6 +454,27 @@ TEST_F(JobRunnerTest, AnExceptionOfAJobLineEndsTheJobAndKeepsTheWindowOpen)
     EXPECT_EQ(messageWindows, (QStringList{"bad record", "later"}));
 }
 
+// A job edited while it runs: each line is read when it is reached, after
+// the line run before it, so lines taken out, changed or added meanwhile
+// count as they stand then, also when the running line itself was taken out.
+TEST_F(JobRunnerTest, LinesEditedWhileTheJobRunsCountAsTheyStandWhenReached)
+{
+    addLine("J", 10, "RUN D01000");
+    addLine("J", 20, "MSG JBM 2 1 second");
+    addLine("J", 30, "MSG JBM 3 1 third");
+    addLine("J", 40, "MSG JBM 4 1 fourth");
+    convertScript = [this](GDataConvert &) {
+        appl->exec(QStringLiteral("DELETE FROM atab000 WHERE tab = 'PJ100' AND tab_arg = 'J' AND lfdnr IN (10, 30)"));
+        appl->exec(QStringLiteral("UPDATE atab000 SET funktion = 'MSG JBM 2 1 changed' "
+                                  "WHERE tab = 'PJ100' AND tab_arg = 'J' AND lfdnr = 20"));
+        addLine("J", 25, "MSG JBM 2 5 added");
+    };
+    TFRM_JBM window;
+    window.RunJob(QStringLiteral("J"));
+    EXPECT_EQ(conversions, QStringList{"<interactive>"});
+    EXPECT_EQ(texts(window), (QStringList{"2,1,changed", "2,5,added", "4,1,fourth"}));
+}
+
 TEST_F(JobRunnerTest, APictureOfTheWindow)
 {
     addLine("SHOW", 1, "MSG JBM 2 5 \"Datensicherung läuft\"");

@@ -463,7 +463,7 @@ TEST_F(CalendarWindow, ListsTheHolidaysOfTheYearAndReturnsToTheFirstLevel)
     w.SFK_KLN()->NextLevel();
     w.SFK_KLNSoftKeyPress(21);
     EXPECT_TRUE(head.endsWith(QStringLiteral("  2025  DE"))) << head.toStdString();
-    EXPECT_EQ(lines, 17) << "the header, the STATES line and the fifteen holidays";
+    EXPECT_EQ(lines, 18) << "the header, the STATES line and the sixteen holidays";
     EXPECT_EQ(w.SFK_KLN()->Level(), 0);
 }
 

@@ -119,6 +119,31 @@ INSTANTIATE_TEST_SUITE_P(Errors, FormulaValue, testing::Values(
     FormulaCase{"1.2.3+1", 0, 0, 0, TParserfxy::SyntaxError},
     FormulaCase{"", 0, 0, 0, TParserfxy::SyntaxError}));
 
+// A constant written with more decimals than double reaches is 0; one too
+// large for double makes the formula invalid.
+TEST(TParserfxy, ConstantsBeyondTheRangeOfDouble)
+{
+    const QString tiny = QStringLiteral("0,") + QString(400, QLatin1Char('0')) + QStringLiteral("1");
+    const QString huge = QStringLiteral("1") + QString(309, QLatin1Char('0'));
+    const struct {
+        QString expression;
+        double expected;
+        int error;
+    } cases[] = {
+        {tiny + QStringLiteral("+2"), 2, TParserfxy::NoError},
+        {QStringLiteral("3*") + tiny, 0, TParserfxy::NoError},
+        {QStringLiteral("0.") + QString(307, QLatin1Char('0')) + QStringLiteral("1*1") + QString(307, QLatin1Char('0')), 0.1,
+         TParserfxy::NoError},
+        {huge + QStringLiteral("-1"), 0, TParserfxy::SyntaxError},
+    };
+    for (const auto &c : cases) {
+        TParserfxy parser;
+        parser.Parse(QStringLiteral("F(X0)=") + c.expression);
+        EXPECT_NEAR(parser.Evaluate(), c.expected, 1e-12) << c.expression.left(20).toStdString();
+        EXPECT_EQ(parser.ErrorCode(), c.error) << c.expression.left(20).toStdString();
+    }
+}
+
 TEST(TParserfxy, OverflowingProductGivesZeroWithPowerDomainError)
 {
     TParserfxy parser;

@@ -97,6 +97,9 @@ AppendTarget inspectAppendTarget(const QByteArray &name)
             got += n;
         }
         target.windows1252 = !startsAsUtf8(head.get(), got, got >= info.st_size);
+        // A file that holds only its byte-order mark has no line to end.
+        if (info.st_size == 3 && got == 3 && std::memcmp(head.get(), "\xEF\xBB\xBF", 3) == 0)
+            target.lastLineUnended = false;
     }
     ::close(fd);
     return target;
@@ -345,7 +348,10 @@ private:
     explicit Channel(int fd)
         : m_fd(fd),
           m_buffer(new char[bufferSize]),
-          m_utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless),
+          // Each line is decoded on its own: a U+FEFF at the start of a line
+          // is a character of it, not a byte-order mark (the file's mark is
+          // taken off its first line before).
+          m_utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom),
           m_encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless)
     {
     }

@@ -16,6 +16,8 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <optional>
+
 // ---- Texts ----------------------------------------------------------------
 
 // Splits a text at every occurrence of the separator and appends the parts to
@@ -79,6 +81,11 @@ bool IsIniKey(const QString &name, const QString &line);
 
 // ---- Numbers and values ---------------------------------------------------
 
+// The number of a text [sign] digits [("." | ",") digits] [("e" | "E") [sign]
+// digits] with surrounding blanks, at least one digit before the exponent;
+// read by our own rules, so that no locale decides what a number is. A number
+// below the range of double is 0; none for any other text or one above it.
+std::optional<double> ReadNumberText(const QString &text);
 // Formats a number text by a picture mask: the mask's last "." or "," is its
 // decimal mark (it sets the decimals and the integer width); a final "&"
 // zero-fills the integer part to that width, or gives "***" when it does not

@@ -26,57 +26,28 @@ bool isAsciiDigit(QChar c)
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
-// Reads [sign] digits [("." | ",") digits] [("e" | "E") [sign] digits] with
-// surrounding blanks; at least one digit before the exponent. Our own reader,
-// so that neither the C nor the Qt locale decides what a number is.
-std::optional<double> parseNumberText(const QString &text)
+// Whether a number "[-]digits[.digits][e[sign]digits]" that double cannot
+// hold lies below its range (nearest value 0) rather than above it: its first
+// significant digit, with the exponent applied, stands after the point.
+bool isBelowDoubleRange(const std::string &number)
 {
-    const QString t = text.trimmed();
-    std::string ascii;
-    ascii.reserve(t.size());
-    qsizetype i = 0;
-    auto take = [&](QChar c) { ascii += char(c.unicode()); ++i; };
-
-    if (i < t.size() && (t.at(i) == QLatin1Char('-') || t.at(i) == QLatin1Char('+'))) {
-        if (t.at(i) == QLatin1Char('-'))
-            ascii += '-';
-        ++i;
+    const size_t e = number.find('e');
+    const std::string mantissa = number.substr(0, e);
+    const size_t first = mantissa.find_first_of("123456789");
+    if (first == std::string::npos)
+        return true;
+    long long exponent = 0;
+    if (e != std::string::npos) {
+        const char *from = number.data() + e + 1;
+        if (*from == '+')
+            ++from;
+        if (std::from_chars(from, number.data() + number.size(), exponent).ec == std::errc::result_out_of_range)
+            return *from == '-';
     }
-    int mantissaDigits = 0;
-    while (i < t.size() && isAsciiDigit(t.at(i))) {
-        take(t.at(i));
-        ++mantissaDigits;
-    }
-    if (i < t.size() && (t.at(i) == QLatin1Char('.') || t.at(i) == QLatin1Char(','))) {
-        ascii += '.';
-        ++i;
-        while (i < t.size() && isAsciiDigit(t.at(i))) {
-            take(t.at(i));
-            ++mantissaDigits;
-        }
-    }
-    if (mantissaDigits == 0)
-        return std::nullopt;
-    if (i < t.size() && (t.at(i) == QLatin1Char('e') || t.at(i) == QLatin1Char('E'))) {
-        take(QLatin1Char('e'));
-        if (i < t.size() && (t.at(i) == QLatin1Char('-') || t.at(i) == QLatin1Char('+')))
-            take(t.at(i));
-        int exponentDigits = 0;
-        while (i < t.size() && isAsciiDigit(t.at(i))) {
-            take(t.at(i));
-            ++exponentDigits;
-        }
-        if (exponentDigits == 0)
-            return std::nullopt;
-    }
-    if (i != t.size())
-        return std::nullopt;
-
-    double value = 0;
-    const auto [end, error] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
-    if (error != std::errc() || end != ascii.data() + ascii.size())
-        return std::nullopt;
-    return value;
+    // The power of ten of the first significant digit before the exponent.
+    const size_t point = std::min(mantissa.find('.'), mantissa.size());
+    const long long place = first < point ? (long long)(point - first) - 1 : -(long long)(first - point);
+    return exponent < -place;
 }
 
 // The number in fixed notation with that many decimals, "." as point,
@@ -127,9 +98,61 @@ QString fixedNotation(double value, int decimals)
 
 }  // namespace
 
+std::optional<double> ReadNumberText(const QString &text)
+{
+    const QString t = text.trimmed();
+    std::string ascii;
+    ascii.reserve(t.size());
+    qsizetype i = 0;
+    auto take = [&](QChar c) { ascii += char(c.unicode()); ++i; };
+
+    if (i < t.size() && (t.at(i) == QLatin1Char('-') || t.at(i) == QLatin1Char('+'))) {
+        if (t.at(i) == QLatin1Char('-'))
+            ascii += '-';
+        ++i;
+    }
+    int mantissaDigits = 0;
+    while (i < t.size() && isAsciiDigit(t.at(i))) {
+        take(t.at(i));
+        ++mantissaDigits;
+    }
+    if (i < t.size() && (t.at(i) == QLatin1Char('.') || t.at(i) == QLatin1Char(','))) {
+        ascii += '.';
+        ++i;
+        while (i < t.size() && isAsciiDigit(t.at(i))) {
+            take(t.at(i));
+            ++mantissaDigits;
+        }
+    }
+    if (mantissaDigits == 0)
+        return std::nullopt;
+    if (i < t.size() && (t.at(i) == QLatin1Char('e') || t.at(i) == QLatin1Char('E'))) {
+        take(QLatin1Char('e'));
+        if (i < t.size() && (t.at(i) == QLatin1Char('-') || t.at(i) == QLatin1Char('+')))
+            take(t.at(i));
+        int exponentDigits = 0;
+        while (i < t.size() && isAsciiDigit(t.at(i))) {
+            take(t.at(i));
+            ++exponentDigits;
+        }
+        if (exponentDigits == 0)
+            return std::nullopt;
+    }
+    if (i != t.size())
+        return std::nullopt;
+
+    double value = 0;
+    const auto [end, error] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
+    if (error == std::errc::result_out_of_range && isBelowDoubleRange(ascii))
+        return ascii.front() == '-' ? -0.0 : 0.0;
+    if (error != std::errc() || end != ascii.data() + ascii.size())
+        return std::nullopt;
+    return value;
+}
+
 QString FormatNumberMask(const QString &mask, const QString &numberText)
 {
-    const std::optional<double> number = parseNumberText(numberText);
+    const std::optional<double> number = ReadNumberText(numberText);
     if (!number)
         throw GConvertError(QStringLiteral("\"%1\" is not a valid number").arg(numberText));
 

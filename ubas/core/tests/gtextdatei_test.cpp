@@ -287,6 +287,36 @@ TEST_F(TextFileTest, ReadLineReportsTheEndWithTheLastLine)
     }
 }
 
+// Only the file's first bytes can be a byte-order mark: a U+FEFF (zero-width
+// no-break space) at the start of any later line is a character of the
+// record and reads back as it was written.
+TEST_F(TextFileTest, AZeroWidthNoBreakSpaceStartingALaterLineIsKept)
+{
+    const QString mark(QChar(0xFEFF));
+    const QStringList cases[] = {
+        {QStringLiteral("a"), mark},
+        {QStringLiteral("a"), mark + QStringLiteral(";b")},
+        {QStringLiteral("a"), mark + mark + QStringLiteral("x")},
+        {QStringLiteral("h"), QStringLiteral("x"), mark + QStringLiteral("\u00e4;\u00df")},
+    };
+    for (const QStringList &lines : cases) {
+        GTextDatei file;
+        file.SetFileName(path(QStringLiteral("zwnbsp.txt")));
+        file.CreateFile(0);
+        for (const QString &line : lines)
+            file.WriteLine(line);
+        file.CloseFile();
+        ASSERT_TRUE(file.OpenFile(0));
+        EXPECT_EQ(readAll(file), lines) << lines.join('|').toStdString();
+        file.CloseFile();
+    }
+    // A file with its mark keeps a second one, which is its first line's.
+    GTextDatei file;
+    file.SetFileName(dir.write(QStringLiteral("twomarks.txt"), "\xEF\xBB\xBF\xEF\xBB\xBF" "a\r\n\xEF\xBB\xBF\r\n"));
+    ASSERT_TRUE(file.OpenFile(0));
+    EXPECT_EQ(readAll(file), (QStringList{mark + QStringLiteral("a"), mark}));
+}
+
 TEST_F(TextFileTest, TwoLinesGiveFalseThenTrue)
 {
     GTextDatei file;
@@ -333,6 +363,10 @@ TEST_F(TextFileTest, AppendingAfterAnUnendedLastLineKeepsTheRecordsApart)
         {"ended", "x;y\r\n", true, "x;y\r\np;q\r\nr;s\r\n"},
         {"empty", "", false, "p;q\r\nr;s\r\n"},
         {"only a blank line", "\r\n", true, "\r\np;q\r\nr;s\r\n"},
+        // A byte-order mark alone is no line: the first record follows it.
+        {"only a byte-order mark", "\xEF\xBB\xBF", false, "\xEF\xBB\xBFp;q\r\nr;s\r\n"},
+        {"only a byte-order mark, read first", "\xEF\xBB\xBF", true, "\xEF\xBB\xBFp;q\r\nr;s\r\n"},
+        {"a mark and an unended line", "\xEF\xBB\xBFx", false, "\xEF\xBB\xBFx\r\np;q\r\nr;s\r\n"},
     };
     for (const auto &c : cases) {
         GTextDatei file;

@@ -74,6 +74,30 @@ TEST(UbasFktNumberMask, RoundsHalfAwayFromZeroAsWritten)
         EXPECT_EQ(FormatNumberMask(c.mask, c.number), QString::fromLatin1(c.expected)) << c.mask << " " << c.number;
 }
 
+// A number too small for double is the zero nearest to it, not an invalid
+// text; only one too large for double is none.
+TEST(UbasFktNumberMask, NumbersBelowTheRangeOfDoubleAreZero)
+{
+    const MaskCase cases[] = {
+        {"##.##", "1e-400", "0.00"},
+        {"##.##", "-1e-400", "0.00"},
+        {"&&,&", "-2e-324", "00,0"},
+        {"##.##", "0.0000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+                  "0000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+                  "0000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+                  "0000000000000000000000000000000000000000000000000000000000000000000000000000000000001",
+         "0.00"},
+        {"##", "0e99999999999999999999", "0"},
+        {"##", "1e-99999999999999999999", "0"},
+        {"##", "123e-999", "0"},
+        {"##", "4.9e-324", "0"},  // the smallest double itself
+    };
+    for (const MaskCase &c : cases)
+        EXPECT_EQ(FormatNumberMask(c.mask, c.number), QString::fromLatin1(c.expected)) << c.mask << " " << c.number;
+    for (const char *huge : {"1e309", "-1e309", "1e99999999999999999999", "0.001e312"})
+        EXPECT_THROW(FormatNumberMask(QStringLiteral("##"), QString::fromLatin1(huge)), GConvertError) << huge;
+}
+
 TEST(UbasFktNumberMask, InvalidNumberTextsThrowNamingTheText)
 {
     for (const char *bad : {"", "  ", "abc", "1.2.3", "1,2.3", "1e", "--1", "1 2", "0x10", "1e999",
