@@ -101,8 +101,8 @@ void IWeekDay::LoadEntriesOfType(const QString &kind)
         previous = key;
         added = true;
         // The find of the row moved the shared channel: step on from its
-        // whole key. With person 0 in its place the step would go back to
-        // the first row of another person's shown here, again and again.
+        // whole key. From person 0 instead, a row of another person would
+        // step back to that person's first row, again and again.
         tables.SetKeyValues({key.persNr, kind, key.dtEingang, key.calTypClass, key.calStructure});
         tables.ExecuteMode(seAct00, 1, 0);
         QCoreApplication::processEvents();
