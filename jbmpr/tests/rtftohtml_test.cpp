@@ -91,6 +91,25 @@ TEST(RtfToHtml, EscapesBecomeEntities)
         EXPECT_EQ(body(QByteArray(c.rtf) + "\\par\r\n"), QString::fromUtf8(c.html) + "<br>\r\n") << c.rtf;
 }
 
+// An escaped brace is text of the run: taken as a control word up to the
+// next blank or backslash, it took the text after it along.
+TEST(RtfToHtml, EscapedBracesAreTextAndKeepTheTextAfterThem)
+{
+    struct Case {
+        const char *rtf;
+        const char *html;
+    } const cases[] = {
+        {"a\\{b c\\}d", "a{b c}d"},
+        {"\\{x\\}", "{x}"},
+        {"\\\\\\{y", "\\{y"},
+        {"\\\\{z", "\\{z"},
+        {"\\b \\{w\\}\\b0  v", "<b>{w}</b> v"},
+        {"\\{\\'fc\\\\\\}", "{&uuml;\\}"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(body(QByteArray(c.rtf) + "\\par\r\n").toStdString(), std::string(c.html) + "<br>\r\n") << c.rtf;
+}
+
 TEST(RtfToHtml, NumbersOutsideTheTablesAreConversionErrors)
 {
     for (const char *rtf : {"\\f5 x\\par\r\n", "\\fsx y\\par\r\n", "\\cf9 z\\par\r\n", "\\fa b\\par\r\n"})
@@ -188,6 +207,29 @@ TEST(RtfToHtml, RunsOfTheSuitesOwnRichTextKeepTheirStyles)
     EXPECT_EQ(html.mid(kHead.size(), html.size() - kHead.size() - kTail.size()).toStdString(),
               "<font size=\"3\" color=\"#\"><b>x</b></font><font size=\"3\" color=\"#FF0000\"><b>y</b></font>"
               "<font size=\"3\" color=\"#00000000\"><b><i>z</b></i>w<br>\r\n");
+}
+
+// The text after a character that the suite's writer gives as a control
+// word or symbol stays on the page: the blank before a "\u" fallback ends
+// the word, and the no-break space goes as its byte.
+TEST(RtfToHtml, TextAfterSpecialCharactersOfTheSuitesOwnRichTextIsKept)
+{
+    const struct {
+        QString text;
+        const char *html;
+    } cases[] = {
+        {QStringLiteral(u"\u0142aba"), "?aba"},
+        {QStringLiteral(u"\u4e2d\u6587 end"), "?? end"},
+        {QString::fromUcs4(U"\U0001F600x"), "??x"},
+        {QStringLiteral(u"a\u00a0b"), "a$160b"},
+        {QStringLiteral(u"x{y}z"), "x{y}z"},
+    };
+    for (const auto &c : cases) {
+        QTextDocument document;
+        QTextCursor(&document).insertText(c.text);
+        const QString html = RtfToHtml(nullptr, platform::rtf::writeRtf(document), QStringLiteral("T"));
+        EXPECT_TRUE(html.contains(QStringLiteral("\">%1<br>\r\n").arg(QLatin1String(c.html)))) << html.toStdString();
+    }
 }
 
 TEST(RtfToHtml, HexadecimalDigitsInEitherCase)

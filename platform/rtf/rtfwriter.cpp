@@ -27,10 +27,11 @@ void appendCharacter(QByteArray &out, char16_t c)
     case u'\t': out += "\\tab "; return;
     case u'\n':
     case 0x2028: out += "\\line "; return;
-    case 0x00A0: out += "\\~"; return;
     case 0xFFFC: return;  // an object (picture) has no text
     default: break;
     }
+    // The no-break space goes as its byte, not as "\~": the document export
+    // would take the text after that symbol into a control word.
     if (c < 0x20)
         return;
     if (c < 0x80) {
@@ -43,7 +44,10 @@ void appendCharacter(QByteArray &out, char16_t c)
         return;
     }
     // Each UTF-16 unit as a signed 16-bit number, as the format counts them.
-    out += "\\u" + QByteArray::number(c > 0x7FFF ? int(c) - 0x10000 : int(c)) + '?';
+    // The blank ends the word before its fallback: the document export
+    // takes a control word up to the next blank or backslash, so without it
+    // the text after the character would go with the word.
+    out += "\\u" + QByteArray::number(c > 0x7FFF ? int(c) - 0x10000 : int(c)) + " ?";
 }
 
 void appendText(QByteArray &out, const QString &text)
