@@ -232,6 +232,33 @@ TEST(RtfToHtml, TextAfterSpecialCharactersOfTheSuitesOwnRichTextIsKept)
     }
 }
 
+// The text after a line break, a tab or a "\u" character inside a styled
+// run of the suite's own rich text keeps the run's style on the page.
+TEST(RtfToHtml, TextAfterAControlWordInsideAStyledRunKeepsItsStyle)
+{
+    const struct {
+        QString text;
+        bool bold;
+        bool italic;
+        bool underline;
+        const char *html;
+    } cases[] = {
+        {QStringLiteral(u"a\u2028b"), true, false, false, "<b>a</b><b>b</b><br>"},
+        {QStringLiteral(u"\u01421"), false, false, true, "<u>?</u><u>1</u><br>"},
+        {QStringLiteral(u"x\ty"), false, true, false, "<i>y</i></th>"},
+    };
+    for (const auto &c : cases) {
+        QTextDocument document;
+        QTextCharFormat format;
+        format.setFontWeight(c.bold ? QFont::Bold : QFont::Normal);
+        format.setFontItalic(c.italic);
+        format.setFontUnderline(c.underline);
+        QTextCursor(&document).insertText(c.text, format);
+        const QString html = RtfToHtml(nullptr, platform::rtf::writeRtf(document), QStringLiteral("T"));
+        EXPECT_TRUE(html.contains(QLatin1String(c.html))) << html.toStdString();
+    }
+}
+
 TEST(RtfToHtml, HexadecimalDigitsInEitherCase)
 {
     EXPECT_EQ(HexToInt("fc"), 252);

@@ -18,15 +18,20 @@ namespace {
 
 constexpr double kFallbackPointSize = 12;
 
-void appendCharacter(QByteArray &out, char16_t c)
+// resume: the words that follow a control word inside a run of text (the
+// run's font word; none in the font table). The document export closes a
+// run's style tags at each control word and opens them again only after a
+// font word, so without it the text after a line break, a tab or a "\u"
+// character would lose its bold, italic or underline there.
+void appendCharacter(QByteArray &out, char16_t c, const QByteArray &resume)
 {
     switch (c) {
     case u'\\': out += "\\\\"; return;
     case u'{': out += "\\{"; return;
     case u'}': out += "\\}"; return;
-    case u'\t': out += "\\tab "; return;
+    case u'\t': out += "\\tab" + resume + ' '; return;
     case u'\n':
-    case 0x2028: out += "\\line "; return;
+    case 0x2028: out += "\\line" + resume + ' '; return;
     case 0xFFFC: return;  // an object (picture) has no text
     default: break;
     }
@@ -48,12 +53,14 @@ void appendCharacter(QByteArray &out, char16_t c)
     // takes a control word up to the next blank or backslash, so without it
     // the text after the character would go with the word.
     out += "\\u" + QByteArray::number(c > 0x7FFF ? int(c) - 0x10000 : int(c)) + " ?";
+    if (!resume.isEmpty())
+        out += resume + ' ';
 }
 
-void appendText(QByteArray &out, const QString &text)
+void appendText(QByteArray &out, const QString &text, const QByteArray &resume = {})
 {
     for (const QChar c : text)
-        appendCharacter(out, c.unicode());
+        appendCharacter(out, c.unicode(), resume);
 }
 
 QByteArray alignmentWord(Qt::Alignment alignment)
@@ -111,7 +118,7 @@ public:
                 // The blank ends the last control word; it is no text.
                 body += words + ' ';
                 words.clear();
-                appendText(body, fragment.text());
+                appendText(body, fragment.text(), "\\f" + QByteArray::number(next.font));
             }
             body += words;
         }
