@@ -259,6 +259,25 @@ TEST(RtfToHtml, TextAfterAControlWordInsideAStyledRunKeepsItsStyle)
     }
 }
 
+// A paragraph of automatic colour after a coloured one of the suite's own
+// rich text is not shown in the colour before it.
+TEST(RtfToHtml, AParagraphAfterAColouredOneHasItsOwnColour)
+{
+    QTextDocument document;
+    QTextCursor cursor(&document);
+    QTextCharFormat red;
+    red.setForeground(QColor(255, 0, 0));
+    cursor.insertText(QStringLiteral("a"), red);
+    cursor.insertBlock();
+    cursor.insertText(QStringLiteral("b"), QTextCharFormat());
+    cursor.insertBlock();
+    cursor.insertText(QStringLiteral("c"), red);
+    const QString html = RtfToHtml(nullptr, platform::rtf::writeRtf(document), QStringLiteral("T"));
+    EXPECT_TRUE(html.contains(QLatin1String("color=\"#FF0000\">a<br>\r\n</font><font size=\"3\" color=\"#00000000\">b<br>"
+                                            "\r\n</font><font size=\"3\" color=\"#FF0000\">c<br>")))
+        << html.toStdString();
+}
+
 TEST(RtfToHtml, HexadecimalDigitsInEitherCase)
 {
     EXPECT_EQ(HexToInt("fc"), 252);

@@ -146,7 +146,7 @@ private:
     // document export forgets the styles it has shown, and without one a
     // styled run after another would be shown there without its own styles
     // or close tags that it never opened.
-    static QByteArray runWords(const RunFormat &from, const RunFormat &to)
+    QByteArray runWords(const RunFormat &from, const RunFormat &to)
     {
         QByteArray out = "\\f" + QByteArray::number(to.font);
         if (to.halfPoints != from.halfPoints)
@@ -159,8 +159,13 @@ private:
             out += to.underline ? "\\ul" : "\\ulnone";
         if (to.strike != from.strike)
             out += to.strike ? "\\strike" : "\\strike0";
-        if (to.colour != from.colour)
+        // The export keeps the colour of the last colour word across
+        // paragraphs, where the reader starts again from automatic: a
+        // paragraph after a coloured one names its colour again for it.
+        if (to.colour != from.colour || to.colour != m_lastColourWord) {
             out += "\\cf" + QByteArray::number(to.colour);
+            m_lastColourWord = to.colour;
+        }
         return out;
     }
 
@@ -210,6 +215,7 @@ private:
     const QTextDocument &m_document;
     QStringList m_fonts;
     QList<QColor> m_colours;
+    int m_lastColourWord = 0;  // the colour of the last "\\cf" written
 };
 
 }  // namespace
