@@ -215,7 +215,7 @@ private:
     const QTextDocument &m_document;
     QStringList m_fonts;
     QList<QColor> m_colours;
-    int m_lastColourWord = 0;  // the colour of the last "\\cf" written
+    int m_lastColourWord = 0;  // the colour of the last "\cf" written
 };
 
 }  // namespace
