@@ -7,6 +7,8 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 
 const QString kBreak = QStringLiteral("\r\n");
@@ -63,6 +65,24 @@ bool hexDigits(const QString &text)
         if (!c.isDigit() && !(c.toLower() >= QLatin1Char('a') && c.toLower() <= QLatin1Char('f')))
             return false;
     return text.size() == 2;
+}
+
+// Where a "\u" word with its number ends, or the text's size for any other
+// word: the fallback character after the number, and the text after it,
+// belong to the run that follows, as rich text from elsewhere writes them
+// without a blank between.
+qsizetype unicodeWordEnd(const QString &text, qsizetype at)
+{
+    const auto isAsciiDigit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
+    if (QStringView(text).mid(at, 2) != QLatin1String("\\u"))
+        return text.size();
+    qsizetype end = at + 2;
+    if (end < text.size() && text.at(end) == QLatin1Char('-'))
+        ++end;
+    const qsizetype digits = end;
+    while (end < text.size() && isAsciiDigit(text.at(end)))
+        ++end;
+    return end > digits ? end : text.size();
 }
 
 // The run with each "\{" and "\}" as its brace; "\\" stays for the escapes.
@@ -208,6 +228,7 @@ QString Converter::paragraph(const QString &paragraphText)
             qsizetype end = pos + 1;
             while (end < size && text.at(end) != QLatin1Char('\\') && text.at(end) != QLatin1Char(' '))
                 ++end;
+            end = std::min(end, unicodeWordEnd(text, pos));
             const QString word = text.mid(pos, end - pos);
             pos = end < size && text.at(end) == QLatin1Char(' ') ? end + 1 : end;
             controlWord(word);

@@ -110,6 +110,26 @@ TEST(RtfToHtml, EscapedBracesAreTextAndKeepTheTextAfterThem)
         EXPECT_EQ(body(QByteArray(c.rtf) + "\\par\r\n").toStdString(), std::string(c.html) + "<br>\r\n") << c.rtf;
 }
 
+// A "\u" word ends with its number: the fallback character written right
+// after it, and the text after that, stay on the page.
+TEST(RtfToHtml, AUnicodeWordEndsWithItsNumber)
+{
+    struct Case {
+        const char *rtf;
+        const char *html;
+    } const cases[] = {
+        {"a\\u322?b c", "a?b c"},
+        {"\\u-4064?x", "?x"},
+        {"\\u322 ?y", "?y"},
+        {"\\u8364\\'80z", "&euro;z"},
+        {"\\uc1 w", "w"},
+        {"\\ul v\\ulnone", "<u>v</u>"},
+        {"\\u x", "x"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(body(QByteArray(c.rtf) + "\\par\r\n").toStdString(), std::string(c.html) + "<br>\r\n") << c.rtf;
+}
+
 TEST(RtfToHtml, NumbersOutsideTheTablesAreConversionErrors)
 {
     for (const char *rtf : {"\\f5 x\\par\r\n", "\\fsx y\\par\r\n", "\\cf9 z\\par\r\n", "\\fa b\\par\r\n"})
