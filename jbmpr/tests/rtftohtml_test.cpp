@@ -36,6 +36,17 @@ QString body(const QByteArray &paragraphs)
     return html.mid(kHead.size(), html.size() - kHead.size() - kTail.size());
 }
 
+struct ParagraphCase {
+    const char *rtf;   // one paragraph line without its "\par"
+    const char *html;  // its body without the closing "<br>"
+};
+
+void expectParagraphs(std::initializer_list<ParagraphCase> cases)
+{
+    for (const ParagraphCase &c : cases)
+        EXPECT_EQ(body(QByteArray(c.rtf) + "\\par\r\n").toStdString(), std::string(c.html) + "<br>\r\n") << c.rtf;
+}
+
 TEST(RtfToHtml, AParagraphGetsItsFontTagAndABreak)
 {
     EXPECT_EQ(body("\\pard\\f0\\fs20 Hello\\par\r\n"), "<font size=\"3\" color=\"#\">Hello<br>\r\n");
@@ -95,29 +106,21 @@ TEST(RtfToHtml, EscapesBecomeEntities)
 // next blank or backslash, it took the text after it along.
 TEST(RtfToHtml, EscapedBracesAreTextAndKeepTheTextAfterThem)
 {
-    struct Case {
-        const char *rtf;
-        const char *html;
-    } const cases[] = {
+    expectParagraphs({
         {"a\\{b c\\}d", "a{b c}d"},
         {"\\{x\\}", "{x}"},
         {"\\\\\\{y", "\\{y"},
         {"\\\\{z", "\\{z"},
         {"\\b \\{w\\}\\b0  v", "<b>{w}</b> v"},
         {"\\{\\'fc\\\\\\}", "{&uuml;\\}"},
-    };
-    for (const Case &c : cases)
-        EXPECT_EQ(body(QByteArray(c.rtf) + "\\par\r\n").toStdString(), std::string(c.html) + "<br>\r\n") << c.rtf;
+    });
 }
 
 // A "\u" word ends with its number: the fallback character written right
 // after it, and the text after that, stay on the page.
 TEST(RtfToHtml, AUnicodeWordEndsWithItsNumber)
 {
-    struct Case {
-        const char *rtf;
-        const char *html;
-    } const cases[] = {
+    expectParagraphs({
         {"a\\u322?b c", "a?b c"},
         {"\\u-4064?x", "?x"},
         {"\\u322 ?y", "?y"},
@@ -125,9 +128,7 @@ TEST(RtfToHtml, AUnicodeWordEndsWithItsNumber)
         {"\\uc1 w", "w"},
         {"\\ul v\\ulnone", "<u>v</u>"},
         {"\\u x", "x"},
-    };
-    for (const Case &c : cases)
-        EXPECT_EQ(body(QByteArray(c.rtf) + "\\par\r\n").toStdString(), std::string(c.html) + "<br>\r\n") << c.rtf;
+    });
 }
 
 TEST(RtfToHtml, NumbersOutsideTheTablesAreConversionErrors)
