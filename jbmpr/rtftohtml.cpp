@@ -7,6 +7,8 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 
 const QString kBreak = QStringLiteral("\r\n");
@@ -63,6 +65,41 @@ bool hexDigits(const QString &text)
         if (!c.isDigit() && !(c.toLower() >= QLatin1Char('a') && c.toLower() <= QLatin1Char('f')))
             return false;
     return text.size() == 2;
+}
+
+// Where a "\u" word with its number ends, or the text's size for any other
+// word: the fallback character after the number, and the text after it,
+// belong to the run that follows, as rich text from elsewhere writes them
+// without a blank between.
+qsizetype unicodeWordEnd(const QString &text, qsizetype at)
+{
+    const auto isAsciiDigit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
+    if (QStringView(text).mid(at, 2) != QLatin1String("\\u"))
+        return text.size();
+    qsizetype end = at + 2;
+    if (end < text.size() && text.at(end) == QLatin1Char('-'))
+        ++end;
+    const qsizetype digits = end;
+    while (end < text.size() && isAsciiDigit(text.at(end)))
+        ++end;
+    return end > digits ? end : text.size();
+}
+
+// The run with each "\{" and "\}" as its brace; "\\" stays for the escapes.
+QString bracesAsText(const QString &run)
+{
+    QString text;
+    text.reserve(run.size());
+    for (qsizetype i = 0; i < run.size(); ++i) {
+        const QChar c = run.at(i);
+        const QChar after = i + 1 < run.size() ? run.at(i + 1) : QChar();
+        if (c == QLatin1Char('\\') && (after == QLatin1Char('{') || after == QLatin1Char('}')))
+            continue;
+        text += c;
+        if (c == QLatin1Char('\\') && after == QLatin1Char('\\'))
+            text += run.at(++i);
+    }
+    return text;
 }
 
 QString escapes(QString run)
@@ -177,14 +214,21 @@ QString Converter::paragraph(const QString &paragraphText)
     const QString &text = paragraphText;
     const qsizetype size = text.size();
     const auto startsAt = [&text](qsizetype at, QLatin1String two) { return QStringView(text).mid(at, 2) == two; };
+    // A backslash before a backslash, a brace or a quote is text. An escaped
+    // brace is a brace of the text: taken as a control word, which ends only
+    // at a backslash or a blank, it would take the text after it along.
+    const auto literal = [&](qsizetype at) {
+        return startsAt(at, QLatin1String("\\\\")) || startsAt(at, QLatin1String("\\'"))
+            || startsAt(at, QLatin1String("\\{")) || startsAt(at, QLatin1String("\\}"));
+    };
     qsizetype pos = 0;
     while (pos < size) {
-        const bool control = text.at(pos) == QLatin1Char('\\') && !startsAt(pos, QLatin1String("\\\\"))
-            && !startsAt(pos, QLatin1String("\\'"));
+        const bool control = text.at(pos) == QLatin1Char('\\') && !literal(pos);
         if (control) {
             qsizetype end = pos + 1;
             while (end < size && text.at(end) != QLatin1Char('\\') && text.at(end) != QLatin1Char(' '))
                 ++end;
+            end = std::min(end, unicodeWordEnd(text, pos));
             const QString word = text.mid(pos, end - pos);
             pos = end < size && text.at(end) == QLatin1Char(' ') ? end + 1 : end;
             controlWord(word);
@@ -197,13 +241,13 @@ QString Converter::paragraph(const QString &paragraphText)
                 end = size;
                 break;
             }
-            if (startsAt(end, QLatin1String("\\\\")) || startsAt(end, QLatin1String("\\'"))) {
+            if (literal(end)) {
                 end += 2;
                 continue;
             }
             break;
         }
-        QString run = text.mid(pos, end - pos);
+        QString run = bracesAsText(text.mid(pos, end - pos));
         pos = end;
         if (run.startsWith(QLatin1String("\\\\")))
             run = run.mid(1);

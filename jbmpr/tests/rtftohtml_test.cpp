@@ -36,6 +36,17 @@ QString body(const QByteArray &paragraphs)
     return html.mid(kHead.size(), html.size() - kHead.size() - kTail.size());
 }
 
+struct ParagraphCase {
+    const char *rtf;   // one paragraph line without its "\par"
+    const char *html;  // its body without the closing "<br>"
+};
+
+void expectParagraphs(std::initializer_list<ParagraphCase> cases)
+{
+    for (const ParagraphCase &c : cases)
+        EXPECT_EQ(body(QByteArray(c.rtf) + "\\par\r\n").toStdString(), std::string(c.html) + "<br>\r\n") << c.rtf;
+}
+
 TEST(RtfToHtml, AParagraphGetsItsFontTagAndABreak)
 {
     EXPECT_EQ(body("\\pard\\f0\\fs20 Hello\\par\r\n"), "<font size=\"3\" color=\"#\">Hello<br>\r\n");
@@ -89,6 +100,35 @@ TEST(RtfToHtml, EscapesBecomeEntities)
     };
     for (const Case &c : cases)
         EXPECT_EQ(body(QByteArray(c.rtf) + "\\par\r\n"), QString::fromUtf8(c.html) + "<br>\r\n") << c.rtf;
+}
+
+// An escaped brace is text of the run: taken as a control word up to the
+// next blank or backslash, it took the text after it along.
+TEST(RtfToHtml, EscapedBracesAreTextAndKeepTheTextAfterThem)
+{
+    expectParagraphs({
+        {"a\\{b c\\}d", "a{b c}d"},
+        {"\\{x\\}", "{x}"},
+        {"\\\\\\{y", "\\{y"},
+        {"\\\\{z", "\\{z"},
+        {"\\b \\{w\\}\\b0  v", "<b>{w}</b> v"},
+        {"\\{\\'fc\\\\\\}", "{&uuml;\\}"},
+    });
+}
+
+// A "\u" word ends with its number: the fallback character written right
+// after it, and the text after that, stay on the page.
+TEST(RtfToHtml, AUnicodeWordEndsWithItsNumber)
+{
+    expectParagraphs({
+        {"a\\u322?b c", "a?b c"},
+        {"\\u-4064?x", "?x"},
+        {"\\u322 ?y", "?y"},
+        {"\\u8364\\'80z", "&euro;z"},
+        {"\\uc1 w", "w"},
+        {"\\ul v\\ulnone", "<u>v</u>"},
+        {"\\u x", "x"},
+    });
 }
 
 TEST(RtfToHtml, NumbersOutsideTheTablesAreConversionErrors)
@@ -188,6 +228,75 @@ TEST(RtfToHtml, RunsOfTheSuitesOwnRichTextKeepTheirStyles)
     EXPECT_EQ(html.mid(kHead.size(), html.size() - kHead.size() - kTail.size()).toStdString(),
               "<font size=\"3\" color=\"#\"><b>x</b></font><font size=\"3\" color=\"#FF0000\"><b>y</b></font>"
               "<font size=\"3\" color=\"#00000000\"><b><i>z</b></i>w<br>\r\n");
+}
+
+// The text after a character that the suite's writer gives as a control
+// word or symbol stays on the page: the blank before a "\u" fallback ends
+// the word, and the no-break space goes as its byte.
+TEST(RtfToHtml, TextAfterSpecialCharactersOfTheSuitesOwnRichTextIsKept)
+{
+    const struct {
+        QString text;
+        const char *html;
+    } cases[] = {
+        {QStringLiteral(u"\u0142aba"), "?aba"},
+        {QStringLiteral(u"\u4e2d\u6587 end"), "?? end"},
+        {QString::fromUcs4(U"\U0001F600x"), "??x"},
+        {QStringLiteral(u"a\u00a0b"), "a$160b"},
+        {QStringLiteral(u"x{y}z"), "x{y}z"},
+    };
+    for (const auto &c : cases) {
+        QTextDocument document;
+        QTextCursor(&document).insertText(c.text);
+        const QString html = RtfToHtml(nullptr, platform::rtf::writeRtf(document), QStringLiteral("T"));
+        EXPECT_TRUE(html.contains(QStringLiteral("\">%1<br>\r\n").arg(QLatin1String(c.html)))) << html.toStdString();
+    }
+}
+
+// The text after a line break, a tab or a "\u" character inside a styled
+// run of the suite's own rich text keeps the run's style on the page.
+TEST(RtfToHtml, TextAfterAControlWordInsideAStyledRunKeepsItsStyle)
+{
+    const struct {
+        QString text;
+        bool bold;
+        bool italic;
+        bool underline;
+        const char *html;
+    } cases[] = {
+        {QStringLiteral(u"a\u2028b"), true, false, false, "<b>a</b><b>b</b><br>"},
+        {QStringLiteral(u"\u01421"), false, false, true, "<u>?</u><u>1</u><br>"},
+        {QStringLiteral(u"x\ty"), false, true, false, "<i>y</i></th>"},
+    };
+    for (const auto &c : cases) {
+        QTextDocument document;
+        QTextCharFormat format;
+        format.setFontWeight(c.bold ? QFont::Bold : QFont::Normal);
+        format.setFontItalic(c.italic);
+        format.setFontUnderline(c.underline);
+        QTextCursor(&document).insertText(c.text, format);
+        const QString html = RtfToHtml(nullptr, platform::rtf::writeRtf(document), QStringLiteral("T"));
+        EXPECT_TRUE(html.contains(QLatin1String(c.html))) << html.toStdString();
+    }
+}
+
+// A paragraph of automatic colour after a coloured one of the suite's own
+// rich text is not shown in the colour before it.
+TEST(RtfToHtml, AParagraphAfterAColouredOneHasItsOwnColour)
+{
+    QTextDocument document;
+    QTextCursor cursor(&document);
+    QTextCharFormat red;
+    red.setForeground(QColor(255, 0, 0));
+    cursor.insertText(QStringLiteral("a"), red);
+    cursor.insertBlock();
+    cursor.insertText(QStringLiteral("b"), QTextCharFormat());
+    cursor.insertBlock();
+    cursor.insertText(QStringLiteral("c"), red);
+    const QString html = RtfToHtml(nullptr, platform::rtf::writeRtf(document), QStringLiteral("T"));
+    EXPECT_TRUE(html.contains(QLatin1String("color=\"#FF0000\">a<br>\r\n</font><font size=\"3\" color=\"#00000000\">b<br>"
+                                            "\r\n</font><font size=\"3\" color=\"#FF0000\">c<br>")))
+        << html.toStdString();
 }
 
 TEST(RtfToHtml, HexadecimalDigitsInEitherCase)

@@ -18,19 +18,25 @@ namespace {
 
 constexpr double kFallbackPointSize = 12;
 
-void appendCharacter(QByteArray &out, char16_t c)
+// resume: the words that follow a control word inside a run of text (the
+// run's font word; none in the font table). The document export closes a
+// run's style tags at each control word and opens them again only after a
+// font word, so without it the text after a line break, a tab or a "\u"
+// character would lose its bold, italic or underline there.
+void appendCharacter(QByteArray &out, char16_t c, const QByteArray &resume)
 {
     switch (c) {
     case u'\\': out += "\\\\"; return;
     case u'{': out += "\\{"; return;
     case u'}': out += "\\}"; return;
-    case u'\t': out += "\\tab "; return;
+    case u'\t': out += "\\tab" + resume + ' '; return;
     case u'\n':
-    case 0x2028: out += "\\line "; return;
-    case 0x00A0: out += "\\~"; return;
+    case 0x2028: out += "\\line" + resume + ' '; return;
     case 0xFFFC: return;  // an object (picture) has no text
     default: break;
     }
+    // The no-break space goes as its byte, not as "\~": the document export
+    // would take the text after that symbol into a control word.
     if (c < 0x20)
         return;
     if (c < 0x80) {
@@ -43,13 +49,18 @@ void appendCharacter(QByteArray &out, char16_t c)
         return;
     }
     // Each UTF-16 unit as a signed 16-bit number, as the format counts them.
-    out += "\\u" + QByteArray::number(c > 0x7FFF ? int(c) - 0x10000 : int(c)) + '?';
+    // The blank ends the word before its fallback: the document export
+    // takes a control word up to the next blank or backslash, so without it
+    // the text after the character would go with the word.
+    out += "\\u" + QByteArray::number(c > 0x7FFF ? int(c) - 0x10000 : int(c)) + " ?";
+    if (!resume.isEmpty())
+        out += resume + ' ';
 }
 
-void appendText(QByteArray &out, const QString &text)
+void appendText(QByteArray &out, const QString &text, const QByteArray &resume = {})
 {
     for (const QChar c : text)
-        appendCharacter(out, c.unicode());
+        appendCharacter(out, c.unicode(), resume);
 }
 
 QByteArray alignmentWord(Qt::Alignment alignment)
@@ -107,7 +118,7 @@ public:
                 // The blank ends the last control word; it is no text.
                 body += words + ' ';
                 words.clear();
-                appendText(body, fragment.text());
+                appendText(body, fragment.text(), "\\f" + QByteArray::number(next.font));
             }
             body += words;
         }
@@ -135,7 +146,7 @@ private:
     // document export forgets the styles it has shown, and without one a
     // styled run after another would be shown there without its own styles
     // or close tags that it never opened.
-    static QByteArray runWords(const RunFormat &from, const RunFormat &to)
+    QByteArray runWords(const RunFormat &from, const RunFormat &to)
     {
         QByteArray out = "\\f" + QByteArray::number(to.font);
         if (to.halfPoints != from.halfPoints)
@@ -148,8 +159,13 @@ private:
             out += to.underline ? "\\ul" : "\\ulnone";
         if (to.strike != from.strike)
             out += to.strike ? "\\strike" : "\\strike0";
-        if (to.colour != from.colour)
+        // The export keeps the colour of the last colour word across
+        // paragraphs, where the reader starts again from automatic: a
+        // paragraph after a coloured one names its colour again for it.
+        if (to.colour != from.colour || to.colour != m_lastColourWord) {
             out += "\\cf" + QByteArray::number(to.colour);
+            m_lastColourWord = to.colour;
+        }
         return out;
     }
 
@@ -199,6 +215,7 @@ private:
     const QTextDocument &m_document;
     QStringList m_fonts;
     QList<QColor> m_colours;
+    int m_lastColourWord = 0;  // the colour of the last "\cf" written
 };
 
 }  // namespace

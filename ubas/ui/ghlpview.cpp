@@ -166,7 +166,8 @@ void GHLPView::showDocText(const QString &key, int number)
     if (m_drw)
         m_doc->ReadDocText();
     const QString text = m_doc->HlpText().join(QLatin1Char('\n'));
-    if (!text.trimmed().startsWith(QLatin1String("{\\rtf")) || !platform::rtf::readRtf(text, *m_text->document()))
+    // Rich text may follow blank lines; the reader takes it from its head.
+    if (!platform::rtf::readRtf(text.trimmed(), *m_text->document()))
         m_text->setPlainText(text);
     m_listGrid->hide();
     m_dataGrid->hide();

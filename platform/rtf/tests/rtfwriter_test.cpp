@@ -179,7 +179,7 @@ TEST(RtfWriter, WritesCharactersOutsideAsciiAsBytesOrUnicode)
     const QByteArray rtf = writeRtf(*document);
     EXPECT_TRUE(rtf.startsWith("{\\rtf1\\ansi\\ansicpg1252")) << rtf.toStdString();
     EXPECT_TRUE(rtf.endsWith("}"));
-    EXPECT_TRUE(rtf.contains(" \\'e4\\'80\\u20013?\\u-10179?\\u-8704?\r\n}")) << rtf.toStdString();
+    EXPECT_TRUE(rtf.contains(" \\'e4\\'80\\u20013 ?\\f0 \\u-10179 ?\\f0 \\u-8704 ?\\f0 \r\n}")) << rtf.toStdString();
 }
 
 TEST(RtfWriter, WritesTheDocumentFontFirstAndEachFontAndColourOnce)

@@ -374,6 +374,7 @@ protected:
         sys = platform::db::Connection::open(installation.file(QStringLiteral("daten/System/system.sqlite")));
         addDocument("HELP", "TABWRK", "MAIN", 100, "Line 1\nLine 2");
         addDocument("HELP", "TABWRK", "CTX", 200, "{\\rtf1\\ansi {\\b Bold} text}");
+        addDocument("HELP", "TABWRK", "CTX2", 201, "\r\n {\\rtf1\\ansi {\\b Bold} text}");
         drw = std::make_unique<GDRW>();
         drw->SetIniNames();
         drw->SetActive(true);
@@ -418,6 +419,7 @@ struct TextCase {
 const TextCase kTextCases[] = {
     {"field help by number", hlptFieldText, 100, 0, "", "Help for the field", "Line 1\nLine 2"},
     {"context help as rich text", hlptConText, 0, 200, "", "Help for the topic", "Bold text"},
+    {"rich text after a blank line", hlptConText, 0, 201, "", "Help for the topic", "Bold text"},
     {"field help by address", hlptFieldText, 0, 0, "MAIN", "Help for the field", "Line 1\nLine 2"},
     {"a number without document", hlptFieldText, 999, 0, "", "Help for the field", "NOT FOUND"},
 };
