@@ -320,12 +320,12 @@ void QueryCursor::deleteRow()
     c->deleted.push_back(c->current);
     if (c->count > 0)
         --c->count;
-    const int gone = c->current;
     if (fetchNext()) {
         d->bof = d->eof = false;
         return;
     }
-    if (c->moveTo(c->numberBefore(gone))) {
+    // The number of the deleted row, renumbered when the statement ran again.
+    if (c->moveTo(c->numberBefore(c->current))) {
         d->bof = false;
         d->eof = true;
         return;

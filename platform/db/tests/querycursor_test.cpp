@@ -242,6 +242,26 @@ TEST_F(QueryCursorTest, PriorPassesOverADeletedRow)
     EXPECT_EQ(walk(q, "lfdnr", true), QStringList({"10", "9", "8", "7", "6", "5", "4", "2", "1"}));
 }
 
+// Deleting the last row leaves the row before it current, also when rows
+// deleted before made the statement run again with new numbers.
+TEST_F(QueryCursorTest, DeletingTheLastRowAfterAnEarlierDeleteStandsOnTheRowBefore)
+{
+    QueryCursor q(db);
+    q.setSql("SELECT * FROM codes WHERE tab = 'A' AND lfdnr <= 3 ORDER BY lfdnr");
+    q.open();
+    q.first();
+    q.remove();
+    q.next();
+    q.next();
+    ASSERT_TRUE(q.eof());
+    EXPECT_EQ(q.value("lfdnr").toInt(), 3);
+    q.remove();
+    ASSERT_FALSE(q.isEmpty());
+    EXPECT_EQ(q.value("lfdnr").toInt(), 2);
+    EXPECT_TRUE(q.eof());
+    EXPECT_EQ(q.recNo(), 1);
+}
+
 TEST_F(QueryCursorTest, PostFailsWhenAnotherChangedTheRow)
 {
     QueryCursor q(db);
