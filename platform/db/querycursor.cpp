@@ -15,6 +15,14 @@ QString withoutTrailingSemicolons(QString sql)
     return sql;
 }
 
+// The values of the columns as one text, told apart by storage class.
+QString identityOf(const RowBuffer &row, const QList<int> &columns)
+{
+    QStringList parts;
+    for (int column : columns)
+        parts.append(QString::number(row.raw(column).type) + QLatin1Char(':') + row.storage(column).toString());
+    return parts.join(QChar(0));
+}
 
 }  // namespace
 
@@ -58,11 +66,11 @@ void QueryCursor::Cursor::noteWritten(int number, const QVariantList &identity)
     forgetWritten(number);
     RowBuffer row;
     row.setStorage(identity);
-    QStringList parts;
+    QList<int> all;
     for (int i = 0; i < row.size(); ++i)
-        parts.append(QString::number(row.raw(i).type) + QLatin1Char(':') + row.storage(i).toString());
+        all.append(i);
     writtenAt.insert(number, identity);
-    writtenIds.insert(parts.join(QChar(0)), number);
+    writtenIds.insert(identityOf(row, all), number);
 }
 
 void QueryCursor::Cursor::forgetWritten(int number)
@@ -79,16 +87,7 @@ void QueryCursor::Cursor::forgetWritten(int number)
 
 QString QueryCursor::Cursor::identityText(const RowBuffer &row) const
 {
-    QStringList parts;
-    const auto add = [&](int column) {
-        parts.append(QString::number(row.raw(column).type) + QLatin1Char(':') + row.storage(column).toString());
-    };
-    if (keyIsRowid)
-        add(columns - 1);
-    else
-        for (int column : keyColumns)
-            add(column);
-    return parts.join(QChar(0));
+    return identityOf(row, keyIsRowid ? QList<int>{columns - 1} : keyColumns);
 }
 
 QueryCursor::QueryCursor(std::shared_ptr<Connection> connection) : c(std::make_unique<Cursor>())

@@ -317,6 +317,7 @@ void QueryCursor::deleteRow()
     stmt.bindAll(bound);
     if (runRowWrite(*c->cp, stmt, info, {}) == 0)
         throw DbError(QStringLiteral("The row was changed or deleted by another user (table %1)").arg(info.def.name));
+    c->forgetWritten(c->current);
     c->deleted.push_back(c->current);
     if (c->count > 0)
         --c->count;

@@ -225,6 +225,27 @@ TEST_F(QueryCursorTest, RowsChangedWhileWalkingComeOnce)
     }
 }
 
+// A changed row that is deleted then gives up its place.
+TEST_F(QueryCursorTest, AChangedRowThatIsDeletedLeavesNoGap)
+{
+    QueryCursor q(db);
+    q.setSql("SELECT * FROM codes WHERE tab = 'A' AND lfdnr <= 5 ORDER BY tab_arg");
+    q.open();
+    for (q.first(); q.value("lfdnr").toInt() <= 2; q.next()) {
+        q.edit();
+        q.setValue("tab_arg", "z" + q.value("tab_arg").toString());
+        q.post();
+    }
+    q.prior();
+    q.remove();
+    EXPECT_EQ(q.value("lfdnr").toInt(), 3);
+    q.next();
+    q.next();
+    q.prior();
+    EXPECT_EQ(q.value("lfdnr").toInt(), 4);
+    EXPECT_EQ(walk(q, "lfdnr", true), QStringList({"5", "4", "3", "1"}));
+}
+
 // Going back from the row after a deleted one reaches the row before it.
 TEST_F(QueryCursorTest, PriorPassesOverADeletedRow)
 {
