@@ -15,6 +15,14 @@ QString withoutTrailingSemicolons(QString sql)
     return sql;
 }
 
+// The values of the columns as one text, told apart by storage class.
+QString identityOf(const RowBuffer &row, const QList<int> &columns)
+{
+    QStringList parts;
+    for (int column : columns)
+        parts.append(QString::number(row.raw(column).type) + QLatin1Char(':') + row.storage(column).toString());
+    return parts.join(QChar(0));
+}
 
 }  // namespace
 
@@ -23,6 +31,64 @@ QString columnText(const char *text)
     return text ? QString::fromUtf8(text) : QString();
 }
 
+
+bool QueryCursor::Cursor::stepKeepingWritten(RowBuffer *target)
+{
+    const auto kept = writtenAt.constFind(stepped + 1);
+    if (kept != writtenAt.cend()) {
+        if (!target || readByIdentity(kept.value(), *target)) {
+            ++stepped;
+            return true;
+        }
+        forgetWritten(stepped + 1);  // deleted by another meanwhile: its place goes
+    }
+    for (;;) {
+        if (done)
+            return false;
+        if (!stmt->step()) {
+            done = true;
+            stmt->reset();
+            return false;
+        }
+        passing.capture(stmt->get(), columns, rotate);
+        if (writtenIds.contains(identityText(passing)))
+            continue;
+        ++stepped;
+        cp->stepped();
+        if (target)
+            std::swap(*target, passing);
+        return true;
+    }
+}
+
+void QueryCursor::Cursor::noteWritten(int number, const QVariantList &identity)
+{
+    forgetWritten(number);
+    RowBuffer row;
+    row.setStorage(identity);
+    QList<int> all;
+    for (int i = 0; i < row.size(); ++i)
+        all.append(i);
+    writtenAt.insert(number, identity);
+    writtenIds.insert(identityOf(row, all), number);
+}
+
+void QueryCursor::Cursor::forgetWritten(int number)
+{
+    if (writtenAt.remove(number) == 0)
+        return;
+    for (auto it = writtenIds.begin(); it != writtenIds.end(); ++it) {
+        if (it.value() == number) {
+            writtenIds.erase(it);
+            return;
+        }
+    }
+}
+
+QString QueryCursor::Cursor::identityText(const RowBuffer &row) const
+{
+    return identityOf(row, keyIsRowid ? QList<int>{columns - 1} : keyColumns);
+}
 
 QueryCursor::QueryCursor(std::shared_ptr<Connection> connection) : c(std::make_unique<Cursor>())
 {
@@ -62,6 +128,8 @@ void QueryCursor::open()
     c->done = false;
     c->current = 0;
     c->deleted.clear();
+    c->writtenAt.clear();
+    c->writtenIds.clear();
     c->count = -1;
     d->open = true;
     d->state = State::Browse;
@@ -130,7 +198,7 @@ bool QueryCursor::fetchNext()
 
 bool QueryCursor::fetchPrior()
 {
-    return c->moveTo(c->current - 1);
+    return c->moveTo(c->numberBefore(c->current));
 }
 
 bool QueryCursor::fetchLast()

@@ -27,6 +27,26 @@ struct QueryCursor::Cursor final : ParkableCursor {
     RowBuffer scratch;
 
     // Editing.
+    // Rows changed through the cursor keep their place in the result: one
+    // whose change moves it within the order (a new key, a new value of an
+    // ordered column) would else come again further on, as the running
+    // statement sees the change, or shift the rows between when the
+    // statement runs again. By number in the run, and by identity (key or
+    // rowid, as text).
+    QHash<int, QVariantList> writtenAt;
+    QHash<QString, int> writtenIds;
+    RowBuffer passing;  // a row stepped while written rows are kept
+
+    // Steps over the written rows where the statement brings them and
+    // gives each at its own number, read again by its identity.
+    bool stepKeepingWritten(RowBuffer *target);
+    void noteWritten(int number, const QVariantList &identity);
+    void forgetWritten(int number);
+    QString identityText(const RowBuffer &row) const;
+    // The row of that identity as the cursor reads its rows; false when it
+    // is gone.
+    bool readByIdentity(const QVariantList &identity, RowBuffer &target);
+
     bool isEditable = false;
     QString refusal;
     std::shared_ptr<const TableInfo> base;
@@ -59,10 +79,28 @@ struct QueryCursor::Cursor final : ParkableCursor {
         return int(std::count_if(deleted.begin(), deleted.end(), [row](int r) { return r < row; }));
     }
 
+    // The number of the row before row `row`, passing over rows deleted in
+    // this run (a new run would give the row after them that number).
+    int numberBefore(int row) const
+    {
+        int before = row - 1;
+        while (before > 0 && std::find(deleted.begin(), deleted.end(), before) != deleted.end())
+            --before;
+        return before;
+    }
+
     void restart()
     {
         // Rows deleted meanwhile are gone from a new run: renumber.
         current -= deletedBefore(current);
+        if (!writtenAt.isEmpty() && !deleted.empty()) {
+            QHash<int, QVariantList> renumbered;
+            for (auto it = writtenAt.cbegin(); it != writtenAt.cend(); ++it)
+                renumbered.insert(it.key() - deletedBefore(it.key()), it.value());
+            writtenAt = renumbered;
+            for (auto it = writtenIds.begin(); it != writtenIds.end(); ++it)
+                it.value() -= deletedBefore(it.value());
+        }
         deleted.clear();
         stmt->reset();
         stepped = 0;
@@ -71,6 +109,8 @@ struct QueryCursor::Cursor final : ParkableCursor {
 
     bool stepOnce(RowBuffer *target)
     {
+        if (!writtenAt.isEmpty())
+            return stepKeepingWritten(target);
         if (done)
             return false;
         if (!stmt->step()) {

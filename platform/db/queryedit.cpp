@@ -210,14 +210,6 @@ void QueryCursor::writeRow(bool inserting)
         if (c->origin.at(i) >= 0)
             fieldValues[c->origin.at(i)] = d->editValues.at(i);
 
-    QStringList readList;
-    for (int i = 0; i < visible; ++i)
-        readList.append(quoteName(def.fields.at(c->origin.at(i)).name));
-    if (c->keyIsRowid)
-        readList.append(info.rowidName);
-    const QString reread = QStringLiteral("SELECT %1 FROM %2 WHERE %3")
-                               .arg(readList.join(QStringLiteral(", ")), quoteName(def.name), c->where({}));
-
     QVariantList identity;  // of the row as written
     if (inserting) {
         QStringList names, marks;
@@ -284,12 +276,28 @@ void QueryCursor::writeRow(bool inserting)
             for (int column : std::as_const(c->keyColumns))
                 identity.append(d->editValues.at(column));
     }
-    Statement read(c->cp->db, reread);
+    if (!c->readByIdentity(identity, d->row))
+        throw DbError(QStringLiteral("Table %1: the written row cannot be read back").arg(def.name));
+    d->hasRow = true;
+    if (!inserting)
+        c->noteWritten(c->current, identity);
+}
+
+bool QueryCursor::Cursor::readByIdentity(const QVariantList &identity, RowBuffer &target)
+{
+    const TableDef &def = base->def;
+    QStringList readList;
+    for (int i = 0; i < int(d->fields.size()); ++i)
+        readList.append(quoteName(def.fields.at(origin.at(i)).name));
+    if (keyIsRowid)
+        readList.append(base->rowidName);
+    Statement read(cp->db, QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                               .arg(readList.join(QStringLiteral(", ")), quoteName(def.name), where({})));
     read.bindAll(identity);
     if (!read.step())
-        throw DbError(QStringLiteral("Table %1: the written row cannot be read back").arg(def.name));
-    d->row.capture(read.get(), c->columns);
-    d->hasRow = true;
+        return false;
+    target.capture(read.get(), columns);
+    return true;
 }
 
 void QueryCursor::deleteRow()
@@ -309,15 +317,16 @@ void QueryCursor::deleteRow()
     stmt.bindAll(bound);
     if (runRowWrite(*c->cp, stmt, info, {}) == 0)
         throw DbError(QStringLiteral("The row was changed or deleted by another user (table %1)").arg(info.def.name));
+    c->forgetWritten(c->current);
     c->deleted.push_back(c->current);
     if (c->count > 0)
         --c->count;
-    const int gone = c->current;
     if (fetchNext()) {
         d->bof = d->eof = false;
         return;
     }
-    if (c->moveTo(gone - 1)) {
+    // The number of the deleted row, renumbered when the statement ran again.
+    if (c->moveTo(c->numberBefore(c->current))) {
         d->bof = false;
         d->eof = true;
         return;

@@ -166,8 +166,11 @@ void GDSReadTab::setRange(Match match)
     if (size <= 0)
         size = kDefaultArgumentSize;
     QString upper;
-    if (m_startArgument.isEmpty())
-        upper = QString(size, QChar(0xFFFF));  // every argument of the table code
+    if (m_startArgument.isEmpty()) {
+        // Every argument of the table code: the last character there is.
+        for (int i = 0; i < size; i += 2)
+            upper += QStringLiteral("\U0010FFFF");
+    }
     else if (match == Match::Prefix)
         upper = m_startArgument.left(size).leftJustified(size, QLatin1Char('z'));
     else

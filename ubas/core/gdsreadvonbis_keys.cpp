@@ -140,6 +140,18 @@ qint64 orderOf(qint64 n)
     return std::clamp(n, -kNegativeSpan, kLargestPiece);
 }
 
+// A UTF-16 unit moved so that units compare as the characters they belong
+// to: surrogates (characters beyond U+FFFF) above every other unit, as the
+// table orders its keys by characters.
+int characterOrder(char16_t unit)
+{
+    if (unit >= 0xE000)
+        return unit - 0x800;
+    if (unit >= 0xD800)
+        return unit + 0x2000;
+    return unit;
+}
+
 // The text cut and blank-filled to size, compared with a piece of that size,
 // without making the filled text.
 int comparePadded(const QString &text, const QString &piece, int size)
@@ -147,9 +159,12 @@ int comparePadded(const QString &text, const QString &piece, int size)
     if (size <= 0)
         return 0;
     const QStringView cut = QStringView(text).left(size);
-    const int c = cut.compare(QStringView(piece).left(cut.size()));
-    if (c != 0)
-        return c;
+    for (qsizetype i = 0; i < cut.size(); ++i) {
+        const char16_t a = cut.at(i).unicode();
+        const char16_t b = piece.at(i).unicode();
+        if (a != b)
+            return characterOrder(a) < characterOrder(b) ? -1 : 1;
+    }
     for (qsizetype i = cut.size(); i < size; ++i) {
         const QChar p = piece.at(i);
         if (p != QLatin1Char(' '))

@@ -197,6 +197,92 @@ TEST_F(QueryCursorTest, RowsOfASingleTableSelectCanBeEdited)
     EXPECT_THROW(q.setValue("text", "x"), DbError);  // browse state again
 }
 
+// A row whose change moves it further on in the order (here: a new key of a
+// select in key order) keeps its place: the running statement, which sees the
+// change, and a statement run again after it let go, both bring each row once.
+TEST_F(QueryCursorTest, RowsChangedWhileWalkingComeOnce)
+{
+    for (const bool letGo : {false, true}) {
+        SCOPED_TRACE(letGo ? "statement let go after each change" : "statement running");
+        QueryCursor q(db);
+        q.setSql("SELECT * FROM codes WHERE tab = 'A' ORDER BY tab_arg");
+        q.open();
+        QStringList seen;
+        for (q.first(); !q.eof() && seen.size() < 30; q.next()) {
+            seen.append(q.value("lfdnr").toString());
+            q.edit();
+            q.setValue("tab_arg", "z" + q.value("tab_arg").toString());
+            q.post();
+            if (letGo) {
+                db->begin();  // lets running statements go, as an idle cursor does
+                db->commit();
+            }
+        }
+        EXPECT_EQ(seen, QStringList({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
+        EXPECT_EQ(walk(q, "tab_arg", true).size(), 10);
+        EXPECT_EQ(q.value("tab_arg").toString(), "zarg01");
+        db->exec("UPDATE codes SET tab_arg = 'arg' || substr('0' || lfdnr, -2) WHERE tab = 'A'");
+    }
+}
+
+// A changed row that is deleted then gives up its place.
+TEST_F(QueryCursorTest, AChangedRowThatIsDeletedLeavesNoGap)
+{
+    QueryCursor q(db);
+    q.setSql("SELECT * FROM codes WHERE tab = 'A' AND lfdnr <= 5 ORDER BY tab_arg");
+    q.open();
+    for (q.first(); q.value("lfdnr").toInt() <= 2; q.next()) {
+        q.edit();
+        q.setValue("tab_arg", "z" + q.value("tab_arg").toString());
+        q.post();
+    }
+    q.prior();
+    q.remove();
+    EXPECT_EQ(q.value("lfdnr").toInt(), 3);
+    q.next();
+    q.next();
+    q.prior();
+    EXPECT_EQ(q.value("lfdnr").toInt(), 4);
+    EXPECT_EQ(walk(q, "lfdnr", true), QStringList({"5", "4", "3", "1"}));
+}
+
+// Going back from the row after a deleted one reaches the row before it.
+TEST_F(QueryCursorTest, PriorPassesOverADeletedRow)
+{
+    QueryCursor q(db);
+    q.setSql("SELECT * FROM codes WHERE tab = 'A' ORDER BY lfdnr");
+    q.open();
+    q.first();
+    q.next();
+    q.next();
+    q.remove();
+    EXPECT_EQ(q.value("lfdnr").toInt(), 4);
+    q.prior();
+    EXPECT_EQ(q.value("lfdnr").toInt(), 2);
+    EXPECT_FALSE(q.bof());
+    EXPECT_EQ(walk(q, "lfdnr", true), QStringList({"10", "9", "8", "7", "6", "5", "4", "2", "1"}));
+}
+
+// Deleting the last row leaves the row before it current, also when rows
+// deleted before made the statement run again with new numbers.
+TEST_F(QueryCursorTest, DeletingTheLastRowAfterAnEarlierDeleteStandsOnTheRowBefore)
+{
+    QueryCursor q(db);
+    q.setSql("SELECT * FROM codes WHERE tab = 'A' AND lfdnr <= 3 ORDER BY lfdnr");
+    q.open();
+    q.first();
+    q.remove();
+    q.next();
+    q.next();
+    ASSERT_TRUE(q.eof());
+    EXPECT_EQ(q.value("lfdnr").toInt(), 3);
+    q.remove();
+    ASSERT_FALSE(q.isEmpty());
+    EXPECT_EQ(q.value("lfdnr").toInt(), 2);
+    EXPECT_TRUE(q.eof());
+    EXPECT_EQ(q.recNo(), 1);
+}
+
 TEST_F(QueryCursorTest, PostFailsWhenAnotherChangedTheRow)
 {
     QueryCursor q(db);

@@ -241,6 +241,18 @@ TEST_F(ReadTabTest, ChangingTheArgumentStartsANewSequenceAtTheNewKey)
     EXPECT_EQ(current(), "TAB1/20=tab1 20");
 }
 
+// An empty start argument reads every argument, also those that begin with
+// a character beyond U+FFFF (they sort last).
+TEST_F(ReadTabTest, AnEmptyStartArgumentReadsArgumentsOfEveryCharacter)
+{
+    const QString smiley = QString::fromUtf8("\xF0\x9F\x98\x80");
+    for (const QString &arg : {QStringLiteral("a"), QString(QChar(0xFF21)), smiley, smiley + "x"})
+        add(*sys, "T9003", arg, 1, "v");
+    add(*sys, "T9004", "a", 1, "next code");
+    EXPECT_EQ(readAll(seSysTab, 0, "T9003", "", 0),
+              (QStringList{"a/1=v", QString(QChar(0xFF21)) + "/1=v", smiley + "/1=v", smiley + "x/1=v"}));
+}
+
 TEST_F(ReadTabTest, EachSourceReadsItsOwnCodeTable)
 {
     add(*sys, "T9002", "TAB", 10, "system");

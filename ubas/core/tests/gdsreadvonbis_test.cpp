@@ -203,6 +203,24 @@ TEST_F(GDSReadVonBisTest, TableRangesReadExactlyTheRowsBetweenTheMarks)
     }
 }
 
+// Keys compare in the order the table walks them, by characters: one beyond
+// U+FFFF sorts after every other, as it does in the index.
+TEST_F(GDSReadVonBisTest, TextKeysCompareByCharacters)
+{
+    appl->createTable(keyedTable("rng_wide", {field("K", FieldType::String, 4)}, {"K"}));
+    const QString fullwidthA = QString(QChar(0xFF21));
+    const QString smiley = QString::fromUtf8("\xF0\x9F\x98\x80");
+    for (const QString &k : {QStringLiteral("a"), fullwidthA, smiley, smiley + "a"})
+        insert("rng_wide", {k}, k);
+    for (GAccessType access : {atTable, atQuery}) {
+        SCOPED_TRACE(access == atTable ? "table" : "query");
+        auto r = reader("rng_wide", access, {"K"}, {access == atTable ? "a" : "%"}, {smiley}, {"sqlike"});
+        EXPECT_EQ(readInfos(*r), (QStringList{"a", fullwidthA, smiley}));
+        auto wide = reader("rng_wide", access, {"K"}, {fullwidthA}, {smiley + "z"}, {"sqgrequ"});
+        EXPECT_EQ(readInfos(*wide), (QStringList{fullwidthA, smiley, smiley + "a"}));
+    }
+}
+
 // A query selects by the from values (text with LIKE, numbers with >=, or
 // the given operators) in key order; the range test ends it.
 TEST_F(GDSReadVonBisTest, QueryRangesSelectByTheFromValues)
