@@ -127,6 +127,7 @@ private:
     void clearShown();
     bool shiftRecord(QTreeWidgetItem *sibling, GDSAdmParam &store);
     bool numberTaken(QTreeWidgetItem *parent, int lfdnr);
+    bool numberFits(qint64 lfdnr);
     bool showsRecordOf(QTreeWidgetItem *node) const;
     bool stillStored();
     void takeStamps(GTRE_Object &object);

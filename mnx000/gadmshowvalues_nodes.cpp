@@ -10,6 +10,8 @@
 
 #include "platform/db/database.h"
 
+#include <limits>
+
 // The steps of the window that add and delete records: a new node's key
 // asked for, running numbers shifted, records written and deleted.
 
@@ -87,6 +89,22 @@ bool GAdmShowValues::numberTaken(QTreeWidgetItem *parent, int lfdnr)
     return false;
 }
 
+// A running number past the highest a record's number holds would wrap
+// round to the lowest ones: the section would go to the front of the set.
+bool GAdmShowValues::numberFits(qint64 lfdnr)
+{
+    if (lfdnr <= std::numeric_limits<int>::max())
+        return true;
+    if (m_msgBar)
+        m_msgBar->ShowMessageInBar(InLanguage(QStringLiteral("Parametersatz nicht geschrieben: die laufende Nummer "
+                                                             "%1 ist zu groß"),
+                                              QStringLiteral("Parameter record not written: running number %1 is "
+                                                             "too large"))
+                                       .arg(lfdnr),
+                                   0, msWarnung);
+    return false;
+}
+
 bool GAdmShowValues::NewNode(QTreeWidgetItem *node, int kind, std::unique_ptr<GTRE_Object> &object, QString &text)
 {
     if (!node)
@@ -148,6 +166,13 @@ bool GAdmShowValues::NewNode(QTreeWidgetItem *node, int kind, std::unique_ptr<GT
     QTreeWidgetItem *last = parent && parent->childCount() > 0 ? parent->child(parent->childCount() - 1) : nullptr;
     const GTRE_Object *lastObject = GAdmTreeView::Object(last);
     if (kind != 1 && lastObject && lastObject->RecordNode) {
+        // Every number the shift gives is checked before the first record moves.
+        for (int i = kind == 0 ? parent->indexOfChild(node) : parent->childCount() - 1;
+             i >= 0 && i < parent->childCount(); ++i) {
+            const GTRE_Object *sibling = GAdmTreeView::Object(parent->child(i));
+            if (sibling && !numberFits(qint64(sibling->Lfdnr) + (kind == 0 ? kShift : 2 * kShift)))
+                return false;
+        }
         if (kind == 0) {
             lfdnr = selected ? selected->Lfdnr : 0;
             GDSAdmParam moved(this);
