@@ -182,6 +182,26 @@ bool GAdmShowValues::ReadKey(QTreeWidgetItem *node, GDSAdmParam &store)
     return found;
 }
 
+// Reads the record of the set with that running number; true when the
+// set's own group has it (not the "ADMIN" defaults a read falls back to).
+bool GAdmShowValues::readNumber(GDSAdmParam &store, const QString &group, const QString &verwend,
+                                const QString &master, int lfdnr)
+{
+    if (!openTable())
+        return false;
+    prepareStore(store);
+    store.UserName = group;
+    store.Verwend = verwend;
+    store.Master = master;
+    store.First = true;
+    // An empty usage code or set name selects every one: only the set's own
+    // rows count.
+    do
+        store.ReadParamRecord();
+    while (store.Found && (store.Lfdnr != lfdnr || store.Verwend != verwend || store.Master != master));
+    return store.Found && store.UserName == group;
+}
+
 void GAdmShowValues::takeStamps(GTRE_Object &object)
 {
     const int channel = SourceChannel(seAct00);
@@ -363,19 +383,10 @@ bool GAdmShowValues::RenameSection(QTreeWidgetItem *node)
     // for showing: it is found by its running number, the key that the
     // rename leaves, and written again with its own lines and comment.
     const GTRE_Object *object = GAdmTreeView::Object(node);
-    if (!object || !openTable())
-        return false;
     GDSAdmParam store(this);
-    prepareStore(store);
-    const QString group = GAdmTreeView::TextAt(node, 1);
-    store.UserName = group;
-    store.Verwend = GAdmTreeView::TextAt(node, 2);
-    store.Master = GAdmTreeView::TextAt(node, 3);
-    store.First = true;
-    do
-        store.ReadParamRecord();
-    while (store.Found && store.Lfdnr != object->Lfdnr);
-    if (!store.Found || store.UserName != group)
+    if (!object
+        || !readNumber(store, GAdmTreeView::TextAt(node, 1), GAdmTreeView::TextAt(node, 2),
+                       GAdmTreeView::TextAt(node, 3), object->Lfdnr))
         return false;
     store.Slave = node->text(0);
     G_LOGCAV_NAME = kModule;

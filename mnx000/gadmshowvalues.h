@@ -127,6 +127,10 @@ private:
     void clearShown();
     bool shiftRecord(QTreeWidgetItem *sibling, GDSAdmParam &store);
     bool numberTaken(QTreeWidgetItem *parent, int lfdnr);
+    bool numberFits(qint64 lfdnr);
+    void sayNumberTaken(int lfdnr, const QString &section);
+    bool readNumber(GDSAdmParam &store, const QString &group, const QString &verwend, const QString &master,
+                    int lfdnr);
     bool showsRecordOf(QTreeWidgetItem *node) const;
     bool stillStored();
     void takeStamps(GTRE_Object &object);

@@ -10,6 +10,8 @@
 
 #include "platform/db/database.h"
 
+#include <limits>
+
 // The steps of the window that add and delete records: a new node's key
 // asked for, running numbers shifted, records written and deleted.
 
@@ -73,17 +75,38 @@ bool GAdmShowValues::numberTaken(QTreeWidgetItem *parent, int lfdnr)
     for (int i = 0; parent && i < parent->childCount(); ++i) {
         const GTRE_Object *sibling = GAdmTreeView::Object(parent->child(i));
         if (sibling && sibling->RecordNode && sibling->Lfdnr == lfdnr) {
-            if (m_msgBar)
-                m_msgBar->ShowMessageInBar(InLanguage(QStringLiteral("Parametersatz nicht geschrieben: die "
-                                                                     "laufende Nummer %1 hat schon %2"),
-                                                      QStringLiteral("Parameter record not written: running number "
-                                                                     "%1 belongs to %2"))
-                                               .arg(lfdnr)
-                                               .arg(parent->child(i)->text(0)),
-                                           0, msWarnung);
+            sayNumberTaken(lfdnr, parent->child(i)->text(0));
             return true;
         }
     }
+    return false;
+}
+
+void GAdmShowValues::sayNumberTaken(int lfdnr, const QString &section)
+{
+    if (m_msgBar)
+        m_msgBar->ShowMessageInBar(InLanguage(QStringLiteral("Parametersatz nicht geschrieben: die laufende Nummer %1 "
+                                                             "hat schon %2"),
+                                              QStringLiteral("Parameter record not written: running number %1 "
+                                                             "belongs to %2"))
+                                       .arg(lfdnr)
+                                       .arg(section),
+                                   0, msWarnung);
+}
+
+// A running number past the highest a record's number holds would wrap
+// round to the lowest ones: the section would go to the front of the set.
+bool GAdmShowValues::numberFits(qint64 lfdnr)
+{
+    if (lfdnr <= std::numeric_limits<int>::max())
+        return true;
+    if (m_msgBar)
+        m_msgBar->ShowMessageInBar(InLanguage(QStringLiteral("Parametersatz nicht geschrieben: die laufende Nummer "
+                                                             "%1 ist zu groß"),
+                                              QStringLiteral("Parameter record not written: running number %1 is "
+                                                             "too large"))
+                                       .arg(lfdnr),
+                                   0, msWarnung);
     return false;
 }
 
@@ -147,9 +170,35 @@ bool GAdmShowValues::NewNode(QTreeWidgetItem *node, int kind, std::unique_ptr<GT
     int lfdnr = 0;
     QTreeWidgetItem *last = parent && parent->childCount() > 0 ? parent->child(parent->childCount() - 1) : nullptr;
     const GTRE_Object *lastObject = GAdmTreeView::Object(last);
-    if (kind != 1 && lastObject && lastObject->RecordNode) {
+    const bool shifts = kind != 1 && lastObject && lastObject->RecordNode;
+    if (shifts) {
+        // Every number the shift gives is checked before the first record moves.
+        for (int i = kind == 0 ? parent->indexOfChild(node) : parent->childCount() - 1;
+             i >= 0 && i < parent->childCount(); ++i) {
+            const GTRE_Object *sibling = GAdmTreeView::Object(parent->child(i));
+            if (sibling && !numberFits(qint64(sibling->Lfdnr) + (kind == 0 ? kShift : 2 * kShift)))
+                return false;
+        }
+    }
+    const QString user = ParamText(params, QStringLiteral("USERNAME"));
+    const QString verwend = ParamText(params, QStringLiteral("VERWEND"));
+    const QString master = ParamText(params, QStringLiteral("MASTER"));
+    if (shifts)
+        lfdnr = kind == 0 ? (selected ? selected->Lfdnr : 0) : lastObject->Lfdnr + 2 * kShift;
+    // The dialog may name another set, and a set may stand twice in the
+    // tree: a record the table holds under the new key is not written over.
+    // In the node's own set the selected section's record moves away first.
+    const bool ownSet = user == GAdmTreeView::TextAt(parent, 1) && verwend == GAdmTreeView::TextAt(parent, 2)
+                     && master == GAdmTreeView::TextAt(parent, 3);
+    if (!(shifts && kind == 0 && ownSet)) {
+        GDSAdmParam held(this);
+        if (readNumber(held, user, verwend, master, lfdnr)) {
+            sayNumberTaken(lfdnr, held.Slave);
+            return false;
+        }
+    }
+    if (shifts) {
         if (kind == 0) {
-            lfdnr = selected ? selected->Lfdnr : 0;
             GDSAdmParam moved(this);
             for (int i = parent->childCount() - 1; i >= parent->indexOfChild(node) && i >= 0; --i)
                 if (!shiftRecord(parent->child(i), moved))
@@ -157,7 +206,6 @@ bool GAdmShowValues::NewNode(QTreeWidgetItem *node, int kind, std::unique_ptr<GT
         } else {
             if (!shiftRecord(last, read))
                 return false;
-            lfdnr = lastObject->Lfdnr + kShift;
         }
     }
 
@@ -166,9 +214,9 @@ bool GAdmShowValues::NewNode(QTreeWidgetItem *node, int kind, std::unique_ptr<GT
     bool present = false;
     GDSAdmParam write(this);
     prepareStore(write);
-    write.UserName = ParamText(params, QStringLiteral("USERNAME"));
-    write.Verwend = ParamText(params, QStringLiteral("VERWEND"));
-    write.Master = ParamText(params, QStringLiteral("MASTER"));
+    write.UserName = user;
+    write.Verwend = verwend;
+    write.Master = master;
     write.Lfdnr = lfdnr;
     write.Slave = ParamText(params, QStringLiteral("SLAVE"));
     const QString iniTyp = ParamText(params, QStringLiteral("INITYP"), &present);

@@ -16,6 +16,8 @@
 #include <QDir>
 #include <QTest>
 
+#include <utility>
+
 namespace {
 
 using admtest::Row;
@@ -230,11 +232,14 @@ protected:
                 param->Value = QStringLiteral("NEWSEC");
             if (params.FindParam(QStringLiteral("INITYP"), QString(), param, 0))
                 param->Value = iniTypes.isEmpty() ? QStringLiteral("MNXITEM") : iniTypes.takeFirst();
+            if (!otherMaster.isEmpty() && params.FindParam(QStringLiteral("MASTER"), QString(), param, 0))
+                param->Value = std::exchange(otherMaster, QString());
             return 1;
         });
     }
     QStringList sets;
     QStringList iniTypes;
+    QString otherMaster;  // the set the next new node names instead of its own
 };
 
 TEST_F(NewSection, InsertedBeforeTheSecondTakesItsNumberAndTheRestMoveUp)
@@ -347,6 +352,29 @@ TEST_F(NewSection, ARunningNumberAnotherSectionHasIsNotWrittenOver)
     EXPECT_EQ(inival("IPTEST", 20), "MNXNAME=Erster\r\nPROGNAME=tabwrk.exe\r\nPRGNR=");
     EXPECT_EQ(inival("IPTEST", 40), "MNXNAME=Zweiter\r\nPROGNAME=zdt000.exe");
     EXPECT_EQ(GAdmTreeView::Object(master->child(3))->Lfdnr, 0);
+}
+
+// The key dialog may name another set, and a node of the same name may
+// stand twice in the tree: a record the table holds under the new key is
+// not written over, and nothing moves.
+TEST_F(NewSection, ARecordTheTableHoldsUnderTheNewKeyIsNotWrittenOver)
+{
+    addRows({{"ADMIN", "000001", "IPOTHER", 20, "HELD", "MNXNAME=Gehalten"},
+             {"ADMIN", "000001", "IPTEST", 0, "ZERO", "MNXNAME=Null"}});
+    otherMaster = QStringLiteral("IPOTHER");  // the first new section only
+    std::unique_ptr<GTRE_Object> created;
+    QString text;
+    EXPECT_FALSE(editor->NewNode(first, 0, created, text));
+    EXPECT_FALSE(created);
+    EXPECT_EQ(sections("ADMIN", "000001", "IPOTHER"), (QStringList{"KEEP:10", "HELD:20"}));
+    EXPECT_EQ(sections("ADMIN", "000001", "IPTEST"), (QStringList{"ZERO:0", "FIRST:20", "SECOND:40", "THIRD:60"}));
+    EXPECT_EQ(GAdmTreeView::Object(first)->Lfdnr, 20);
+
+    QTreeWidgetItem *again = path(*tree, "ADMIN", "000001", "IPTEST");
+    EXPECT_FALSE(editor->NewNode(again, 1, created, text));
+    EXPECT_FALSE(created);
+    EXPECT_EQ(sections("ADMIN", "000001", "IPTEST"), (QStringList{"ZERO:0", "FIRST:20", "SECOND:40", "THIRD:60"}));
+    EXPECT_EQ(inival("IPTEST", 0), "MNXNAME=Null");
 }
 
 TEST_F(NewSection, AnEmptyIniTypeAsksAgain)

@@ -583,3 +583,39 @@ TEST_F(AdmWindow, SectionsAreNumberedAsEverAfterTheTreeIsReadAgain)
 }
 
 }  // namespace
+
+namespace {
+
+// A section's running number runs up to the highest a record's number can
+// hold: a shift that would take a number past it moves and writes nothing
+// and says so, instead of numbering the sections onto the lowest numbers.
+TEST_F(AdmWindow, RunningNumbersEndAtTheHighestARecordHolds)
+{
+    addRows({{"ADMIN", "000003", "IPHIGH", 999999990, "NEAR", "MNXNAME=n"},
+             {"ADMIN", "000003", "IPHIGH", 2147483610, "LAST", "MNXNAME=l"}});
+    auto window = open(QStringLiteral("000000100"));
+    const auto master = [&] {
+        return child(child(child(window->Tree()->topLevelItem(0), "ADMIN"), "000003"), "IPHIGH");
+    };
+    ASSERT_NE(master(), nullptr);
+    answerNewSection(*window, QStringLiteral("NEW"));
+    window->Tree()->setCurrentItem(master()->child(1));
+    window->SoftKeyPress(3);  // APPEND: LAST to 2147483630, the new one to 2147483650
+    EXPECT_EQ(children(master()), (QStringList{"NEAR", "LAST"}));
+    EXPECT_EQ(sections("ADMIN", "000003", "IPHIGH"), (QStringList{"NEAR:999999990", "LAST:2147483610"}));
+    EXPECT_TRUE(window->MessageBar()->MessagePanel()->text().contains(QStringLiteral("2147483650")));
+
+    window->Tree()->setCurrentItem(master()->child(1));
+    window->SoftKeyPress(2);  // CREATE before LAST: it goes to 2147483630
+    EXPECT_EQ(sections("ADMIN", "000003", "IPHIGH"),
+              (QStringList{"NEAR:999999990", "NEW:2147483610", "LAST:2147483630"}));
+    window->Tree()->setCurrentItem(master()->child(0));
+    window->SoftKeyPress(2);  // CREATE before NEAR: LAST would go to 2147483650
+    EXPECT_EQ(sections("ADMIN", "000003", "IPHIGH"),
+              (QStringList{"NEAR:999999990", "NEW:2147483610", "LAST:2147483630"}));
+    EXPECT_EQ(GAdmTreeView::Object(master()->child(0))->Lfdnr, 999999990);
+    window->SoftKeyPress(6);  // the tree again
+    EXPECT_EQ(children(master()), (QStringList{"NEAR", "NEW", "LAST"}));
+}
+
+}  // namespace
