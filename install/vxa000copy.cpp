@@ -154,6 +154,18 @@ void GProgressLabel::Show(const QString &text) const
 
 void EnsureDirectory(const QString &folder)
 {
+    if (QFileInfo(platform::os::nativePath(folder)).isDir())
+        return;
+    // One level at a time, each found in the spelling it has before the
+    // next is made in it: made at once, the missing levels would go into a
+    // new folder spelt as written beside the one there in another case.
+    for (qsizetype at = 1; at < folder.size(); ++at) {
+        if (folder.at(at) != backslash && folder.at(at) != QLatin1Char('/'))
+            continue;
+        const QString level = platform::os::nativePath(folder.left(at));
+        if (!level.isEmpty() && !QFileInfo::exists(level))
+            QDir().mkdir(level);
+    }
     QDir().mkpath(platform::os::nativePath(folder));
 }
 

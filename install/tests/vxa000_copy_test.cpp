@@ -120,6 +120,20 @@ TEST_F(CopyTest, GroupFolderFlagPutsTheModuleNameIntoTheTarget)
     EXPECT_TRUE(shown().isEmpty());
 }
 
+// Folders are found without regard to case, as the lists write them: new
+// levels below a folder there in another spelling go into that folder.
+TEST_F(CopyTest, NewFoldersGoIntoTheFolderThereInAnotherCase)
+{
+    addSource("bin/prog.exe", "program");
+    root.write("dst/bin/old.txt", "old");
+    lists(baseModule, "[BaseFiles]\nDIR=.\\bin\nprog.exe=.\\BIN\\new\\deeper\n");
+
+    copy();
+
+    EXPECT_EQ(tree(dst()), (QStringList{"bin/new/deeper/prog.exe", "bin/old.txt"}));
+    EXPECT_TRUE(shown().isEmpty());
+}
+
 TEST_F(CopyTest, PatternCopiesTheWholeTreeIntoTheSameFolders)
 {
     addSource("lib/a.txt", "a");
