@@ -85,6 +85,19 @@ qsizetype unicodeWordEnd(const QString &text, qsizetype at)
     return end > digits ? end : text.size();
 }
 
+// Where a control symbol (a backslash and one character other than a
+// letter, such as "\~" or "\-") ends, or the text's size for a control word:
+// memos stored before the no-break space went as its byte, and rich text
+// from elsewhere, write the text right after the symbol.
+qsizetype controlSymbolEnd(const QString &text, qsizetype at)
+{
+    if (at + 1 >= text.size())
+        return text.size();
+    const QChar c = text.at(at + 1);
+    const bool letter = (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+    return letter ? text.size() : at + 2;
+}
+
 // The run with each "\{" and "\}" as its brace; "\\" stays for the escapes.
 QString bracesAsText(const QString &run)
 {
@@ -228,7 +241,7 @@ QString Converter::paragraph(const QString &paragraphText)
             qsizetype end = pos + 1;
             while (end < size && text.at(end) != QLatin1Char('\\') && text.at(end) != QLatin1Char(' '))
                 ++end;
-            end = std::min(end, unicodeWordEnd(text, pos));
+            end = std::min({end, unicodeWordEnd(text, pos), controlSymbolEnd(text, pos)});
             const QString word = text.mid(pos, end - pos);
             pos = end < size && text.at(end) == QLatin1Char(' ') ? end + 1 : end;
             controlWord(word);

@@ -131,6 +131,21 @@ TEST(RtfToHtml, AUnicodeWordEndsWithItsNumber)
     });
 }
 
+// A control symbol is the backslash and one character: the text written
+// right after it, as the suite's rich text stored with "\~" has it, stays on
+// the page.
+TEST(RtfToHtml, AControlSymbolEndsAfterItsCharacter)
+{
+    expectParagraphs({
+        {"10\\~kg and more", "10kg and more"},
+        {"a\\-b\\_c", "abc"},
+        {"\\~x", "x"},
+        {"\\b\\~y\\b0  z", "<b>y</b> z"},
+        {"\\~ w", "w"},
+        {"v\\*\\generator u", "vu"},
+    });
+}
+
 TEST(RtfToHtml, NumbersOutsideTheTablesAreConversionErrors)
 {
     for (const char *rtf : {"\\f5 x\\par\r\n", "\\fsx y\\par\r\n", "\\cf9 z\\par\r\n", "\\fa b\\par\r\n"})
