@@ -319,6 +319,23 @@ TEST_F(DataConvertTest, AProfileEditedWhileItRunsGoesOnAfterTheRunningDefinition
     EXPECT_EQ(runs, (QStringList{"PMSER0:D1:x", "PMSER0:D2:x", "PMSER0:D3:x"}));
 }
 
+// The definition at the highest running number read is the profile's last.
+TEST_F(DataConvertTest, TheDefinitionAtTheHighestRunningNumberEndsTheProfile)
+{
+    files.write(QStringLiteral("in.txt"), "x\r\n");
+    const struct {
+        const char *profile;
+        int lfdNr;
+        const char *name;
+    } definitions[] = {{"P", 9999999, "D1"}, {"P", 10000000, "BEYOND"}, {"PX", 1, "OTHER"}};
+    for (const auto &d : definitions)
+        addDefinition(QString::fromLatin1(d.profile), d.lfdNr, QString::fromLatin1(d.name), QStringLiteral("PMSER0"),
+                      QStringLiteral("in.txt"), QStringLiteral("o.txt"));
+    GDataConvert window;
+    window.StartConvert(QStringLiteral("P"));
+    EXPECT_EQ(runs, QStringList{"PMSER0:D1:x"});
+}
+
 TEST_F(DataConvertTest, EachRunWritesItsRecordListingTheDefinitions)
 {
     files.write(QStringLiteral("in.txt"), "x\r\n");

@@ -475,6 +475,35 @@ TEST_F(JobRunnerTest, LinesEditedWhileTheJobRunsCountAsTheyStandWhenReached)
     EXPECT_EQ(texts(window), (QStringList{"2,1,changed", "2,5,added", "4,1,fourth"}));
 }
 
+// The line at the highest running number read is the job's last: lines
+// beyond that number, and the lines of a longer job name, are not run.
+TEST_F(JobRunnerTest, TheLineAtTheHighestRunningNumberEndsTheJob)
+{
+    addLine("H", 9999998, "MSG JBM 1 1 a");
+    addLine("H", 9999999, "MSG JBM 2 1 b");
+    addLine("H", 10000000, "MSG JBM 3 1 beyond");
+    addLine("H", 2147483647, "MSG JBM 4 1 beyond");
+    addLine("HX", 1, "MSG JBM 5 1 other");
+    TFRM_JBM window;
+    window.RunJob(QStringLiteral("H"));
+    EXPECT_EQ(texts(window), (QStringList{"1,1,a", "2,1,b"}));
+}
+
+// A line added before the running one while the job runs is not run; one
+// added right after it is.
+TEST_F(JobRunnerTest, ALineAddedBeforeTheRunningOneIsNotRun)
+{
+    addLine("J", 10, "RUN D01000");
+    addLine("J", 20, "MSG JBM 2 1 second");
+    convertScript = [this](GDataConvert &) {
+        addLine("J", 5, "MSG JBM 9 9 before");
+        addLine("J", 11, "MSG JBM 1 1 after");
+    };
+    TFRM_JBM window;
+    window.RunJob(QStringLiteral("J"));
+    EXPECT_EQ(texts(window), (QStringList{"1,1,after", "2,1,second"}));
+}
+
 TEST_F(JobRunnerTest, APictureOfTheWindow)
 {
     addLine("SHOW", 1, "MSG JBM 2 5 \"Datensicherung läuft\"");

@@ -98,6 +98,28 @@ TEST(UbasFktNumberMask, NumbersBelowTheRangeOfDoubleAreZero)
         EXPECT_THROW(FormatNumberMask(QStringLiteral("##"), QString::fromLatin1(huge)), GConvertError) << huge;
 }
 
+// Numbers double holds only without full precision keep their value; only
+// those below its smallest are 0.
+TEST(UbasFktNumberText, NumbersNearTheSmallestDoubleKeepTheirValue)
+{
+    const struct {
+        const char *text;
+        double expected;
+    } cases[] = {
+        {"1e-310", 1e-310},
+        {"-1e-320", -1e-320},
+        {"4.9e-324", 4.9e-324},
+        {"2.5e-324", 4.9e-324},
+        {"2.4e-324", 0},
+        {"00000,0001e-323", 0},
+    };
+    for (const auto &c : cases) {
+        const std::optional<double> value = ReadNumberText(QString::fromLatin1(c.text));
+        ASSERT_TRUE(value.has_value()) << c.text;
+        EXPECT_EQ(*value, c.expected) << c.text;
+    }
+}
+
 TEST(UbasFktNumberMask, InvalidNumberTextsThrowNamingTheText)
 {
     for (const char *bad : {"", "  ", "abc", "1.2.3", "1,2.3", "1e", "--1", "1 2", "0x10", "1e999",
