@@ -412,6 +412,45 @@ TEST_F(TabwrkTable, DeleteAsksFirst)
         << w.MessageBar()->MessagePanel()->text().toStdString();
 }
 
+// The grid shows what the table holds after a delete, also when the row
+// that went was the last one and the cursor steps back onto a row it shows.
+TEST_F(TabwrkTable, ADeletedRowLeavesTheGridWhereverItStood)
+{
+    auto db = database(QStringLiteral("vxadaten"));
+    db->exec(QStringLiteral("INSERT INTO \"atab000\" (\"tab\", \"tab_arg\", \"lfdnr\") VALUES ('AB001', 'X', 1), "
+                            "('AB001', 'X', 2), ('AB001', 'X', 3)"));
+    const struct {
+        int row;
+        QList<qint64> left;
+        qint64 current;
+    } cases[] = {{2, {1, 2}, 2}, {1, {1, 3}, 3}, {0, {2, 3}, 2}};
+    for (const auto &c : cases) {
+        db->exec(QStringLiteral("DELETE FROM \"atab000\""));
+        db->exec(QStringLiteral("INSERT INTO \"atab000\" (\"tab\", \"tab_arg\", \"lfdnr\") VALUES ('AB001', 'X', 1), "
+                                "('AB001', 'X', 2), ('AB001', 'X', 3)"));
+        TGTabwrk &w = open(QStringLiteral("vxadaten"), QStringLiteral("atab000"));
+        GDataSetModel *model = w.Grid()->DataModel();
+        ASSERT_NE(model, nullptr);
+        w.Grid()->setCurrentIndex(model->index(c.row, 0));
+        answers = {0};  // Yes
+        w.GSoftkey1SoftKeyPress(8);
+        QCoreApplication::processEvents();
+        QList<qint64> shown;
+        const int column = [&] {
+            for (int col = 0; col < model->columnCount(); ++col)
+                if (model->headerData(col, Qt::Horizontal).toString().compare("lfdnr", Qt::CaseInsensitive) == 0)
+                    return col;
+            return -1;
+        }();
+        ASSERT_GE(column, 0);
+        for (int r = 0; r < model->rowCount(); ++r)
+            shown.append(model->data(model->index(r, column), GDataSetModel::RawValueRole).toLongLong());
+        EXPECT_EQ(shown, c.left) << "row " << c.row;
+        EXPECT_EQ(currentValue(w, QStringLiteral("lfdnr")).toLongLong(), c.current) << "row " << c.row;
+        EXPECT_EQ(model->CurrentRow(), int(c.left.indexOf(c.current))) << "row " << c.row;
+    }
+}
+
 // A delete that the database refuses keeps the row and says why; the bar
 // does not report it as deleted.
 TEST_F(TabwrkTable, ARefusedDeleteIsNotReportedAsDone)
