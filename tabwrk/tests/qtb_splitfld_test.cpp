@@ -36,8 +36,10 @@ protected:
         open(kAppl, QStringLiteral("atab000"));
     }
 
-    std::unique_ptr<QTB_SPLITFLD> editor(const QString &tab)
+    std::unique_ptr<QTB_SPLITFLD> editor(const QString &tab, QString toTab = QString())
     {
+        if (toTab.isEmpty())
+            toTab = tab;
         auto e = std::make_unique<QTB_SPLITFLD>(window.get());
         e->SetDRW(window->DRW());
         e->SetVarServ(window->VarServ());
@@ -50,7 +52,7 @@ protected:
         marks.MVon.PutValue(0, tab);
         marks.MVon.PutValue(1, QStringLiteral(" "));
         marks.MVon.PutValue(2, 0);
-        marks.MBis.PutValue(0, tab);
+        marks.MBis.PutValue(0, toTab);
         marks.MBis.PutValue(1, QStringLiteral("\u00FC\u00FC"));
         marks.MBis.PutValue(2, 9999);
         e->SetMrkVB(marks);
@@ -178,6 +180,27 @@ TEST_F(SplitFieldEditor, SavingPadsAndCutsThePiecesIntoTheirColumns)
                   .value(0)
                   .toString(),
               "other");
+}
+
+// A range that reaches into the next tab code shows its rows too; saving
+// writes each row back under its own tab code, not over the row of the
+// first one with the same argument and number.
+TEST_F(SplitFieldEditor, RowsOfAnotherTabCodeInTheRangeAreSavedUnderTheirOwn)
+{
+    database(kAppl)->exec(QStringLiteral("INSERT INTO \"atab000\" (\"tab\", \"tab_arg\", \"lfdnr\", \"funktion\") "
+                                         "VALUES ('AB002', 'K1', 1, 'efgh two')"));
+    auto e = editor(QStringLiteral("AB001"), QStringLiteral("AB002"));
+    ASSERT_EQ(e->LTDG_SPLFLD()->RowCount() - e->LTDG_SPLFLD()->FixedRows(), 4);
+    edit(*e, 3, 1, QStringLiteral("NEW"));
+    e->SoftKeyPress(11);
+    const auto rows = database(kAppl)->selectAll(
+        QStringLiteral("SELECT \"tab\", \"tab_arg\", \"lfdnr\", \"funktion\" FROM \"atab000\" ORDER BY 1, 2, 3"));
+    QStringList stored;
+    for (const auto &row : rows)
+        stored.append(row.value(0).toString() + '/' + row.value(1).toString() + '/' + row.value(2).toString() + '/' +
+                      row.value(3).toString());
+    EXPECT_EQ(stored.join(" | ").toStdString(),
+              "AB001/K1/1/NEW  xyz rest | AB001/K1/2/efgh uvw | AB002/K1/1/efgh two | AB002/K9/1/other");
 }
 
 // A piece cut to its columns never keeps a letter without the accent that
