@@ -180,6 +180,9 @@ void QTB_SPLITFLD::fillGrid()
     reader.Search.SetSearch(seVBSource, 0, 1, 1, 0, 0);
     const int channel = SourceChannel(seVBSource);
     const int fixedRows = m_grid->FixedRows();
+    // The rows are the range's: a range without rows shows only the titles,
+    // not the empty rows a new grid starts with.
+    m_grid->SetRowCount(fixedRows);
     m_rowTabs.clear();
     int i = 0;
     for (reader.ReadNextInRange(); reader.Ende != 5; reader.ReadNextInRange()) {

@@ -182,6 +182,21 @@ TEST_F(SplitFieldEditor, SavingPadsAndCutsThePiecesIntoTheirColumns)
               "other");
 }
 
+// A range without rows shows the titles and the tab code only, also for a
+// tab code with a column layout.
+TEST_F(SplitFieldEditor, ARangeWithoutRowsShowsNoEmptyRows)
+{
+    database()->exec(QStringLiteral(
+        "INSERT INTO \"gadm000\" (\"username\", \"verwend\", \"master\", \"lfdnr\", \"slave\", \"inival\") VALUES "
+        "('ADMIN', 'REC000', 'AB003', 10, 'COLUMNFIELD', 'HEADLINE=NAME' || char(13) || char(10) || 'VON=1' || "
+        "char(13) || char(10) || 'BIS=4')"));
+    auto e = editor(QStringLiteral("AB003"));
+    GDataGrid *grid = e->LTDG_SPLFLD();
+    EXPECT_EQ(grid->Cells(0, 0), "AB003");
+    EXPECT_EQ(grid->ColCount(), 4);
+    EXPECT_EQ(grid->RowCount(), grid->FixedRows());
+}
+
 // A range that reaches into the next tab code shows its rows too; saving
 // writes each row back under its own tab code, not over the row of the
 // first one with the same argument and number.
