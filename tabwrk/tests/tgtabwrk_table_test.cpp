@@ -212,6 +212,46 @@ TEST_F(TabwrkTable, TheMemoEditorTakesTextOnlyWhileThereIsARowForIt)
     EXPECT_EQ(w.MemoEditor()->toPlainText(), "");
 }
 
+// Text selected in the memo editor (for the toolbar) keeps the editor from
+// writing its memo when it is left; going on to another row in the grid or
+// through the argument list still writes it to its own row first.
+TEST_F(TabwrkTable, AMemoLeftWithTextSelectedIsWrittenBeforeTheRowChanges)
+{
+    database()->exec(QStringLiteral("CREATE TABLE \"notes\" (\"nr\" INTEGER NOT NULL, \"txt\" MEMO, "
+                                    "PRIMARY KEY (\"nr\")) WITHOUT ROWID"));
+    database()->exec(QStringLiteral("INSERT INTO \"notes\" VALUES (1, 'eins'), (2, 'zwei')"));
+    database()->invalidateCatalogue();
+    for (const bool throughList : {false, true}) {
+        database()->exec(QStringLiteral("UPDATE \"notes\" SET \"txt\" = 'eins' WHERE \"nr\" = 1"));
+        TGTabwrk &w = open(QStringLiteral("qkuRtuiqq"), QStringLiteral("notes"));
+        w.show();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        GRichEdit *memo = w.MemoEditor();
+        ASSERT_NE(memo, nullptr);
+        memo->setFocus();
+        QCoreApplication::processEvents();
+        memo->moveCursor(QTextCursor::End);
+        QTest::keyClicks(memo, "XY");
+        memo->selectAll();
+        if (throughList) {
+            w.ArgList()->setFocus();
+            QCoreApplication::processEvents();
+            w.GEDSetCursor(QStringLiteral("2"));
+        } else {
+            w.Grid()->setFocus();
+            QCoreApplication::processEvents();
+            w.Grid()->setCurrentIndex(w.Grid()->DataModel()->index(1, 0));
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(memo->toPlainText(), "zwei") << throughList;
+        const auto rows = database()->selectAll(QStringLiteral("SELECT \"txt\" FROM \"notes\" ORDER BY \"nr\""));
+        ASSERT_EQ(rows.size(), 2);
+        EXPECT_EQ(rows.at(0).value(0).toString(), "einsXY") << throughList;
+        EXPECT_EQ(rows.at(1).value(0).toString(), "zwei") << throughList;
+    }
+}
+
 TEST_F(TabwrkTable, ARichMemoStaysRichText)
 {
     setFormStyleMemo(*database(), QStringLiteral("{\\rtf1\\ansi Hallo}"));
