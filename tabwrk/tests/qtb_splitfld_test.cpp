@@ -62,6 +62,14 @@ protected:
         return e;
     }
 
+    // A configured column of the tab code's layout.
+    void addColumn(const QString &tab, int lfdnr, const QString &headline, int von, int bis)
+    {
+        database()->exec(QStringLiteral("INSERT INTO \"gadm000\" (\"username\", \"verwend\", \"master\", \"lfdnr\", "
+                                        "\"slave\", \"inival\") VALUES ('ADMIN', 'REC000', ?, ?, 'COLUMNFIELD', ?)"),
+                         {tab, lfdnr, QStringLiteral("HEADLINE=%1\r\nVON=%2\r\nBIS=%3").arg(headline).arg(von).arg(bis)});
+    }
+
     QString funktion(const QString &arg, int lfdnr)
     {
         const auto rows = database(kAppl)->selectAll(
@@ -186,10 +194,7 @@ TEST_F(SplitFieldEditor, SavingPadsAndCutsThePiecesIntoTheirColumns)
 // tab code with a column layout.
 TEST_F(SplitFieldEditor, ARangeWithoutRowsShowsNoEmptyRows)
 {
-    database()->exec(QStringLiteral(
-        "INSERT INTO \"gadm000\" (\"username\", \"verwend\", \"master\", \"lfdnr\", \"slave\", \"inival\") VALUES "
-        "('ADMIN', 'REC000', 'AB003', 10, 'COLUMNFIELD', 'HEADLINE=NAME' || char(13) || char(10) || 'VON=1' || "
-        "char(13) || char(10) || 'BIS=4')"));
+    addColumn(QStringLiteral("AB003"), 10, QStringLiteral("NAME"), 1, 4);
     auto e = editor(QStringLiteral("AB003"));
     GDataGrid *grid = e->LTDG_SPLFLD();
     EXPECT_EQ(grid->Cells(0, 0), "AB003");
@@ -249,10 +254,7 @@ TEST_F(SplitFieldEditor, AColumnWithoutFirstPositionKeepsTheRestOfTheValueInPlac
 // they share.
 TEST_F(SplitFieldEditor, AnEditedPieceIsNotOverwrittenByAnOverlappingColumnLeftAsItWas)
 {
-    database()->exec(QStringLiteral(
-        "INSERT INTO \"gadm000\" (\"username\", \"verwend\", \"master\", \"lfdnr\", \"slave\", \"inival\") VALUES "
-        "('ADMIN', 'REC000', 'AB001', 30, 'COLUMNFIELD', 'HEADLINE=WIDE' || char(13) || char(10) || 'VON=3' || "
-        "char(13) || char(10) || 'BIS=12')"));
+    addColumn(QStringLiteral("AB001"), 30, QStringLiteral("WIDE"), 3, 12);
     auto e = editor(QStringLiteral("AB001"));
     ASSERT_EQ(e->LTDG_SPLFLD()->Cells(5, 1), "cd xyz res");
     ASSERT_EQ(e->LTDG_SPLFLD()->Cells(5, 2), "gh uvw");
