@@ -180,12 +180,17 @@ void QTB_SPLITFLD::fillGrid()
     reader.Search.SetSearch(seVBSource, 0, 1, 1, 0, 0);
     const int channel = SourceChannel(seVBSource);
     const int fixedRows = m_grid->FixedRows();
+    // The rows are the range's: a range without rows shows only the titles,
+    // not the empty rows a new grid starts with.
+    m_grid->SetRowCount(fixedRows);
+    m_rowTabs.clear();
     int i = 0;
     for (reader.ReadNextInRange(); reader.Ende != 5; reader.ReadNextInRange()) {
         const int r = fixedRows + i;
         if (m_grid->RowCount() < r + 1)
             m_grid->SetRowCount(r + 1);
         m_grid->SetCells(0, r, QString::number(i + 1));
+        m_rowTabs.append(m_drw->GetFieldValue(channel, QStringLiteral("tab"), -1).toString().trimmed());
         // The argument is a key: shown as stored (only the one blank that
         // stands for an empty value goes), so the save finds the same row.
         const QString argument = m_drw->GetFieldValue(channel, QStringLiteral("tab_arg"), -1).toString();
@@ -326,8 +331,12 @@ bool QTB_SPLITFLD::SaveRows()
 {
     GDSReadTab codeTable(this);
     codeTable.SetDRW(m_drw);
-    const QString tab = m_grid->Cells(0, 0);
-    for (int row = m_grid->FixedRows(); row < m_grid->RowCount(); ++row) {
+    // A range can reach past the tab code it starts with: each row goes
+    // back under the tab code it was read from, never over a row of the
+    // first tab code with the same argument and number.
+    const int fixedRows = m_grid->FixedRows();
+    for (int row = fixedRows; row < m_grid->RowCount(); ++row) {
+        const QString tab = m_rowTabs.value(row - fixedRows, m_grid->Cells(0, 0));
         const QString argument = m_grid->Cells(1, row);
         const QString number = m_grid->Cells(2, row).trimmed();
         if (argument.isEmpty() && number.isEmpty())

@@ -108,6 +108,7 @@ private:
     QString m_oldValue;
     QString m_newValue;
     QString m_lastKey;
+    QStringList m_rowTabs;  // the tab code each data row was read from
     int m_fieldHelpNr = 0;
     int m_contextHelpNr = 0;
     bool m_changed = false;

@@ -257,6 +257,7 @@ private:
     // After a last post before the table goes: a row the database still
     // refuses goes with it, and the user is told why.
     void reportRefusedRow() const;
+    void keepMemoEdit();
     void setFoundCommand(int foundCount);
     void recordMark(int kind);
     // Empties the texts of the mark strip.

@@ -280,18 +280,31 @@ void TGTabwrk::GEDSwitchFocus()
 
 void TGTabwrk::iprEnter()
 {
+    keepMemoEdit();
     if (GInputVirtual *input = ipr->InputVirtual())
         HLPSetNumber(input->HlpData().HlpFldNb);
 }
 
 void TGTabwrk::LBox_ArgEnter()
 {
+    keepMemoEdit();
     m_focusPos = fpArgList;
     HLPSetNumber(1000001);
 }
 
+// The memo editor keeps its text when it is left with text selected (the
+// selection is for the toolbar); once the focus reaches a place from where
+// the user moves to another row, the text is written to the row it belongs
+// to, before the row changes and the editor shows the next row's memo.
+void TGTabwrk::keepMemoEdit()
+{
+    if (DBREdit)
+        DBREditExit();
+}
+
 void TGTabwrk::DBBGrid1Enter()
 {
+    keepMemoEdit();
     m_focusPos = fpGrid;
     HLPSetNumber(1000006);
 }

@@ -401,7 +401,12 @@ void TGTabwrk::TblRecord_delete()
     DBBGrid1->SetReadOnly(false);
     TblRecord_edit();
     const bool deleted = runSearch(seAct00, 4, 1, 1, 1);
-    if (DBBGrid1->DataModel())
+    // The grid follows the cursor only: after the last row went, the cursor
+    // stands on a row the grid still holds, and the gone row would stay
+    // shown. A delete therefore has the grid read its rows anew.
+    if (deleted)
+        DBBGrid1->SetDataSource(GDRW1->ChannelDataSource(m_editChannel));
+    else if (DBBGrid1->DataModel())
         DBBGrid1->DataModel()->Resync();
     // A delete the database refused is not reported as done.
     if (deleted)

@@ -36,8 +36,10 @@ protected:
         open(kAppl, QStringLiteral("atab000"));
     }
 
-    std::unique_ptr<QTB_SPLITFLD> editor(const QString &tab)
+    std::unique_ptr<QTB_SPLITFLD> editor(const QString &tab, QString toTab = QString())
     {
+        if (toTab.isEmpty())
+            toTab = tab;
         auto e = std::make_unique<QTB_SPLITFLD>(window.get());
         e->SetDRW(window->DRW());
         e->SetVarServ(window->VarServ());
@@ -50,7 +52,7 @@ protected:
         marks.MVon.PutValue(0, tab);
         marks.MVon.PutValue(1, QStringLiteral(" "));
         marks.MVon.PutValue(2, 0);
-        marks.MBis.PutValue(0, tab);
+        marks.MBis.PutValue(0, toTab);
         marks.MBis.PutValue(1, QStringLiteral("\u00FC\u00FC"));
         marks.MBis.PutValue(2, 9999);
         e->SetMrkVB(marks);
@@ -58,6 +60,14 @@ protected:
         e->AliasName = kAppl;
         e->Prepare();
         return e;
+    }
+
+    // A configured column of the tab code's layout.
+    void addColumn(const QString &tab, int lfdnr, const QString &headline, int von, int bis)
+    {
+        database()->exec(QStringLiteral("INSERT INTO \"gadm000\" (\"username\", \"verwend\", \"master\", \"lfdnr\", "
+                                        "\"slave\", \"inival\") VALUES ('ADMIN', 'REC000', ?, ?, 'COLUMNFIELD', ?)"),
+                         {tab, lfdnr, QStringLiteral("HEADLINE=%1\r\nVON=%2\r\nBIS=%3").arg(headline).arg(von).arg(bis)});
     }
 
     QString funktion(const QString &arg, int lfdnr)
@@ -180,6 +190,39 @@ TEST_F(SplitFieldEditor, SavingPadsAndCutsThePiecesIntoTheirColumns)
               "other");
 }
 
+// A range without rows shows the titles and the tab code only, also for a
+// tab code with a column layout.
+TEST_F(SplitFieldEditor, ARangeWithoutRowsShowsNoEmptyRows)
+{
+    addColumn(QStringLiteral("AB003"), 10, QStringLiteral("NAME"), 1, 4);
+    auto e = editor(QStringLiteral("AB003"));
+    GDataGrid *grid = e->LTDG_SPLFLD();
+    EXPECT_EQ(grid->Cells(0, 0), "AB003");
+    EXPECT_EQ(grid->ColCount(), 4);
+    EXPECT_EQ(grid->RowCount(), grid->FixedRows());
+}
+
+// A range that reaches into the next tab code shows its rows too; saving
+// writes each row back under its own tab code, not over the row of the
+// first one with the same argument and number.
+TEST_F(SplitFieldEditor, RowsOfAnotherTabCodeInTheRangeAreSavedUnderTheirOwn)
+{
+    database(kAppl)->exec(QStringLiteral("INSERT INTO \"atab000\" (\"tab\", \"tab_arg\", \"lfdnr\", \"funktion\") "
+                                         "VALUES ('AB002', 'K1', 1, 'efgh two')"));
+    auto e = editor(QStringLiteral("AB001"), QStringLiteral("AB002"));
+    ASSERT_EQ(e->LTDG_SPLFLD()->RowCount() - e->LTDG_SPLFLD()->FixedRows(), 4);
+    edit(*e, 3, 1, QStringLiteral("NEW"));
+    e->SoftKeyPress(11);
+    const auto rows = database(kAppl)->selectAll(
+        QStringLiteral("SELECT \"tab\", \"tab_arg\", \"lfdnr\", \"funktion\" FROM \"atab000\" ORDER BY 1, 2, 3"));
+    QStringList stored;
+    for (const auto &row : rows)
+        stored.append(row.value(0).toString() + '/' + row.value(1).toString() + '/' + row.value(2).toString() + '/' +
+                      row.value(3).toString());
+    EXPECT_EQ(stored.join(" | ").toStdString(),
+              "AB001/K1/1/NEW  xyz rest | AB001/K1/2/efgh uvw | AB002/K1/1/efgh two | AB002/K9/1/other");
+}
+
 // A piece cut to its columns never keeps a letter without the accent that
 // follows it as a mark of its own: the record would hold another letter.
 TEST_F(SplitFieldEditor, ACutPieceKeepsNoLetterWithoutItsAccent)
@@ -211,10 +254,7 @@ TEST_F(SplitFieldEditor, AColumnWithoutFirstPositionKeepsTheRestOfTheValueInPlac
 // they share.
 TEST_F(SplitFieldEditor, AnEditedPieceIsNotOverwrittenByAnOverlappingColumnLeftAsItWas)
 {
-    database()->exec(QStringLiteral(
-        "INSERT INTO \"gadm000\" (\"username\", \"verwend\", \"master\", \"lfdnr\", \"slave\", \"inival\") VALUES "
-        "('ADMIN', 'REC000', 'AB001', 30, 'COLUMNFIELD', 'HEADLINE=WIDE' || char(13) || char(10) || 'VON=3' || "
-        "char(13) || char(10) || 'BIS=12')"));
+    addColumn(QStringLiteral("AB001"), 30, QStringLiteral("WIDE"), 3, 12);
     auto e = editor(QStringLiteral("AB001"));
     ASSERT_EQ(e->LTDG_SPLFLD()->Cells(5, 1), "cd xyz res");
     ASSERT_EQ(e->LTDG_SPLFLD()->Cells(5, 2), "gh uvw");

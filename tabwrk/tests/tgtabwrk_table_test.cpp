@@ -212,6 +212,46 @@ TEST_F(TabwrkTable, TheMemoEditorTakesTextOnlyWhileThereIsARowForIt)
     EXPECT_EQ(w.MemoEditor()->toPlainText(), "");
 }
 
+// Text selected in the memo editor (for the toolbar) keeps the editor from
+// writing its memo when it is left; going on to another row in the grid or
+// through the argument list still writes it to its own row first.
+TEST_F(TabwrkTable, AMemoLeftWithTextSelectedIsWrittenBeforeTheRowChanges)
+{
+    database()->exec(QStringLiteral("CREATE TABLE \"notes\" (\"nr\" INTEGER NOT NULL, \"txt\" MEMO, "
+                                    "PRIMARY KEY (\"nr\")) WITHOUT ROWID"));
+    database()->exec(QStringLiteral("INSERT INTO \"notes\" VALUES (1, 'eins'), (2, 'zwei')"));
+    database()->invalidateCatalogue();
+    for (const bool throughList : {false, true}) {
+        database()->exec(QStringLiteral("UPDATE \"notes\" SET \"txt\" = 'eins' WHERE \"nr\" = 1"));
+        TGTabwrk &w = open(QStringLiteral("qkuRtuiqq"), QStringLiteral("notes"));
+        w.show();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        GRichEdit *memo = w.MemoEditor();
+        ASSERT_NE(memo, nullptr);
+        memo->setFocus();
+        QCoreApplication::processEvents();
+        memo->moveCursor(QTextCursor::End);
+        QTest::keyClicks(memo, "XY");
+        memo->selectAll();
+        if (throughList) {
+            w.ArgList()->setFocus();
+            QCoreApplication::processEvents();
+            w.GEDSetCursor(QStringLiteral("2"));
+        } else {
+            w.Grid()->setFocus();
+            QCoreApplication::processEvents();
+            w.Grid()->setCurrentIndex(w.Grid()->DataModel()->index(1, 0));
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(memo->toPlainText(), "zwei") << throughList;
+        const auto rows = database()->selectAll(QStringLiteral("SELECT \"txt\" FROM \"notes\" ORDER BY \"nr\""));
+        ASSERT_EQ(rows.size(), 2);
+        EXPECT_EQ(rows.at(0).value(0).toString(), "einsXY") << throughList;
+        EXPECT_EQ(rows.at(1).value(0).toString(), "zwei") << throughList;
+    }
+}
+
 TEST_F(TabwrkTable, ARichMemoStaysRichText)
 {
     setFormStyleMemo(*database(), QStringLiteral("{\\rtf1\\ansi Hallo}"));
@@ -410,6 +450,45 @@ TEST_F(TabwrkTable, DeleteAsksFirst)
     EXPECT_EQ(w.MessageBar()->MSGTxt().Number == 15 || w.MessageBar()->MessagePanel()->text().contains("gelöscht"),
               true)
         << w.MessageBar()->MessagePanel()->text().toStdString();
+}
+
+// The grid shows what the table holds after a delete, also when the row
+// that went was the last one and the cursor steps back onto a row it shows.
+TEST_F(TabwrkTable, ADeletedRowLeavesTheGridWhereverItStood)
+{
+    auto db = database(QStringLiteral("vxadaten"));
+    db->exec(QStringLiteral("INSERT INTO \"atab000\" (\"tab\", \"tab_arg\", \"lfdnr\") VALUES ('AB001', 'X', 1), "
+                            "('AB001', 'X', 2), ('AB001', 'X', 3)"));
+    const struct {
+        int row;
+        QList<qint64> left;
+        qint64 current;
+    } cases[] = {{2, {1, 2}, 2}, {1, {1, 3}, 3}, {0, {2, 3}, 2}};
+    for (const auto &c : cases) {
+        db->exec(QStringLiteral("DELETE FROM \"atab000\""));
+        db->exec(QStringLiteral("INSERT INTO \"atab000\" (\"tab\", \"tab_arg\", \"lfdnr\") VALUES ('AB001', 'X', 1), "
+                                "('AB001', 'X', 2), ('AB001', 'X', 3)"));
+        TGTabwrk &w = open(QStringLiteral("vxadaten"), QStringLiteral("atab000"));
+        GDataSetModel *model = w.Grid()->DataModel();
+        ASSERT_NE(model, nullptr);
+        w.Grid()->setCurrentIndex(model->index(c.row, 0));
+        answers = {0};  // Yes
+        w.GSoftkey1SoftKeyPress(8);
+        QCoreApplication::processEvents();
+        QList<qint64> shown;
+        const int column = [&] {
+            for (int col = 0; col < model->columnCount(); ++col)
+                if (model->headerData(col, Qt::Horizontal).toString().compare("lfdnr", Qt::CaseInsensitive) == 0)
+                    return col;
+            return -1;
+        }();
+        ASSERT_GE(column, 0);
+        for (int r = 0; r < model->rowCount(); ++r)
+            shown.append(model->data(model->index(r, column), GDataSetModel::RawValueRole).toLongLong());
+        EXPECT_EQ(shown, c.left) << "row " << c.row;
+        EXPECT_EQ(currentValue(w, QStringLiteral("lfdnr")).toLongLong(), c.current) << "row " << c.row;
+        EXPECT_EQ(model->CurrentRow(), int(c.left.indexOf(c.current))) << "row " << c.row;
+    }
 }
 
 // A delete that the database refuses keeps the row and says why; the bar
