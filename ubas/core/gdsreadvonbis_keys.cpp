@@ -50,15 +50,28 @@ void appendNumber(QString &out, qint64 n)
     out.append(QLatin1StringView(number, end - number));
 }
 
-// Appends the text cut to size and filled with blanks up to it.
+// The first size characters of the text, and how many there are. A field's
+// size counts characters, and a character outside the BMP takes two units:
+// cut by units, keys that differ in their last characters would compare equal.
+QStringView leftCharacters(const QString &text, int size, int *kept)
+{
+    qsizetype end = 0;
+    int n = 0;
+    for (; n < size && end < text.size(); ++n)
+        end += text.at(end).isHighSurrogate() && end + 1 < text.size() && text.at(end + 1).isLowSurrogate() ? 2 : 1;
+    *kept = n;
+    return QStringView(text).left(end);
+}
+
+// Appends the text cut to size characters and filled with blanks up to it.
 void appendPadded(QString &out, const QString &text, int size)
 {
     if (size <= 0)
         return;
-    const QStringView cut = QStringView(text).left(size);
-    out.append(cut);
-    if (cut.size() < size)
-        out.resize(out.size() + (size - cut.size()), QLatin1Char(' '));
+    int kept = 0;
+    out.append(leftCharacters(text, size, &kept));
+    if (kept < size)
+        out.resize(out.size() + (size - kept), QLatin1Char(' '));
 }
 
 qint64 nearestInteger(double d)
@@ -146,11 +159,12 @@ int comparePadded(const QString &text, const QString &piece, int size)
 {
     if (size <= 0)
         return 0;
-    const QStringView cut = QStringView(text).left(size);
+    int kept = 0;
+    const QStringView cut = leftCharacters(text, size, &kept);
     const int c = cut.compare(QStringView(piece).left(cut.size()));
     if (c != 0)
         return c;
-    for (qsizetype i = cut.size(); i < size; ++i) {
+    for (qsizetype i = cut.size(); i < piece.size(); ++i) {
         const QChar p = piece.at(i);
         if (p != QLatin1Char(' '))
             return p > QLatin1Char(' ') ? -1 : 1;

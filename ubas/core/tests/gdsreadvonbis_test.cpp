@@ -47,6 +47,11 @@ protected:
         for (const char *k : {"e", "da", "d", "c", "bb", "b", "a"})
             insert("rng_txt", {QString::fromLatin1(k)}, QString::fromLatin1(k));
 
+        // Two characters in a field of two, one of them outside the BMP.
+        appl->createTable(keyedTable("rng_wide", {field("K", FieldType::String, 2)}, {"K"}));
+        for (const char *k : {"ab", "\U0001F600a", "\U0001F600b", "\U0001F600\U0001F600"})
+            insert("rng_wide", {QString::fromUtf8(k)}, QString::fromUtf8(k));
+
         appl->createTable(keyedTable("rng_date", {field("A", FieldType::String, 5), field("D", FieldType::Date)},
                                      {"A", "D"}));
         insert("rng_date", {"X", "2021-06-30"}, "X2021");
@@ -188,6 +193,10 @@ TEST_F(GDSReadVonBisTest, TableRangesReadExactlyTheRowsBetweenTheMarks)
         {"marks wider than fifteen digits", "rng_num", {"N"}, {"-1000000000000000"}, {"10000000000000000"},
          numbers(-20, 20)},
         {"text key", "rng_txt", {"K"}, {"b"}, {"d"}, {"b", "bb", "c", "d"}},
+        {"a character of two units is one of the field's size", "rng_wide", {"K"}, {"\U0001F600a"},
+         {"\U0001F600a"}, {"\U0001F600a"}},
+        {"the size cuts after whole characters", "rng_wide", {"K"}, {"a"}, {"\U0001F600bz"},
+         {"ab", "\U0001F600a", "\U0001F600b"}},
         {"a date field takes no part", "rng_date", {"A", "D"}, {"X", ""}, {"X", ""}, {"X2020", "X2021"}},
         {"a leading date field: the walk starts at the first row", "rng_dfirst", {"D", "A"}, {"", "a"},
          {"", "z"}, {"b2020", "a2021"}},
