@@ -174,6 +174,12 @@ int comparePadded(const QString &text, const QString &piece, int size)
 
 }  // namespace
 
+QString RangeKeys::LeftCharacters(const QString &text, int size)
+{
+    int kept = 0;
+    return leftCharacters(text, size, &kept).toString();
+}
+
 void RangeKeys::update(const GDRW &drw, int channel, const GMRKVonBis &marks)
 {
     if (m_channel != channel || m_names != marks.MFld) {

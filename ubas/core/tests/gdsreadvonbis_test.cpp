@@ -195,6 +195,8 @@ TEST_F(GDSReadVonBisTest, TableRangesReadExactlyTheRowsBetweenTheMarks)
         {"text key", "rng_txt", {"K"}, {"b"}, {"d"}, {"b", "bb", "c", "d"}},
         {"a character of two units is one of the field's size", "rng_wide", {"K"}, {"\U0001F600a"},
          {"\U0001F600a"}, {"\U0001F600a"}},
+        {"the seek takes the from value's whole characters", "rng_wide", {"K"}, {"\U0001F600\U0001F600"},
+         {"\U0001F600\U0001F600"}, {"\U0001F600\U0001F600"}},
         {"the size cuts after whole characters", "rng_wide", {"K"}, {"a"}, {"\U0001F600bz"},
          {"ab", "\U0001F600a", "\U0001F600b"}},
         {"a date field takes no part", "rng_date", {"A", "D"}, {"X", ""}, {"X", ""}, {"X2020", "X2021"}},
