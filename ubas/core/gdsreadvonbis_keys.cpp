@@ -153,6 +153,26 @@ qint64 orderOf(qint64 n)
     return std::clamp(n, -kNegativeSpan, kLargestPiece);
 }
 
+// A UTF-16 unit moved so that units compare in the order of the characters
+// they belong to, as the table's index orders its text: the two units of a
+// character outside the BMP above the units from U+E000 on.
+int characterOrder(QChar c)
+{
+    const int u = c.unicode();
+    return u >= 0xE000 ? u - 0x800 : u >= 0xD800 ? u + 0x2000 : u;
+}
+
+// Texts in the order of their characters.
+int compareCharacters(QStringView a, QStringView b)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        if (a.at(i) != b.at(i))
+            return characterOrder(a.at(i)) < characterOrder(b.at(i)) ? -1 : 1;
+    }
+    return (a.size() > n) - (b.size() > n);
+}
+
 // The text cut and blank-filled to size, compared with a piece of that size,
 // without making the filled text.
 int comparePadded(const QString &text, const QString &piece, int size)
@@ -161,7 +181,7 @@ int comparePadded(const QString &text, const QString &piece, int size)
         return 0;
     int kept = 0;
     const QStringView cut = leftCharacters(text, size, &kept);
-    const int c = cut.compare(QStringView(piece).left(cut.size()));
+    const int c = compareCharacters(cut, QStringView(piece).left(cut.size()));
     if (c != 0)
         return c;
     for (qsizetype i = cut.size(); i < piece.size(); ++i) {

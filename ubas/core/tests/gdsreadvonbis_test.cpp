@@ -49,7 +49,7 @@ protected:
 
         // Two characters in a field of two, one of them outside the BMP.
         appl->createTable(keyedTable("rng_wide", {field("K", FieldType::String, 2)}, {"K"}));
-        for (const char *k : {"ab", "\U0001F600a", "\U0001F600b", "\U0001F600\U0001F600"})
+        for (const char *k : {"ab", "\uFF5A", "\U0001F600a", "\U0001F600b", "\U0001F600\U0001F600"})
             insert("rng_wide", {QString::fromUtf8(k)}, QString::fromUtf8(k));
 
         appl->createTable(keyedTable("rng_date", {field("A", FieldType::String, 5), field("D", FieldType::Date)},
@@ -198,7 +198,9 @@ TEST_F(GDSReadVonBisTest, TableRangesReadExactlyTheRowsBetweenTheMarks)
         {"the seek takes the from value's whole characters", "rng_wide", {"K"}, {"\U0001F600\U0001F600"},
          {"\U0001F600\U0001F600"}, {"\U0001F600\U0001F600"}},
         {"the size cuts after whole characters", "rng_wide", {"K"}, {"a"}, {"\U0001F600bz"},
-         {"ab", "\U0001F600a", "\U0001F600b"}},
+         {"ab", "\uFF5A", "\U0001F600a", "\U0001F600b"}},
+        {"characters compare in the order of the index", "rng_wide", {"K"}, {"a"}, {"\U0001F600\U0001F600"},
+         {"ab", "\uFF5A", "\U0001F600a", "\U0001F600b", "\U0001F600\U0001F600"}},
         {"a date field takes no part", "rng_date", {"A", "D"}, {"X", ""}, {"X", ""}, {"X2020", "X2021"}},
         {"a leading date field: the walk starts at the first row", "rng_dfirst", {"D", "A"}, {"", "a"},
          {"", "z"}, {"b2020", "a2021"}},
