@@ -5,8 +5,8 @@
 // (0 and up with leading zeros; a negative number as "-" and the
 // fourteen-digit complement of its size). Every piece has the width of its
 // field, so comparing field by field orders exactly as comparing the
-// composed texts; the reader does that and composes the texts only to show
-// them.
+// composed texts character by character (the order of the table's index);
+// the reader does that and composes the texts only to show them.
 
 #include "gtypes.h"
 
