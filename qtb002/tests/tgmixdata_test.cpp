@@ -376,6 +376,33 @@ TEST_F(MixWindow, RunsFromATableIntoATextFile)
     EXPECT_TRUE(text.contains("Carla;Davos")) << text.toStdString();
 }
 
+// A file mixed onto itself, larger than what is read or written at once:
+// the run takes the records the file had when it began, once each.
+TEST_F(MixWindow, TextFileMixedOntoItselfGetsItsRecordsOnceMore)
+{
+    QByteArray records;
+    for (int i = 0; i < 3000; ++i)
+        records += QByteArray::number(i) + ";a record long enough to fill blocks\r\n";
+    installation.write("daten/export/selbst.txt", "nr;text\r\n" + records);
+    for (int position : {TGMixData::fpAliasSrc, TGMixData::fpAliasDst}) {
+        window->MixFocusPos = position;
+        window->SFK_MixTabSoftKeyPress(TGMixData::kCmdChangeType);
+    }
+    window->Input(TGMixData::fpSepSrc)->SetCaption(";");
+    window->Input(TGMixData::fpSepDst)->SetCaption(";");
+    enter(TGMixData::fpAliasSrc, installation.file("daten/export"));
+    enter(TGMixData::fpTableSrc, "selbst.txt");
+    enter(TGMixData::fpAliasDst, installation.file("daten/export"));
+    enter(TGMixData::fpTableDst, "selbst.txt");
+    choose(kSrc, {1, 2});
+    choose(kDst, {1, 2});
+    window->SFK_MixTabSoftKeyPress(TGMixData::kCmdStartMix);
+    QFile file(installation.file("daten/export/selbst.txt"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "nr;text\r\n" + records + records);
+    EXPECT_EQ(testUi()->messageTexts(), QStringList());
+}
+
 // A destination field chosen on its own fills its own column of the file.
 TEST_F(MixWindow, RunIntoATextFileFillsTheColumnsOfTheChosenFields)
 {

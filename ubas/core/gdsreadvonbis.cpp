@@ -12,13 +12,14 @@ namespace {
 const QString kSelectMode = QStringLiteral("S0000");
 const QString kNoDriver = QStringLiteral("none");
 
-// A text mark as the table stores it: cut to the field size, no trailing
-// blanks (stored text never has them, so a padded mark would seek past it).
+// A text mark as the table stores it: cut to the field size in characters,
+// no trailing blanks (stored text never has them, so a padded mark would
+// seek past it).
 QString storedText(const QVariant &value, int size)
 {
     QString text = value.toString();
-    if (size > 0 && text.size() > size)
-        text.truncate(size);
+    if (size > 0)
+        text = RangeKeys::LeftCharacters(text, size);
     qsizetype end = text.size();
     while (end > 0 && text.at(end - 1) == QLatin1Char(' '))
         --end;

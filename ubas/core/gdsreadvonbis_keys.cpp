@@ -50,15 +50,28 @@ void appendNumber(QString &out, qint64 n)
     out.append(QLatin1StringView(number, end - number));
 }
 
-// Appends the text cut to size and filled with blanks up to it.
+// The first size characters of the text, and how many there are. A field's
+// size counts characters, and a character outside the BMP takes two units:
+// cut by units, keys that differ in their last characters would compare equal.
+QStringView leftCharacters(const QString &text, int size, int *kept)
+{
+    qsizetype end = 0;
+    int n = 0;
+    for (; n < size && end < text.size(); ++n)
+        end += text.at(end).isHighSurrogate() && end + 1 < text.size() && text.at(end + 1).isLowSurrogate() ? 2 : 1;
+    *kept = n;
+    return QStringView(text).left(end);
+}
+
+// Appends the text cut to size characters and filled with blanks up to it.
 void appendPadded(QString &out, const QString &text, int size)
 {
     if (size <= 0)
         return;
-    const QStringView cut = QStringView(text).left(size);
-    out.append(cut);
-    if (cut.size() < size)
-        out.resize(out.size() + (size - cut.size()), QLatin1Char(' '));
+    int kept = 0;
+    out.append(leftCharacters(text, size, &kept));
+    if (kept < size)
+        out.resize(out.size() + (size - kept), QLatin1Char(' '));
 }
 
 qint64 nearestInteger(double d)
@@ -140,16 +153,24 @@ qint64 orderOf(qint64 n)
     return std::clamp(n, -kNegativeSpan, kLargestPiece);
 }
 
-// A UTF-16 unit moved so that units compare as the characters they belong
-// to: surrogates (characters beyond U+FFFF) above every other unit, as the
-// table orders its keys by characters.
-int characterOrder(char16_t unit)
+// A UTF-16 unit moved so that units compare in the order of the characters
+// they belong to, as the table's index orders its text: the two units of a
+// character outside the BMP above the units from U+E000 on.
+int characterOrder(QChar c)
 {
-    if (unit >= 0xE000)
-        return unit - 0x800;
-    if (unit >= 0xD800)
-        return unit + 0x2000;
-    return unit;
+    const int u = c.unicode();
+    return u >= 0xE000 ? u - 0x800 : u >= 0xD800 ? u + 0x2000 : u;
+}
+
+// Texts in the order of their characters.
+int compareCharacters(QStringView a, QStringView b)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        if (a.at(i) != b.at(i))
+            return characterOrder(a.at(i)) < characterOrder(b.at(i)) ? -1 : 1;
+    }
+    return (a.size() > n) - (b.size() > n);
 }
 
 // The text cut and blank-filled to size, compared with a piece of that size,
@@ -158,14 +179,12 @@ int comparePadded(const QString &text, const QString &piece, int size)
 {
     if (size <= 0)
         return 0;
-    const QStringView cut = QStringView(text).left(size);
-    for (qsizetype i = 0; i < cut.size(); ++i) {
-        const char16_t a = cut.at(i).unicode();
-        const char16_t b = piece.at(i).unicode();
-        if (a != b)
-            return characterOrder(a) < characterOrder(b) ? -1 : 1;
-    }
-    for (qsizetype i = cut.size(); i < size; ++i) {
+    int kept = 0;
+    const QStringView cut = leftCharacters(text, size, &kept);
+    const int c = compareCharacters(cut, QStringView(piece).left(cut.size()));
+    if (c != 0)
+        return c;
+    for (qsizetype i = cut.size(); i < piece.size(); ++i) {
         const QChar p = piece.at(i);
         if (p != QLatin1Char(' '))
             return p > QLatin1Char(' ') ? -1 : 1;
@@ -174,6 +193,12 @@ int comparePadded(const QString &text, const QString &piece, int size)
 }
 
 }  // namespace
+
+QString RangeKeys::LeftCharacters(const QString &text, int size)
+{
+    int kept = 0;
+    return leftCharacters(text, size, &kept).toString();
+}
 
 void RangeKeys::update(const GDRW &drw, int channel, const GMRKVonBis &marks)
 {

@@ -5,8 +5,8 @@
 // (0 and up with leading zeros; a negative number as "-" and the
 // fourteen-digit complement of its size). Every piece has the width of its
 // field, so comparing field by field orders exactly as comparing the
-// composed texts; the reader does that and composes the texts only to show
-// them.
+// composed texts character by character (the order of the table's index);
+// the reader does that and composes the texts only to show them.
 
 #include "gtypes.h"
 
@@ -29,6 +29,9 @@ public:
     // Whether a key field of this class is part of the range key; dates,
     // memos, Booleans and pictures are not.
     static bool takesPart(GFieldSemType sem) { return sem == gfseString || sem == gfseNumeric; }
+    // The first size characters of a text key (a character outside the BMP
+    // is one, though it takes two units), as the range compares it.
+    static QString LeftCharacters(const QString &text, int size);
 
     // Forgets the key fields, so the next update looks them up again.
     void invalidate() { m_channel = -1; }

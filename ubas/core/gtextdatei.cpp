@@ -185,6 +185,12 @@ public:
         }
         std::unique_ptr<Channel> channel(new Channel(fd));
         channel->m_replacement = replacement;
+        // A reader sees the file as it was opened: lines another channel
+        // appends meanwhile (the same file as destination) are not read,
+        // else a copy onto itself would read its own lines without end.
+        struct stat info {};
+        if (mode == Mode::Read && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
+            channel->m_left = info.st_size;
         if (mode == Mode::Read && !channel->decideEncoding(error))
             return nullptr;
         if (mode == Mode::Append) {
@@ -375,16 +381,22 @@ private:
             m_end -= m_pos;
             m_pos = 0;
         }
-        ssize_t got;
-        do
-            got = ::read(m_fd, m_buffer.get() + m_end, size_t(bufferSize - m_end));
-        while (got < 0 && errno == EINTR);
+        const qsizetype room = bufferSize - m_end;
+        const size_t want = size_t(m_left >= 0 ? std::min<qint64>(room, m_left) : room);
+        ssize_t got = 0;
+        if (want > 0) {
+            do
+                got = ::read(m_fd, m_buffer.get() + m_end, want);
+            while (got < 0 && errno == EINTR);
+        }
         if (got < 0) {
             *error = errno;
             return false;
         }
         if (got == 0)
             m_eof = true;
+        if (m_left >= 0)
+            m_left -= got;
         m_end += got;
         return true;
     }
@@ -463,6 +475,7 @@ private:
     qsizetype m_end = 0;   // end of the bytes read
     qsizetype m_used = 0;  // bytes waiting to be written
     bool m_eof = false;
+    qint64 m_left = -1;    // bytes of a regular file still to read; -1 no limit
     bool m_atStart = true;
     bool m_isUtf8 = true;
     bool m_lineEndMissing = false;  // appending to a file whose last line is unended

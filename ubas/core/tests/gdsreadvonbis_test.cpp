@@ -47,6 +47,11 @@ protected:
         for (const char *k : {"e", "da", "d", "c", "bb", "b", "a"})
             insert("rng_txt", {QString::fromLatin1(k)}, QString::fromLatin1(k));
 
+        // Two characters in a field of two, one of them outside the BMP.
+        appl->createTable(keyedTable("rng_wide", {field("K", FieldType::String, 2)}, {"K"}));
+        for (const char *k : {"ab", "\uFF5A", "\U0001F600a", "\U0001F600b", "\U0001F600\U0001F600"})
+            insert("rng_wide", {QString::fromUtf8(k)}, QString::fromUtf8(k));
+
         appl->createTable(keyedTable("rng_date", {field("A", FieldType::String, 5), field("D", FieldType::Date)},
                                      {"A", "D"}));
         insert("rng_date", {"X", "2021-06-30"}, "X2021");
@@ -188,6 +193,14 @@ TEST_F(GDSReadVonBisTest, TableRangesReadExactlyTheRowsBetweenTheMarks)
         {"marks wider than fifteen digits", "rng_num", {"N"}, {"-1000000000000000"}, {"10000000000000000"},
          numbers(-20, 20)},
         {"text key", "rng_txt", {"K"}, {"b"}, {"d"}, {"b", "bb", "c", "d"}},
+        {"a character of two units is one of the field's size", "rng_wide", {"K"}, {"\U0001F600a"},
+         {"\U0001F600a"}, {"\U0001F600a"}},
+        {"the seek takes the from value's whole characters", "rng_wide", {"K"}, {"\U0001F600\U0001F600"},
+         {"\U0001F600\U0001F600"}, {"\U0001F600\U0001F600"}},
+        {"the size cuts after whole characters", "rng_wide", {"K"}, {"a"}, {"\U0001F600bz"},
+         {"ab", "\uFF5A", "\U0001F600a", "\U0001F600b"}},
+        {"characters compare in the order of the index", "rng_wide", {"K"}, {"a"}, {"\U0001F600\U0001F600"},
+         {"ab", "\uFF5A", "\U0001F600a", "\U0001F600b", "\U0001F600\U0001F600"}},
         {"a date field takes no part", "rng_date", {"A", "D"}, {"X", ""}, {"X", ""}, {"X2020", "X2021"}},
         {"a leading date field: the walk starts at the first row", "rng_dfirst", {"D", "A"}, {"", "a"},
          {"", "z"}, {"b2020", "a2021"}},
@@ -207,16 +220,16 @@ TEST_F(GDSReadVonBisTest, TableRangesReadExactlyTheRowsBetweenTheMarks)
 // U+FFFF sorts after every other, as it does in the index.
 TEST_F(GDSReadVonBisTest, TextKeysCompareByCharacters)
 {
-    appl->createTable(keyedTable("rng_wide", {field("K", FieldType::String, 4)}, {"K"}));
+    appl->createTable(keyedTable("rng_chars", {field("K", FieldType::String, 4)}, {"K"}));
     const QString fullwidthA = QString(QChar(0xFF21));
     const QString smiley = QString::fromUtf8("\xF0\x9F\x98\x80");
     for (const QString &k : {QStringLiteral("a"), fullwidthA, smiley, smiley + "a"})
-        insert("rng_wide", {k}, k);
+        insert("rng_chars", {k}, k);
     for (GAccessType access : {atTable, atQuery}) {
         SCOPED_TRACE(access == atTable ? "table" : "query");
-        auto r = reader("rng_wide", access, {"K"}, {access == atTable ? "a" : "%"}, {smiley}, {"sqlike"});
+        auto r = reader("rng_chars", access, {"K"}, {access == atTable ? "a" : "%"}, {smiley}, {"sqlike"});
         EXPECT_EQ(readInfos(*r), (QStringList{"a", fullwidthA, smiley}));
-        auto wide = reader("rng_wide", access, {"K"}, {fullwidthA}, {smiley + "z"}, {"sqgrequ"});
+        auto wide = reader("rng_chars", access, {"K"}, {fullwidthA}, {smiley + "z"}, {"sqgrequ"});
         EXPECT_EQ(readInfos(*wide), (QStringList{fullwidthA, smiley, smiley + "a"}));
     }
 }

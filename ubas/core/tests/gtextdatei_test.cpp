@@ -328,6 +328,31 @@ TEST_F(TextFileTest, TwoLinesGiveFalseThenTrue)
     EXPECT_EQ(file.RecLine(), QStringLiteral("second"));
 }
 
+// A file read while another channel appends to it, as when a range is copied
+// from a file onto itself: the reader ends where the file ended when it was
+// opened, also when the appended lines reach the disk before it gets there.
+TEST_F(TextFileTest, ReaderEndsWhereTheFileEndedWhenItWasOpened)
+{
+    QByteArray bytes;
+    QStringList lines;
+    for (int i = 0; i < 3000; ++i) {
+        lines.append(QStringLiteral("%1;a record long enough to fill blocks").arg(i));
+        bytes += lines.last().toUtf8() + "\r\n";
+    }
+    const QString name = dir.write(QStringLiteral("self.txt"), bytes);
+    GTextDatei reader;
+    reader.SetFileName(name);
+    ASSERT_TRUE(reader.OpenFile(0));
+    GTextDatei writer;
+    writer.SetFileName(name);
+    ASSERT_TRUE(writer.OpenFile(0));
+    for (const QString &line : std::as_const(lines))
+        writer.WriteLine(line);
+    writer.CloseFile();
+    EXPECT_EQ(readAll(reader), lines);
+    EXPECT_EQ(content(name), bytes + bytes);
+}
+
 TEST_F(TextFileTest, ReadingAfterWritingRestartsAndWritingAfterReadingAppends)
 {
     GTextDatei file;
