@@ -245,12 +245,17 @@ bool TGDAT_ERF::keyShowsRecord(GPInputVirtual *field) const
         if (shownOk && storedOk && !stored.isNull())
             return number == value;
     }
-    return shown == recordText(tableField(field), field->IPType());
+    return shown == recordText(tableField(field), field->IPType()).trimmed();
 }
 
 QString TGDAT_ERF::recordText(const QString &field, GFieldSemType type) const
 {
-    const QString text = storedValueText(m_drw->GetFieldValue(SourceChannel(seAct00), field, -1)).trimmed();
+    // A Null comes as one blank and shows as nothing; any other text shows as
+    // stored, blanks at its ends included: the record is written back from
+    // what is shown, and the row is selected by the key shown.
+    QString text = storedValueText(m_drw->GetFieldValue(SourceChannel(seAct00), field, -1));
+    if (text == QLatin1String(" "))
+        text.clear();
     return text.isEmpty() && type == gfseNumeric ? QStringLiteral("0") : text;
 }
 

@@ -866,6 +866,35 @@ TEST_F(DataEntryWindow, FieldsNotTouchedKeepTheirStoredValues)
     formatSettings() = saved;
 }
 
+TEST_F(DataEntryWindow, TextsWithLeadingBlanksShowAndStayAsStored)
+{
+    // A key with a leading blank is the key of its own row, not of the row
+    // without it; a value not touched keeps its leading blanks when the record is written.
+    appl->exec(QStringLiteral("CREATE TABLE \"orte\" (\"code\" VARCHAR(10) NOT NULL, \"name\" VARCHAR(30), "
+                              "\"zusatz\" VARCHAR(30), PRIMARY KEY (\"code\")) WITHOUT ROWID"));
+    appl->exec(QStringLiteral("INSERT INTO orte VALUES (' x', 'first', '  pad'), ('y', NULL, NULL)"));
+    addFields("ORTE", {{"CODE", "TXT30"}, {"NAME", "TXT30"}, {"ZUSATZ", "TXT30"}});
+    addCode("PTB14", QStringLiteral("ORTE").leftJustified(20, QLatin1Char(' ')) + QStringLiteral("-000"), 1,
+            dataentrytest::columns({{22, "CODE"}}));
+    addCode("PVA00", "CODE", 0, "    TEXT");
+    addCode("PG001", "ZDTORTE", 0, "ORTFORM");
+    addCode("PP005", "ORTFORM", 0, "D ORTSET");
+    addCode("PT002", "ORTSET", 1, "orte");
+    addFormFields("ORTSET", "orte", {"code", "name", "zusatz"});
+    TGDAT_ERF window(QStringList{"ZDT", "ORTE"});
+    window.FormActivate();
+    EXPECT_EQ(caption(window.KeyList(), 0), " x");
+    EXPECT_EQ(caption(window.DataList(), 1), "  pad");
+    enter(window, QStringLiteral(" x"));
+    EXPECT_FALSE(window.NewRecord());
+    enter(window, QStringLiteral("second"));
+    window.SoftKeyPress(5);
+    EXPECT_EQ(caption(window.KeyList(), 0), "y");
+    EXPECT_EQ(caption(window.DataList(), 0), "");  // a Null shows as nothing
+    EXPECT_EQ(appl->selectAll(QStringLiteral("SELECT code, name, zusatz FROM orte ORDER BY code")),
+              (QList<QVariantList>{{" x", "second", "  pad"}, {"y", QVariant(), QVariant()}}));
+}
+
 }  // namespace
 
 // While the field editor moves from field to field no other control of the
