@@ -605,6 +605,25 @@ TEST_F(DataEntryWindow, AMemoBeingEditedIsStoredBeforeTheNextRecord)
     EXPECT_EQ(window->MemoEditor()->toPlainText(), "Notiz Bruno");
 }
 
+TEST_F(DataEntryWindow, AMemoTypedIntoAnEmptyTableIsStoredWithItsRecord)
+{
+    // No record has been shown yet, so nothing else has tied the memo editor
+    // to its field.
+    appl->exec(QStringLiteral("DELETE FROM kunden"));
+    auto window = customerForm();
+    enter(*window, QStringLiteral("5"));
+    ASSERT_TRUE(window->NewRecord());
+    enter(*window, QStringLiteral("Eva"));
+    window->MemoEditor()->setPlainText(QStringLiteral("Notiz Eva"));
+    window->MemoEditor()->document()->setModified(true);
+    window->SoftKeyPress(5);
+    const auto rows = appl->selectAll(QStringLiteral("SELECT kdnr, name, notiz FROM kunden"));
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows.first().at(0).toInt(), 5);
+    EXPECT_EQ(rows.first().at(1).toString(), "Eva");
+    EXPECT_EQ(rows.first().at(2).toString(), "Notiz Eva");
+}
+
 TEST_F(DataEntryWindow, ClosingTheProgramsWindowStoresWhatIsStillOnScreen)
 {
     // A taken field and a memo edited but not yet saved into its field.
