@@ -219,6 +219,11 @@ std::optional<bool> TGDAT_ERF::seekShownKey()
 
 bool TGDAT_ERF::recordHasShownKey() const
 {
+    // Without a current row (an empty table) no record has the key shown,
+    // not even an empty or zero key, which an absent row would seem to hold.
+    const platform::db::TableCursor *table = m_drw->ChannelTable(SourceChannel(seAct00));
+    if (!table || table->isEmpty())
+        return false;
     // The key on screen against the record's key as the field shows it, so
     // date and decimal keys compare in their shown form.
     const GObjectList<GPInputVirtual> &keys = m_keyList->EditList();

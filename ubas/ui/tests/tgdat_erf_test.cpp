@@ -624,6 +624,25 @@ TEST_F(DataEntryWindow, AMemoTypedIntoAnEmptyTableIsStoredWithItsRecord)
     EXPECT_EQ(rows.first().at(2).toString(), "Notiz Eva");
 }
 
+TEST_F(DataEntryWindow, InAnEmptyTableAZeroKeyIsANewRecord)
+{
+    appl->exec(QStringLiteral("DELETE FROM kunden"));
+    auto window = customerForm();
+    enter(*window, QStringLiteral("5"));
+    window->SoftKeyPress(4);
+    ASSERT_EQ(window->CurrentList(), TGDAT_ERF::kKeyListId);
+    enter(*window, QStringLiteral("0"));
+    EXPECT_TRUE(window->NewRecord());
+    EXPECT_EQ(window->Status(TGDAT_ERF::stStatus)->Caption(), "Neuanlage");
+    // Nothing to delete: no question, no error.
+    window->SoftKeyPress(8);
+    EXPECT_TRUE(questions.isEmpty());
+    enter(*window, QStringLiteral("Eva"));
+    window->SoftKeyPress(11);
+    EXPECT_EQ(bar(*window), message(31));
+    EXPECT_EQ(row(0).value(0).toString(), "Eva");
+}
+
 TEST_F(DataEntryWindow, ClosingTheProgramsWindowStoresWhatIsStillOnScreen)
 {
     // A taken field and a memo edited but not yet saved into its field.
