@@ -143,6 +143,13 @@ void TGDAT_ERF::Navigate(int direction)
     SaveMemo();
     if (m_dataChanged && !WriteTable())
         return;
+    // Next and previous go from the record shown. The table may stand on
+    // another row: the neighbour that the lookup of a key just stored as a
+    // new record found, or the row past the end of the range that the last
+    // step read.
+    if ((direction == 2 || direction == 5) && m_reader->RecNo != 0 && !m_newRecord && !m_keyChanged &&
+        tableOpen() && !recordHasShownKey())
+        seekShownKey();
     ReadInRange(direction);
     if (direction == 1 || direction == 6) {
         m_softkey->SetLevel(0);

@@ -97,6 +97,33 @@ TEST_F(DataEntryWindow, WalksTheRangeAndStopsAtItsEnds)
     EXPECT_EQ(window->SFK_Zdt()->Level(), 0);  // first and last return to level 0
 }
 
+TEST_F(DataEntryWindow, NextAndPreviousGoFromTheRecordShown)
+{
+    // A new record between two others: its lookup left the table on the
+    // record after it, which Next must not skip.
+    appl->exec(QStringLiteral("DELETE FROM kunden WHERE kdnr = 2"));
+    auto window = customerForm();
+    enter(*window, QStringLiteral("2"));
+    ASSERT_TRUE(window->NewRecord());
+    enter(*window, QStringLiteral("Neu"));
+    window->SoftKeyPress(5);
+    EXPECT_EQ(caption(window->KeyList(), 0), "3");
+    EXPECT_EQ(caption(window->DataList(), 0), "Clara");
+    window->SoftKeyPress(6);
+    EXPECT_EQ(caption(window->KeyList(), 0), "2");
+    EXPECT_EQ(caption(window->DataList(), 0), "Neu");
+
+    // Next at the end of the range, which has read the row past it, then
+    // Previous: the record before the one shown.
+    appl->exec(QStringLiteral("INSERT INTO kunden (kdnr, name) VALUES (100000000, 'outside')"));
+    window->SoftKeyPress(5);
+    window->SoftKeyPress(5);
+    EXPECT_EQ(caption(window->KeyList(), 0), "3");
+    EXPECT_EQ(bar(*window), message(17));
+    window->SoftKeyPress(6);
+    EXPECT_EQ(caption(window->KeyList(), 0), "2");
+}
+
 TEST_F(DataEntryWindow, EnterOnTheKeyLooksTheRecordUpOnlyWhenTheKeyChanged)
 {
     auto window = customerForm();
