@@ -77,6 +77,12 @@ void TGDAT_ERF::BuildFields(const QString &section)
         m_currentIndex = 0;
         layEditor(currentField());
         EditorEnter();
+        // The memo editor belongs to its field from the start, as when a
+        // record is shown, so a memo typed before any record was shown (an
+        // empty table) is stored with the rest of the record.
+        for (int i = 0; i < m_dataList->EditList().Count(); ++i)
+            if (m_memo && m_dataList->EditList().Items(i)->IPType() == gfseMemo)
+                m_memo->SetEditListNr(i);
         Navigate(2);
     } else {
         m_currentList = kDataListId;

@@ -143,6 +143,13 @@ void TGDAT_ERF::Navigate(int direction)
     SaveMemo();
     if (m_dataChanged && !WriteTable())
         return;
+    // Next and previous go from the record shown. The table may stand on
+    // another row: the neighbour that the lookup of a key just stored as a
+    // new record found, or the row past the end of the range that the last
+    // step read.
+    if ((direction == 2 || direction == 5) && m_reader->RecNo != 0 && !m_newRecord && !m_keyChanged &&
+        tableOpen() && !recordHasShownKey())
+        seekShownKey();
     ReadInRange(direction);
     if (direction == 1 || direction == 6) {
         m_softkey->SetLevel(0);
@@ -219,6 +226,11 @@ std::optional<bool> TGDAT_ERF::seekShownKey()
 
 bool TGDAT_ERF::recordHasShownKey() const
 {
+    // Without a current row (an empty table) no record has the key shown,
+    // not even an empty or zero key, which an absent row would seem to hold.
+    const platform::db::TableCursor *table = m_drw->ChannelTable(SourceChannel(seAct00));
+    if (!table || table->isEmpty())
+        return false;
     // The key on screen against the record's key as the field shows it, so
     // date and decimal keys compare in their shown form.
     const GObjectList<GPInputVirtual> &keys = m_keyList->EditList();
@@ -245,12 +257,17 @@ bool TGDAT_ERF::keyShowsRecord(GPInputVirtual *field) const
         if (shownOk && storedOk && !stored.isNull())
             return number == value;
     }
-    return shown == recordText(tableField(field), field->IPType());
+    return shown == recordText(tableField(field), field->IPType()).trimmed();
 }
 
 QString TGDAT_ERF::recordText(const QString &field, GFieldSemType type) const
 {
-    const QString text = storedValueText(m_drw->GetFieldValue(SourceChannel(seAct00), field, -1)).trimmed();
+    // A Null comes as one blank and shows as nothing; any other text shows as
+    // stored, blanks at its ends included: the record is written back from
+    // what is shown, and the row is selected by the key shown.
+    QString text = storedValueText(m_drw->GetFieldValue(SourceChannel(seAct00), field, -1));
+    if (text == QLatin1String(" "))
+        text.clear();
     return text.isEmpty() && type == gfseNumeric ? QStringLiteral("0") : text;
 }
 

@@ -97,6 +97,33 @@ TEST_F(DataEntryWindow, WalksTheRangeAndStopsAtItsEnds)
     EXPECT_EQ(window->SFK_Zdt()->Level(), 0);  // first and last return to level 0
 }
 
+TEST_F(DataEntryWindow, NextAndPreviousGoFromTheRecordShown)
+{
+    // A new record between two others: its lookup left the table on the
+    // record after it, which Next must not skip.
+    appl->exec(QStringLiteral("DELETE FROM kunden WHERE kdnr = 2"));
+    auto window = customerForm();
+    enter(*window, QStringLiteral("2"));
+    ASSERT_TRUE(window->NewRecord());
+    enter(*window, QStringLiteral("Neu"));
+    window->SoftKeyPress(5);
+    EXPECT_EQ(caption(window->KeyList(), 0), "3");
+    EXPECT_EQ(caption(window->DataList(), 0), "Clara");
+    window->SoftKeyPress(6);
+    EXPECT_EQ(caption(window->KeyList(), 0), "2");
+    EXPECT_EQ(caption(window->DataList(), 0), "Neu");
+
+    // Next at the end of the range, which has read the row past it, then
+    // Previous: the record before the one shown.
+    appl->exec(QStringLiteral("INSERT INTO kunden (kdnr, name) VALUES (100000000, 'outside')"));
+    window->SoftKeyPress(5);
+    window->SoftKeyPress(5);
+    EXPECT_EQ(caption(window->KeyList(), 0), "3");
+    EXPECT_EQ(bar(*window), message(17));
+    window->SoftKeyPress(6);
+    EXPECT_EQ(caption(window->KeyList(), 0), "2");
+}
+
 TEST_F(DataEntryWindow, EnterOnTheKeyLooksTheRecordUpOnlyWhenTheKeyChanged)
 {
     auto window = customerForm();
@@ -605,6 +632,44 @@ TEST_F(DataEntryWindow, AMemoBeingEditedIsStoredBeforeTheNextRecord)
     EXPECT_EQ(window->MemoEditor()->toPlainText(), "Notiz Bruno");
 }
 
+TEST_F(DataEntryWindow, AMemoTypedIntoAnEmptyTableIsStoredWithItsRecord)
+{
+    // No record has been shown yet, so nothing else has tied the memo editor
+    // to its field.
+    appl->exec(QStringLiteral("DELETE FROM kunden"));
+    auto window = customerForm();
+    enter(*window, QStringLiteral("5"));
+    ASSERT_TRUE(window->NewRecord());
+    enter(*window, QStringLiteral("Eva"));
+    window->MemoEditor()->setPlainText(QStringLiteral("Notiz Eva"));
+    window->MemoEditor()->document()->setModified(true);
+    window->SoftKeyPress(5);
+    const auto rows = appl->selectAll(QStringLiteral("SELECT kdnr, name, notiz FROM kunden"));
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows.first().at(0).toInt(), 5);
+    EXPECT_EQ(rows.first().at(1).toString(), "Eva");
+    EXPECT_EQ(rows.first().at(2).toString(), "Notiz Eva");
+}
+
+TEST_F(DataEntryWindow, InAnEmptyTableAZeroKeyIsANewRecord)
+{
+    appl->exec(QStringLiteral("DELETE FROM kunden"));
+    auto window = customerForm();
+    enter(*window, QStringLiteral("5"));
+    window->SoftKeyPress(4);
+    ASSERT_EQ(window->CurrentList(), TGDAT_ERF::kKeyListId);
+    enter(*window, QStringLiteral("0"));
+    EXPECT_TRUE(window->NewRecord());
+    EXPECT_EQ(window->Status(TGDAT_ERF::stStatus)->Caption(), "Neuanlage");
+    // Nothing to delete: no question, no error.
+    window->SoftKeyPress(8);
+    EXPECT_TRUE(questions.isEmpty());
+    enter(*window, QStringLiteral("Eva"));
+    window->SoftKeyPress(11);
+    EXPECT_EQ(bar(*window), message(31));
+    EXPECT_EQ(row(0).value(0).toString(), "Eva");
+}
+
 TEST_F(DataEntryWindow, ClosingTheProgramsWindowStoresWhatIsStillOnScreen)
 {
     // A taken field and a memo edited but not yet saved into its field.
@@ -864,6 +929,35 @@ TEST_F(DataEntryWindow, FieldsNotTouchedKeepTheirStoredValues)
         EXPECT_EQ(stored.at(3).toLongLong(), 9007199254740993LL);
     }
     formatSettings() = saved;
+}
+
+TEST_F(DataEntryWindow, TextsWithLeadingBlanksShowAndStayAsStored)
+{
+    // A key with a leading blank is the key of its own row, not of the row
+    // without it; a value not touched keeps its leading blanks when the record is written.
+    appl->exec(QStringLiteral("CREATE TABLE \"orte\" (\"code\" VARCHAR(10) NOT NULL, \"name\" VARCHAR(30), "
+                              "\"zusatz\" VARCHAR(30), PRIMARY KEY (\"code\")) WITHOUT ROWID"));
+    appl->exec(QStringLiteral("INSERT INTO orte VALUES (' x', 'first', '  pad'), ('y', NULL, NULL)"));
+    addFields("ORTE", {{"CODE", "TXT30"}, {"NAME", "TXT30"}, {"ZUSATZ", "TXT30"}});
+    addCode("PTB14", QStringLiteral("ORTE").leftJustified(20, QLatin1Char(' ')) + QStringLiteral("-000"), 1,
+            dataentrytest::columns({{22, "CODE"}}));
+    addCode("PVA00", "CODE", 0, "    TEXT");
+    addCode("PG001", "ZDTORTE", 0, "ORTFORM");
+    addCode("PP005", "ORTFORM", 0, "D ORTSET");
+    addCode("PT002", "ORTSET", 1, "orte");
+    addFormFields("ORTSET", "orte", {"code", "name", "zusatz"});
+    TGDAT_ERF window(QStringList{"ZDT", "ORTE"});
+    window.FormActivate();
+    EXPECT_EQ(caption(window.KeyList(), 0), " x");
+    EXPECT_EQ(caption(window.DataList(), 1), "  pad");
+    enter(window, QStringLiteral(" x"));
+    EXPECT_FALSE(window.NewRecord());
+    enter(window, QStringLiteral("second"));
+    window.SoftKeyPress(5);
+    EXPECT_EQ(caption(window.KeyList(), 0), "y");
+    EXPECT_EQ(caption(window.DataList(), 0), "");  // a Null shows as nothing
+    EXPECT_EQ(appl->selectAll(QStringLiteral("SELECT code, name, zusatz FROM orte ORDER BY code")),
+              (QList<QVariantList>{{" x", "second", "  pad"}, {"y", QVariant(), QVariant()}}));
 }
 
 }  // namespace
