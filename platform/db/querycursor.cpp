@@ -15,13 +15,26 @@ QString withoutTrailingSemicolons(QString sql)
     return sql;
 }
 
-// The values of the columns as one text, told apart by storage class.
-QString identityOf(const RowBuffer &row, const QList<int> &columns)
+// The values of the columns as one byte string, told apart by storage class:
+// made for every row a walk steps while changed rows keep their places, so
+// it only copies the stored bytes.
+void identityOf(const RowBuffer &row, const QList<int> &columns, std::string &key)
 {
-    QStringList parts;
-    for (int column : columns)
-        parts.append(QString::number(row.raw(column).type) + QLatin1Char(':') + row.storage(column).toString());
-    return parts.join(QChar(0));
+    key.clear();
+    for (int column : columns) {
+        const RawValue &v = row.raw(column);
+        key += char(v.type);
+        switch (v.type) {
+        case SQLITE_INTEGER: key.append(reinterpret_cast<const char *>(&v.i), sizeof v.i); break;
+        case SQLITE_FLOAT: key.append(reinterpret_cast<const char *>(&v.d), sizeof v.d); break;
+        case SQLITE_TEXT:
+        case SQLITE_BLOB:
+            key.append(reinterpret_cast<const char *>(&v.length), sizeof v.length);
+            key.append(row.data(column), size_t(v.length));
+            break;
+        default: break;
+        }
+    }
 }
 
 }  // namespace
@@ -51,7 +64,8 @@ bool QueryCursor::Cursor::stepKeepingWritten(RowBuffer *target)
             return false;
         }
         passing.capture(stmt->get(), columns, rotate);
-        if (writtenIds.contains(identityText(passing)))
+        identityOf(passing, identityColumns, probe);
+        if (writtenIds.count(probe) != 0)
             continue;
         ++stepped;
         cp->stepped();
@@ -61,16 +75,18 @@ bool QueryCursor::Cursor::stepKeepingWritten(RowBuffer *target)
     }
 }
 
-void QueryCursor::Cursor::noteWritten(int number, const QVariantList &identity)
+void QueryCursor::Cursor::noteWritten(int number, const RowBuffer &row)
 {
     forgetWritten(number);
-    RowBuffer row;
-    row.setStorage(identity);
-    QList<int> all;
-    for (int i = 0; i < row.size(); ++i)
-        all.append(i);
+    identityColumns = keyIsRowid ? QList<int>{columns - 1} : keyColumns;
+    // As stored, which the column's affinity may have made another class
+    // than the value written: the statement brings it so.
+    QVariantList identity;
+    for (int column : std::as_const(identityColumns))
+        identity.append(row.storage(column));
+    identityOf(row, identityColumns, probe);
     writtenAt.insert(number, identity);
-    writtenIds.insert(identityOf(row, all), number);
+    writtenIds.emplace(probe, number);
 }
 
 void QueryCursor::Cursor::forgetWritten(int number)
@@ -78,16 +94,11 @@ void QueryCursor::Cursor::forgetWritten(int number)
     if (writtenAt.remove(number) == 0)
         return;
     for (auto it = writtenIds.begin(); it != writtenIds.end(); ++it) {
-        if (it.value() == number) {
+        if (it->second == number) {
             writtenIds.erase(it);
             return;
         }
     }
-}
-
-QString QueryCursor::Cursor::identityText(const RowBuffer &row) const
-{
-    return identityOf(row, keyIsRowid ? QList<int>{columns - 1} : keyColumns);
 }
 
 QueryCursor::QueryCursor(std::shared_ptr<Connection> connection) : c(std::make_unique<Cursor>())

@@ -4,6 +4,8 @@
 
 #include "internal.h"
 
+#include <unordered_map>
+
 namespace platform::db {
 
 QString columnText(const char *text);  // empty for NULL
@@ -34,18 +36,20 @@ struct QueryCursor::Cursor final : ParkableCursor {
     // statement runs again. By number in the run, and by identity (key or
     // rowid, as text).
     QHash<int, QVariantList> writtenAt;
-    QHash<QString, int> writtenIds;
+    std::unordered_map<std::string, int> writtenIds;
     RowBuffer passing;  // a row stepped while written rows are kept
+    QList<int> identityColumns;  // of the key, or the rowid
+    std::string probe;           // the identity of a row, made again for each
 
     // Steps over the written rows where the statement brings them and
     // gives each at its own number, read again by its identity.
     bool stepKeepingWritten(RowBuffer *target);
-    void noteWritten(int number, const QVariantList &identity);
+    void noteWritten(int number, const RowBuffer &row);  // as read back
     void forgetWritten(int number);
-    QString identityText(const RowBuffer &row) const;
     // The row of that identity as the cursor reads its rows; false when it
     // is gone.
     bool readByIdentity(const QVariantList &identity, RowBuffer &target);
+    QString rereadSql;  // its statement, made once a result
 
     bool isEditable = false;
     QString refusal;
@@ -98,8 +102,8 @@ struct QueryCursor::Cursor final : ParkableCursor {
             for (auto it = writtenAt.cbegin(); it != writtenAt.cend(); ++it)
                 renumbered.insert(it.key() - deletedBefore(it.key()), it.value());
             writtenAt = renumbered;
-            for (auto it = writtenIds.begin(); it != writtenIds.end(); ++it)
-                it.value() -= deletedBefore(it.value());
+            for (auto &[identity, number] : writtenIds)
+                number -= deletedBefore(number);
         }
         deleted.clear();
         stmt->reset();

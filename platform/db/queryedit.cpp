@@ -66,6 +66,7 @@ void QueryCursor::Cursor::analyse(const QString &text)
 
     d->fields.clear();
     d->indexText.clear();
+    rereadSql.clear();
     origin.clear();
     keyColumns.clear();
     keyIsRowid = false;
@@ -280,19 +281,23 @@ void QueryCursor::writeRow(bool inserting)
         throw DbError(QStringLiteral("Table %1: the written row cannot be read back").arg(def.name));
     d->hasRow = true;
     if (!inserting)
-        c->noteWritten(c->current, identity);
+        c->noteWritten(c->current, d->row);
 }
 
 bool QueryCursor::Cursor::readByIdentity(const QVariantList &identity, RowBuffer &target)
 {
-    const TableDef &def = base->def;
-    QStringList readList;
-    for (int i = 0; i < int(d->fields.size()); ++i)
-        readList.append(quoteName(def.fields.at(origin.at(i)).name));
-    if (keyIsRowid)
-        readList.append(base->rowidName);
-    Statement read(cp->db, QStringLiteral("SELECT %1 FROM %2 WHERE %3")
-                               .arg(readList.join(QStringLiteral(", ")), quoteName(def.name), where({})));
+    if (rereadSql.isEmpty()) {
+        const TableDef &def = base->def;
+        QStringList readList;
+        for (int i = 0; i < int(d->fields.size()); ++i)
+            readList.append(quoteName(def.fields.at(origin.at(i)).name));
+        if (keyIsRowid)
+            readList.append(base->rowidName);
+        rereadSql = QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                        .arg(readList.join(QStringLiteral(", ")), quoteName(def.name), where({}));
+    }
+    // Kept prepared: a walk reads each row changed before again.
+    Statement read = cp->prepare(rereadSql);
     read.bindAll(identity);
     if (!read.step())
         return false;

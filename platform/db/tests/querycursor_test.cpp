@@ -225,6 +225,27 @@ TEST_F(QueryCursorTest, RowsChangedWhileWalkingComeOnce)
     }
 }
 
+// A changed row is known again by its key as stored: a NUMERIC column keeps
+// the floating value written as an integer, and the row still comes once.
+TEST_F(QueryCursorTest, ARowWhoseKeyTheColumnStoresInAnotherClassComesOnce)
+{
+    db->exec("CREATE TABLE n (k NUMERIC PRIMARY KEY, v TEXT) WITHOUT ROWID");
+    for (int i = 1; i <= 3; ++i)
+        db->exec("INSERT INTO n VALUES (?, 'x')", {i});
+    QueryCursor q(db);
+    q.setSql("SELECT * FROM n ORDER BY k");
+    q.open();
+    QStringList seen;
+    for (q.first(); !q.eof() && seen.size() < 10; q.next()) {
+        seen.append(q.value("k").toString());
+        q.edit();
+        q.setValue("k", q.value("k").toDouble() + 10);
+        q.post();
+    }
+    EXPECT_EQ(seen, QStringList({"1", "2", "3"}));
+    EXPECT_EQ(walk(q, "k"), QStringList({"11", "12", "13"}));
+}
+
 // A changed row that is deleted then gives up its place.
 TEST_F(QueryCursorTest, AChangedRowThatIsDeletedLeavesNoGap)
 {
