@@ -47,21 +47,21 @@ QString columnText(const char *text)
 
 bool QueryCursor::Cursor::stepKeepingWritten(RowBuffer *target)
 {
-    const auto kept = writtenAt.constFind(stepped + 1);
-    if (kept != writtenAt.cend()) {
-        if (!target || readByIdentity(kept.value(), *target)) {
-            ++stepped;
-            return true;
-        }
-        forgetWritten(stepped + 1);  // deleted by another meanwhile: its place goes
-    }
     for (;;) {
+        const auto kept = writtenAt.constFind(stepped + 1);
+        if (kept != writtenAt.cend()) {
+            if (!target || readByIdentity(kept.value(), *target)) {
+                ++stepped;
+                return true;
+            }
+            forgetWritten(stepped + 1);  // deleted by another meanwhile: its place goes
+        }
         if (done)
-            return false;
+            return closeUpWritten() && stepKeepingWritten(target);
         if (!stmt->step()) {
             done = true;
             stmt->reset();
-            return false;
+            continue;
         }
         passing.capture(stmt->get(), columns, rotate);
         identityOf(passing, identityColumns, probe);
@@ -87,6 +87,27 @@ void QueryCursor::Cursor::noteWritten(int number, const RowBuffer &row)
     identityOf(row, identityColumns, probe);
     writtenAt.insert(number, identity);
     writtenIds.emplace(probe, number);
+}
+
+bool QueryCursor::Cursor::closeUpWritten()
+{
+    QList<int> beyond;
+    for (auto it = writtenAt.cbegin(); it != writtenAt.cend(); ++it)
+        if (it.key() > stepped)
+            beyond.append(it.key());
+    if (beyond.isEmpty())
+        return false;
+    std::sort(beyond.begin(), beyond.end());
+    QHash<int, int> moved;
+    for (int i = 0; i < beyond.size(); ++i)
+        moved.insert(beyond.at(i), stepped + 1 + i);
+    QHash<int, QVariantList> renumbered;
+    for (auto it = writtenAt.cbegin(); it != writtenAt.cend(); ++it)
+        renumbered.insert(moved.value(it.key(), it.key()), it.value());
+    writtenAt = renumbered;
+    for (auto &[identity, number] : writtenIds)
+        number = moved.value(number, number);
+    return true;
 }
 
 void QueryCursor::Cursor::forgetWritten(int number)

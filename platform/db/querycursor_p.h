@@ -46,6 +46,10 @@ struct QueryCursor::Cursor final : ParkableCursor {
     bool stepKeepingWritten(RowBuffer *target);
     void noteWritten(int number, const RowBuffer &row);  // as read back
     void forgetWritten(int number);
+    // When the statement gave its last row: the written rows whose places
+    // lie beyond it (rows before them went another way than the cursor)
+    // follow it in their order; false when there are none.
+    bool closeUpWritten();
     // The row of that identity as the cursor reads its rows; false when it
     // is gone.
     bool readByIdentity(const QVariantList &identity, RowBuffer &target);

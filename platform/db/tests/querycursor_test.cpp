@@ -246,6 +246,25 @@ TEST_F(QueryCursorTest, ARowWhoseKeyTheColumnStoresInAnotherClassComesOnce)
     EXPECT_EQ(walk(q, "k"), QStringList({"11", "12", "13"}));
 }
 
+// A changed row stays in the result when rows before its place went by
+// another way than the cursor: it then follows the rows that are left.
+TEST_F(QueryCursorTest, AChangedRowStaysWhenRowsBeforeItGoElsewhere)
+{
+    QueryCursor q(db);
+    q.setSql("SELECT * FROM codes WHERE tab = 'A' AND lfdnr <= 5 ORDER BY tab_arg");
+    q.open();
+    q.last();
+    q.edit();
+    q.setValue("funktion", "changed");
+    q.post();
+    db->exec("DELETE FROM codes WHERE lfdnr = 2");
+    EXPECT_EQ(walk(q, "lfdnr"), QStringList({"1", "3", "4", "5"}));
+    EXPECT_EQ(q.value("funktion").toString(), "changed");
+    EXPECT_EQ(walk(q, "lfdnr", true), QStringList({"5", "4", "3", "1"}));
+    db->exec("DELETE FROM codes WHERE lfdnr IN (3, 5)");
+    EXPECT_EQ(walk(q, "lfdnr"), QStringList({"1", "4"}));
+}
+
 // A changed row that is deleted then gives up its place.
 TEST_F(QueryCursorTest, AChangedRowThatIsDeletedLeavesNoGap)
 {
