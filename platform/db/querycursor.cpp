@@ -158,7 +158,7 @@ void QueryCursor::open()
     c->stmt->bindAll(c->params);
     c->stepped = 0;
     c->done = false;
-    c->current = 0;
+    c->standOn(0);
     c->deleted.clear();
     c->writtenAt.clear();
     c->writtenIds.clear();
@@ -222,7 +222,7 @@ bool QueryCursor::fetchNext()
     if (!c->done && c->stepped == c->current) {
         if (!c->stepOnce(&d->row))
             return false;
-        c->current = c->stepped;
+        c->standOn(c->stepped);
         return true;
     }
     return c->moveTo(c->current + 1);
@@ -242,7 +242,7 @@ bool QueryCursor::fetchLast()
     if (!any)
         return false;
     std::swap(d->row, c->scratch);
-    c->current = c->stepped;
+    c->standOn(c->stepped);
     c->count = c->stepped;
     d->recNo = c->current;
     d->recNoKnown = true;
@@ -293,7 +293,7 @@ bool QueryCursor::locate(const QStringList &fields, const QVariantList &values, 
     while (c->stepOnce(&c->scratch)) {
         if (matches(c->scratch)) {
             std::swap(d->row, c->scratch);
-            c->current = c->stepped;
+            c->standOn(c->stepped);
             d->hasRow = true;
             d->rowChanged();
             d->bof = d->eof = false;

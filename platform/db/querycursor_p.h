@@ -23,7 +23,17 @@ struct QueryCursor::Cursor final : ParkableCursor {
     int stepped = 0;       // rows the statement gave since it last started
     bool done = false;     // the statement reached its end (or must start again)
     int current = 0;       // the current row, in the numbering of the running statement
-    std::vector<int> deleted;  // rows of this run deleted through the cursor
+    // The current row was inserted through the cursor: it stands in for row
+    // `current` without taking its number, until the cursor moves.
+    bool onInserted = false;
+    void standOn(int row)
+    {
+        current = row;
+        onInserted = false;
+    }
+    // Rows of this run deleted through the cursor, ascending: within a run
+    // the cursor only moves forward (going back runs the statement again).
+    std::vector<int> deleted;
     qint64 count = -1;
     bool registered = false;
     RowBuffer scratch;
@@ -84,7 +94,7 @@ struct QueryCursor::Cursor final : ParkableCursor {
 
     int deletedBefore(int row) const
     {
-        return int(std::count_if(deleted.begin(), deleted.end(), [row](int r) { return r < row; }));
+        return int(std::lower_bound(deleted.begin(), deleted.end(), row) - deleted.begin());
     }
 
     // The number of the row before row `row`, passing over rows deleted in
@@ -92,8 +102,11 @@ struct QueryCursor::Cursor final : ParkableCursor {
     int numberBefore(int row) const
     {
         int before = row - 1;
-        while (before > 0 && std::find(deleted.begin(), deleted.end(), before) != deleted.end())
+        auto below = std::lower_bound(deleted.begin(), deleted.end(), row);
+        while (before > 0 && below != deleted.begin() && *(below - 1) == before) {
+            --below;
             --before;
+        }
         return before;
     }
 
@@ -149,7 +162,7 @@ struct QueryCursor::Cursor final : ParkableCursor {
         if (!stepOnce(&scratch))
             return false;
         std::swap(d->row, scratch);
-        current = target;
+        standOn(target);
         return true;
     }
 

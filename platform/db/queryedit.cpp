@@ -280,7 +280,9 @@ void QueryCursor::writeRow(bool inserting)
     if (!c->readByIdentity(identity, d->row))
         throw DbError(QStringLiteral("Table %1: the written row cannot be read back").arg(def.name));
     d->hasRow = true;
-    if (!inserting)
+    if (inserting)
+        c->onInserted = true;
+    else if (!c->onInserted)
         c->noteWritten(c->current, d->row);
 }
 
@@ -322,8 +324,10 @@ void QueryCursor::deleteRow()
     stmt.bindAll(bound);
     if (runRowWrite(*c->cp, stmt, info, {}) == 0)
         throw DbError(QStringLiteral("The row was changed or deleted by another user (table %1)").arg(info.def.name));
-    c->forgetWritten(c->current);
-    c->deleted.push_back(c->current);
+    if (!c->onInserted) {
+        c->forgetWritten(c->current);
+        c->deleted.push_back(c->current);
+    }
     if (c->count > 0)
         --c->count;
     if (fetchNext()) {

@@ -303,6 +303,74 @@ TEST_F(QueryCursorTest, PriorPassesOverADeletedRow)
     EXPECT_EQ(walk(q, "lfdnr", true), QStringList({"10", "9", "8", "7", "6", "5", "4", "2", "1"}));
 }
 
+// Rows deleted out of their order (after going back) are passed over alike.
+TEST_F(QueryCursorTest, RowsDeletedOutOfOrderArePassedOver)
+{
+    QueryCursor q(db);
+    q.setSql("SELECT * FROM codes WHERE tab = 'A' ORDER BY lfdnr");
+    q.open();
+    q.first();
+    for (int i = 0; i < 4; ++i)
+        q.next();
+    q.remove();  // 5
+    q.prior();
+    q.prior();
+    q.remove();  // 3
+    EXPECT_EQ(q.value("lfdnr").toInt(), 4);
+    EXPECT_EQ(q.recNo(), 3);
+    q.prior();
+    EXPECT_EQ(q.value("lfdnr").toInt(), 2);
+    q.next();
+    q.next();
+    EXPECT_EQ(q.value("lfdnr").toInt(), 6);
+    q.prior();
+    EXPECT_EQ(q.value("lfdnr").toInt(), 4);
+    EXPECT_EQ(walk(q, "lfdnr", true), QStringList({"10", "9", "8", "7", "6", "4", "2", "1"}));
+}
+
+// A row inserted through the cursor and then changed or deleted leaves the
+// rows of the result in their places.
+TEST_F(QueryCursorTest, AnInsertedRowChangedOrDeletedLeavesTheOthersInPlace)
+{
+    for (const bool del : {false, true}) {
+        SCOPED_TRACE(del ? "deleted" : "changed");
+        QueryCursor q(db);
+        q.setSql("SELECT * FROM codes WHERE tab = 'A' AND lfdnr <= 5 ORDER BY tab_arg");
+        q.open();
+        q.first();
+        q.edit();
+        q.setValue("tab_arg", "zz");
+        q.post();
+        q.next();
+        q.next();
+        q.insert();
+        q.setValue("tab", "A");
+        q.setValue("tab_arg", "new");
+        q.setValue("lfdnr", 0);
+        q.post();
+        if (del) {
+            q.remove();
+        } else {
+            q.edit();
+            q.setValue("funktion", "changed");
+            q.post();
+        }
+        // Deleted: on the row after it; changed: it comes where it sorts.
+        QStringList seen{q.value("lfdnr").toString()};
+        q.next();
+        seen.append(q.value("lfdnr").toString());
+        q.prior();
+        seen.append(q.value("lfdnr").toString());
+        q.prior();
+        seen.append(q.value("lfdnr").toString());
+        EXPECT_EQ(seen, del ? QStringList({"4", "5", "4", "3"}) : QStringList({"0", "4", "3", "2"}));
+        EXPECT_EQ(walk(q, "lfdnr"), del ? QStringList({"1", "2", "3", "4", "5"})
+                                        : QStringList({"1", "2", "3", "4", "5", "0"}));
+        db->exec("DELETE FROM codes WHERE tab_arg = 'new'");
+        db->exec("UPDATE codes SET tab_arg = 'arg01' WHERE tab_arg = 'zz'");
+    }
+}
+
 // Deleting the last row leaves the row before it current, also when rows
 // deleted before made the statement run again with new numbers.
 TEST_F(QueryCursorTest, DeletingTheLastRowAfterAnEarlierDeleteStandsOnTheRowBefore)
