@@ -15,13 +15,26 @@ QString withoutTrailingSemicolons(QString sql)
     return sql;
 }
 
-// The values of the columns as one text, told apart by storage class.
-QString identityOf(const RowBuffer &row, const QList<int> &columns)
+// The values of the columns as one byte string, told apart by storage class:
+// made for every row a walk steps while changed rows keep their places, so
+// it only copies the stored bytes.
+void identityOf(const RowBuffer &row, const QList<int> &columns, std::string &key)
 {
-    QStringList parts;
-    for (int column : columns)
-        parts.append(QString::number(row.raw(column).type) + QLatin1Char(':') + row.storage(column).toString());
-    return parts.join(QChar(0));
+    key.clear();
+    for (int column : columns) {
+        const RawValue &v = row.raw(column);
+        key += char(v.type);
+        switch (v.type) {
+        case SQLITE_INTEGER: key.append(reinterpret_cast<const char *>(&v.i), sizeof v.i); break;
+        case SQLITE_FLOAT: key.append(reinterpret_cast<const char *>(&v.d), sizeof v.d); break;
+        case SQLITE_TEXT:
+        case SQLITE_BLOB:
+            key.append(reinterpret_cast<const char *>(&v.length), sizeof v.length);
+            key.append(row.data(column), size_t(v.length));
+            break;
+        default: break;
+        }
+    }
 }
 
 }  // namespace
@@ -34,24 +47,25 @@ QString columnText(const char *text)
 
 bool QueryCursor::Cursor::stepKeepingWritten(RowBuffer *target)
 {
-    const auto kept = writtenAt.constFind(stepped + 1);
-    if (kept != writtenAt.cend()) {
-        if (!target || readByIdentity(kept.value(), *target)) {
-            ++stepped;
-            return true;
-        }
-        forgetWritten(stepped + 1);  // deleted by another meanwhile: its place goes
-    }
     for (;;) {
+        const auto kept = writtenAt.constFind(stepped + 1);
+        if (kept != writtenAt.cend()) {
+            if (!target || readByIdentity(kept.value(), *target)) {
+                ++stepped;
+                return true;
+            }
+            forgetWritten(stepped + 1);  // deleted by another meanwhile: its place goes
+        }
         if (done)
-            return false;
+            return closeUpWritten() && stepKeepingWritten(target);
         if (!stmt->step()) {
             done = true;
             stmt->reset();
-            return false;
+            continue;
         }
         passing.capture(stmt->get(), columns, rotate);
-        if (writtenIds.contains(identityText(passing)))
+        identityOf(passing, identityColumns, probe);
+        if (writtenIds.count(probe) != 0)
             continue;
         ++stepped;
         cp->stepped();
@@ -61,16 +75,39 @@ bool QueryCursor::Cursor::stepKeepingWritten(RowBuffer *target)
     }
 }
 
-void QueryCursor::Cursor::noteWritten(int number, const QVariantList &identity)
+void QueryCursor::Cursor::noteWritten(int number, const RowBuffer &row)
 {
     forgetWritten(number);
-    RowBuffer row;
-    row.setStorage(identity);
-    QList<int> all;
-    for (int i = 0; i < row.size(); ++i)
-        all.append(i);
+    identityColumns = keyIsRowid ? QList<int>{columns - 1} : keyColumns;
+    // As stored, which the column's affinity may have made another class
+    // than the value written: the statement brings it so.
+    QVariantList identity;
+    for (int column : std::as_const(identityColumns))
+        identity.append(row.storage(column));
+    identityOf(row, identityColumns, probe);
     writtenAt.insert(number, identity);
-    writtenIds.insert(identityOf(row, all), number);
+    writtenIds.emplace(probe, number);
+}
+
+bool QueryCursor::Cursor::closeUpWritten()
+{
+    QList<int> beyond;
+    for (auto it = writtenAt.cbegin(); it != writtenAt.cend(); ++it)
+        if (it.key() > stepped)
+            beyond.append(it.key());
+    if (beyond.isEmpty())
+        return false;
+    std::sort(beyond.begin(), beyond.end());
+    QHash<int, int> moved;
+    for (int i = 0; i < beyond.size(); ++i)
+        moved.insert(beyond.at(i), stepped + 1 + i);
+    QHash<int, QVariantList> renumbered;
+    for (auto it = writtenAt.cbegin(); it != writtenAt.cend(); ++it)
+        renumbered.insert(moved.value(it.key(), it.key()), it.value());
+    writtenAt = renumbered;
+    for (auto &[identity, number] : writtenIds)
+        number = moved.value(number, number);
+    return true;
 }
 
 void QueryCursor::Cursor::forgetWritten(int number)
@@ -78,16 +115,11 @@ void QueryCursor::Cursor::forgetWritten(int number)
     if (writtenAt.remove(number) == 0)
         return;
     for (auto it = writtenIds.begin(); it != writtenIds.end(); ++it) {
-        if (it.value() == number) {
+        if (it->second == number) {
             writtenIds.erase(it);
             return;
         }
     }
-}
-
-QString QueryCursor::Cursor::identityText(const RowBuffer &row) const
-{
-    return identityOf(row, keyIsRowid ? QList<int>{columns - 1} : keyColumns);
 }
 
 QueryCursor::QueryCursor(std::shared_ptr<Connection> connection) : c(std::make_unique<Cursor>())
@@ -126,7 +158,7 @@ void QueryCursor::open()
     c->stmt->bindAll(c->params);
     c->stepped = 0;
     c->done = false;
-    c->current = 0;
+    c->standOn(0);
     c->deleted.clear();
     c->writtenAt.clear();
     c->writtenIds.clear();
@@ -190,7 +222,7 @@ bool QueryCursor::fetchNext()
     if (!c->done && c->stepped == c->current) {
         if (!c->stepOnce(&d->row))
             return false;
-        c->current = c->stepped;
+        c->standOn(c->stepped);
         return true;
     }
     return c->moveTo(c->current + 1);
@@ -210,7 +242,7 @@ bool QueryCursor::fetchLast()
     if (!any)
         return false;
     std::swap(d->row, c->scratch);
-    c->current = c->stepped;
+    c->standOn(c->stepped);
     c->count = c->stepped;
     d->recNo = c->current;
     d->recNoKnown = true;
@@ -261,7 +293,7 @@ bool QueryCursor::locate(const QStringList &fields, const QVariantList &values, 
     while (c->stepOnce(&c->scratch)) {
         if (matches(c->scratch)) {
             std::swap(d->row, c->scratch);
-            c->current = c->stepped;
+            c->standOn(c->stepped);
             d->hasRow = true;
             d->rowChanged();
             d->bof = d->eof = false;

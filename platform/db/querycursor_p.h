@@ -4,6 +4,8 @@
 
 #include "internal.h"
 
+#include <unordered_map>
+
 namespace platform::db {
 
 QString columnText(const char *text);  // empty for NULL
@@ -21,7 +23,17 @@ struct QueryCursor::Cursor final : ParkableCursor {
     int stepped = 0;       // rows the statement gave since it last started
     bool done = false;     // the statement reached its end (or must start again)
     int current = 0;       // the current row, in the numbering of the running statement
-    std::vector<int> deleted;  // rows of this run deleted through the cursor
+    // The current row was inserted through the cursor: it stands in for row
+    // `current` without taking its number, until the cursor moves.
+    bool onInserted = false;
+    void standOn(int row)
+    {
+        current = row;
+        onInserted = false;
+    }
+    // Rows of this run deleted through the cursor, ascending: within a run
+    // the cursor only moves forward (going back runs the statement again).
+    std::vector<int> deleted;
     qint64 count = -1;
     bool registered = false;
     RowBuffer scratch;
@@ -34,18 +46,24 @@ struct QueryCursor::Cursor final : ParkableCursor {
     // statement runs again. By number in the run, and by identity (key or
     // rowid, as text).
     QHash<int, QVariantList> writtenAt;
-    QHash<QString, int> writtenIds;
+    std::unordered_map<std::string, int> writtenIds;
     RowBuffer passing;  // a row stepped while written rows are kept
+    QList<int> identityColumns;  // of the key, or the rowid
+    std::string probe;           // the identity of a row, made again for each
 
     // Steps over the written rows where the statement brings them and
     // gives each at its own number, read again by its identity.
     bool stepKeepingWritten(RowBuffer *target);
-    void noteWritten(int number, const QVariantList &identity);
+    void noteWritten(int number, const RowBuffer &row);  // as read back
     void forgetWritten(int number);
-    QString identityText(const RowBuffer &row) const;
+    // When the statement gave its last row: the written rows whose places
+    // lie beyond it (rows before them went another way than the cursor)
+    // follow it in their order; false when there are none.
+    bool closeUpWritten();
     // The row of that identity as the cursor reads its rows; false when it
     // is gone.
     bool readByIdentity(const QVariantList &identity, RowBuffer &target);
+    QString rereadSql;  // its statement, made once a result
 
     bool isEditable = false;
     QString refusal;
@@ -76,7 +94,7 @@ struct QueryCursor::Cursor final : ParkableCursor {
 
     int deletedBefore(int row) const
     {
-        return int(std::count_if(deleted.begin(), deleted.end(), [row](int r) { return r < row; }));
+        return int(std::lower_bound(deleted.begin(), deleted.end(), row) - deleted.begin());
     }
 
     // The number of the row before row `row`, passing over rows deleted in
@@ -84,8 +102,11 @@ struct QueryCursor::Cursor final : ParkableCursor {
     int numberBefore(int row) const
     {
         int before = row - 1;
-        while (before > 0 && std::find(deleted.begin(), deleted.end(), before) != deleted.end())
+        auto below = std::lower_bound(deleted.begin(), deleted.end(), row);
+        while (before > 0 && below != deleted.begin() && *(below - 1) == before) {
+            --below;
             --before;
+        }
         return before;
     }
 
@@ -98,8 +119,8 @@ struct QueryCursor::Cursor final : ParkableCursor {
             for (auto it = writtenAt.cbegin(); it != writtenAt.cend(); ++it)
                 renumbered.insert(it.key() - deletedBefore(it.key()), it.value());
             writtenAt = renumbered;
-            for (auto it = writtenIds.begin(); it != writtenIds.end(); ++it)
-                it.value() -= deletedBefore(it.value());
+            for (auto &[identity, number] : writtenIds)
+                number -= deletedBefore(number);
         }
         deleted.clear();
         stmt->reset();
@@ -141,7 +162,7 @@ struct QueryCursor::Cursor final : ParkableCursor {
         if (!stepOnce(&scratch))
             return false;
         std::swap(d->row, scratch);
-        current = target;
+        standOn(target);
         return true;
     }
 

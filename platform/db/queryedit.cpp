@@ -66,6 +66,7 @@ void QueryCursor::Cursor::analyse(const QString &text)
 
     d->fields.clear();
     d->indexText.clear();
+    rereadSql.clear();
     origin.clear();
     keyColumns.clear();
     keyIsRowid = false;
@@ -279,20 +280,26 @@ void QueryCursor::writeRow(bool inserting)
     if (!c->readByIdentity(identity, d->row))
         throw DbError(QStringLiteral("Table %1: the written row cannot be read back").arg(def.name));
     d->hasRow = true;
-    if (!inserting)
-        c->noteWritten(c->current, identity);
+    if (inserting)
+        c->onInserted = true;
+    else if (!c->onInserted)
+        c->noteWritten(c->current, d->row);
 }
 
 bool QueryCursor::Cursor::readByIdentity(const QVariantList &identity, RowBuffer &target)
 {
-    const TableDef &def = base->def;
-    QStringList readList;
-    for (int i = 0; i < int(d->fields.size()); ++i)
-        readList.append(quoteName(def.fields.at(origin.at(i)).name));
-    if (keyIsRowid)
-        readList.append(base->rowidName);
-    Statement read(cp->db, QStringLiteral("SELECT %1 FROM %2 WHERE %3")
-                               .arg(readList.join(QStringLiteral(", ")), quoteName(def.name), where({})));
+    if (rereadSql.isEmpty()) {
+        const TableDef &def = base->def;
+        QStringList readList;
+        for (int i = 0; i < int(d->fields.size()); ++i)
+            readList.append(quoteName(def.fields.at(origin.at(i)).name));
+        if (keyIsRowid)
+            readList.append(base->rowidName);
+        rereadSql = QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                        .arg(readList.join(QStringLiteral(", ")), quoteName(def.name), where({}));
+    }
+    // Kept prepared: a walk reads each row changed before again.
+    Statement read = cp->prepare(rereadSql);
     read.bindAll(identity);
     if (!read.step())
         return false;
@@ -317,8 +324,10 @@ void QueryCursor::deleteRow()
     stmt.bindAll(bound);
     if (runRowWrite(*c->cp, stmt, info, {}) == 0)
         throw DbError(QStringLiteral("The row was changed or deleted by another user (table %1)").arg(info.def.name));
-    c->forgetWritten(c->current);
-    c->deleted.push_back(c->current);
+    if (!c->onInserted) {
+        c->forgetWritten(c->current);
+        c->deleted.push_back(c->current);
+    }
     if (c->count > 0)
         --c->count;
     if (fetchNext()) {

@@ -225,6 +225,46 @@ TEST_F(QueryCursorTest, RowsChangedWhileWalkingComeOnce)
     }
 }
 
+// A changed row is known again by its key as stored: a NUMERIC column keeps
+// the floating value written as an integer, and the row still comes once.
+TEST_F(QueryCursorTest, ARowWhoseKeyTheColumnStoresInAnotherClassComesOnce)
+{
+    db->exec("CREATE TABLE n (k NUMERIC PRIMARY KEY, v TEXT) WITHOUT ROWID");
+    for (int i = 1; i <= 3; ++i)
+        db->exec("INSERT INTO n VALUES (?, 'x')", {i});
+    QueryCursor q(db);
+    q.setSql("SELECT * FROM n ORDER BY k");
+    q.open();
+    QStringList seen;
+    for (q.first(); !q.eof() && seen.size() < 10; q.next()) {
+        seen.append(q.value("k").toString());
+        q.edit();
+        q.setValue("k", q.value("k").toDouble() + 10);
+        q.post();
+    }
+    EXPECT_EQ(seen, QStringList({"1", "2", "3"}));
+    EXPECT_EQ(walk(q, "k"), QStringList({"11", "12", "13"}));
+}
+
+// A changed row stays in the result when rows before its place went by
+// another way than the cursor: it then follows the rows that are left.
+TEST_F(QueryCursorTest, AChangedRowStaysWhenRowsBeforeItGoElsewhere)
+{
+    QueryCursor q(db);
+    q.setSql("SELECT * FROM codes WHERE tab = 'A' AND lfdnr <= 5 ORDER BY tab_arg");
+    q.open();
+    q.last();
+    q.edit();
+    q.setValue("funktion", "changed");
+    q.post();
+    db->exec("DELETE FROM codes WHERE lfdnr = 2");
+    EXPECT_EQ(walk(q, "lfdnr"), QStringList({"1", "3", "4", "5"}));
+    EXPECT_EQ(q.value("funktion").toString(), "changed");
+    EXPECT_EQ(walk(q, "lfdnr", true), QStringList({"5", "4", "3", "1"}));
+    db->exec("DELETE FROM codes WHERE lfdnr IN (3, 5)");
+    EXPECT_EQ(walk(q, "lfdnr"), QStringList({"1", "4"}));
+}
+
 // A changed row that is deleted then gives up its place.
 TEST_F(QueryCursorTest, AChangedRowThatIsDeletedLeavesNoGap)
 {
@@ -261,6 +301,74 @@ TEST_F(QueryCursorTest, PriorPassesOverADeletedRow)
     EXPECT_EQ(q.value("lfdnr").toInt(), 2);
     EXPECT_FALSE(q.bof());
     EXPECT_EQ(walk(q, "lfdnr", true), QStringList({"10", "9", "8", "7", "6", "5", "4", "2", "1"}));
+}
+
+// Rows deleted out of their order (after going back) are passed over alike.
+TEST_F(QueryCursorTest, RowsDeletedOutOfOrderArePassedOver)
+{
+    QueryCursor q(db);
+    q.setSql("SELECT * FROM codes WHERE tab = 'A' ORDER BY lfdnr");
+    q.open();
+    q.first();
+    for (int i = 0; i < 4; ++i)
+        q.next();
+    q.remove();  // 5
+    q.prior();
+    q.prior();
+    q.remove();  // 3
+    EXPECT_EQ(q.value("lfdnr").toInt(), 4);
+    EXPECT_EQ(q.recNo(), 3);
+    q.prior();
+    EXPECT_EQ(q.value("lfdnr").toInt(), 2);
+    q.next();
+    q.next();
+    EXPECT_EQ(q.value("lfdnr").toInt(), 6);
+    q.prior();
+    EXPECT_EQ(q.value("lfdnr").toInt(), 4);
+    EXPECT_EQ(walk(q, "lfdnr", true), QStringList({"10", "9", "8", "7", "6", "4", "2", "1"}));
+}
+
+// A row inserted through the cursor and then changed or deleted leaves the
+// rows of the result in their places.
+TEST_F(QueryCursorTest, AnInsertedRowChangedOrDeletedLeavesTheOthersInPlace)
+{
+    for (const bool del : {false, true}) {
+        SCOPED_TRACE(del ? "deleted" : "changed");
+        QueryCursor q(db);
+        q.setSql("SELECT * FROM codes WHERE tab = 'A' AND lfdnr <= 5 ORDER BY tab_arg");
+        q.open();
+        q.first();
+        q.edit();
+        q.setValue("tab_arg", "zz");
+        q.post();
+        q.next();
+        q.next();
+        q.insert();
+        q.setValue("tab", "A");
+        q.setValue("tab_arg", "new");
+        q.setValue("lfdnr", 0);
+        q.post();
+        if (del) {
+            q.remove();
+        } else {
+            q.edit();
+            q.setValue("funktion", "changed");
+            q.post();
+        }
+        // Deleted: on the row after it; changed: it comes where it sorts.
+        QStringList seen{q.value("lfdnr").toString()};
+        q.next();
+        seen.append(q.value("lfdnr").toString());
+        q.prior();
+        seen.append(q.value("lfdnr").toString());
+        q.prior();
+        seen.append(q.value("lfdnr").toString());
+        EXPECT_EQ(seen, del ? QStringList({"4", "5", "4", "3"}) : QStringList({"0", "4", "3", "2"}));
+        EXPECT_EQ(walk(q, "lfdnr"), del ? QStringList({"1", "2", "3", "4", "5"})
+                                        : QStringList({"1", "2", "3", "4", "5", "0"}));
+        db->exec("DELETE FROM codes WHERE tab_arg = 'new'");
+        db->exec("UPDATE codes SET tab_arg = 'arg01' WHERE tab_arg = 'zz'");
+    }
 }
 
 // Deleting the last row leaves the row before it current, also when rows
