@@ -624,6 +624,24 @@ TEST_F(Selector, TheListHelpPutsTheChosenCallNameIntoTheField)
     EXPECT_EQ(window->Ipr()->text(), "TABWRK");
 }
 
+// Every item is a row of the list help, the first one in order too.
+TEST_F(Selector, TheListHelpShowsEveryItemAsARow)
+{
+    start();
+    QStringList rows;
+    const GHLPViewRunner before = SetHlpViewRunner([&](GHLPView &view) {
+        const GDataGrid *grid = view.ListGrid();
+        for (int row = 1; row < grid->RowCount(); ++row)
+            rows << grid->Cells(0, row) + "%%" + grid->Cells(1, row) + "%%" + grid->Cells(2, row) + "%%";
+        view.ListGrid()->SetRow(1);
+        view.Command(GHLPView::kCmdExecute);
+    });
+    window->SFK_MNXSoftKeyPress(1);
+    SetHlpViewRunner(before);
+    EXPECT_EQ(rows.join('\n').toStdString(), window->EDTI_CallName()->HlpData().HlpList.join('\n').toStdString());
+    EXPECT_EQ(window->Ipr()->text().toStdString(), "ABMELDEN");
+}
+
 // The restore key brings a minimised selector back; a screen without a
 // desktop-wide key service gives none, and the selector starts all the same.
 TEST_F(Selector, TheRestoreKeyBringsTheMinimisedWindowBack)
