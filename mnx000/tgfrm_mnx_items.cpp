@@ -451,8 +451,9 @@ void TGFRM_MNX::WriteNewItem(GParams &params)
         if (!store.Found || store.UserName != GDSAdmParam::kAdminGroup || store.Verwend != m_usage
             || store.Master != kDropMaster)
             break;
-        if (store.Slave == kItemSection)
-            last = std::max(last, store.Lfdnr);
+        // A running number names one row of the set, whatever its section:
+        // the new item follows them all rather than writing over another.
+        last = std::max(last, store.Lfdnr);
     }
 
     GParams item;

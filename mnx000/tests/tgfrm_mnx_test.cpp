@@ -376,6 +376,24 @@ TEST_F(Selector, DroppedFilesBecomeItemsOfTheClientsOwnGroup)
     EXPECT_TRUE(window->EDTI_CallName()->HlpData().HlpList.contains("NEU%%Neu%%" + file + "%%"));
 }
 
+// A set may hold a section of another name after its items: a dropped item
+// takes a number after it instead of writing over it.
+TEST_F(Selector, ADroppedItemKeepsClearOfAnotherSectionOfTheSet)
+{
+    appl->exec(QStringLiteral("INSERT INTO gmnx001 (username, verwend, master, lfdnr, slave, inival, inityp, referenz)"
+                              " VALUES ('ADMIN', 'ALLIN', '900001', 40, 'NOTIZ', 'TEXT=bleibt', 'NOTIZ', '')"));
+    start();
+    nameDroppedItems(QStringLiteral("Neu"), QStringLiteral("NEU"));
+    window->AddDroppedFile(installation->file(QStringLiteral("lib/genere.ggg")));
+    const auto rows = appl->selectAll(QStringLiteral("SELECT lfdnr, slave, inival FROM gmnx001 "
+                                                     "WHERE master = '900001' ORDER BY lfdnr"));
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[1][1].toString(), "NOTIZ");
+    EXPECT_EQ(rows[1][2].toString(), "TEXT=bleibt");
+    EXPECT_EQ(rows[2][0].toInt(), 60);
+    EXPECT_EQ(rows[2][1].toString(), "MNXITEM");
+}
+
 // Another selector adds an item while this one waits for the database: the
 // new item takes the number after that one's, and both items stay.
 TEST_F(Selector, ItemsDroppedOnTwoSelectorsAtOnceGetTheirOwnNumbers)
