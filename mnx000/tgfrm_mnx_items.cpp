@@ -199,6 +199,10 @@ void TGFRM_MNX::applyFieldHelp()
     m_hlpCon = help.HlpConNb;
     m_helpList->LoadFieldHelp();
     m_helpList->HlpValList.Clear();
+    // The list viewer takes the first value as the heading line of its
+    // columns: the items follow a heading of their own, so that the first
+    // of them is a row to choose as well.
+    m_helpList->HlpValList.AddValue(QStringLiteral("CALLNAME%%MNXNAME%%PROGNAME%%"));
     for (const QString &entry : help.HlpList)
         m_helpList->HlpValList.AddValue(entry);
     // Below two values there is nothing to choose from.
@@ -447,8 +451,9 @@ void TGFRM_MNX::WriteNewItem(GParams &params)
         if (!store.Found || store.UserName != GDSAdmParam::kAdminGroup || store.Verwend != m_usage
             || store.Master != kDropMaster)
             break;
-        if (store.Slave == kItemSection)
-            last = std::max(last, store.Lfdnr);
+        // A running number names one row of the set, whatever its section:
+        // the new item follows them all rather than writing over another.
+        last = std::max(last, store.Lfdnr);
     }
 
     GParams item;

@@ -376,6 +376,24 @@ TEST_F(Selector, DroppedFilesBecomeItemsOfTheClientsOwnGroup)
     EXPECT_TRUE(window->EDTI_CallName()->HlpData().HlpList.contains("NEU%%Neu%%" + file + "%%"));
 }
 
+// A set may hold a section of another name after its items: a dropped item
+// takes a number after it instead of writing over it.
+TEST_F(Selector, ADroppedItemKeepsClearOfAnotherSectionOfTheSet)
+{
+    appl->exec(QStringLiteral("INSERT INTO gmnx001 (username, verwend, master, lfdnr, slave, inival, inityp, referenz)"
+                              " VALUES ('ADMIN', 'ALLIN', '900001', 40, 'NOTIZ', 'TEXT=bleibt', 'NOTIZ', '')"));
+    start();
+    nameDroppedItems(QStringLiteral("Neu"), QStringLiteral("NEU"));
+    window->AddDroppedFile(installation->file(QStringLiteral("lib/genere.ggg")));
+    const auto rows = appl->selectAll(QStringLiteral("SELECT lfdnr, slave, inival FROM gmnx001 "
+                                                     "WHERE master = '900001' ORDER BY lfdnr"));
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[1][1].toString(), "NOTIZ");
+    EXPECT_EQ(rows[1][2].toString(), "TEXT=bleibt");
+    EXPECT_EQ(rows[2][0].toInt(), 60);
+    EXPECT_EQ(rows[2][1].toString(), "MNXITEM");
+}
+
 // Another selector adds an item while this one waits for the database: the
 // new item takes the number after that one's, and both items stay.
 TEST_F(Selector, ItemsDroppedOnTwoSelectorsAtOnceGetTheirOwnNumbers)
@@ -622,6 +640,24 @@ TEST_F(Selector, TheListHelpPutsTheChosenCallNameIntoTheField)
     EXPECT_EQ(msgArg, "MNX01");
     EXPECT_TRUE(first.contains("TABWRK")) << first.join(",").toStdString();
     EXPECT_EQ(window->Ipr()->text(), "TABWRK");
+}
+
+// Every item is a row of the list help, the first one in order too.
+TEST_F(Selector, TheListHelpShowsEveryItemAsARow)
+{
+    start();
+    QStringList rows;
+    const GHLPViewRunner before = SetHlpViewRunner([&](GHLPView &view) {
+        const GDataGrid *grid = view.ListGrid();
+        for (int row = 1; row < grid->RowCount(); ++row)
+            rows << grid->Cells(0, row) + "%%" + grid->Cells(1, row) + "%%" + grid->Cells(2, row) + "%%";
+        view.ListGrid()->SetRow(1);
+        view.Command(GHLPView::kCmdExecute);
+    });
+    window->SFK_MNXSoftKeyPress(1);
+    SetHlpViewRunner(before);
+    EXPECT_EQ(rows.join('\n').toStdString(), window->EDTI_CallName()->HlpData().HlpList.join('\n').toStdString());
+    EXPECT_EQ(window->Ipr()->text().toStdString(), "ABMELDEN");
 }
 
 // The restore key brings a minimised selector back; a screen without a
