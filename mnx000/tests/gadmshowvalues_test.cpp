@@ -377,6 +377,24 @@ TEST_F(NewSection, ARecordTheTableHoldsUnderTheNewKeyIsNotWrittenOver)
     EXPECT_EQ(inival("IPTEST", 0), "MNXNAME=Null");
 }
 
+// A record the table holds under a number a section moves up to, one the
+// tree does not show, is not written over either: nothing moves.
+TEST_F(NewSection, ARecordTheTableHoldsUnderAShiftedNumberIsNotWrittenOver)
+{
+    addRows({{"ADMIN", "000001", "IPTEST", 80, "LATE", "MNXNAME=Spät"}});
+    const QStringList before = {"FIRST:20", "SECOND:40", "THIRD:60", "LATE:80"};
+    for (const int kind : {0, 2}) {
+        std::unique_ptr<GTRE_Object> created;
+        QString text;
+        EXPECT_FALSE(editor->NewNode(second, kind, created, text)) << kind;
+        EXPECT_FALSE(created);
+        EXPECT_EQ(sections("ADMIN", "000001", "IPTEST"), before) << kind;
+        EXPECT_EQ(inival("IPTEST", 80), "MNXNAME=Spät");
+        EXPECT_EQ(GAdmTreeView::Object(second)->Lfdnr, 40);
+        EXPECT_EQ(GAdmTreeView::Object(third)->Lfdnr, 60);
+    }
+}
+
 // Sets numbered from 0 and with gaps shift as any other; a group's first
 // record of a set is written though the "ADMIN" defaults hold that number.
 TEST_F(NewSection, SetsFromZeroWithGapsAndAGroupsFirstRecord)
