@@ -159,8 +159,20 @@ void EnsureDirectory(const QString &folder)
     // One level at a time, each found in the spelling it has before the
     // next is made in it: made at once, the missing levels would go into a
     // new folder spelt as written beside the one there in another case.
-    for (qsizetype at = 1; at < folder.size(); ++at) {
-        if (folder.at(at) != backslash && folder.at(at) != QLatin1Char('/'))
+    const auto separator = [&](qsizetype at) {
+        return folder.at(at) == backslash || folder.at(at) == QLatin1Char('/');
+    };
+    // A UNC path's server and share are no folders to make here: the levels
+    // start below the share, which the drive map may put anywhere.
+    qsizetype from = 1;
+    if (folder.size() > 2 && separator(0) && separator(1)) {
+        from = 2;
+        for (int names = 0; names < 2 && from < folder.size(); ++from)
+            if (separator(from) && !separator(from - 1))
+                ++names;
+    }
+    for (qsizetype at = from; at < folder.size(); ++at) {
+        if (!separator(at))
             continue;
         const QString level = platform::os::nativePath(folder.left(at));
         if (!level.isEmpty() && !QFileInfo::exists(level))

@@ -10,7 +10,10 @@
 
 #include "platform/db/database.h"
 
+#include <QList>
+
 #include <limits>
+#include <utility>
 
 // The steps of the window that add and delete records: a new node's key
 // asked for, running numbers shifted, records written and deleted.
@@ -172,12 +175,27 @@ bool GAdmShowValues::NewNode(QTreeWidgetItem *node, int kind, std::unique_ptr<GT
     const GTRE_Object *lastObject = GAdmTreeView::Object(last);
     const bool shifts = kind != 1 && lastObject && lastObject->RecordNode;
     if (shifts) {
-        // Every number the shift gives is checked before the first record moves.
+        // Every number the shift gives is checked before the first record
+        // moves: it must fit, and the table must hold no record under it but
+        // one of those that move up themselves (one the tree does not show
+        // would be written over).
+        QList<int> moving;
         for (int i = kind == 0 ? parent->indexOfChild(node) : parent->childCount() - 1;
              i >= 0 && i < parent->childCount(); ++i) {
             const GTRE_Object *sibling = GAdmTreeView::Object(parent->child(i));
             if (sibling && !numberFits(qint64(sibling->Lfdnr) + (kind == 0 ? kShift : 2 * kShift)))
                 return false;
+            if (sibling)
+                moving.append(sibling->Lfdnr);
+        }
+        for (const int number : std::as_const(moving)) {
+            GDSAdmParam held(this);
+            if (!moving.contains(number + kShift)
+                && readNumber(held, GAdmTreeView::TextAt(parent, 1), GAdmTreeView::TextAt(parent, 2),
+                              GAdmTreeView::TextAt(parent, 3), number + kShift)) {
+                sayNumberTaken(number + kShift, held.Slave);
+                return false;
+            }
         }
     }
     const QString user = ParamText(params, QStringLiteral("USERNAME"));

@@ -477,4 +477,21 @@ TEST_F(CollectFilesTest, EnsureDirectoryMakesEveryMissingParent)
     EXPECT_TRUE(QFileInfo(dir.file("new/a/b")).isDir());
 }
 
+// The levels of a UNC target start below its share: the server alone names
+// no folder, and none is made for it at the root.
+TEST_F(CollectFilesTest, EnsureDirectoryMakesNoFolderForTheServerOfAShare)
+{
+    const QString server = QStringLiteral("vxa-ensure-server");
+    const auto oldMap = platform::os::driveMap();
+    platform::os::setDriveMap({{"\\\\" + server + "\\share", dir.file("share")}});
+    ASSERT_TRUE(QDir().mkpath(dir.file("share/Old")));
+    EnsureDirectory("\\\\" + server + "\\share\\old\\a\\b");
+    platform::os::setDriveMap(oldMap);
+    EXPECT_TRUE(QFileInfo(dir.file("share/Old/a/b")).isDir());
+    EXPECT_FALSE(QFileInfo::exists(dir.file("share/old")));
+    const bool stray = QFileInfo::exists("/" + server);
+    QDir("/" + server).removeRecursively();
+    EXPECT_FALSE(stray);
+}
+
 }  // namespace

@@ -377,6 +377,59 @@ TEST_F(NewSection, ARecordTheTableHoldsUnderTheNewKeyIsNotWrittenOver)
     EXPECT_EQ(inival("IPTEST", 0), "MNXNAME=Null");
 }
 
+// A record the table holds under a number a section moves up to, one the
+// tree does not show, is not written over either: nothing moves.
+TEST_F(NewSection, ARecordTheTableHoldsUnderAShiftedNumberIsNotWrittenOver)
+{
+    addRows({{"ADMIN", "000001", "IPTEST", 80, "LATE", "MNXNAME=Spät"}});
+    const QStringList before = {"FIRST:20", "SECOND:40", "THIRD:60", "LATE:80"};
+    for (const int kind : {0, 2}) {
+        std::unique_ptr<GTRE_Object> created;
+        QString text;
+        EXPECT_FALSE(editor->NewNode(second, kind, created, text)) << kind;
+        EXPECT_FALSE(created);
+        EXPECT_EQ(sections("ADMIN", "000001", "IPTEST"), before) << kind;
+        EXPECT_EQ(inival("IPTEST", 80), "MNXNAME=Spät");
+        EXPECT_EQ(GAdmTreeView::Object(second)->Lfdnr, 40);
+        EXPECT_EQ(GAdmTreeView::Object(third)->Lfdnr, 60);
+    }
+}
+
+// Sets numbered from 0 and with gaps shift as any other; a group's first
+// record of a set is written though the "ADMIN" defaults hold that number.
+TEST_F(NewSection, SetsFromZeroWithGapsAndAGroupsFirstRecord)
+{
+    addRows({{"ADMIN", "000001", "IPZERO", 0, "A", "MNXNAME=a"},
+             {"ADMIN", "000001", "IPZERO", 20, "B", "MNXNAME=b"},
+             {"ADMIN", "000001", "IPGAP", 20, "A", "MNXNAME=a"},
+             {"ADMIN", "000001", "IPGAP", 100, "B", "MNXNAME=b"},
+             {"ADMIN", "000001", "IPNEW", 0, "DEFAULT", "MNXNAME=d"}});
+    std::unique_ptr<GTRE_Object> created;
+    QString text;
+    QTreeWidgetItem *zero = path(*tree, "ADMIN", "000001", "IPZERO");
+    QTreeWidgetItem *zeroFirst = section(*tree, zero, "A", 0);
+    section(*tree, zero, "B", 20);
+    ASSERT_TRUE(editor->NewNode(zeroFirst, 0, created, text));
+    EXPECT_EQ(created->Lfdnr, 0);
+    EXPECT_EQ(sections("ADMIN", "000001", "IPZERO"), (QStringList{"NEWSEC:0", "A:20", "B:40"}));
+
+    QTreeWidgetItem *gap = path(*tree, "ADMIN", "000001", "IPGAP");
+    section(*tree, gap, "A", 20);
+    QTreeWidgetItem *gapLast = section(*tree, gap, "B", 100);
+    ASSERT_TRUE(editor->NewNode(gapLast, 2, created, text));
+    EXPECT_EQ(created->Lfdnr, 140);
+    section(*tree, gap, "NEWSEC", 140);
+    ASSERT_TRUE(editor->NewNode(gapLast, 0, created, text));
+    EXPECT_EQ(created->Lfdnr, 120);
+    EXPECT_EQ(sections("ADMIN", "000001", "IPGAP"), (QStringList{"A:20", "NEWSEC:120", "B:140", "NEWSEC:160"}));
+
+    QTreeWidgetItem *sales = path(*tree, "SALES", "000001", "IPNEW");
+    ASSERT_TRUE(editor->NewNode(sales, 1, created, text));
+    EXPECT_EQ(created->Lfdnr, 0);
+    EXPECT_EQ(sections("SALES", "000001", "IPNEW"), QStringList{"NEWSEC:0"});
+    EXPECT_EQ(sections("ADMIN", "000001", "IPNEW"), QStringList{"DEFAULT:0"});
+}
+
 TEST_F(NewSection, AnEmptyIniTypeAsksAgain)
 {
     iniTypes = {QString(), QStringLiteral("MNXITEM")};
