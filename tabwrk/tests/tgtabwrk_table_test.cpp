@@ -52,6 +52,19 @@ void setFormStyleMemo(platform::db::Connection &db, const QString &memo)
             {memo});
 }
 
+// The window's memo editor with the focus and the cursor at its end; null
+// when the window has none.
+GRichEdit *memoFocusedAtEnd(TGTabwrk &window)
+{
+    GRichEdit *memo = window.MemoEditor();
+    if (!memo)
+        return nullptr;
+    memo->setFocus();
+    QCoreApplication::processEvents();
+    memo->moveCursor(QTextCursor::End);
+    return memo;
+}
+
 QString currentValue(TGTabwrk &window, const QString &field)
 {
     return window.DRW()->GetFieldValue(window.EditChannel(), field, -1).toString().trimmed();
@@ -227,11 +240,8 @@ TEST_F(TabwrkTable, AMemoLeftWithTextSelectedIsWrittenBeforeTheRowChanges)
         w.show();
         w.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-        GRichEdit *memo = w.MemoEditor();
+        GRichEdit *memo = memoFocusedAtEnd(w);
         ASSERT_NE(memo, nullptr);
-        memo->setFocus();
-        QCoreApplication::processEvents();
-        memo->moveCursor(QTextCursor::End);
         QTest::keyClicks(memo, "XY");
         memo->selectAll();
         if (throughList) {
@@ -249,6 +259,41 @@ TEST_F(TabwrkTable, AMemoLeftWithTextSelectedIsWrittenBeforeTheRowChanges)
         ASSERT_EQ(rows.size(), 2);
         EXPECT_EQ(rows.at(0).value(0).toString(), "einsXY") << throughList;
         EXPECT_EQ(rows.at(1).value(0).toString(), "zwei") << throughList;
+    }
+}
+
+// A rich memo left with text selected goes back as rich text when the grid
+// takes the focus, stamped; one left unchanged is not written at all.
+TEST_F(TabwrkTable, ARichMemoLeftWithTextSelectedIsWrittenOnlyWhenChanged)
+{
+    for (const bool changed : {false, true}) {
+        setFormStyleMemo(*database(), QStringLiteral("{\\rtf1\\ansi Hallo}"));
+        database()->exec(QStringLiteral("UPDATE \"gadm000\" SET \"port\" = 'old' WHERE \"verwend\" = '000000' AND "
+                                        "\"master\" = 'FORMSTYLE'"));
+        TGTabwrk &w = open(QStringLiteral("qkuRtuiqq"), QStringLiteral("gadm000"));
+        w.show();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        w.GEDSetCursor(QStringLiteral("ADMIN;000000;FORMSTYLE"));
+        GRichEdit *memo = memoFocusedAtEnd(w);
+        ASSERT_NE(memo, nullptr);
+        if (changed)
+            QTest::keyClicks(memo, " neu");
+        memo->selectAll();
+        w.Grid()->setFocus();
+        QCoreApplication::processEvents();
+        const QString stored = formStyleMemo(*database());
+        const auto port = database()->selectAll(QStringLiteral(
+            "SELECT \"port\" FROM \"gadm000\" WHERE \"verwend\" = '000000' AND \"master\" = 'FORMSTYLE'"));
+        ASSERT_EQ(port.size(), 1);
+        if (changed) {
+            EXPECT_TRUE(stored.startsWith(QStringLiteral("{\\rtf"))) << stored.toStdString();
+            EXPECT_TRUE(stored.contains(QStringLiteral("Hallo neu"))) << stored.toStdString();
+            EXPECT_EQ(port.first().value(0).toString(), G_PORT);
+        } else {
+            EXPECT_EQ(stored, "{\\rtf1\\ansi Hallo}");
+            EXPECT_EQ(port.first().value(0).toString(), "old");
+        }
     }
 }
 
@@ -315,11 +360,8 @@ TEST_F(TabwrkTable, APlainMemoKeepsThePastedTextWithoutItsPictures)
     setFormStyleMemo(*database(), QStringLiteral("FARBE=rot"));
     TGTabwrk &w = open(QStringLiteral("qkuRtuiqq"), QStringLiteral("gadm000"));
     w.GEDSetCursor(QStringLiteral("ADMIN;000000;FORMSTYLE"));
-    GRichEdit *memo = w.MemoEditor();
+    GRichEdit *memo = memoFocusedAtEnd(w);
     ASSERT_NE(memo, nullptr);
-    memo->setFocus();
-    QCoreApplication::processEvents();
-    memo->moveCursor(QTextCursor::End);
     auto *page = new QMimeData;  // the clipboard's own
     page->setHtml(QStringLiteral("<p><img src=\"logo.png\">SCHRIFT=Arial</p>"));
     QGuiApplication::clipboard()->setMimeData(page);
@@ -488,6 +530,40 @@ TEST_F(TabwrkTable, ADeletedRowLeavesTheGridWhereverItStood)
         EXPECT_EQ(shown, c.left) << "row " << c.row;
         EXPECT_EQ(currentValue(w, QStringLiteral("lfdnr")).toLongLong(), c.current) << "row " << c.row;
         EXPECT_EQ(model->CurrentRow(), int(c.left.indexOf(c.current))) << "row " << c.row;
+    }
+}
+
+// Far down a table longer than the rows the grid reads at once, a delete
+// leaves the grid on the row after the gone one, or on the one before when
+// the last row went.
+TEST_F(TabwrkTable, ADeleteFarDownALongTableKeepsTheGridOnItsPlace)
+{
+    database()->exec(QStringLiteral("CREATE TABLE \"notes\" (\"nr\" INTEGER NOT NULL, \"txt\" MEMO, "
+                                    "PRIMARY KEY (\"nr\")) WITHOUT ROWID"));
+    database()->invalidateCatalogue();
+    const struct {
+        int nr;
+        qint64 current;
+    } cases[] = {{400, 401}, {600, 599}};
+    for (const auto &c : cases) {
+        database()->exec(QStringLiteral("DELETE FROM \"notes\""));
+        database()->exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 600) "
+                                        "INSERT INTO \"notes\" SELECT i, 'memo ' || i FROM n"));
+        TGTabwrk &w = open(QStringLiteral("qkuRtuiqq"), QStringLiteral("notes"));
+        w.GEDSetCursor(QString::number(c.nr));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(currentValue(w, QStringLiteral("nr")).toInt(), c.nr);
+        answers = {0};  // Yes
+        w.GSoftkey1SoftKeyPress(8);
+        QCoreApplication::processEvents();
+        GDataSetModel *model = w.Grid()->DataModel();
+        EXPECT_EQ(currentValue(w, QStringLiteral("nr")).toLongLong(), c.current) << c.nr;
+        ASSERT_GE(model->CurrentRow(), 0) << c.nr;
+        EXPECT_EQ(model->data(model->index(model->CurrentRow(), 0), GDataSetModel::RawValueRole).toLongLong(),
+                  c.current) << c.nr;
+        EXPECT_EQ(model->data(model->index(c.nr - 2, 0), GDataSetModel::RawValueRole).toLongLong(), c.nr - 1) << c.nr;
+        EXPECT_NE(model->data(model->index(c.nr - 1, 0), GDataSetModel::RawValueRole).toLongLong(), c.nr) << c.nr;
+        EXPECT_EQ(w.MemoEditor()->toPlainText(), QStringLiteral("memo %1").arg(c.current)) << c.nr;
     }
 }
 
