@@ -226,15 +226,17 @@ TEST_F(TabwrkTable, TheMemoEditorTakesTextOnlyWhileThereIsARowForIt)
 }
 
 // Text selected in the memo editor (for the toolbar) keeps the editor from
-// writing its memo when it is left; going on to another row in the grid or
-// through the argument list still writes it to its own row first.
+// writing its memo when it is left; going on to another row in the grid,
+// through the argument list or through the input line still writes it to
+// its own row first.
 TEST_F(TabwrkTable, AMemoLeftWithTextSelectedIsWrittenBeforeTheRowChanges)
 {
     database()->exec(QStringLiteral("CREATE TABLE \"notes\" (\"nr\" INTEGER NOT NULL, \"txt\" MEMO, "
                                     "PRIMARY KEY (\"nr\")) WITHOUT ROWID"));
     database()->exec(QStringLiteral("INSERT INTO \"notes\" VALUES (1, 'eins'), (2, 'zwei')"));
     database()->invalidateCatalogue();
-    for (const bool throughList : {false, true}) {
+    enum Way { grid, argumentList, inputLine };
+    for (const Way way : {grid, argumentList, inputLine}) {
         database()->exec(QStringLiteral("UPDATE \"notes\" SET \"txt\" = 'eins' WHERE \"nr\" = 1"));
         TGTabwrk &w = open(QStringLiteral("qkuRtuiqq"), QStringLiteral("notes"));
         w.show();
@@ -244,21 +246,30 @@ TEST_F(TabwrkTable, AMemoLeftWithTextSelectedIsWrittenBeforeTheRowChanges)
         ASSERT_NE(memo, nullptr);
         QTest::keyClicks(memo, "XY");
         memo->selectAll();
-        if (throughList) {
-            w.ArgList()->setFocus();
-            QCoreApplication::processEvents();
-            w.GEDSetCursor(QStringLiteral("2"));
-        } else {
+        switch (way) {
+        case grid:
             w.Grid()->setFocus();
             QCoreApplication::processEvents();
             w.Grid()->setCurrentIndex(w.Grid()->DataModel()->index(1, 0));
+            break;
+        case argumentList:
+            w.ArgList()->setFocus();
+            QCoreApplication::processEvents();
+            w.GEDSetCursor(QStringLiteral("2"));
+            break;
+        case inputLine:
+            w.IpvOnClick(w.EdtiTab());
+            QCoreApplication::processEvents();
+            ASSERT_TRUE(w.InputLine()->hasFocus());
+            w.GEDSetCursor(QStringLiteral("2"));
+            break;
         }
         QCoreApplication::processEvents();
-        EXPECT_EQ(memo->toPlainText(), "zwei") << throughList;
+        EXPECT_EQ(memo->toPlainText(), "zwei") << way;
         const auto rows = database()->selectAll(QStringLiteral("SELECT \"txt\" FROM \"notes\" ORDER BY \"nr\""));
         ASSERT_EQ(rows.size(), 2);
-        EXPECT_EQ(rows.at(0).value(0).toString(), "einsXY") << throughList;
-        EXPECT_EQ(rows.at(1).value(0).toString(), "zwei") << throughList;
+        EXPECT_EQ(rows.at(0).value(0).toString(), "einsXY") << way;
+        EXPECT_EQ(rows.at(1).value(0).toString(), "zwei") << way;
     }
 }
 
