@@ -211,17 +211,22 @@ void QTB_SPLITFLD::GetEditText(int col, int row)
 {
     const QString key = m_grid->Cells(1, row) + QStringLiteral(";") + m_grid->Cells(2, row) + QStringLiteral(";") +
                         m_grid->Cells(col, 0);
-    if (key != m_lastKey) {
+    // Rows of two tab codes in one range can share argument and number: the
+    // cell is another one when its row's tab code differs, and the change is
+    // logged under the tab code of the row it was made in.
+    const QString tab = rowTab(row);
+    if (key != m_lastKey || tab != m_lastTab) {
         if (!m_lastKey.isEmpty() && m_newValue != kNoChange && m_log) {
-            const QString tab = m_grid->Cells(0, 0);
             m_log->WriteLog(QStringLiteral("LOG"), QStringLiteral("CHANGE-TBADMIN"), kModule,
                             QStringLiteral("QTB_SPLITFLD.CSFK_SPLFLDGetEditText"),
                             QStringLiteral("Alias;Table;Tab;Arg;Folgenr;Feld;Alt;Neu\r\n") + AliasName +
-                                QStringLiteral(";") + TableName + QStringLiteral(";") + tab + QStringLiteral(";") +
-                                m_lastKey + QStringLiteral(";") + m_oldValue + QStringLiteral(";") + m_newValue);
+                                QStringLiteral(";") + TableName + QStringLiteral(";") + m_lastTab +
+                                QStringLiteral(";") + m_lastKey + QStringLiteral(";") + m_oldValue +
+                                QStringLiteral(";") + m_newValue);
         }
         m_newValue = kNoChange;
         m_lastKey = key;
+        m_lastTab = tab;
     }
     m_oldValue = m_grid->Cells(col, row);
 }
@@ -327,6 +332,11 @@ void QTB_SPLITFLD::runTextHelp(GHLPType type)
     m_textHelp->ExecuteHelp();
 }
 
+QString QTB_SPLITFLD::rowTab(int row) const
+{
+    return m_rowTabs.value(row - m_grid->FixedRows(), m_grid->Cells(0, 0));
+}
+
 bool QTB_SPLITFLD::SaveRows()
 {
     GDSReadTab codeTable(this);
@@ -336,7 +346,7 @@ bool QTB_SPLITFLD::SaveRows()
     // first tab code with the same argument and number.
     const int fixedRows = m_grid->FixedRows();
     for (int row = fixedRows; row < m_grid->RowCount(); ++row) {
-        const QString tab = m_rowTabs.value(row - fixedRows, m_grid->Cells(0, 0));
+        const QString tab = rowTab(row);
         const QString argument = m_grid->Cells(1, row);
         const QString number = m_grid->Cells(2, row).trimmed();
         if (argument.isEmpty() && number.isEmpty())

@@ -93,6 +93,8 @@ private:
     void fillGrid();
     void runTextHelp(GHLPType type);
     void openEditor();
+    // The tab code the data row of the grid was read from.
+    QString rowTab(int row) const;
 
     QPointer<GDRW> m_drw;
     GDSLog *m_log = nullptr;
@@ -108,6 +110,7 @@ private:
     QString m_oldValue;
     QString m_newValue;
     QString m_lastKey;
+    QString m_lastTab;  // the tab code of the row of the last key
     QStringList m_rowTabs;  // the tab code each data row was read from
     int m_fieldHelpNr = 0;
     int m_contextHelpNr = 0;

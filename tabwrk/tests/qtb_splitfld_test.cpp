@@ -223,6 +223,29 @@ TEST_F(SplitFieldEditor, RowsOfAnotherTabCodeInTheRangeAreSavedUnderTheirOwn)
               "AB001/K1/1/NEW  xyz rest | AB001/K1/2/efgh uvw | AB002/K1/1/efgh two | AB002/K9/1/other");
 }
 
+// Rows of two tab codes with the same argument and number are two cells
+// for the change log too: each change is logged under its own row's tab code.
+TEST_F(SplitFieldEditor, AChangeInARowOfAnotherTabCodeIsLoggedUnderIt)
+{
+    database(kAppl)->exec(QStringLiteral("INSERT INTO \"atab000\" (\"tab\", \"tab_arg\", \"lfdnr\", \"funktion\") "
+                                         "VALUES ('AB002', 'K1', 1, 'efgh two')"));
+    auto e = editor(QStringLiteral("AB001"), QStringLiteral("AB002"));
+    ASSERT_EQ(e->LTDG_SPLFLD()->Cells(1, 3), "K1");
+    ASSERT_EQ(e->LTDG_SPLFLD()->Cells(2, 3), "1");
+    edit(*e, 3, 1, QStringLiteral("wxyz"));
+    edit(*e, 3, 3, QStringLiteral("ijkl"));
+    e->GetEditText(4, 1);
+    const QString head = QStringLiteral("Alias;Table;Tab;Arg;Folgenr;Feld;Alt;Neu\r\nvxadaten;atab000;");
+    const QString title = e->LTDG_SPLFLD()->Cells(3, 0);
+    QStringList logs = changeLogs();
+    for (QString &log : logs)
+        log = log.trimmed();
+    EXPECT_EQ(logs.join(" | ").toStdString(),
+              QStringList({head + "AB001;K1;1;" + title + ";abcd;wxyz", head + "AB002;K1;1;" + title + ";efgh;ijkl"})
+                  .join(" | ")
+                  .toStdString());
+}
+
 // A piece cut to its columns never keeps a letter without the accent that
 // follows it as a mark of its own: the record would hold another letter.
 TEST_F(SplitFieldEditor, ACutPieceKeepsNoLetterWithoutItsAccent)

@@ -52,6 +52,19 @@ void setFormStyleMemo(platform::db::Connection &db, const QString &memo)
             {memo});
 }
 
+// The window's memo editor with the focus and the cursor at its end; null
+// when the window has none.
+GRichEdit *memoFocusedAtEnd(TGTabwrk &window)
+{
+    GRichEdit *memo = window.MemoEditor();
+    if (!memo)
+        return nullptr;
+    memo->setFocus();
+    QCoreApplication::processEvents();
+    memo->moveCursor(QTextCursor::End);
+    return memo;
+}
+
 QString currentValue(TGTabwrk &window, const QString &field)
 {
     return window.DRW()->GetFieldValue(window.EditChannel(), field, -1).toString().trimmed();
@@ -213,42 +226,85 @@ TEST_F(TabwrkTable, TheMemoEditorTakesTextOnlyWhileThereIsARowForIt)
 }
 
 // Text selected in the memo editor (for the toolbar) keeps the editor from
-// writing its memo when it is left; going on to another row in the grid or
-// through the argument list still writes it to its own row first.
+// writing its memo when it is left; going on to another row in the grid,
+// through the argument list or through the input line still writes it to
+// its own row first.
 TEST_F(TabwrkTable, AMemoLeftWithTextSelectedIsWrittenBeforeTheRowChanges)
 {
     database()->exec(QStringLiteral("CREATE TABLE \"notes\" (\"nr\" INTEGER NOT NULL, \"txt\" MEMO, "
                                     "PRIMARY KEY (\"nr\")) WITHOUT ROWID"));
     database()->exec(QStringLiteral("INSERT INTO \"notes\" VALUES (1, 'eins'), (2, 'zwei')"));
     database()->invalidateCatalogue();
-    for (const bool throughList : {false, true}) {
+    enum Way { grid, argumentList, inputLine };
+    for (const Way way : {grid, argumentList, inputLine}) {
         database()->exec(QStringLiteral("UPDATE \"notes\" SET \"txt\" = 'eins' WHERE \"nr\" = 1"));
         TGTabwrk &w = open(QStringLiteral("qkuRtuiqq"), QStringLiteral("notes"));
         w.show();
         w.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-        GRichEdit *memo = w.MemoEditor();
+        GRichEdit *memo = memoFocusedAtEnd(w);
         ASSERT_NE(memo, nullptr);
-        memo->setFocus();
-        QCoreApplication::processEvents();
-        memo->moveCursor(QTextCursor::End);
         QTest::keyClicks(memo, "XY");
         memo->selectAll();
-        if (throughList) {
-            w.ArgList()->setFocus();
-            QCoreApplication::processEvents();
-            w.GEDSetCursor(QStringLiteral("2"));
-        } else {
+        switch (way) {
+        case grid:
             w.Grid()->setFocus();
             QCoreApplication::processEvents();
             w.Grid()->setCurrentIndex(w.Grid()->DataModel()->index(1, 0));
+            break;
+        case argumentList:
+            w.ArgList()->setFocus();
+            QCoreApplication::processEvents();
+            w.GEDSetCursor(QStringLiteral("2"));
+            break;
+        case inputLine:
+            w.IpvOnClick(w.EdtiTab());
+            QCoreApplication::processEvents();
+            ASSERT_TRUE(w.InputLine()->hasFocus());
+            w.GEDSetCursor(QStringLiteral("2"));
+            break;
         }
         QCoreApplication::processEvents();
-        EXPECT_EQ(memo->toPlainText(), "zwei") << throughList;
+        EXPECT_EQ(memo->toPlainText(), "zwei") << way;
         const auto rows = database()->selectAll(QStringLiteral("SELECT \"txt\" FROM \"notes\" ORDER BY \"nr\""));
         ASSERT_EQ(rows.size(), 2);
-        EXPECT_EQ(rows.at(0).value(0).toString(), "einsXY") << throughList;
-        EXPECT_EQ(rows.at(1).value(0).toString(), "zwei") << throughList;
+        EXPECT_EQ(rows.at(0).value(0).toString(), "einsXY") << way;
+        EXPECT_EQ(rows.at(1).value(0).toString(), "zwei") << way;
+    }
+}
+
+// A rich memo left with text selected goes back as rich text when the grid
+// takes the focus, stamped; one left unchanged is not written at all.
+TEST_F(TabwrkTable, ARichMemoLeftWithTextSelectedIsWrittenOnlyWhenChanged)
+{
+    for (const bool changed : {false, true}) {
+        setFormStyleMemo(*database(), QStringLiteral("{\\rtf1\\ansi Hallo}"));
+        database()->exec(QStringLiteral("UPDATE \"gadm000\" SET \"port\" = 'old' WHERE \"verwend\" = '000000' AND "
+                                        "\"master\" = 'FORMSTYLE'"));
+        TGTabwrk &w = open(QStringLiteral("qkuRtuiqq"), QStringLiteral("gadm000"));
+        w.show();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        w.GEDSetCursor(QStringLiteral("ADMIN;000000;FORMSTYLE"));
+        GRichEdit *memo = memoFocusedAtEnd(w);
+        ASSERT_NE(memo, nullptr);
+        if (changed)
+            QTest::keyClicks(memo, " neu");
+        memo->selectAll();
+        w.Grid()->setFocus();
+        QCoreApplication::processEvents();
+        const QString stored = formStyleMemo(*database());
+        const auto port = database()->selectAll(QStringLiteral(
+            "SELECT \"port\" FROM \"gadm000\" WHERE \"verwend\" = '000000' AND \"master\" = 'FORMSTYLE'"));
+        ASSERT_EQ(port.size(), 1);
+        if (changed) {
+            EXPECT_TRUE(stored.startsWith(QStringLiteral("{\\rtf"))) << stored.toStdString();
+            EXPECT_TRUE(stored.contains(QStringLiteral("Hallo neu"))) << stored.toStdString();
+            EXPECT_EQ(port.first().value(0).toString(), G_PORT);
+        } else {
+            EXPECT_EQ(stored, "{\\rtf1\\ansi Hallo}");
+            EXPECT_EQ(port.first().value(0).toString(), "old");
+        }
     }
 }
 
@@ -315,11 +371,8 @@ TEST_F(TabwrkTable, APlainMemoKeepsThePastedTextWithoutItsPictures)
     setFormStyleMemo(*database(), QStringLiteral("FARBE=rot"));
     TGTabwrk &w = open(QStringLiteral("qkuRtuiqq"), QStringLiteral("gadm000"));
     w.GEDSetCursor(QStringLiteral("ADMIN;000000;FORMSTYLE"));
-    GRichEdit *memo = w.MemoEditor();
+    GRichEdit *memo = memoFocusedAtEnd(w);
     ASSERT_NE(memo, nullptr);
-    memo->setFocus();
-    QCoreApplication::processEvents();
-    memo->moveCursor(QTextCursor::End);
     auto *page = new QMimeData;  // the clipboard's own
     page->setHtml(QStringLiteral("<p><img src=\"logo.png\">SCHRIFT=Arial</p>"));
     QGuiApplication::clipboard()->setMimeData(page);
@@ -488,6 +541,40 @@ TEST_F(TabwrkTable, ADeletedRowLeavesTheGridWhereverItStood)
         EXPECT_EQ(shown, c.left) << "row " << c.row;
         EXPECT_EQ(currentValue(w, QStringLiteral("lfdnr")).toLongLong(), c.current) << "row " << c.row;
         EXPECT_EQ(model->CurrentRow(), int(c.left.indexOf(c.current))) << "row " << c.row;
+    }
+}
+
+// Far down a table longer than the rows the grid reads at once, a delete
+// leaves the grid on the row after the gone one, or on the one before when
+// the last row went.
+TEST_F(TabwrkTable, ADeleteFarDownALongTableKeepsTheGridOnItsPlace)
+{
+    database()->exec(QStringLiteral("CREATE TABLE \"notes\" (\"nr\" INTEGER NOT NULL, \"txt\" MEMO, "
+                                    "PRIMARY KEY (\"nr\")) WITHOUT ROWID"));
+    database()->invalidateCatalogue();
+    const struct {
+        int nr;
+        qint64 current;
+    } cases[] = {{400, 401}, {600, 599}};
+    for (const auto &c : cases) {
+        database()->exec(QStringLiteral("DELETE FROM \"notes\""));
+        database()->exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 600) "
+                                        "INSERT INTO \"notes\" SELECT i, 'memo ' || i FROM n"));
+        TGTabwrk &w = open(QStringLiteral("qkuRtuiqq"), QStringLiteral("notes"));
+        w.GEDSetCursor(QString::number(c.nr));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(currentValue(w, QStringLiteral("nr")).toInt(), c.nr);
+        answers = {0};  // Yes
+        w.GSoftkey1SoftKeyPress(8);
+        QCoreApplication::processEvents();
+        GDataSetModel *model = w.Grid()->DataModel();
+        EXPECT_EQ(currentValue(w, QStringLiteral("nr")).toLongLong(), c.current) << c.nr;
+        ASSERT_GE(model->CurrentRow(), 0) << c.nr;
+        EXPECT_EQ(model->data(model->index(model->CurrentRow(), 0), GDataSetModel::RawValueRole).toLongLong(),
+                  c.current) << c.nr;
+        EXPECT_EQ(model->data(model->index(c.nr - 2, 0), GDataSetModel::RawValueRole).toLongLong(), c.nr - 1) << c.nr;
+        EXPECT_NE(model->data(model->index(c.nr - 1, 0), GDataSetModel::RawValueRole).toLongLong(), c.nr) << c.nr;
+        EXPECT_EQ(w.MemoEditor()->toPlainText(), QStringLiteral("memo %1").arg(c.current)) << c.nr;
     }
 }
 
