@@ -12,8 +12,6 @@
 
 #include <QMetaObject>
 
-#include <utility>
-
 using platform::db::DataSet;
 using platform::db::DbError;
 using platform::db::FieldType;
@@ -582,14 +580,9 @@ void GDataSetModel::followInsert()
         m_pendingValues = values;
         endInsertRows();
     } else if (values != m_pendingValues) {
-        // Cell by cell: an open cell editor is set anew only when its own
-        // value changed (the window stamps the row while the user types).
-        const QVariantList old = std::exchange(m_pendingValues, values);
-        for (int c = 0; c < m_columns.size(); ++c) {
-            const int field = FieldOf(c);
-            if (field >= 0 && old.value(field) != values.at(field))
-                emit dataChanged(index(row, c), index(row, c));
-        }
+        m_pendingValues = values;
+        if (!m_columns.isEmpty())
+            emit dataChanged(index(row, 0), index(row, int(m_columns.size()) - 1));
     }
     setCurrent(row);
 }
