@@ -212,7 +212,13 @@ void TGTabwrk::FieldControl(int kind)
             break;
         case fpGrid:
             QCoreApplication::processEvents();
-            TBLPost(2);
+            // Enter in a cell's editor reaches the window before the editor
+            // hands over its text: the post waits for that, or a new row
+            // would be posted without the value just typed.
+            if (DBBGrid1->IsEditing())
+                QMetaObject::invokeMethod(this, [this] { TBLPost(2); }, Qt::QueuedConnection);
+            else
+                TBLPost(2);
             break;
         default: break;
         }

@@ -442,8 +442,16 @@ TEST_F(TabwrkTable, InsertCopiesTheKeyAndKeepsADuplicateOpen)
     EXPECT_EQ(ds->state(), platform::db::DataSet::State::Insert);
     EXPECT_EQ(ds->value(QStringLiteral("tab")).toString(), "AB001");
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM \"atab000\""), QStringLiteral("vxadaten")), before);
-    // The user corrects the key; leaving the grid posts the row with its stamps.
-    ds->setValue(QStringLiteral("lfdnr"), 2);
+    // The user corrects the key in the grid's new row; leaving the grid
+    // posts the row with its stamps.
+    GDataSetModel *model = w.Grid()->DataModel();
+    ASSERT_EQ(model->rowCount(), 2);
+    int lfdnr = -1;
+    for (int c = 0; c < model->columnCount(); ++c)
+        if (model->Columns().at(c).FieldName == QLatin1String("lfdnr"))
+            lfdnr = c;
+    ASSERT_TRUE(model->setData(model->index(1, lfdnr), "2"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM \"atab000\""), QStringLiteral("vxadaten")), before);
     w.TBLRecordSave();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM \"atab000\" WHERE \"lfdnr\" = 2 AND \"port\" = '") + G_PORT +
                         QStringLiteral("'"),

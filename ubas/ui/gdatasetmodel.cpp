@@ -159,6 +159,13 @@ DataSet *GDataSetModel::browsing() const
     return m_ds;
 }
 
+DataSet *GDataSetModel::inserting() const
+{
+    if (!sameDataSet() || !m_ds->isOpen() || m_ds->state() != DataSet::State::Insert)
+        return nullptr;
+    return m_ds;
+}
+
 // ---- Columns --------------------------------------------------------------------
 
 void GDataSetModel::SetColumns(const QList<GDBGridColumn> &columns)
@@ -206,8 +213,8 @@ void GDataSetModel::SetEditable(bool editable)
     if (m_editable == editable)
         return;
     m_editable = editable;
-    if (!m_rows.isEmpty() && !m_columns.isEmpty())
-        emit dataChanged(index(0, 0), index(int(m_rows.size()) - 1, int(m_columns.size()) - 1));
+    if (rowCount() > 0 && !m_columns.isEmpty())
+        emit dataChanged(index(0, 0), index(rowCount() - 1, int(m_columns.size()) - 1));
 }
 
 // ---- Reading --------------------------------------------------------------------
@@ -324,6 +331,8 @@ void GDataSetModel::reload()
 {
     beginResetModel();
     m_rows.clear();
+    m_pending = false;
+    m_pendingValues.clear();
     m_atEnd = true;
     m_cursorRow = -1;
     const int oldCurrent = m_currentRow;
@@ -364,6 +373,12 @@ void GDataSetModel::reload()
                     if (target >= 0)
                         restoreFlags(*m_ds, flags);
                 }
+            } else if (m_ds->state() == DataSet::State::Insert) {
+                // The cursor cannot move now: the row being inserted is all
+                // there is to show until it is posted or cancelled.
+                m_pendingValues = rowValues(*m_ds);
+                m_pending = true;
+                m_currentRow = 0;
             }
         } else if (!m_customised) {
             m_fieldNames.clear();
@@ -382,13 +397,13 @@ void GDataSetModel::reload()
 
 bool GDataSetModel::canFetchMore(const QModelIndex &parent) const
 {
-    return !parent.isValid() && !m_atEnd && browsing() != nullptr;
+    return !parent.isValid() && !m_atEnd && !m_pending && browsing() != nullptr;
 }
 
 void GDataSetModel::fetchMore(const QModelIndex &parent)
 {
     DataSet *ds = parent.isValid() ? nullptr : browsing();
-    if (!ds || m_atEnd)
+    if (!ds || m_atEnd || m_pending)
         return;
     if (m_rows.isEmpty()) {
         reload();
@@ -459,10 +474,15 @@ void GDataSetModel::resyncNow()
             reload();
         return;
     }
+    if (ds->state() == DataSet::State::Insert) {
+        followInsert();
+        return;
+    }
     // A row being edited is the window's; the post or cancel signals again.
     if (ds->state() != DataSet::State::Browse)
         return;
-    if (m_reloadPending) {
+    // The row inserted was posted or cancelled: the table as it stands.
+    if (m_reloadPending || m_pending) {
         reload();
         return;
     }
@@ -544,6 +564,29 @@ bool GDataSetModel::extendTo(DataSet &ds, int row)
     return true;
 }
 
+void GDataSetModel::followInsert()
+{
+    QVariantList values;
+    try {
+        values = rowValues(*m_ds);
+    } catch (const DbError &e) {
+        reportFailure(e.message(), false);
+        return;
+    }
+    const int row = int(m_rows.size());
+    if (!m_pending) {
+        beginInsertRows({}, row, row);
+        m_pending = true;
+        m_pendingValues = values;
+        endInsertRows();
+    } else if (values != m_pendingValues) {
+        m_pendingValues = values;
+        if (!m_columns.isEmpty())
+            emit dataChanged(index(row, 0), index(row, int(m_columns.size()) - 1));
+    }
+    setCurrent(row);
+}
+
 // Tells the grid in any case: its row may differ from the model's when the
 // model could not move the cursor there.
 void GDataSetModel::setCurrent(int row)
@@ -595,7 +638,12 @@ void GDataSetModel::SetCurrentRow(int row)
 
 int GDataSetModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_rows.size());
+    return parent.isValid() ? 0 : int(m_rows.size()) + (m_pending ? 1 : 0);
+}
+
+const QVariantList &GDataSetModel::valuesAt(int row) const
+{
+    return isPendingRow(row) ? m_pendingValues : m_rows.at(row);
 }
 
 int GDataSetModel::columnCount(const QModelIndex &parent) const
@@ -616,12 +664,12 @@ QString GDataSetModel::displayText(const QVariant &value, FieldType type) const
 
 QVariant GDataSetModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_rows.size() || index.column() >= m_columns.size())
+    if (!index.isValid() || index.row() >= rowCount() || index.column() >= m_columns.size())
         return {};
     const int field = FieldOf(index.column());
     if (field < 0)
         return role == FieldTypeRole ? QVariant(int(FieldType::Unknown)) : QVariant();
-    const QVariant &value = m_rows.at(index.row()).at(field);
+    const QVariant &value = valuesAt(index.row()).at(field);
     const FieldType type = m_fieldTypes.at(field);
     switch (role) {
     case Qt::DisplayRole:
@@ -686,16 +734,17 @@ void GDataSetModel::reportFailure(const QString &reason, bool edit)
 
 bool GDataSetModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (role != Qt::EditRole || !index.isValid() || index.row() >= m_rows.size())
+    if (role != Qt::EditRole || !index.isValid() || index.row() >= rowCount())
         return false;
     const int row = index.row();
     const int field = FieldOf(index.column());
     if (!fieldEditable(field))
         return false;
     const QString text = value.toString();
-    if (text == ValueToText(m_rows.at(row).at(field)))
+    if (text == ValueToText(valuesAt(row).at(field)))
         return true;
-    DataSet *ds = browsing();
+    const bool pending = isPendingRow(row);
+    DataSet *ds = pending ? inserting() : browsing();
     if (!ds) {
         reportFailure(InLanguage(QStringLiteral("die Zeile wird anderswo bearbeitet oder die Daten sind geschlossen"),
                                  QStringLiteral("the row is being edited elsewhere or the data set is closed")),
@@ -709,6 +758,8 @@ bool GDataSetModel::setData(const QModelIndex &index, const QVariant &value, int
         reportFailure(e.message(), true);
         return false;
     }
+    if (pending)
+        return setPendingValue(*ds, field, stored);
     try {
         if (!stepTo(*ds, row)) {
             reportFailure(InLanguage(QStringLiteral("die Zeile wurde von einem anderen Benutzer geändert"),
@@ -742,5 +793,22 @@ bool GDataSetModel::setData(const QModelIndex &index, const QVariant &value, int
         m_source->NotifyChanged();
     if (m_cursorRow < 0)
         scheduleResync();
+    return true;
+}
+
+// The value goes into the insert buffer only: the window posts the row.
+bool GDataSetModel::setPendingValue(DataSet &ds, int field, const QVariant &stored)
+{
+    try {
+        ds.setValue(field, stored);
+        m_pendingValues = rowValues(ds);
+    } catch (const DbError &e) {
+        reportFailure(e.message(), true);
+        return false;
+    }
+    const int row = int(m_rows.size());
+    emit dataChanged(index(row, 0), index(row, int(m_columns.size()) - 1));
+    if (m_source)
+        m_source->NotifyChanged();
     return true;
 }

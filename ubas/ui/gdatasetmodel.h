@@ -12,6 +12,13 @@
 // channel (every operation signals its data source), the model catches up
 // with the cursor on the next turn of the event loop: the cursor's row among
 // the rows read, else the rows read anew up to it.
+//
+// A row the window is inserting is shown after the rows read, with the
+// values of the data set's insert buffer, and its cells set values in that
+// buffer (the window posts or cancels it). It goes at the end because the
+// rows read are the data set's rows in order up to a point, counted by the
+// cursor's walk; its place among them is known only once it is posted, and
+// then the rows are read anew.
 
 #include "platform/db/fieldtype.h"
 
@@ -120,6 +127,14 @@ private:
     static void restoreFlags(platform::db::DataSet &ds, const Flags &flags);
     void setCurrent(int row);
     bool fieldEditable(int field) const;
+    // The data set while it holds a row being inserted; null otherwise.
+    platform::db::DataSet *inserting() const;
+    // Shows the row being inserted, or its values anew, and puts the
+    // current row on it.
+    void followInsert();
+    bool isPendingRow(int row) const { return m_pending && row == m_rows.size(); }
+    const QVariantList &valuesAt(int row) const;
+    bool setPendingValue(platform::db::DataSet &ds, int field, const QVariant &stored);
     QString displayText(const QVariant &value, platform::db::FieldType type) const;
     void reportFailure(const QString &reason, bool edit);
 
@@ -131,6 +146,9 @@ private:
     QStringList m_fieldNames;
     QList<platform::db::FieldType> m_fieldTypes;
     QList<QVariantList> m_rows;
+    // The row being inserted is shown after m_rows, with these values.
+    bool m_pending = false;
+    QVariantList m_pendingValues;
     bool m_atEnd = true;
     int m_cursorRow = -1;
     int m_currentRow = -1;

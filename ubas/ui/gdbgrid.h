@@ -9,7 +9,8 @@
 // Cells of picture fields show the picture and cells of memo fields the
 // memo's first line, when the grid is told to; Enter moves to the next
 // column or row. Editing a cell posts the row through the channel's data
-// set; a post that fails is reported and the cell keeps its old value.
+// set; a post that fails is reported and the cell keeps its old value. A row
+// the window is inserting is shown last and its cells fill that row only.
 
 #include "gdatasetmodel.h"
 #include "gdrw.h"
@@ -69,6 +70,8 @@ public:
     GDataSource *DataSource() const;
     void SetDataSource(GDataSource *source);
     GDataSetModel *DataModel() const { return m_model; }
+    // Whether a cell's editor is open.
+    bool IsEditing() const { return state() == EditingState; }
 
     // ---- Settings ----
     int FixedCols() const { return m_fixedCols; }

@@ -445,6 +445,48 @@ TEST_F(DBGridTest, RowTheWindowEditsIsLeftAlone)
     EXPECT_EQ(stored(1, "name"), "Row 1");
 }
 
+// A row the window inserts is shown after the rows read; its cells fill the
+// insert buffer, and the post or cancel brings back the table as it stands.
+TEST_F(DBGridTest, RowTheWindowInsertsIsShownAndFilledInItsCells)
+{
+    formatSettings().decimalMark = QLatin1Char(',');
+    for (const int op : {5, 8}) {  // post, cancel
+        SCOPED_TRACE(op);
+        fill(3);
+        openTable();
+        QAbstractItemModel *model = grid->model();
+        GSearch insert;
+        insert.SetSearch(seAct00, 0, 3, 1, 1, 1);
+        drw->DBSSearch(insert);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(model->rowCount(), 4);
+        EXPECT_EQ(cell(3, colId), "");
+        EXPECT_EQ(grid->currentIndex().row(), 3);
+
+        EXPECT_TRUE(model->setData(model->index(3, colId), "9"));
+        EXPECT_TRUE(model->setData(model->index(3, colAmount), "2,5"));
+        EXPECT_FALSE(model->setData(model->index(3, colDay), "31.02.2024"));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(testUi()->messageTexts().size(), 1);
+        testUi()->clear();
+        EXPECT_EQ(dataSet()->state(), DataSet::State::Insert);
+        EXPECT_EQ(cursorValue("id").toInt(), 9);
+        EXPECT_EQ(cell(3, colAmount), "2,5");
+        EXPECT_EQ(stored(9, "id"), "<none>") << "nothing is written before the post";
+
+        GSearch end;
+        end.SetSearch(seAct00, 0, op, 0, 1, 1);
+        drw->DBSSearch(end);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(dataSet()->state(), DataSet::State::Browse);
+        EXPECT_EQ(stored(9, "amount"), op == 5 ? "2.5" : "<none>");
+        ASSERT_EQ(model->rowCount(), op == 5 ? 4 : 3);
+        EXPECT_EQ(cell(model->rowCount() - 1, colId), op == 5 ? "9" : "3");
+        appl->exec(QStringLiteral("DELETE FROM gridrows"));
+    }
+    EXPECT_EQ(testUi()->messageTexts(), QStringList());
+}
+
 TEST_F(DBGridTest, ReadOnlyGridTakesNoEdit)
 {
     fill(3);

@@ -1,0 +1,257 @@
+// The table editor's new row: a row CREATE could not post at once stays in
+// the grid, is completed in the grid's cells and posted when the grid is
+// left, or discarded by DELETE.
+
+#include "tabwrkfixture.h"
+
+#include "gdatasetmodel.h"
+#include "gdbgrid.h"
+#include "gmessagebar.h"
+#include "ubasini.h"
+
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+
+using TabwrkNewRow = TabwrkFixture;
+using State = platform::db::DataSet::State;
+
+const QString kAlias = QStringLiteral("vxadaten");
+
+platform::db::DataSet *editDataSet(TGTabwrk &w)
+{
+    return w.DRW()->ChannelDataSource(w.EditChannel())->DataSet();
+}
+
+int columnOf(TGTabwrk &w, const QString &field)
+{
+    const QList<GDBGridColumn> &columns = w.Grid()->DataModel()->Columns();
+    for (int c = 0; c < columns.size(); ++c)
+        if (columns.at(c).FieldName == field)
+            return c;
+    return -1;
+}
+
+QString cell(TGTabwrk &w, int row, const QString &field)
+{
+    GDataSetModel *model = w.Grid()->DataModel();
+    return model->index(row, columnOf(w, field)).data().toString();
+}
+
+// Types the text into the cell: what the cell's editor hands over.
+void type(TGTabwrk &w, int row, const QString &field, const QString &text)
+{
+    GDataSetModel *model = w.Grid()->DataModel();
+    const QModelIndex index = model->index(row, columnOf(w, field));
+    ASSERT_TRUE(index.flags().testFlag(Qt::ItemIsEditable)) << field.toStdString() << " in row " << row;
+    ASSERT_TRUE(model->setData(index, text)) << field.toStdString() << " in row " << row;
+}
+
+// Types the text into the cell's editor and ends it with Enter.
+void typeAndEnter(TGTabwrk &w, int row, const QString &field, const QString &text)
+{
+    GDBGrid *grid = w.Grid();
+    const QModelIndex index = grid->model()->index(row, columnOf(w, field));
+    grid->setCurrentIndex(index);
+    grid->edit(index);
+    auto *editor = grid->viewport()->findChild<QLineEdit *>();
+    ASSERT_NE(editor, nullptr) << field.toStdString();
+    editor->setText(text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+}
+
+void leaveGrid(TGTabwrk &w)
+{
+    QFocusEvent out(QEvent::FocusOut);
+    QCoreApplication::sendEvent(w.Grid(), &out);
+    QCoreApplication::processEvents();
+}
+
+void addRow(const QString &values)
+{
+    platform::db::Connection::openAlias(kAlias)->exec(
+        QStringLiteral("INSERT INTO \"atab000\" (\"tab\", \"tab_arg\", \"lfdnr\", \"funktion\") VALUES ") + values);
+}
+
+class TabwrkNewRowOnCode : public TabwrkNewRow {
+protected:
+    // The code table with one row, open in the window, CREATE pressed: the
+    // copied key exists, so the new row waits in the grid.
+    TGTabwrk &createOnOneRow()
+    {
+        addRow(QStringLiteral("('AB001', 'X', 1, 'eins')"));
+        TGTabwrk &w = open(kAlias, QStringLiteral("atab000"));
+        w.show();
+        QCoreApplication::processEvents();
+        w.GSoftkey1SoftKeyPress(5);
+        QCoreApplication::processEvents();
+        return w;
+    }
+    int rows(const QString &where = QStringLiteral("1 = 1"))
+    {
+        return count(QStringLiteral("SELECT COUNT(*) FROM \"atab000\" WHERE ") + where, kAlias);
+    }
+};
+
+TEST_F(TabwrkNewRowOnCode, TheNewRowIsShownAfterTheRowsAndCompletedInTheGrid)
+{
+    TGTabwrk &w = createOnOneRow();
+    ASSERT_EQ(editDataSet(w)->state(), State::Insert);
+    GDataSetModel *model = w.Grid()->DataModel();
+    ASSERT_EQ(model->rowCount(), 2);
+    EXPECT_EQ(cell(w, 0, "funktion"), "eins");
+    EXPECT_EQ(cell(w, 1, "tab"), "AB001");
+    EXPECT_EQ(cell(w, 1, "lfdnr"), "1");
+    EXPECT_EQ(cell(w, 1, "port"), G_PORT) << "the stamps of the refused post are in the row";
+    EXPECT_EQ(w.Grid()->currentIndex().row(), 1);
+    EXPECT_EQ(model->headerData(1, Qt::Vertical).toString(), QString(QChar(0x25B6)));
+
+    type(w, 1, "lfdnr", "2");
+    type(w, 1, "funktion", "zwei");
+    EXPECT_EQ(editDataSet(w)->state(), State::Insert) << "the cells fill the new row; it is not posted yet";
+    EXPECT_EQ(editDataSet(w)->value(QStringLiteral("lfdnr")).toInt(), 2);
+    EXPECT_EQ(cell(w, 1, "lfdnr"), "2");
+    EXPECT_EQ(rows(), 1);
+
+    leaveGrid(w);
+    EXPECT_EQ(editDataSet(w)->state(), State::Browse);
+    EXPECT_EQ(rows(QStringLiteral("\"lfdnr\" = 2 AND \"funktion\" = 'zwei' AND \"port\" = '") + G_PORT +
+                   QStringLiteral("' AND \"datum_first\" <> ''")),
+              1);
+    ASSERT_EQ(model->rowCount(), 2);
+    EXPECT_EQ(cell(w, 0, "funktion"), "eins");
+    EXPECT_EQ(cell(w, 1, "funktion"), "zwei");
+    EXPECT_EQ(w.Grid()->currentIndex().row(), 1) << "the grid stands on the row just posted";
+}
+
+// Enter in the cell's editor posts the row with the text just typed.
+TEST_F(TabwrkNewRowOnCode, EnterInTheCellsEditorPostsTheRowWithTheTypedKey)
+{
+    TGTabwrk &w = createOnOneRow();
+    typeAndEnter(w, 1, "funktion", "zwei");
+    EXPECT_EQ(editDataSet(w)->state(), State::Insert) << "the key still exists";
+    EXPECT_EQ(cell(w, 1, "funktion"), "zwei");
+    typeAndEnter(w, 1, "lfdnr", "2");
+    EXPECT_EQ(editDataSet(w)->state(), State::Browse);
+    EXPECT_EQ(rows(QStringLiteral("\"lfdnr\" = 2 AND \"funktion\" = 'zwei' AND \"port\" = '") + G_PORT +
+                   QStringLiteral("'")),
+              1);
+    EXPECT_EQ(w.Grid()->DataModel()->rowCount(), 2);
+}
+
+TEST_F(TabwrkNewRowOnCode, ATextOfTheWrongKindIsReportedAndTheRowStaysOpen)
+{
+    TGTabwrk &w = createOnOneRow();
+    testUi()->clear();
+    GDataSetModel *model = w.Grid()->DataModel();
+    EXPECT_FALSE(model->setData(model->index(1, columnOf(w, "lfdnr")), "zwei"));
+    QCoreApplication::processEvents();
+    const QStringList shown = testUi()->messageTexts();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.first().contains("zwei")) << shown.first().toStdString();
+    EXPECT_EQ(cell(w, 1, "lfdnr"), "1");
+    EXPECT_EQ(editDataSet(w)->state(), State::Insert);
+    EXPECT_TRUE(model->setData(model->index(1, columnOf(w, "lfdnr")), "2"));
+    leaveGrid(w);
+    EXPECT_EQ(rows(), 2);
+}
+
+TEST_F(TabwrkNewRowOnCode, ASecondCreateCopiesTheRowJustPosted)
+{
+    TGTabwrk &w = createOnOneRow();
+    type(w, 1, "lfdnr", "2");
+    leaveGrid(w);
+    ASSERT_EQ(rows(), 2);
+
+    w.GSoftkey1SoftKeyPress(5);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(editDataSet(w)->state(), State::Insert);
+    ASSERT_EQ(w.Grid()->DataModel()->rowCount(), 3);
+    EXPECT_EQ(cell(w, 2, "lfdnr"), "2");
+    type(w, 2, "lfdnr", "3");
+    leaveGrid(w);
+    EXPECT_EQ(rows(QStringLiteral("\"lfdnr\" = 3 AND \"tab\" = 'AB001' AND \"tab_arg\" = 'X'")), 1);
+    EXPECT_EQ(w.Grid()->DataModel()->rowCount(), 3);
+    EXPECT_EQ(cell(w, 2, "lfdnr"), "3");
+}
+
+TEST_F(TabwrkNewRowOnCode, DeleteDiscardsTheNewRowAndNoStoredOne)
+{
+    TGTabwrk &w = createOnOneRow();
+    answers = {0};  // Yes
+    w.GSoftkey1SoftKeyPress(8);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(editDataSet(w)->state(), State::Browse);
+    EXPECT_EQ(rows(), 1);
+    ASSERT_EQ(w.Grid()->DataModel()->rowCount(), 1);
+    EXPECT_EQ(cell(w, 0, "funktion"), "eins");
+    const QString bar = w.MessageBar()->MessagePanel()->text();
+    EXPECT_FALSE(bar.contains("gelöscht")) << bar.toStdString();
+    EXPECT_TRUE(bar.contains("verworfen")) << bar.toStdString();
+
+    // A stored row still goes with its message.
+    answers = {0};
+    w.GSoftkey1SoftKeyPress(8);
+    EXPECT_EQ(rows(), 0);
+    EXPECT_TRUE(w.MessageBar()->MessagePanel()->text().contains("gelöscht"));
+}
+
+TEST_F(TabwrkNewRowOnCode, AnotherTablePostsTheCompletedRow)
+{
+    TGTabwrk &w = createOnOneRow();
+    type(w, 1, "lfdnr", "2");
+    w.EdtiTable()->SetCaption(QStringLiteral("gfra000"));
+    w.EDTI_TableChange();
+    EXPECT_EQ(rows(QStringLiteral("\"lfdnr\" = 2 AND \"port\" = '") + G_PORT + QStringLiteral("'")), 1);
+    EXPECT_EQ(w.DRW()->GetChannelTable(w.EditChannel()), "gfra000");
+    EXPECT_EQ(editDataSet(w)->state(), State::Browse);
+}
+
+TEST_F(TabwrkNewRow, ANewRowInATableWithoutRowsIsCompletedInTheGrid)
+{
+    TGTabwrk &w = open(kAlias, QStringLiteral("atab000"));
+    w.show();
+    ASSERT_EQ(w.Grid()->DataModel()->rowCount(), 0);
+    w.GSoftkey1SoftKeyPress(5);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(editDataSet(w)->state(), State::Insert) << "the key is empty: the row waits for it";
+    ASSERT_EQ(w.Grid()->DataModel()->rowCount(), 1);
+    type(w, 0, "tab", "AB001");
+    type(w, 0, "tab_arg", "Y");
+    type(w, 0, "lfdnr", "7");
+    leaveGrid(w);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM \"atab000\" WHERE \"tab\" = 'AB001' AND \"tab_arg\" = 'Y' "
+                                   "AND \"lfdnr\" = 7 AND \"port\" = '") +
+                        G_PORT + QStringLiteral("'"),
+                    kAlias),
+              1);
+    ASSERT_EQ(w.Grid()->DataModel()->rowCount(), 1);
+    EXPECT_EQ(cell(w, 0, "tab_arg"), "Y");
+}
+
+TEST_F(TabwrkNewRow, ANewRowInATableWithoutAKeyIsCompletedInTheGrid)
+{
+    auto db = database(kAlias);
+    db->exec(QStringLiteral("CREATE TABLE \"notiz\" (\"text\" VARCHAR(20) NOT NULL, \"port\" VARCHAR(10))"));
+    db->exec(QStringLiteral("INSERT INTO \"notiz\" VALUES ('alt', NULL)"));
+    db->invalidateCatalogue();
+    TGTabwrk &w = open(kAlias, QStringLiteral("notiz"));
+    w.show();
+    w.GSoftkey1SoftKeyPress(5);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(editDataSet(w)->state(), State::Insert) << "the text must be given";
+    ASSERT_EQ(w.Grid()->DataModel()->rowCount(), 2);
+    type(w, 1, "text", "neu");
+    leaveGrid(w);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM \"notiz\" WHERE \"text\" = 'neu' AND \"port\" = '") + G_PORT +
+                        QStringLiteral("'"),
+                    kAlias),
+              1);
+    EXPECT_EQ(w.Grid()->DataModel()->rowCount(), 2);
+}
+
+}  // namespace
