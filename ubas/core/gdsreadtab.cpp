@@ -3,6 +3,7 @@
 #include "gdrw.h"
 #include "gdschangedata.h"
 #include "gdsreadvonbis.h"
+#include "gdsreadvonbis_keys.h"
 #include "gerrors.h"
 #include "gmrkvonbis.h"
 
@@ -171,8 +172,12 @@ void GDSReadTab::setRange(Match match)
         for (int i = 0; i < size; i += 2)
             upper += QStringLiteral("\U0010FFFF");
     }
-    else if (match == Match::Prefix)
-        upper = m_startArgument.left(size).leftJustified(size, QLatin1Char('z'));
+    else if (match == Match::Prefix) {
+        // The size counts characters, as the range cuts and compares them:
+        // cut by units, a character beyond U+FFFF would end the range early.
+        upper = RangeKeys::LeftCharacters(m_startArgument, size);
+        upper += QString(size - int(upper.toUcs4().size()), QLatin1Char('z'));
+    }
     else
         upper = m_startArgument;
 

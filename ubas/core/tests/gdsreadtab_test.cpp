@@ -253,6 +253,21 @@ TEST_F(ReadTabTest, AnEmptyStartArgumentReadsArgumentsOfEveryCharacter)
               (QStringList{"a/1=v", QString(QChar(0xFF21)) + "/1=v", smiley + "/1=v", smiley + "x/1=v"}));
 }
 
+// The argument field's size counts characters: a prefix with a character
+// beyond U+FFFF takes the arguments that begin with it up to the full size,
+// also when the prefix itself fills the field.
+TEST_F(ReadTabTest, APrefixWithCharactersBeyondTheBmpTakesEveryArgumentItBegins)
+{
+    const QString smiley = QString::fromUtf8("\xF0\x9F\x98\x80");
+    const QString full = QString(39, QLatin1Char('a')) + smiley;
+    const QString zFilled = smiley + QString(39, QLatin1Char('z'));
+    add(*sys, "T9003", full, 1, "full");
+    add(*sys, "T9003", zFilled, 1, "filled");
+    add(*sys, "T9003", smiley + QStringLiteral("~"), 1, "after");
+    EXPECT_EQ(readAll(seSysTab, 1, "T9003", full, 0), QStringList{full + "/1=full"});
+    EXPECT_EQ(readAll(seSysTab, 1, "T9003", smiley, 0), QStringList{zFilled + "/1=filled"});
+}
+
 TEST_F(ReadTabTest, EachSourceReadsItsOwnCodeTable)
 {
     add(*sys, "T9002", "TAB", 10, "system");
