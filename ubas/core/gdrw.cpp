@@ -310,10 +310,7 @@ QString GDRW::FittedToField(int channel, const QString &fieldName, const QString
     // The field counts characters, and one of two UTF-16 units is one
     // character: cut by units, a name that fits would lose its end. At the
     // cut CutToLength still leaves out a letter whose marks would go.
-    qsizetype end = 0;
-    for (int kept = 0; kept < size && end < text.size(); ++kept)
-        end += text.at(end).isHighSurrogate() && end + 1 < text.size() && text.at(end + 1).isLowSurrogate() ? 2 : 1;
-    return CutToLength(text, int(end));
+    return CutToLength(text, int(CharacterUnits(text, size)));
 }
 
 void GDRW::ClearFileRecord(int channel)

@@ -3,9 +3,9 @@
 #include "gdrw.h"
 #include "gdschangedata.h"
 #include "gdsreadvonbis.h"
-#include "gdsreadvonbis_keys.h"
 #include "gerrors.h"
 #include "gmrkvonbis.h"
+#include "ubasfkt.h"
 
 #include "platform/db/database.h"
 
@@ -169,14 +169,15 @@ void GDSReadTab::setRange(Match match)
     QString upper;
     if (m_startArgument.isEmpty()) {
         // Every argument of the table code: the last character there is.
-        for (int i = 0; i < size; i += 2)
+        for (int i = 0; i < size; ++i)
             upper += QStringLiteral("\U0010FFFF");
     }
     else if (match == Match::Prefix) {
         // The size counts characters, as the range cuts and compares them:
         // cut by units, a character beyond U+FFFF would end the range early.
-        upper = RangeKeys::LeftCharacters(m_startArgument, size);
-        upper += QString(size - int(upper.toUcs4().size()), QLatin1Char('z'));
+        int kept = 0;
+        upper = m_startArgument.left(CharacterUnits(m_startArgument, size, &kept));
+        upper += QString(size - kept, QLatin1Char('z'));
     }
     else
         upper = m_startArgument;

@@ -3,6 +3,7 @@
 #include "gdrw.h"
 #include "gdsreadvonbis_keys.h"
 #include "guiservice.h"
+#include "ubasfkt.h"
 #include "ubasini.h"
 
 #include "platform/db/database.h"
@@ -19,7 +20,7 @@ QString storedText(const QVariant &value, int size)
 {
     QString text = value.toString();
     if (size > 0)
-        text = RangeKeys::LeftCharacters(text, size);
+        text.truncate(CharacterUnits(text, size));
     qsizetype end = text.size();
     while (end > 0 && text.at(end - 1) == QLatin1Char(' '))
         --end;

@@ -3,6 +3,7 @@
 #include "gdrw.h"
 #include "gerrors.h"
 #include "gmrkvonbis.h"
+#include "ubasfkt.h"
 
 #include "platform/db/database.h"
 
@@ -55,12 +56,7 @@ void appendNumber(QString &out, qint64 n)
 // cut by units, keys that differ in their last characters would compare equal.
 QStringView leftCharacters(const QString &text, int size, int *kept)
 {
-    qsizetype end = 0;
-    int n = 0;
-    for (; n < size && end < text.size(); ++n)
-        end += text.at(end).isHighSurrogate() && end + 1 < text.size() && text.at(end + 1).isLowSurrogate() ? 2 : 1;
-    *kept = n;
-    return QStringView(text).left(end);
+    return QStringView(text).left(CharacterUnits(text, size, kept));
 }
 
 // Appends the text cut to size characters and filled with blanks up to it.
@@ -193,12 +189,6 @@ int comparePadded(const QString &text, const QString &piece, int size)
 }
 
 }  // namespace
-
-QString RangeKeys::LeftCharacters(const QString &text, int size)
-{
-    int kept = 0;
-    return leftCharacters(text, size, &kept).toString();
-}
 
 void RangeKeys::update(const GDRW &drw, int channel, const GMRKVonBis &marks)
 {

@@ -29,10 +29,6 @@ public:
     // Whether a key field of this class is part of the range key; dates,
     // memos, Booleans and pictures are not.
     static bool takesPart(GFieldSemType sem) { return sem == gfseString || sem == gfseNumeric; }
-    // The first size characters of a text key (a character outside the BMP
-    // is one, though it takes two units), as the range compares it.
-    static QString LeftCharacters(const QString &text, int size);
-
     // Forgets the key fields, so the next update looks them up again.
     void invalidate() { m_channel = -1; }
 

@@ -33,6 +33,10 @@ QString JoinStr(const QStringList &strings, const QString &separator);
 // letter whose combining marks (an accent given as a character of its own)
 // the cut would take off: the text kept would show another letter.
 QString CutToLength(const QString &text, int n);
+// The UTF-16 units the first count characters of the text take (a character
+// outside the BMP takes two), and in kept how many characters that is: a
+// field's size counts characters, and a cut by units would halve one.
+qsizetype CharacterUnits(QStringView text, int count, int *kept = nullptr);
 // n blanks (none for n <= 0).
 QString SpaceStr(int n);
 // The text cut to n characters (CutToLength), then the fill appended once for

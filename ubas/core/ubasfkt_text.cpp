@@ -29,6 +29,17 @@ QString CutToLength(const QString &text, int n)
     return text.left(keep);
 }
 
+qsizetype CharacterUnits(QStringView text, int count, int *kept)
+{
+    qsizetype end = 0;
+    int n = 0;
+    for (; n < count && end < text.size(); ++n)
+        end += text.at(end).isHighSurrogate() && end + 1 < text.size() && text.at(end + 1).isLowSurrogate() ? 2 : 1;
+    if (kept)
+        *kept = n;
+    return end;
+}
+
 QString SpaceStr(int n)
 {
     return QString(std::max(n, 0), kBlank);

@@ -60,12 +60,7 @@ qsizetype characterCount(QStringView text)
 // change).
 QString leftCharacters(const QString &text, int count)
 {
-    qsizetype units = 0;
-    for (int n = 0; n < count && units < text.size(); ++n)
-        units += units + 1 < text.size() && text.at(units).isHighSurrogate() && text.at(units + 1).isLowSurrogate()
-                     ? 2
-                     : 1;
-    return text.left(units);
+    return text.left(CharacterUnits(text, count));
 }
 
 // The longest common beginning, then "," up to the longer text's length:
