@@ -624,6 +624,28 @@ TEST_F(Selector, TheListHelpPutsTheChosenCallNameIntoTheField)
     EXPECT_EQ(window->Ipr()->text(), "TABWRK");
 }
 
+// Every item is a row of the list help, the first in order too: the items
+// carry no heading line.
+TEST_F(Selector, TheListHelpListsEveryItem)
+{
+    start();
+    QStringList shown;
+    const GHLPViewRunner before = SetHlpViewRunner([&](GHLPView &view) {
+        for (int row = 1; row < view.ListGrid()->RowCount(); ++row)
+            shown << view.ListGrid()->Cells(0, row);
+        view.ListGrid()->SetRow(1);
+        view.Command(GHLPView::kCmdExecute);
+    });
+    window->SFK_MNXSoftKeyPress(1);
+    SetHlpViewRunner(before);
+    QStringList items;
+    for (const QString &entry : window->EDTI_CallName()->HlpData().HlpList)
+        items << entry.section(QStringLiteral("%%"), 0, 0);
+    ASSERT_FALSE(items.isEmpty());
+    EXPECT_EQ(shown, items);
+    EXPECT_EQ(window->Ipr()->text(), items.first());
+}
+
 // The restore key brings a minimised selector back; a screen without a
 // desktop-wide key service gives none, and the selector starts all the same.
 TEST_F(Selector, TheRestoreKeyBringsTheMinimisedWindowBack)

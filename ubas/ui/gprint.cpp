@@ -1,6 +1,5 @@
 #include "gprint.h"
 
-#include "gdatagrid.h"
 #include "gdrw.h"
 #include "gdsreadvonbis.h"
 #include "gdstablelist.h"
@@ -339,11 +338,8 @@ void GPrint::templateHelp()
     view.HLPParams().Source = seSysVal;
     view.SetHlpList(m_hlpFldList);
     view.SetHlpType(hlptList);
-    // The entries carry no heading line: without a column layout of its own
-    // the list offers one column per part of an entry, so that the first
-    // template stays a row instead of being taken for the headings.
-    if (!m_entries.isEmpty())
-        view.ListGrid()->SetColCount(int(m_entries.first().split(m_hlpFldList->Separator).size()));
+    // The template entries carry no heading line.
+    view.ListWithoutHeading();
     try {
         view.PrepareHelp();
     } catch (const std::exception &error) {
