@@ -221,6 +221,8 @@ void TGFRM_MNX::listHelp()
     view.HeadLineExtern = m_callName->GetDscCaption();
     view.SetHlpList(m_helpList);
     view.SetHlpType(hlptList);
+    // The items carry no heading line.
+    view.ListWithoutHeading();
     view.HLPParams().HlpNr = m_hlpFld;
     view.HLPParams().ConNr = m_hlpCon;
     view.PrepareHelp();

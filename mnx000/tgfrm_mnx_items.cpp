@@ -199,10 +199,6 @@ void TGFRM_MNX::applyFieldHelp()
     m_hlpCon = help.HlpConNb;
     m_helpList->LoadFieldHelp();
     m_helpList->HlpValList.Clear();
-    // The list viewer takes the first value as the heading line of its
-    // columns: the items follow a heading of their own, so that the first
-    // of them is a row to choose as well.
-    m_helpList->HlpValList.AddValue(QStringLiteral("CALLNAME%%MNXNAME%%PROGNAME%%"));
     for (const QString &entry : help.HlpList)
         m_helpList->HlpValList.AddValue(entry);
     // Below two values there is nothing to choose from.

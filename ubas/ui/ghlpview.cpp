@@ -174,6 +174,18 @@ void GHLPView::showDocText(const QString &key, int number)
     m_text->show();
 }
 
+void GHLPView::ListWithoutHeading()
+{
+    if (!m_hlpList || m_hlpList->HlpValList.Count() == 0)
+        return;
+    m_listGrid->SetColCount(int(m_hlpList->HlpValList.GetValue(0).toString().split(listSeparator()).size()));
+}
+
+QString GHLPView::listSeparator() const
+{
+    return m_hlpList && !m_hlpList->Separator.isEmpty() ? m_hlpList->Separator : QStringLiteral("%%");
+}
+
 void GHLPView::fillList()
 {
     m_modal = true;
@@ -189,7 +201,7 @@ void GHLPView::fillList()
     }
     QList<QStringList> rows;
     if (m_hlpList) {
-        const QString separator = m_hlpList->Separator.isEmpty() ? QStringLiteral("%%") : m_hlpList->Separator;
+        const QString separator = listSeparator();
         for (int i = 0; i < m_hlpList->HlpValList.Count(); ++i)
             rows.append(m_hlpList->HlpValList.GetValue(i).toString().split(separator));
     }

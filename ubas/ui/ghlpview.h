@@ -101,6 +101,11 @@ public:
     QString MsgArg = QStringLiteral("T0000");
     QString HeadLineExtern;
 
+    // For list values that carry no heading line, called before PrepareHelp:
+    // unless the list has a column layout of its own, it offers one column
+    // per part of the first value, so that value stays a row instead of
+    // being taken for the headings.
+    void ListWithoutHeading();
     // Fills the view of the kind: documentation text or list.
     void PrepareHelp();
     // File and colour help run their dialog; the other kinds show the viewer
@@ -146,6 +151,7 @@ private:
     void placeOverOwner(QWidget *owner);
     void showDocText(const QString &key, int number);
     void fillList();
+    QString listSeparator() const;
     void lookupTable();
     void fillLookup(GSQLParam &par) const;
     bool runLookup(GSearch &search);

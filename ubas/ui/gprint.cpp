@@ -338,6 +338,8 @@ void GPrint::templateHelp()
     view.HLPParams().Source = seSysVal;
     view.SetHlpList(m_hlpFldList);
     view.SetHlpType(hlptList);
+    // The template entries carry no heading line.
+    view.ListWithoutHeading();
     try {
         view.PrepareHelp();
     } catch (const std::exception &error) {

@@ -119,6 +119,22 @@ TEST_F(HelpViewTest, ListWithMatchingColumnsKeepsEveryEntryAsRow)
     EXPECT_EQ(row(2), (QStringList {"B2", "Berta"}));
 }
 
+// Values without a heading line: the list takes as many columns as the first
+// value has parts, unless a layout of its own says otherwise.
+TEST_F(HelpViewTest, ListWithoutHeadingKeepsItsFirstValueAsRow)
+{
+    view.SetHlpList(&list);
+    view.SetHlpType(hlptList);
+    for (const char *value : {"A1%%Anna%%Bern", "B2%%Berta%%Chur"})
+        list.HlpValList.AddValue(QString::fromLatin1(value));
+    view.ListWithoutHeading();
+    view.PrepareHelp();
+    ASSERT_EQ(view.ListGrid()->ColCount(), 3);
+    EXPECT_EQ(view.ListGrid()->RowCount(), 3);
+    EXPECT_EQ(row(1), (QStringList {"A1", "Anna", "Bern"}));
+    EXPECT_EQ(row(2), (QStringList {"B2", "Berta", "Chur"}));
+}
+
 TEST_F(HelpViewTest, TypedKeysWithinOneSecondBuildOneSearchText)
 {
     prepareList({"AA%%1", "AB%%2", "BA%%3"}, 2);

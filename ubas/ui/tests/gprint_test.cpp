@@ -552,6 +552,24 @@ TEST_F(PrintTest, TheTemplateHelpPicksATemplateByItsFileName)
     EXPECT_TRUE(pdfText(pdf()).contains("label O one"));
 }
 
+// Without a column layout for the list, every template is a row of the
+// template help: the first one is not taken for a heading line.
+TEST_F(PrintTest, TheTemplateHelpListsEveryTemplate)
+{
+    QStringList firstColumn;
+    const GHLPViewRunner before = SetHlpViewRunner([&](GHLPView &view) {
+        for (int row = 1; row < view.ListGrid()->RowCount(); ++row)
+            firstColumn.append(view.ListGrid()->Cells(0, row));
+        view.ListGrid()->SetRow(1);
+        view.Command(GHLPView::kCmdExecute);
+    });
+    window_->Prepare();
+    window_->Command(GPrint::kCmdHelp);
+    SetHlpViewRunner(before);
+    EXPECT_EQ(firstColumn, (QStringList {"codes", "Labels"}));
+    EXPECT_EQ(window_->Edit()->text(), "codes");
+}
+
 TEST_F(PrintTest, PreviewShowsThePagesAndDeletesItsFile)
 {
     setRange();
