@@ -6,6 +6,7 @@
 
 #include "platform/os/clock.h"
 #include "platform/os/filestamp.h"
+#include "platform/rtf/codepage.h"
 #include "platform/rtf/rtfreader.h"
 
 #include <QDir>
@@ -217,7 +218,7 @@ int ReportEngine::printStart(int projectType, const QString &templatePath, int o
     QFile file(templatePath);
     if (templatePath.isEmpty() || !file.open(QIODevice::ReadOnly))
         return kErrTemplate;
-    const std::optional<ReportTemplate> report = parseTemplate(QString::fromUtf8(file.readAll()));
+    const std::optional<ReportTemplate> report = parseTemplate(platform::rtf::decodeTextFile(file.readAll()));
     if (!report)
         return kErrTemplateSyntax;
     auto job = std::make_unique<Job>();

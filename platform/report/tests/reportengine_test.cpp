@@ -216,6 +216,27 @@ TEST_F(ReportEngineTest, TextsPastTheirBandsEdgeAreNotDrawn)
     }
 }
 
+// Templates from Windows installations are Windows-1252 or carry a
+// byte-order mark; both print their texts as written.
+TEST_F(ReportEngineTest, TemplatesFromWindowsReadAsWritten)
+{
+    const QByteArray cases[] = {
+        "BAND LINE 10\nTEXT 0 0 \"Stra\xdf\x65 {NR}\"\n",                 // Windows-1252
+        "\xEF\xBB\xBF" "BAND LINE 10\nTEXT 0 0 \"Stra\xc3\x9f\x65 {NR}\"\n",  // UTF-8 with a mark
+    };
+    for (const QByteArray &bytes : cases) {
+        SCOPED_TRACE(bytes.toHex().toStdString());
+        const QString path = writeTemplate("win.lst", bytes);
+        engine.setPrintFile(dir.file("win.pdf"));
+        ASSERT_EQ(engine.printStart(kProjectList, path, kPrintToPrinter, QString()), kOk);
+        engine.defineField("NR", "7");
+        ASSERT_EQ(engine.printFields(), kOk);
+        ASSERT_EQ(engine.printEnd(), kOk);
+        const QString text = pdfText(dir.file("win.pdf"));
+        EXPECT_TRUE(text.contains(QString::fromUtf8("Stra\xc3\x9f\x65 7"))) << text.toStdString();
+    }
+}
+
 // A value in a right-to-left script at the start of a text keeps the
 // template's own texts where the template puts them.
 TEST_F(ReportEngineTest, RightToLeftValuesDoNotTurnTheLineAround)
@@ -475,6 +496,13 @@ TEST_F(ReportDesignTest, LabelsListVariablesOnlySortedWithThePredefinedOnes)
     EXPECT_TRUE(text.contains("BAND LABEL"));
     // Nothing saved: no file.
     EXPECT_FALSE(QFile::exists(dir.file("a.lbl")));
+}
+
+TEST_F(ReportDesignTest, AWindows1252TemplateOpensAsWritten)
+{
+    const QString path = writeTemplate("win.lst", "BAND LINE 10\nTEXT 0 0 \"Stra\xdf\x65\"\n");
+    EXPECT_EQ(engine.design(kProjectList, nullptr, "Design Label", path), kOk);
+    EXPECT_EQ(text, QString::fromUtf8("BAND LINE 10\nTEXT 0 0 \"Stra\xc3\x9f\x65\"\n"));
 }
 
 TEST_F(ReportDesignTest, AnInvalidTextIsNotSaved)
