@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QStringDecoder>
 
 namespace platform::help {
 
@@ -167,14 +166,7 @@ ProjectFile parseProjectFile(const QString &text)
 
 QString decodeHelpText(const QByteArray &bytes)
 {
-    QByteArray data = bytes;
-    if (data.startsWith("\xEF\xBB\xBF"))
-        data.remove(0, 3);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8.decode(data);
-    if (!utf8.hasError())
-        return text;
-    return platform::rtf::decodeCodePage(data, platform::rtf::kDefaultCodePage);
+    return platform::rtf::decodeTextFile(bytes);
 }
 
 QString projectPathFor(const QString &helpFile)

@@ -6,6 +6,7 @@
 
 #include "platform/os/clock.h"
 #include "platform/os/filestamp.h"
+#include "platform/rtf/codepage.h"
 #include "platform/rtf/rtfreader.h"
 
 #include <QDir>
@@ -97,6 +98,7 @@ struct ReportEngine::Job {
     bool pageOpen = false;  // the page has its header
     double cursor = 0;      // mm from the page top where the next line goes
     int labelSlot = 0;      // labels printed on the page
+    QList<ReportValue> lastLabel;  // the variables of the page's last label
 };
 
 ReportEngine::ReportEngine(QObject *parent) : QObject(parent)
@@ -216,7 +218,7 @@ int ReportEngine::printStart(int projectType, const QString &templatePath, int o
     QFile file(templatePath);
     if (templatePath.isEmpty() || !file.open(QIODevice::ReadOnly))
         return kErrTemplate;
-    const std::optional<ReportTemplate> report = parseTemplate(QString::fromUtf8(file.readAll()));
+    const std::optional<ReportTemplate> report = parseTemplate(platform::rtf::decodeTextFile(file.readAll()));
     if (!report)
         return kErrTemplateSyntax;
     auto job = std::make_unique<Job>();
@@ -284,6 +286,13 @@ void ReportEngine::drawBand(const Band &band, double top, double left, bool forL
                                      ? band.width
                                      : report.pageWidth - report.marginRight - left);
     for (const TextItem &item : band.items) {
+        // A text's box runs from its place to the band's right and bottom
+        // edges; a text placed on or past an edge has no room in its band
+        // and would otherwise be drawn over the next band or label.
+        const double boxWidth = right - left - item.x;
+        const double boxHeight = band.height - item.y;
+        if (boxWidth <= kLengthTolerance || boxHeight <= kLengthTolerance)
+            continue;
         const QString text = expandPlaceholders(item.text, [&](const QString &name) { return lookup(name, forLine); });
         if (text.isEmpty())
             continue;
@@ -297,8 +306,7 @@ void ReportEngine::drawBand(const Band &band, double top, double left, bool forL
         // Templates are laid out from the left: a value in a right-to-left
         // script keeps its own order but does not turn the line around.
         painter.setLayoutDirection(Qt::LeftToRight);
-        const QRectF area(mm(left + item.x), mm(top + item.y), mm(std::max(1.0, right - left - item.x)),
-                          mm(std::max(1.0, band.height - item.y)));
+        const QRectF area(mm(left + item.x), mm(top + item.y), mm(boxWidth), mm(boxHeight));
         painter.drawText(area, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
     }
 }
@@ -320,8 +328,16 @@ void ReportEngine::endPage()
 {
     Job &job = *m_job;
     const ReportTemplate &report = job.report;
-    if (const Band *footer = report.band(BandKind::Footer))
+    if (const Band *footer = report.band(BandKind::Footer)) {
+        // A label page ends when the next label comes, with that label's
+        // variables defined: the footer shows those of the page's last one.
+        const bool labels = job.labelSlot > 0;
+        if (labels)
+            m_variables.swap(job.lastLabel);
         drawBand(*footer, report.pageHeight - report.marginBottom - footer->height, report.marginLeft, false);
+        if (labels)
+            m_variables.swap(job.lastLabel);
+    }
     job.pageOpen = false;
 }
 
@@ -364,6 +380,7 @@ int ReportEngine::print()
     const int column = job.labelSlot % across;
     drawBand(*label, job.cursor + row * label->height, report.marginLeft + column * width, false);
     ++job.labelSlot;
+    job.lastLabel = m_variables;
     return kOk;
 }
 

@@ -1,5 +1,7 @@
 #include "templateeditor.h"
 
+#include "platform/rtf/codepage.h"
+
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QHBoxLayout>
@@ -71,7 +73,7 @@ bool TemplateEditor::load(const QString &path, int projectType, const QStringLis
         showError(tr("%1 cannot be read: %2").arg(path, file.errorString()));
         return false;
     }
-    setText(QString::fromUtf8(file.readAll()));
+    setText(platform::rtf::decodeTextFile(file.readAll()));
     m_status->clear();
     return true;
 }

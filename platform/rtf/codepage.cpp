@@ -1,6 +1,7 @@
 #include "codepage.h"
 
 #include <QHash>
+#include <QStringDecoder>
 #include <QTextCodec>
 
 #include <utility>
@@ -60,6 +61,18 @@ QString decodeCodePage(const QByteArray &bytes, int codePage)
     if (!codec)
         codec = codecOf(kDefaultCodePage);
     return codec ? codec->toUnicode(bytes) : QString::fromLatin1(bytes);
+}
+
+QString decodeTextFile(const QByteArray &bytes)
+{
+    QByteArray data = bytes;
+    if (data.startsWith("\xEF\xBB\xBF"))
+        data.remove(0, 3);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(data);
+    if (!utf8.hasError())
+        return text;
+    return decodeCodePage(data, kDefaultCodePage);
 }
 
 int windows1252Byte(char16_t character)

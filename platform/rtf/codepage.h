@@ -18,6 +18,9 @@ bool isKnownCodePage(int codePage);
 // The bytes decoded in the code page; an unknown code page decodes as
 // Windows-1252.
 QString decodeCodePage(const QByteArray &bytes, int codePage);
+// A text file: UTF-8 when it is valid UTF-8 (a byte-order mark dropped),
+// else Windows-1252, as files from Windows installations are.
+QString decodeTextFile(const QByteArray &bytes);
 // The Windows-1252 byte of a character, or -1 when it has none. ASCII
 // characters give themselves.
 int windows1252Byte(char16_t character);

@@ -170,6 +170,73 @@ TEST_F(ReportEngineTest, LabelsThatFitExactlyAllGoOnTheSheet)
     }
 }
 
+// A label sheet ends when the label for the next sheet comes: its footer
+// still shows the values of the sheet's own last label.
+TEST_F(ReportEngineTest, ALabelSheetsFooterShowsItsOwnLastLabel)
+{
+    const QString path = writeTemplate("two.lbl", "PAGE 100 60\nMARGINS 5 5 5 5\nBAND LABEL 20\n"
+                                                  "TEXT 0 0 \"label {NR}\"\nBAND FOOTER 10\nTEXT 0 0 \"last {NR}\"\n");
+    engine.setPrintFile(dir.file("two.pdf"));
+    ASSERT_EQ(engine.printStart(kProjectLabel, path, kPrintToPrinter, QString()), kOk);
+    for (int i = 1; i <= 3; ++i) {
+        engine.defineVariable("NR", QString::number(i));
+        ASSERT_EQ(engine.print(), kOk);
+    }
+    ASSERT_EQ(engine.printEnd(), kOk);
+    const QStringList pages = pdfPages(dir.file("two.pdf"));
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_TRUE(pages.at(0).contains("label 2") && pages.at(0).contains("last 2")) << pages.at(0).toStdString();
+    EXPECT_TRUE(pages.at(1).contains("label 3") && pages.at(1).contains("last 3")) << pages.at(1).toStdString();
+}
+
+// A text placed on or past its band's bottom or right edge has no room in
+// its band: it is not drawn over the next line or the label beside.
+TEST_F(ReportEngineTest, TextsPastTheirBandsEdgeAreNotDrawn)
+{
+    const struct {
+        int projectType;
+        const char *name;
+        const char *band;
+    } cases[] = {
+        {kProjectList, "below.lst", "BAND LINE 6\nTEXT 0 0 \"in\"\nTEXT 0 6 \"out\"\nTEXT 0 8 \"out\"\n"},
+        {kProjectLabel, "beside.lbl", "BAND LABEL 20 40\nTEXT 0 0 \"in\"\nTEXT 40 0 \"out\"\nTEXT 45 0 \"out\"\n"},
+        {kProjectList, "right.lst", "BAND HEADER 6\nTEXT 80 0 \"out\"\nBAND LINE 6\nTEXT 0 0 \"in\"\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.band);
+        const QString path = writeTemplate(c.name, QByteArray("PAGE 100 60\nMARGINS 10 10 10 10\n") + c.band);
+        engine.setPrintFile(dir.file("edge.pdf"));
+        ASSERT_EQ(engine.printStart(c.projectType, path, kPrintToPrinter, QString()), kOk);
+        for (int i = 0; i < 2; ++i)
+            ASSERT_EQ(c.projectType == kProjectList ? engine.printFields() : engine.print(), kOk);
+        ASSERT_EQ(engine.printEnd(), kOk);
+        const QString text = pdfText(dir.file("edge.pdf"));
+        EXPECT_EQ(text.count("in"), 2) << text.toStdString();
+        EXPECT_FALSE(text.contains("out")) << text.toStdString();
+    }
+}
+
+// Templates from Windows installations are Windows-1252 or carry a
+// byte-order mark; both print their texts as written.
+TEST_F(ReportEngineTest, TemplatesFromWindowsReadAsWritten)
+{
+    const QByteArray cases[] = {
+        "BAND LINE 10\nTEXT 0 0 \"Stra\xdf\x65 {NR}\"\n",                 // Windows-1252
+        "\xEF\xBB\xBF" "BAND LINE 10\nTEXT 0 0 \"Stra\xc3\x9f\x65 {NR}\"\n",  // UTF-8 with a mark
+    };
+    for (const QByteArray &bytes : cases) {
+        SCOPED_TRACE(bytes.toHex().toStdString());
+        const QString path = writeTemplate("win.lst", bytes);
+        engine.setPrintFile(dir.file("win.pdf"));
+        ASSERT_EQ(engine.printStart(kProjectList, path, kPrintToPrinter, QString()), kOk);
+        engine.defineField("NR", "7");
+        ASSERT_EQ(engine.printFields(), kOk);
+        ASSERT_EQ(engine.printEnd(), kOk);
+        const QString text = pdfText(dir.file("win.pdf"));
+        EXPECT_TRUE(text.contains(QString::fromUtf8("Stra\xc3\x9f\x65 7"))) << text.toStdString();
+    }
+}
+
 // A value in a right-to-left script at the start of a text keeps the
 // template's own texts where the template puts them.
 TEST_F(ReportEngineTest, RightToLeftValuesDoNotTurnTheLineAround)
@@ -429,6 +496,13 @@ TEST_F(ReportDesignTest, LabelsListVariablesOnlySortedWithThePredefinedOnes)
     EXPECT_TRUE(text.contains("BAND LABEL"));
     // Nothing saved: no file.
     EXPECT_FALSE(QFile::exists(dir.file("a.lbl")));
+}
+
+TEST_F(ReportDesignTest, AWindows1252TemplateOpensAsWritten)
+{
+    const QString path = writeTemplate("win.lst", "BAND LINE 10\nTEXT 0 0 \"Stra\xdf\x65\"\n");
+    EXPECT_EQ(engine.design(kProjectList, nullptr, "Design Label", path), kOk);
+    EXPECT_EQ(text, QString::fromUtf8("BAND LINE 10\nTEXT 0 0 \"Stra\xc3\x9f\x65\"\n"));
 }
 
 TEST_F(ReportDesignTest, AnInvalidTextIsNotSaved)
