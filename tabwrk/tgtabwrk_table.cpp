@@ -400,10 +400,6 @@ void TGTabwrk::TblRecord_delete()
         return;  // No
     DBBGrid1->SetReadOnly(false);
     TblRecord_edit();
-    // A delete of a row not yet posted only discards it: no stored row goes.
-    GDataSource *source = GDRW1->ChannelDataSource(m_editChannel);
-    const bool pending = source && source->DataSet() &&
-                         source->DataSet()->state() == platform::db::DataSet::State::Insert;
     const bool deleted = runSearch(seAct00, 4, 1, 1, 1);
     // The grid follows the cursor only: after the last row went, the cursor
     // stands on a row the grid still holds, and the gone row would stay
@@ -413,12 +409,7 @@ void TGTabwrk::TblRecord_delete()
     else if (DBBGrid1->DataModel())
         DBBGrid1->DataModel()->Resync();
     // A delete the database refused is not reported as done.
-    if (deleted && pending)
-        MsgToBar(GMessageBar1,
-                 InLanguage(QStringLiteral("Die neue Zeile wurde verworfen."),
-                            QStringLiteral("The new row was discarded.")),
-                 0, msNachricht);
-    else if (deleted)
+    if (deleted)
         MsgToBar(GMessageBar1, QString(), 15, msNachricht);
     else
         MsgToBar(GMessageBar1, G_DB_ERRTEXT, 0, msWarnung);

@@ -14,6 +14,9 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <functional>
+#include <vector>
+
 namespace {
 
 using TabwrkNewRow = TabwrkFixture;
@@ -189,9 +192,8 @@ TEST_F(TabwrkNewRowOnCode, DeleteDiscardsTheNewRowAndNoStoredOne)
     EXPECT_EQ(rows(), 1);
     ASSERT_EQ(w.Grid()->DataModel()->rowCount(), 1);
     EXPECT_EQ(cell(w, 0, "funktion"), "eins");
-    const QString bar = w.MessageBar()->MessagePanel()->text();
-    EXPECT_FALSE(bar.contains("gelöscht")) << bar.toStdString();
-    EXPECT_TRUE(bar.contains("verworfen")) << bar.toStdString();
+    // The bar says the record went, as for any delete: the new record did.
+    EXPECT_TRUE(w.MessageBar()->MessagePanel()->text().contains("gelöscht"));
 
     // A stored row still goes with its message.
     answers = {0};
@@ -252,6 +254,51 @@ TEST_F(TabwrkNewRow, ANewRowInATableWithoutAKeyIsCompletedInTheGrid)
                     kAlias),
               1);
     EXPECT_EQ(w.Grid()->DataModel()->rowCount(), 2);
+}
+
+// Whatever ends or keeps the row a refused post left open, the grid shows
+// the stored rows and the new row only while the data set still holds it.
+TEST_F(TabwrkNewRowOnCode, TheGridFollowsEveryWayOutOfTheNewRow)
+{
+    const std::vector<std::pair<const char *, std::function<void(TGTabwrk &)>>> ways = {
+        {"seek", [](TGTabwrk &w) { w.GEDSetCursor(QStringLiteral("AB001;X")); }},
+        {"create again", [](TGTabwrk &w) { w.GSoftkey1SoftKeyPress(5); }},
+        {"first page", [](TGTabwrk &w) { w.InitFirstPage(); }},
+        {"save", [](TGTabwrk &w) { w.TBLRecordSave(); }},
+    };
+    for (const auto &[name, way] : ways) {
+        SCOPED_TRACE(name);
+        platform::db::Connection::openAlias(kAlias)->exec(QStringLiteral("DELETE FROM \"atab000\""));
+        TGTabwrk &w = createOnOneRow();
+        ASSERT_EQ(editDataSet(w)->state(), State::Insert);
+        way(w);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        const int stored = rows();
+        const bool open = editDataSet(w)->state() == State::Insert;
+        EXPECT_EQ(w.Grid()->DataModel()->rowCount(), stored + (open ? 1 : 0)) << "open " << open;
+        window.reset();
+    }
+}
+
+// Enter in the cell's editor, and the window goes before the post it asked
+// for: the window's end posts the row with the text typed, and the post
+// asked for never runs on the window gone.
+TEST_F(TabwrkNewRowOnCode, EnterAndTheWindowGoneBeforeItsPost)
+{
+    TGTabwrk &w = createOnOneRow();
+    GDBGrid *grid = w.Grid();
+    const QModelIndex index = grid->model()->index(1, columnOf(w, "lfdnr"));
+    grid->setCurrentIndex(index);
+    grid->edit(index);
+    auto *editor = grid->viewport()->findChild<QLineEdit *>();
+    ASSERT_NE(editor, nullptr);
+    editor->setText("5");
+    QTest::keyClick(editor, Qt::Key_Return);
+    window.reset();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rows(), 2);
+    EXPECT_EQ(rows(QStringLiteral("\"lfdnr\" = 5")), 1);
 }
 
 }  // namespace
