@@ -394,6 +394,25 @@ TEST_F(Selector, ADroppedItemKeepsClearOfAnotherSectionOfTheSet)
     EXPECT_EQ(rows[2][1].toString(), "MNXITEM");
 }
 
+// The rows of another user group in a set of the same name are theirs: they
+// neither move the new item's number nor are written over.
+TEST_F(Selector, ADroppedItemIsNumberedWithinTheAdministratorsRowsOnly)
+{
+    appl->exec(QStringLiteral("INSERT INTO gmnx001 (username, verwend, master, lfdnr, slave, inival, inityp, referenz)"
+                              " VALUES ('ZGRUPPE', 'ALLIN', '900001', 40, 'MNXITEM', 'MNXNAME=FREMD', 'MNXITEM', 'FREMD'),"
+                              " ('ZGRUPPE', 'ALLIN', '900001', 200, 'NOTIZ', 'TEXT=bleibt', 'NOTIZ', '')"));
+    start();
+    nameDroppedItems(QStringLiteral("Neu"), QStringLiteral("NEU"));
+    window->AddDroppedFile(installation->file(QStringLiteral("lib/genere.ggg")));
+    const auto rows = appl->selectAll(QStringLiteral("SELECT username, lfdnr, inival FROM gmnx001 "
+                                                     "WHERE master = '900001' ORDER BY username, lfdnr"));
+    ASSERT_EQ(rows.size(), 4);
+    EXPECT_EQ(rows[1][0].toString(), "ADMIN");
+    EXPECT_EQ(rows[1][1].toInt(), 40);
+    EXPECT_EQ(rows[2][2].toString(), "MNXNAME=FREMD");
+    EXPECT_EQ(rows[3][2].toString(), "TEXT=bleibt");
+}
+
 // Another selector adds an item while this one waits for the database: the
 // new item takes the number after that one's, and both items stay.
 TEST_F(Selector, ItemsDroppedOnTwoSelectorsAtOnceGetTheirOwnNumbers)

@@ -265,6 +265,8 @@ TEST_F(TabwrkNewRowOnCode, TheGridFollowsEveryWayOutOfTheNewRow)
         {"create again", [](TGTabwrk &w) { w.GSoftkey1SoftKeyPress(5); }},
         {"first page", [](TGTabwrk &w) { w.InitFirstPage(); }},
         {"save", [](TGTabwrk &w) { w.TBLRecordSave(); }},
+        {"grid height", [](TGTabwrk &w) { w.GSoftkey1SoftKeyPress(9); }},
+        {"reload", [](TGTabwrk &w) { w.GSoftkey1SoftKeyPress(31); }},
     };
     for (const auto &[name, way] : ways) {
         SCOPED_TRACE(name);
