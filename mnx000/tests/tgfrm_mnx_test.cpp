@@ -679,6 +679,42 @@ TEST_F(Selector, TheListHelpShowsEveryItemAsARow)
     EXPECT_EQ(window->Ipr()->text().toStdString(), "ABMELDEN");
 }
 
+// An installation may lay out the list of the call-name field: whether or
+// not its columns match the item lines, every item is a row and nothing else
+// is.
+TEST_F(Selector, TheListHelpShowsTheItemsAloneUnderAConfiguredLayout)
+{
+    sys->exec(QStringLiteral("INSERT INTO gadm000 (username, verwend, master, lfdnr, slave, inival) VALUES "
+                             "('ADMIN', '000001', 'IPCALLNAME', 30, 'HELP', 'VERWEND=HLP01\r\nMASTER=MNX\r\nSLAVE=CALL'),"
+                             "('ADMIN', 'HLP01', 'MNX', 10, 'CALL', 'LISTTYPE=CALLLIST')"));
+    sys->exec(QStringLiteral("UPDATE gadm000 SET inityp = 'HLPFIELDLIST' WHERE verwend = 'HLP01'"));
+    for (const int columns : {0, 3, 4}) {
+        SCOPED_TRACE(columns);
+        sys->exec(QStringLiteral("DELETE FROM gadm000 WHERE master = 'CALLLIST'"));
+        for (int c = 0; c < columns; ++c)
+            sys->exec(QStringLiteral("INSERT INTO gadm000 (username, verwend, master, lfdnr, slave, inival) VALUES "
+                                     "('ADMIN', '000000', 'CALLLIST', ?, 'COLUMNFIELD', 'WIDTH=10')"),
+                      {10 * (c + 1)});
+        start();
+        QStringList firsts;
+        const GHLPViewRunner before = SetHlpViewRunner([&](GHLPView &view) {
+            const GDataGrid *grid = view.ListGrid();
+            for (int row = 1; row < grid->RowCount(); ++row)
+                firsts << grid->Cells(0, row);
+            view.ListGrid()->SetRow(1);
+            view.Command(GHLPView::kCmdExecute);
+        });
+        window->SFK_MNXSoftKeyPress(1);
+        SetHlpViewRunner(before);
+        QStringList items;
+        for (const QString &line : window->EDTI_CallName()->HlpData().HlpList)
+            items << line.section(QStringLiteral("%%"), 0, 0);
+        EXPECT_EQ(firsts.join(',').toStdString(), items.join(',').toStdString());
+        EXPECT_EQ(window->Ipr()->text().toStdString(), items.value(0).toStdString());
+        window.reset();
+    }
+}
+
 // The restore key brings a minimised selector back; a screen without a
 // desktop-wide key service gives none, and the selector starts all the same.
 TEST_F(Selector, TheRestoreKeyBringsTheMinimisedWindowBack)
