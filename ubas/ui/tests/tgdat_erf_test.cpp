@@ -126,6 +126,7 @@ TEST_F(DataEntryWindow, NextAndPreviousGoFromTheRecordShown)
 
 // Next and previous beside a typed key that is not stored: the row after
 // it and the row before it, or the end of the range where there is none.
+// The number table holds a row past the end of the range.
 enum class KeyLayout { Number, TwoNumbers, Text, Date };
 
 struct BesideCase {
@@ -180,7 +181,7 @@ protected:
     {
         static const Layout layouts[] = {
             {"nummern", "\"nr\" INTEGER NOT NULL, \"text\" VARCHAR(30), PRIMARY KEY (\"nr\")",
-             "(10, 'a'), (20, 'b'), (30, 'c')", {{"NR", "NUM8"}, {"TEXT", "TXT30"}}, 1},
+             "(10, 'a'), (20, 'b'), (30, 'c'), (100000000, 'outside')", {{"NR", "NUM8"}, {"TEXT", "TXT30"}}, 1},
             {"auftrag",
              "\"kdnr\" INTEGER NOT NULL, \"pos\" INTEGER NOT NULL, \"text\" VARCHAR(30), "
              "PRIMARY KEY (\"kdnr\", \"pos\")",
@@ -228,8 +229,8 @@ INSTANTIATE_TEST_SUITE_P(
         BesideCase{"number between, previous", KeyLayout::Number, {"15"}, 6, {"10"}, 0},
         BesideCase{"number before the first, next", KeyLayout::Number, {"5"}, 5, {"10"}, 0},
         BesideCase{"number before the first, previous", KeyLayout::Number, {"5"}, 6, {"5"}, 16},
-        BesideCase{"number after the last, next", KeyLayout::Number, {"35"}, 5, {"35"}, 17},
-        BesideCase{"number after the last, previous", KeyLayout::Number, {"35"}, 6, {"30"}, 0},
+        BesideCase{"number after the last in the range, next", KeyLayout::Number, {"35"}, 5, {"35"}, 17},
+        BesideCase{"number after the last in the range, previous", KeyLayout::Number, {"35"}, 6, {"30"}, 0},
         BesideCase{"two fields between, next", KeyLayout::TwoNumbers, {"1", "2"}, 5, {"1", "3"}, 0},
         BesideCase{"two fields between, previous", KeyLayout::TwoNumbers, {"1", "2"}, 6, {"1", "1"}, 0},
         BesideCase{"two fields after a first value, next", KeyLayout::TwoNumbers, {"1", "9"}, 5, {"2", "1"}, 0},
