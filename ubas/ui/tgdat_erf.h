@@ -206,7 +206,10 @@ private:
     void SetRangeMarks();
     void SetRangeReader();
     void Navigate(int direction);
-    void ReadInRange(int direction);
+    // Reads in the direction; with step false the row the table stands on.
+    void ReadInRange(int direction, bool step = true);
+    // Next or previous beside a new key that is not stored.
+    void readBesideNewKey(int direction);
     void FindRecordByKey();
     // Positions the table on the key on screen: true when the record now
     // current has that key; none when there is nothing to look up by.

@@ -147,17 +147,52 @@ void TGDAT_ERF::Navigate(int direction)
     // another row: the neighbour that the lookup of a key just stored as a
     // new record found, or the row past the end of the range that the last
     // step read.
-    if ((direction == 2 || direction == 5) && m_reader->RecNo != 0 && !m_newRecord && !m_keyChanged &&
-        tableOpen() && !recordHasShownKey())
+    const bool step = direction == 2 || direction == 5;
+    if (step && m_reader->RecNo != 0 && !m_newRecord && !m_keyChanged && tableOpen() && !recordHasShownKey())
         seekShownKey();
-    ReadInRange(direction);
+    if (step && m_newRecord && !m_keyChanged && tableOpen())
+        readBesideNewKey(direction);
+    else
+        ReadInRange(direction);
     if (direction == 1 || direction == 6) {
         m_softkey->SetLevel(0);
         m_softkey->SetSoftkeys(m_softkey->SoftAct());
     }
 }
 
-void TGDAT_ERF::ReadInRange(int direction)
+// The lookup of a key that is not stored leaves the table on the first row
+// after it, or on the last row with the end flag set when every row is
+// before it. Next shows the row after the key, previous the row before it.
+void TGDAT_ERF::readBesideNewKey(int direction)
+{
+    if (m_reader->RecNo == 0)
+        m_reader->ReadNextInRange();  // the range starts before the lookup
+    platform::db::TableCursor *table = m_drw->ChannelTable(SourceChannel(seAct00));
+    const std::optional<bool> found = seekShownKey();
+    const bool rowAfter = !table->isEmpty() && !table->eof();
+    // A key stored meanwhile is stepped from; previous from the row after
+    // the key and next from the last row before it step as always.
+    if (!found || *found || table->isEmpty() || rowAfter == (direction == 5)) {
+        ReadInRange(direction);
+        return;
+    }
+    if (!rowAfter) {
+        // Found again by its own key, the last row stands without the end
+        // flag and is read in place.
+        const platform::db::TableDef &def = table->definition();
+        QVariantList key;
+        if (table->index() < def.indexes.size())
+            for (const QString &field : def.indexes.at(table->index()).fields)
+                key.append(table->value(field));
+        if (key.isEmpty() || !table->findKey(key)) {
+            ReadInRange(direction);
+            return;
+        }
+    }
+    ReadInRange(direction, false);
+}
+
+void TGDAT_ERF::ReadInRange(int direction, bool step)
 {
     if (!tableOpen())
         return;
@@ -170,7 +205,7 @@ void TGDAT_ERF::ReadInRange(int direction)
             m_reader->ReadNextInRange();
         }
     } else {
-        m_reader->Search.Dir = direction;
+        m_reader->Search.Dir = step ? direction : 0;  // 0 moves nowhere
         m_reader->ReadNextInRange();
     }
     const bool end = m_reader->Ende == 5;

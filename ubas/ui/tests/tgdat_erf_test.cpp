@@ -124,6 +124,130 @@ TEST_F(DataEntryWindow, NextAndPreviousGoFromTheRecordShown)
     EXPECT_EQ(caption(window->KeyList(), 0), "2");
 }
 
+// Next and previous beside a typed key that is not stored: the row after
+// it and the row before it, or the end of the range where there is none.
+// The number table holds a row past the end of the range.
+enum class KeyLayout { Number, TwoNumbers, Text, Date };
+
+struct BesideCase {
+    const char *what;
+    KeyLayout layout;
+    QStringList typed;  // one text per key field; dates as yyyy-MM-dd
+    int command;        // 5 next, 6 previous
+    QStringList shown;  // the key after the step; dates as yyyy-MM-dd
+    int message;        // of the end of the range, or 0
+};
+
+void PrintTo(const BesideCase &c, std::ostream *os)
+{
+    *os << c.what;
+}
+
+class BesideANewKey : public DataEntryWindow, public ::testing::WithParamInterface<BesideCase> {
+protected:
+    // A data form over a table of its own; its leading fields are the key.
+    std::unique_ptr<TGDAT_ERF> ownTableForm(const QString &table, const QList<std::pair<QString, QString>> &fields,
+                                            int keys)
+    {
+        const QString name = table.toUpper();
+        const QString indexKey = name.leftJustified(20, QLatin1Char(' ')) + QStringLiteral("-000");
+        addFields(name, fields);
+        QStringList names;
+        for (int i = 0; i < fields.size(); ++i) {
+            if (i < keys)
+                addCode("PTB14", indexKey, i + 1, dataentrytest::columns({{22, fields.at(i).first}}));
+            names.append(fields.at(i).first.toLower());
+        }
+        addCode("PG001", QStringLiteral("ZDT") + name, 0, name + QStringLiteral("F"));
+        addCode("PP005", name + QStringLiteral("F"), 0, QStringLiteral("D ") + name + QStringLiteral("S"));
+        addCode("PT002", name + QStringLiteral("S"), 1, table);
+        addFormFields(name + QStringLiteral("S"), table, names);
+        auto window = std::make_unique<TGDAT_ERF>(QStringList{"ZDT", name});
+        window->FormActivate();
+        return window;
+    }
+
+    // The table of each key layout with its rows, its fields and how many
+    // of them are the key.
+    struct Layout {
+        const char *table;
+        const char *columns;
+        const char *rows;
+        QList<std::pair<QString, QString>> fields;
+        int keys;
+    };
+
+    std::unique_ptr<TGDAT_ERF> form(KeyLayout layout)
+    {
+        static const Layout layouts[] = {
+            {"nummern", "\"nr\" INTEGER NOT NULL, \"text\" VARCHAR(30), PRIMARY KEY (\"nr\")",
+             "(10, 'a'), (20, 'b'), (30, 'c'), (100000000, 'outside')", {{"NR", "NUM8"}, {"TEXT", "TXT30"}}, 1},
+            {"auftrag",
+             "\"kdnr\" INTEGER NOT NULL, \"pos\" INTEGER NOT NULL, \"text\" VARCHAR(30), "
+             "PRIMARY KEY (\"kdnr\", \"pos\")",
+             "(1, 1, 'a'), (1, 3, 'b'), (2, 1, 'c')", {{"KDNR", "NUM8"}, {"POS", "NUM8"}, {"TEXT", "TXT30"}}, 2},
+            {"orte", "\"ort\" VARCHAR(30) NOT NULL, \"text\" VARCHAR(30), PRIMARY KEY (\"ort\")",
+             "('Bern', 'a'), ('Chur', 'b')", {{"ORT", "TXT30"}, {"TEXT", "TXT30"}}, 1},
+            {"termine", "\"datum\" DATE NOT NULL, \"text\" VARCHAR(30), PRIMARY KEY (\"datum\")",
+             "('2024-05-01', 'a'), ('2024-05-03', 'b')", {{"DATUM", "DAT10"}, {"TEXT", "TXT30"}}, 1},
+        };
+        const Layout &l = layouts[int(layout)];
+        const QString table = QLatin1String(l.table);
+        appl->exec(QStringLiteral("CREATE TABLE \"%1\" (%2) WITHOUT ROWID").arg(table, QLatin1String(l.columns)));
+        appl->exec(QStringLiteral("INSERT INTO \"%1\" VALUES %2").arg(table, QLatin1String(l.rows)));
+        return ownTableForm(table, l.fields, l.keys);
+    }
+
+    static QString asShown(KeyLayout layout, const QString &text)
+    {
+        return layout == KeyLayout::Date ? ValueToText(QDate::fromString(text, Qt::ISODate)) : text;
+    }
+};
+
+TEST_P(BesideANewKey, NextAndPreviousShowItsNeighbours)
+{
+    const BesideCase &c = GetParam();
+    auto window = form(c.layout);
+    ASSERT_EQ(window->KeyList()->EditList().Count(), c.typed.size()) << c.what;
+    window->SetDatsFieldsShow(datfsSpaced);
+    for (const QString &key : c.typed)
+        enter(*window, asShown(c.layout, key));
+    ASSERT_TRUE(window->NewRecord()) << c.what;
+    window->SoftKeyPress(c.command);
+    for (int i = 0; i < c.shown.size(); ++i)
+        EXPECT_EQ(caption(window->KeyList(), i), asShown(c.layout, c.shown.at(i))) << c.what;
+    if (c.message)
+        EXPECT_EQ(bar(*window), message(c.message)) << c.what;
+    else
+        EXPECT_FALSE(window->NewRecord()) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DataEntry, BesideANewKey,
+    ::testing::Values(
+        BesideCase{"number between, next", KeyLayout::Number, {"15"}, 5, {"20"}, 0},
+        BesideCase{"number between, previous", KeyLayout::Number, {"15"}, 6, {"10"}, 0},
+        BesideCase{"number before the first, next", KeyLayout::Number, {"5"}, 5, {"10"}, 0},
+        BesideCase{"number before the first, previous", KeyLayout::Number, {"5"}, 6, {"5"}, 16},
+        BesideCase{"number after the last in the range, next", KeyLayout::Number, {"35"}, 5, {"35"}, 17},
+        BesideCase{"number after the last in the range, previous", KeyLayout::Number, {"35"}, 6, {"30"}, 0},
+        BesideCase{"two fields between, next", KeyLayout::TwoNumbers, {"1", "2"}, 5, {"1", "3"}, 0},
+        BesideCase{"two fields between, previous", KeyLayout::TwoNumbers, {"1", "2"}, 6, {"1", "1"}, 0},
+        BesideCase{"two fields after a first value, next", KeyLayout::TwoNumbers, {"1", "9"}, 5, {"2", "1"}, 0},
+        BesideCase{"two fields after a first value, previous", KeyLayout::TwoNumbers, {"1", "9"}, 6, {"1", "3"}, 0},
+        BesideCase{"two fields after the last, next", KeyLayout::TwoNumbers, {"2", "2"}, 5, {"2", "2"}, 17},
+        BesideCase{"two fields after the last, previous", KeyLayout::TwoNumbers, {"2", "2"}, 6, {"2", "1"}, 0},
+        BesideCase{"text before the first, next", KeyLayout::Text, {"Basel"}, 5, {"Bern"}, 0},
+        BesideCase{"text before the first, previous", KeyLayout::Text, {"Basel"}, 6, {"Basel"}, 16},
+        BesideCase{"text between, next", KeyLayout::Text, {"Biel"}, 5, {"Chur"}, 0},
+        BesideCase{"text between, previous", KeyLayout::Text, {"Biel"}, 6, {"Bern"}, 0},
+        BesideCase{"text after the last, next", KeyLayout::Text, {"Davos"}, 5, {"Davos"}, 17},
+        BesideCase{"text after the last, previous", KeyLayout::Text, {"Davos"}, 6, {"Chur"}, 0},
+        BesideCase{"date between, next", KeyLayout::Date, {"2024-05-02"}, 5, {"2024-05-03"}, 0},
+        BesideCase{"date between, previous", KeyLayout::Date, {"2024-05-02"}, 6, {"2024-05-01"}, 0},
+        BesideCase{"date after the last, next", KeyLayout::Date, {"2024-05-04"}, 5, {"2024-05-04"}, 17},
+        BesideCase{"date after the last, previous", KeyLayout::Date, {"2024-05-04"}, 6, {"2024-05-03"}, 0}));
+
 TEST_F(DataEntryWindow, EnterOnTheKeyLooksTheRecordUpOnlyWhenTheKeyChanged)
 {
     auto window = customerForm();
