@@ -176,10 +176,7 @@ void GHLPView::showDocText(const QString &key, int number)
 
 void GHLPView::ListWithoutHeading()
 {
-    m_withoutHeading = true;
-    if (!m_hlpList || m_hlpList->HlpValList.Count() == 0)
-        return;
-    m_listGrid->SetColCount(int(m_hlpList->HlpValList.GetValue(0).toString().split(listSeparator()).size()));
+    m_listWithoutHeading = true;
 }
 
 QString GHLPView::listSeparator() const
@@ -207,7 +204,10 @@ void GHLPView::fillList()
             rows.append(m_hlpList->HlpValList.GetValue(i).toString().split(separator));
     }
     grid.SetFixedRows(0);
-    if (!m_withoutHeading && !rows.isEmpty() && rows.first().size() != grid.ColCount()) {
+    // Values without a heading line set the columns after the layout did.
+    if (m_listWithoutHeading && !rows.isEmpty())
+        grid.SetColCount(int(rows.first().size()));
+    if (!rows.isEmpty() && rows.first().size() != grid.ColCount()) {
         // The first entry is a heading line: it names the columns it adds.
         const int configured = grid.ColCount();
         const QStringList heading = rows.takeFirst();

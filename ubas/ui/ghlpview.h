@@ -102,9 +102,9 @@ public:
     QString HeadLineExtern;
 
     // For list values that carry no heading line, called before PrepareHelp:
-    // the first value stays a row instead of being taken for the headings,
-    // and unless the list has a column layout of its own, it offers one
-    // column per part of that value.
+    // the list offers one column per part of the first value, also over a
+    // column layout of another count (whose headings stay), so that value
+    // stays a row instead of being taken for the headings.
     void ListWithoutHeading();
     // Fills the view of the kind: documentation text or list.
     void PrepareHelp();
@@ -177,7 +177,7 @@ private:
     QVariant m_selectedValue;
     int m_return = 0;
     bool m_modal = false;
-    bool m_withoutHeading = false;
+    bool m_listWithoutHeading = false;
     bool m_finished = false;
     QString m_caption;
     QString m_searchText;

@@ -268,6 +268,19 @@ TEST_F(ReadTabTest, APrefixWithCharactersBeyondTheBmpTakesEveryArgumentItBegins)
     EXPECT_EQ(readAll(seSysTab, 1, "T9003", smiley, 0), QStringList{zFilled + "/1=filled"});
 }
 
+// The bound for every argument counts characters: an argument that is the
+// last character there is, as often as the argument field holds, is read too.
+TEST_F(ReadTabTest, AnEmptyStartArgumentReadsAnArgumentOfLastCharactersOnly)
+{
+    QString last;
+    for (int i = 0; i < 40; ++i)
+        last += QStringLiteral("\U0010FFFF");
+    add(*sys, "T9003", "a", 1, "v");
+    add(*sys, "T9003", last.left(42), 1, "v");
+    add(*sys, "T9003", last, 1, "v");
+    EXPECT_EQ(readAll(seSysTab, 0, "T9003", "", 0), (QStringList{"a/1=v", last.left(42) + "/1=v", last + "/1=v"}));
+}
+
 TEST_F(ReadTabTest, EachSourceReadsItsOwnCodeTable)
 {
     add(*sys, "T9002", "TAB", 10, "system");

@@ -488,6 +488,39 @@ TEST_F(HelpViewTextTest, InformationLineNamesTheDocument)
     EXPECT_EQ(view->MessageBar()->MessagePanel()->text(), view->InfoLine());
 }
 
+// Values without a heading line over an installation's column layout of
+// another count: every value stays a row to pick, the first one too.
+TEST_F(HelpViewTextTest, ListWithoutHeadingKeepsItsFirstValueOverAColumnLayout)
+{
+    sys->exec(QStringLiteral("INSERT INTO gadm000 (username, verwend, master, lfdnr, slave, inival) VALUES "
+                             "('ADMIN', '000000', 'NOHEAD', 10, 'COLUMNFIELD', 'WIDTH=5'), "
+                             "('ADMIN', '000000', 'NOHEAD', 20, 'COLUMNFIELD', 'WIDTH=5')"));
+    G_USERGRP = "ADMIN";
+    const QList<QStringList> cases = {{"A1%%Anna%%Bern", "B2%%Berta%%Chur"}, {"A1%%Anna%%Bern"}, {"A1"}, {}};
+    for (const QStringList &values : cases) {
+        SCOPED_TRACE(values.join('|').toStdString());
+        GHLPFldList list;
+        list.ListType = "NOHEAD";
+        for (const QString &value : values)
+            list.HlpValList.AddValue(value);
+        GHLPView listView(&owner);
+        listView.SetDRW(drw.get());
+        listView.SetHlpList(&list);
+        listView.SetHlpType(hlptList);
+        listView.ListWithoutHeading();
+        listView.PrepareHelp();
+        ASSERT_EQ(listView.ListGrid()->RowCount(), values.size() + 1);
+        for (int i = 0; i < values.size(); ++i)
+            EXPECT_EQ(listView.ListGrid()->Cells(0, i + 1), values.at(i).section("%%", 0, 0));
+        if (values.isEmpty())
+            continue;
+        EXPECT_EQ(listView.ListGrid()->ColCount(), values.first().split("%%").size());
+        listView.Command(GHLPView::kCmdEnter);
+        EXPECT_EQ(listView.Return(), 1);
+        EXPECT_EQ(listView.VA_SelectedValue().toString(), "A1");
+    }
+}
+
 }  // namespace
 
 namespace {
