@@ -158,6 +158,30 @@ int runTerminatedAtStart()
     return code;
 }
 
+// The session ends (SIGTERM) while the first of two message boxes of the
+// start-up is open, as when both configuration files are missing: the
+// second does not wait for an answer that can no longer come. A message
+// left open ends the program with 3 after a while.
+int runTerminatedBetweenMessages()
+{
+    static QByteArray program("runprogram_case");
+    static char *argv[] = {program.data(), nullptr};
+    const int code = RunProgram(1, argv, QStringLiteral("probe"), []() -> std::unique_ptr<QWidget> {
+        QTimer::singleShot(3000, [] {
+            print(QStringLiteral("still asking"));
+            std::_Exit(3);
+        });
+        QTimer::singleShot(0, [] { std::raise(SIGTERM); });
+        for (const char *text : {"first", "second"})
+            print(QString::fromLatin1(text) + QStringLiteral(" -> ") +
+                  QString::number(MessageBox(QString::fromLatin1(text), QString(), GMsgIcon::Error, gmbCancel,
+                                             gmbCancel)));
+        throw GAbort();
+    });
+    print(QStringLiteral("exit ") + QString::number(code));
+    return code;
+}
+
 // A message box that stays open a while, as one does until the user answers,
 // and notes whether it was still open when its time was up (7) or was closed
 // by the program's end (any other result of its loop).
@@ -185,6 +209,8 @@ public:
         std::_Exit(runTerminatedDuringInput());
     if (name == "terminate-at-start")
         std::_Exit(runTerminatedAtStart());
+    if (name == "terminate-between-messages")
+        std::_Exit(runTerminatedBetweenMessages());
     return false;  // a case that runs under the test program's own application
 }();
 
@@ -259,6 +285,16 @@ TEST(RunProgram, TheEndOfTheSessionDuringTheStartUpEndsTheProgram)
     EXPECT_EQ(result.lines, (QStringList{"dialog -> 0", "teardown", "exit 0"}))
         << result.lines.join(u'|').toStdString();
     EXPECT_EQ(result.exitCode, 0);
+}
+
+// A message box opened after the session ended closes as on its close box
+// instead of waiting, so the program ends.
+TEST(RunProgram, AMessageAfterTheEndOfTheSessionDoesNotWait)
+{
+    const CaseResult result = runCase(QStringLiteral("terminate-between-messages"));
+    EXPECT_EQ(result.lines, (QStringList{"first -> 2", "second -> 2", "exit 1"}))
+        << result.lines.join(u'|').toStdString();
+    EXPECT_EQ(result.exitCode, 1);
 }
 
 // Each missing configuration file has its message box to itself: the end of
