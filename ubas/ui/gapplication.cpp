@@ -6,6 +6,7 @@
 #include "guiservice.h"
 #include "ubasini.h"
 
+#include <QEvent>
 #include <QSocketNotifier>
 #include <QThread>
 #include <QWidget>
@@ -29,6 +30,25 @@ QStringList &programArguments()
 // user would: every window is closed (each stores or gives up its edits as
 // on its close box) and the loop ends, so the main window's teardown runs.
 int terminateSocket[2] = {-1, -1};
+
+// After the end of the session no answer can come: a window opened then (a
+// message box or dialog of the code still running) closes as on its close
+// box as soon as it is shown, instead of waiting, so the program can end.
+class CloseWhenShown : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            auto *widget = static_cast<QWidget *>(watched);
+            if (widget->isWindow())
+                QMetaObject::invokeMethod(widget, &QWidget::close, Qt::QueuedConnection);
+        }
+        return false;
+    }
+};
 volatile std::sig_atomic_t sessionEnding = 0;
 
 void noteTerminate(int)
@@ -47,6 +67,11 @@ void endOnTerminateSignal(QCoreApplication &app)
         char byte = 0;
         [[maybe_unused]] const ssize_t read = ::read(terminateSocket[0], &byte, 1);
         QApplication::closeAllWindows();
+        static bool filtering = false;
+        if (!filtering) {
+            qApp->installEventFilter(new CloseWhenShown(qApp));
+            filtering = true;
+        }
         QCoreApplication::quit();
     });
     struct sigaction action {};

@@ -1,7 +1,5 @@
 #include "gdesktopui.h"
 
-#include "gapplication.h"
-
 #include "platform/os/paths.h"
 
 #include <QApplication>
@@ -84,10 +82,6 @@ std::unique_ptr<QMessageBox> MessageBoxFor(const GUiRequest &request)
 int GDesktopUi::messageBox(const GUiRequest &request)
 {
     const std::unique_ptr<QMessageBox> box = MessageBoxFor(request);
-    // Once the session has ended no answer can come: the box closes as on
-    // its close box as soon as it is open, so the program can end.
-    if (SessionEnding())
-        QMetaObject::invokeMethod(box.get(), &QWidget::close, Qt::QueuedConnection);
     const int chosen = box->exec();
     const int result = fromQt(chosen);
     return result == gmbNone ? request.defaultButton : result;

@@ -160,7 +160,8 @@ int runTerminatedAtStart()
 
 // The session ends (SIGTERM) while the first of two message boxes of the
 // start-up is open, as when both configuration files are missing: the
-// second does not wait for an answer that can no longer come. A message
+// second, and a dialog after it, do not wait for an answer that can no
+// longer come. A message
 // left open ends the program with 3 after a while.
 int runTerminatedBetweenMessages()
 {
@@ -176,6 +177,8 @@ int runTerminatedBetweenMessages()
             print(QString::fromLatin1(text) + QStringLiteral(" -> ") +
                   QString::number(MessageBox(QString::fromLatin1(text), QString(), GMsgIcon::Error, gmbCancel,
                                              gmbCancel)));
+        QDialog dialog;
+        print(QStringLiteral("dialog -> ") + QString::number(dialog.exec()));
         throw GAbort();
     });
     print(QStringLiteral("exit ") + QString::number(code));
@@ -287,12 +290,12 @@ TEST(RunProgram, TheEndOfTheSessionDuringTheStartUpEndsTheProgram)
     EXPECT_EQ(result.exitCode, 0);
 }
 
-// A message box opened after the session ended closes as on its close box
-// instead of waiting, so the program ends.
+// A message box or dialog opened after the session ended closes as on its
+// close box instead of waiting, so the program ends.
 TEST(RunProgram, AMessageAfterTheEndOfTheSessionDoesNotWait)
 {
     const CaseResult result = runCase(QStringLiteral("terminate-between-messages"));
-    EXPECT_EQ(result.lines, (QStringList{"first -> 2", "second -> 2", "exit 1"}))
+    EXPECT_EQ(result.lines, (QStringList{"first -> 2", "second -> 2", "dialog -> 0", "exit 1"}))
         << result.lines.join(u'|').toStdString();
     EXPECT_EQ(result.exitCode, 1);
 }
