@@ -189,7 +189,11 @@ void TGDAT_ERF::readBesideNewKey(int direction)
             return;
         }
     }
-    ReadInRange(direction, false);
+    // A row outside the range where the walk comes from (a key typed before
+    // the range, or after it for previous) ends nothing: the walk steps on.
+    m_reader->Search.Dir = 0;
+    m_reader->ReadNextInRange();
+    ReadInRange(direction, m_reader->Ende == 5);
 }
 
 void TGDAT_ERF::ReadInRange(int direction, bool step)

@@ -248,6 +248,128 @@ INSTANTIATE_TEST_SUITE_P(
         BesideCase{"date after the last, next", KeyLayout::Date, {"2024-05-04"}, 5, {"2024-05-04"}, 17},
         BesideCase{"date after the last, previous", KeyLayout::Date, {"2024-05-04"}, 6, {"2024-05-03"}, 0}));
 
+// After the step beside a new key the record shown is the table's: its memo
+// and status, and the walk, first and last go on from it.
+TEST_F(DataEntryWindow, TheWalkGoesOnFromTheRecordBesideANewKey)
+{
+    appl->exec(QStringLiteral("DELETE FROM kunden WHERE kdnr = 2"));
+    auto window = customerForm();
+    enter(*window, QStringLiteral("2"));
+    ASSERT_TRUE(window->NewRecord());
+    window->SoftKeyPress(5);
+    EXPECT_EQ(caption(window->KeyList(), 0), "3");
+    EXPECT_EQ(window->MemoEditor()->toPlainText(), "Notiz Clara");
+    EXPECT_EQ(window->Status(TGDAT_ERF::stStatus)->Caption(), "Änderung");
+    window->SoftKeyPress(5);
+    EXPECT_EQ(caption(window->KeyList(), 0), "3");
+    EXPECT_EQ(bar(*window), message(17));
+    window->SoftKeyPress(6);
+    EXPECT_EQ(caption(window->KeyList(), 0), "1");
+    EXPECT_EQ(window->MemoEditor()->toPlainText(), "Notiz Anna");
+
+    // After the last record: next ends the range and keeps the new key,
+    // previous then shows the last record, and the walk goes back from it.
+    window->SoftKeyPress(4);  // back to the key
+    enter(*window, QStringLiteral("5"));
+    ASSERT_TRUE(window->NewRecord());
+    window->SoftKeyPress(5);
+    EXPECT_EQ(caption(window->KeyList(), 0), "5");
+    EXPECT_EQ(bar(*window), message(17));
+    EXPECT_TRUE(window->NewRecord());
+    window->SoftKeyPress(6);
+    EXPECT_EQ(caption(window->KeyList(), 0), "3");
+    EXPECT_EQ(window->MemoEditor()->toPlainText(), "Notiz Clara");
+    window->SoftKeyPress(6);
+    EXPECT_EQ(caption(window->KeyList(), 0), "1");
+    window->SoftKeyPress(6);
+    EXPECT_EQ(bar(*window), message(16));
+
+    // Before the first record: previous ends the range, next shows the
+    // first record; last and first afterwards.
+    window->SoftKeyPress(4);  // back to the key
+    enter(*window, QStringLiteral("0"));
+    ASSERT_TRUE(window->NewRecord());
+    window->SoftKeyPress(6);
+    EXPECT_EQ(caption(window->KeyList(), 0), "0");
+    EXPECT_EQ(bar(*window), message(16));
+    window->SoftKeyPress(5);
+    EXPECT_EQ(caption(window->KeyList(), 0), "1");
+    window->SoftKeyPress(18);
+    EXPECT_EQ(caption(window->KeyList(), 0), "3");
+    window->SoftKeyPress(17);
+    EXPECT_EQ(caption(window->KeyList(), 0), "1");
+}
+
+// A new key with its data typed is stored before the step, which then goes
+// on from the stored record.
+TEST_F(DataEntryWindow, ANewKeyWithDataIsStoredBeforeTheStepBesideIt)
+{
+    appl->exec(QStringLiteral("DELETE FROM kunden WHERE kdnr = 2"));
+    auto window = customerForm();
+    enter(*window, QStringLiteral("2"));
+    enter(*window, QStringLiteral("Neu"));
+    window->SoftKeyPress(6);
+    EXPECT_EQ(caption(window->KeyList(), 0), "1");
+    window->SoftKeyPress(5);
+    EXPECT_EQ(caption(window->KeyList(), 0), "2");
+    EXPECT_EQ(caption(window->DataList(), 0), "Neu");
+}
+
+// Rows outside the range on the side the walk comes from: next from a key
+// typed before the range and previous from one after it step over them;
+// away from the range the walk ends.
+TEST_F(DataEntryWindow, BesideANewKeyOutsideTheRangeTheWalkStepsIntoIt)
+{
+    appl->exec(QStringLiteral("INSERT INTO kunden (kdnr, name) VALUES (-10, 'below'), (100000000, 'above')"));
+    auto window = customerForm();
+    ASSERT_EQ(caption(window->KeyList(), 0), "1");
+    struct Case {
+        const char *typed;
+        int command;
+        const char *shown;
+        int message;  // of the end of the range, or 0
+    };
+    for (const Case &c : {Case{"-5", 5, "1", 0}, Case{"-20", 5, "1", 0}, Case{"200000000", 6, "3", 0},
+                          Case{"99999999", 6, "3", 0}, Case{"-20", 6, "-20", 16},
+                          Case{"200000000", 5, "200000000", 17}}) {
+        if (window->CurrentList() != TGDAT_ERF::kKeyListId)
+            window->SoftKeyPress(4);  // back to the key
+        enter(*window, QLatin1String(c.typed));
+        ASSERT_TRUE(window->NewRecord()) << c.typed;
+        window->SoftKeyPress(c.command);
+        EXPECT_EQ(caption(window->KeyList(), 0), c.shown) << c.typed;
+        if (c.message) {
+            EXPECT_EQ(bar(*window), message(c.message)) << c.typed;
+        }
+    }
+}
+
+// An empty table and a table of one row beside a new key.
+TEST_F(DataEntryWindow, BesideANewKeyInAnEmptyTableAndInATableOfOneRow)
+{
+    appl->exec(QStringLiteral("DELETE FROM kunden"));
+    auto window = customerForm();
+    enter(*window, QStringLiteral("5"));
+    ASSERT_TRUE(window->NewRecord());
+    window->SoftKeyPress(5);
+    EXPECT_EQ(bar(*window), message(17));
+    window->SoftKeyPress(6);
+    EXPECT_EQ(bar(*window), message(16));
+    EXPECT_EQ(caption(window->KeyList(), 0), "5");
+    appl->exec(QStringLiteral("INSERT INTO kunden (kdnr, name) VALUES (3, 'one')"));
+    window->SoftKeyPress(6);
+    EXPECT_EQ(caption(window->KeyList(), 0), "3");
+    window->SoftKeyPress(6);
+    EXPECT_EQ(bar(*window), message(16));
+    window->SoftKeyPress(4);  // back to the key
+    enter(*window, QStringLiteral("1"));
+    ASSERT_TRUE(window->NewRecord());
+    window->SoftKeyPress(6);
+    EXPECT_EQ(bar(*window), message(16));
+    window->SoftKeyPress(5);
+    EXPECT_EQ(caption(window->KeyList(), 0), "3");
+}
+
 TEST_F(DataEntryWindow, EnterOnTheKeyLooksTheRecordUpOnlyWhenTheKeyChanged)
 {
     auto window = customerForm();
