@@ -66,12 +66,13 @@ void endOnTerminateSignal(QCoreApplication &app)
     QObject::connect(notifier, &QSocketNotifier::activated, &app, [] {
         char byte = 0;
         [[maybe_unused]] const ssize_t read = ::read(terminateSocket[0], &byte, 1);
-        QApplication::closeAllWindows();
+        // The filter goes in first: a close handler may ask something too.
         static bool filtering = false;
         if (!filtering) {
             qApp->installEventFilter(new CloseWhenShown(qApp));
             filtering = true;
         }
+        QApplication::closeAllWindows();
         QCoreApplication::quit();
     });
     struct sigaction action {};

@@ -79,6 +79,11 @@ protected:
     void closeEvent(QCloseEvent *event) override
     {
         print(QStringLiteral("close"));
+        // A close that asks something, as an editor with unsaved edits does.
+        if (qEnvironmentVariableIsSet("VOXA_ASK_ON_CLOSE"))
+            print(QStringLiteral("asked -> ") +
+                  QString::number(MessageBox(QStringLiteral("save?"), QString(), GMsgIcon::Question, gmbCancel,
+                                             gmbCancel)));
         QWidget::closeEvent(event);
     }
 };
@@ -265,6 +270,18 @@ TEST(RunProgram, TheEndOfTheSessionClosesTheWindowsAndTearsTheMainWindowDown)
 {
     const CaseResult result = runCase(QStringLiteral("terminate"));
     EXPECT_EQ(result.lines, (QStringList{"close", "dialog -> 0", "teardown", "exit 0"}))
+        << result.lines.join(u'|').toStdString();
+    EXPECT_EQ(result.exitCode, 0);
+}
+
+// A close that asks a question at the end of the session gets the close
+// box's answer at once instead of waiting for one that cannot come.
+TEST(RunProgram, AQuestionOfTheCloseAtTheEndOfTheSessionDoesNotWait)
+{
+    qputenv("VOXA_ASK_ON_CLOSE", "1");
+    const CaseResult result = runCase(QStringLiteral("terminate"));
+    qunsetenv("VOXA_ASK_ON_CLOSE");
+    EXPECT_EQ(result.lines, (QStringList{"close", "asked -> 2", "dialog -> 0", "teardown", "exit 0"}))
         << result.lines.join(u'|').toStdString();
     EXPECT_EQ(result.exitCode, 0);
 }
