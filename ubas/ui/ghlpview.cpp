@@ -179,11 +179,6 @@ void GHLPView::ListWithoutHeading()
     m_listWithoutHeading = true;
 }
 
-QString GHLPView::listSeparator() const
-{
-    return m_hlpList && !m_hlpList->Separator.isEmpty() ? m_hlpList->Separator : QStringLiteral("%%");
-}
-
 void GHLPView::fillList()
 {
     m_modal = true;
@@ -199,7 +194,7 @@ void GHLPView::fillList()
     }
     QList<QStringList> rows;
     if (m_hlpList) {
-        const QString separator = listSeparator();
+        const QString separator = m_hlpList->Separator.isEmpty() ? QStringLiteral("%%") : m_hlpList->Separator;
         for (int i = 0; i < m_hlpList->HlpValList.Count(); ++i)
             rows.append(m_hlpList->HlpValList.GetValue(i).toString().split(separator));
     }
