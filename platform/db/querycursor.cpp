@@ -86,7 +86,14 @@ void QueryCursor::Cursor::noteWritten(int number, const RowBuffer &row)
         identity.append(row.storage(column));
     identityOf(row, identityColumns, probe);
     writtenAt.insert(number, identity);
-    writtenIds.emplace(probe, number);
+    const auto [entry, fresh] = writtenIds.try_emplace(probe, number);
+    if (!fresh) {
+        // The row was kept elsewhere (its number there went stale): it
+        // stands here now.
+        if (entry->second != kGone && entry->second != number)
+            writtenAt.remove(entry->second);
+        entry->second = number;
+    }
 }
 
 bool QueryCursor::Cursor::closeUpWritten()
@@ -114,9 +121,9 @@ void QueryCursor::Cursor::forgetWritten(int number)
 {
     if (writtenAt.remove(number) == 0)
         return;
-    for (auto it = writtenIds.begin(); it != writtenIds.end(); ++it) {
-        if (it->second == number) {
-            writtenIds.erase(it);
+    for (auto &[identity, at] : writtenIds) {
+        if (at == number) {
+            at = kGone;
             return;
         }
     }
