@@ -44,8 +44,12 @@ struct QueryCursor::Cursor final : ParkableCursor {
     // ordered column) would else come again further on, as the running
     // statement sees the change, or shift the rows between when the
     // statement runs again. By number in the run, and by identity (key or
-    // rowid, as text).
-    QHash<int, QVariantList> writtenAt;
+    // rowid: its values, and its stored bytes as writtenIds holds them).
+    struct Kept {
+        QVariantList identity;
+        std::string key;
+    };
+    QHash<int, Kept> writtenAt;
     // An identity without a place (kGone) is one that a row kept here gave
     // up, deleted or given another key: a statement that sorts its rows may
     // still bring its copy of the row as it was, passed over till the
@@ -121,7 +125,7 @@ struct QueryCursor::Cursor final : ParkableCursor {
         current -= deletedBefore(current);
         std::erase_if(writtenIds, [](const auto &entry) { return entry.second == kGone; });
         if (!writtenAt.isEmpty() && !deleted.empty()) {
-            QHash<int, QVariantList> renumbered;
+            QHash<int, Kept> renumbered;
             for (auto it = writtenAt.cbegin(); it != writtenAt.cend(); ++it)
                 renumbered.insert(it.key() - deletedBefore(it.key()), it.value());
             writtenAt = renumbered;

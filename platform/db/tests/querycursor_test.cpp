@@ -1,5 +1,7 @@
 #include "dbtest.h"
 
+#include <QElapsedTimer>
+
 using namespace dbtest;
 
 namespace {
@@ -330,6 +332,32 @@ TEST_F(QueryCursorTest, ARowChangedAgainAfterALocateThatFoundNothingComesOnce)
     q.post();
     EXPECT_EQ(walk(q, "k"), QStringList({"1", "3", "4", "5"}));
     EXPECT_EQ(q.value("v").toString(), "z");
+}
+
+// Rows changed through the cursor and then deleted by another give up their
+// places at once, however many they are: a walk after that takes no longer
+// than one over the rows left.
+TEST_F(QueryCursorTest, ManyChangedRowsDeletedByAnotherAreLeftOutAtOnce)
+{
+    const int rows = 10000;
+    db->exec("CREATE TABLE n (k INTEGER PRIMARY KEY, v TEXT)");
+    db->begin();
+    for (int i = 1; i <= rows; ++i)
+        db->exec("INSERT INTO n VALUES (?, 'x')", {i});
+    QueryCursor q(db);
+    q.setSql("SELECT * FROM n ORDER BY k");
+    q.open();
+    for (q.first(); !q.eof(); q.next()) {
+        q.edit();
+        q.setValue("v", "y");
+        q.post();
+    }
+    db->commit();
+    db->exec("DELETE FROM n WHERE k > 1 AND k < ?", {rows});
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(walk(q, "k"), QStringList({"1", QString::number(rows)}));
+    EXPECT_LT(clock.elapsed(), 2000);
 }
 
 // A changed row that is deleted then gives up its place.
