@@ -704,9 +704,12 @@ bool TGTabwrk::eventFilter(QObject *watched, QEvent *event)
             DBREditEnter();
         break;
     case QEvent::FocusOut:
-        if (watched == DBBGrid1)
-            TBLRecordSave();
-        else if (watched == DBREdit && !DBREdit->textCursor().hasSelection())
+        if (watched == DBBGrid1) {
+            // The focus going into a cell's editor stays in the grid.
+            QWidget *now = QApplication::focusWidget();
+            if (!now || now == DBBGrid1 || !DBBGrid1->isAncestorOf(now))
+                TBLRecordSave();
+        } else if (watched == DBREdit && !DBREdit->textCursor().hasSelection())
             DBREditExit();
         break;
     default: break;
