@@ -134,6 +134,24 @@ TEST_F(CopyTest, NewFoldersGoIntoTheFolderThereInAnotherCase)
     EXPECT_TRUE(shown().isEmpty());
 }
 
+// A level that cannot be made in the tree (a file of the office stands
+// there) fails the copy: the folders below it are not made in the list's
+// spelling beside the tree's own.
+TEST_F(CopyTest, FolderThatCannotBeMadeInTheTreeIsNotMadeInAnotherCase)
+{
+    addSource("lib/a.txt", "a");
+    root.write("dst/Lib/new", "the office's file");
+    lists(baseModule, "[BaseFiles]\nDIR=.\\lib\na.txt=.\\lib\\new\\more\\deeper\n");
+
+    copy();
+
+    EXPECT_EQ(tree(dst()), QStringList{"Lib/new"});
+    EXPECT_EQ(QDir(dst()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"Lib"});
+    ASSERT_EQ(shown().size(), 1);
+    EXPECT_TRUE(shown().first().endsWith("konnte nicht kopiert werden!")) << shown().first().toStdString();
+    EXPECT_EQ(content(dst() + "/Lib/new"), "the office's file");
+}
+
 TEST_F(CopyTest, PatternCopiesTheWholeTreeIntoTheSameFolders)
 {
     addSource("lib/a.txt", "a");
