@@ -20,10 +20,12 @@
 #include <QDirIterator>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSet>
 #include <QStandardItem>
 #include <QTextEdit>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <random>
 
 #include <unistd.h>
@@ -35,7 +37,8 @@ using namespace updatemodel;
 const QStringList sourceFolders{"bin", "bin/sub", "lib", "lib/hlp", "lib/pictures", "lib/pictures/icons", "daten",
                                 "doc"};
 const QStringList fileNames{"prog1", "kln000", "a.txt", "b.txt", "c.dat", "read.me", "x.rtf", "noext", "ab.txt",
-                            "appl.sqlite", QStringLiteral("\u00fcbersicht.txt")};
+                            "appl.sqlite", QStringLiteral("\u00fcbersicht.txt"), ".hidden", "my file.txt",
+                            "a[1].txt"};
 
 class Generator {
 public:
@@ -62,6 +65,13 @@ private:
 Tree readTree(const QString &root)
 {
     Tree tree;
+    QSet<QString> folders;
+    QDirIterator dirs(root, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (dirs.hasNext()) {
+        const QString key = QDir(root).relativeFilePath(dirs.next()).toLower();
+        EXPECT_FALSE(folders.contains(key)) << "two folders differ only in case: " << dirs.filePath().toStdString();
+        folders.insert(key);
+    }
     QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
@@ -142,13 +152,13 @@ struct Scenario {
 
 QByteArray fileList(Generator &g, const QStringList &groups)
 {
-    static const QList<QString> keys{QStringLiteral("\u00fcbersicht.txt"), "prog1", "a.txt", "kln000", "missing.bin", "*.*", "*.txt", "a*", "*",
+    static const QList<QString> keys{QStringLiteral("\u00fcbersicht.txt"), "my file.txt", "a[1].txt", "*[1]*", "prog1", "a.txt", "kln000", "missing.bin", "*.*", "*.txt", "a*", "*",
                                      "sub\\*.*", "sub\\prog1", "x.rtf", "*.sqlite", "read.me", "hlp\\*.*", "ab.*",
                                      "noext.*"};
     static const QList<QString> dirs{".\\bin", ".\\lib", ".\\lib\\hlp", ".\\lib\\pictures", ".\\daten", ".\\doc",
                                      ".\\none", "bin", ".\\BIN"};
     static const QList<QString> targets{".\\bin", ".\\lib", ".\\lib\\hlp", ".\\Lib\\Pictures", ".\\daten", ".\\doc",
-                                        ".", ".\\bin\\new\\deeper", ".\\BIN   "};
+                                        ".", ".\\bin\\new\\deeper", ".\\BIN   ", "", "bin", ".\\lib\\new\\more\\deeper"};
     QByteArray text = "# file groups" + lineEnd(g);
     for (const QString &group : groups) {
         text += "[" + group.toUtf8() + "]" + (g.chance(20) ? "  # group" : "") + lineEnd(g);
@@ -222,6 +232,8 @@ Scenario generate(Generator &g, const QString &officeWin, const QString &sourceW
         s.office["doc/read.me/inner.txt"] = {g.bytes("office's own folder"), g.time(), true};
     if (g.chance(10))
         s.office["bin/new"] = {g.bytes("office's own file"), g.time(), true};
+    if (g.chance(10))
+        s.office["lib/new"] = {g.bytes("office's own file"), g.time(), true};
     s.office["daten/kunden.sqlite"] = {g.bytes("rows of the office"), g.time(), true};
     s.office["lib/genere.ggg"] = {g.bytes("configuration"), g.time(), true};
 
@@ -318,6 +330,12 @@ protected:
             QDir().mkpath(officePath(dir, false));
             QFile::setPermissions(officePath(dir, false), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
         }
+        // The folders are writable again when the scenario ends, however it
+        // ends, so that they can be removed.
+        const std::shared_ptr<void> writableAgain(nullptr, [&](void *) {
+            for (const QString &dir : s.officeReadOnlyFolders)
+                QFile::setPermissions(officePath(dir, false), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        });
 
         installation.write("daten/UpdCopySelection.txt", s.selectionFile);
         for (auto it = s.lists.constBegin(); it != s.lists.constEnd(); ++it)
@@ -381,9 +399,20 @@ protected:
                     return false;
                 if (officeBefore.contains(key) && !officeBefore[key].writable)
                     return true;
-                for (const QString &dir : s.officeReadOnlyFolders)
-                    if (key.startsWith(dir + '/'))
+                // A read-only folder takes no new file and no new folder;
+                // a folder that was in it before is writable in itself.
+                const auto existed = [&](const QString &folder) {
+                    const auto below = officeBefore.lowerBound(folder + '/');
+                    return (below != officeBefore.constEnd() && below.key().startsWith(folder + '/'))
+                        || s.officeReadOnlyFolders.contains(folder);
+                };
+                for (const QString &dir : s.officeReadOnlyFolders) {
+                    if (!key.startsWith(dir + '/'))
+                        continue;
+                    const QString rest = key.mid(dir.size() + 1);
+                    if (!rest.contains('/') || !existed(dir + '/' + rest.section('/', 0, 0)))
                         return true;
+                }
                 return false;
             };
             ASSERT_EQ(w.SourceFolder(), run.sourceRoot);
@@ -415,8 +444,6 @@ protected:
                 EXPECT_EQ(differences(describe(readTree(source.path())), describe(sourceBefore)), "");
             }
         }
-        for (const QString &dir : s.officeReadOnlyFolders)
-            QFile::setPermissions(officePath(dir, false), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
     SavedFrameworkValues savedValues;
