@@ -229,6 +229,9 @@ struct UpdateRun {
         File copied = *source;
         copied.writable = true;
         dest[key] = copied;
+        // The journals of the file replaced would be played into the new one.
+        for (const char *journal : {"-wal", "-shm", "-journal"})
+            dest.remove(key + QLatin1String(journal));
     }
 
     // The files and folders directly in a source folder (by key) whose name

@@ -234,6 +234,11 @@ Scenario generate(Generator &g, const QString &officeWin, const QString &sourceW
         s.office["bin/new"] = {g.bytes("office's own file"), g.time(), true};
     if (g.chance(10))
         s.office["lib/new"] = {g.bytes("office's own file"), g.time(), true};
+    // A database with the journal a program left.
+    if (g.chance(30)) {
+        s.office["daten/appl.sqlite"] = {g.bytes("office's database"), g.time(), true};
+        s.office["daten/appl.sqlite-wal"] = {g.bytes("its last rows"), g.time(), true};
+    }
     s.office["daten/kunden.sqlite"] = {g.bytes("rows of the office"), g.time(), true};
     s.office["lib/genere.ggg"] = {g.bytes("configuration"), g.time(), true};
 
