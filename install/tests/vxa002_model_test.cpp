@@ -160,7 +160,11 @@ QByteArray fileList(Generator &g, const QStringList &groups)
     static const QList<QString> targets{".\\bin", ".\\lib", ".\\lib\\hlp", ".\\Lib\\Pictures", ".\\daten", ".\\doc",
                                         ".", ".\\bin\\new\\deeper", ".\\BIN   ", "", "bin", ".\\lib\\new\\more\\deeper"};
     QByteArray text = "# file groups" + lineEnd(g);
-    for (const QString &group : groups) {
+    // A group may start again further down; its folder goes on from before.
+    QStringList blocks = groups;
+    if (g.chance(15))
+        blocks.append(g.pick(groups));
+    for (const QString &group : blocks) {
         text += "[" + group.toUtf8() + "]" + (g.chance(20) ? "  # group" : "") + lineEnd(g);
         if (g.chance(15))
             text += "Comment=First of " + group.toUtf8() + lineEnd(g) + "Comment=, second" + lineEnd(g);
@@ -170,7 +174,7 @@ QByteArray fileList(Generator &g, const QStringList &groups)
                 text += noise(g) + lineEnd(g);
             if (g.chance(10))
                 text += (g.chance(50) ? "Comment" : "TEXTID") + QByteArray("=text of ") + group.toUtf8() + lineEnd(g);
-            if (i == 0 || g.chance(30))
+            if ((i == 0 && g.chance(90)) || g.chance(30))
                 text += (g.chance(80) ? "DIR" : "dir") + QByteArray("=") + g.pick(dirs).toUtf8() + lineEnd(g);
             text += g.pick(keys).toUtf8() + "=" + g.pick(targets).toUtf8() + (g.chance(10) ? "  # note" : "")
                 + lineEnd(g);
