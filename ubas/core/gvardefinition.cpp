@@ -226,7 +226,9 @@ bool GVARDefinition::SetVariable(const QString &name, const QVariant &value)
     if (variable) {
         m_variable = variable;
     } else {
-        ReadVariable(bare);
+        // The name as given: ReadVariable takes off the one "$" itself, and
+        // taking off a second would make "$$A" the variable A.
+        ReadVariable(name);
         if (!m_found)
             return false;
         m_variable = m_variables.AddParamItem(std::make_unique<GParam>());
@@ -277,7 +279,7 @@ QVariant GVARDefinition::GetVariable(const QString &name)
         return value;
     }
     // Read anew at every use: the stand-in is not added to Variables.
-    ReadVariable(bare);
+    ReadVariable(name);
     auto standIn = std::make_unique<GParam>();
     m_variable = standIn.get();
     FillVariable(QStringLiteral("0"));

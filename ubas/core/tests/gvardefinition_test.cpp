@@ -334,6 +334,24 @@ TEST_F(VarDefinitionTest, SetVariableOfAnUndefinedNameReportsFalse)
     EXPECT_FALSE(instanceValue(QString()).isValid());
 }
 
+// Only one "$" comes off a name: "$$A" names "$A", which no definition
+// begins with. Taken as A it made a second A that no later use finds, so
+// the assignment was lost though reported done, and every such
+// assignment added one more.
+TEST_F(VarDefinitionTest, ANameWithTwoDollarsIsNotTheVariableWithOne)
+{
+    EXPECT_FALSE(var->SetVariable(QStringLiteral("$$A"), QStringLiteral("1")));
+    ASSERT_EQ(bar.texts.size(), 1);
+    EXPECT_EQ(bar.texts.first(), QStringLiteral("Variable \"$A\" not found!"));
+
+    bar.texts.clear();
+    EXPECT_EQ(var->EvaluateVariables(QStringLiteral("$$A=2 x $$A=3 $$A")), QStringLiteral(" x  0"));
+    EXPECT_EQ(bar.texts.size(), 3);
+    EXPECT_EQ(var->Variables().Count(), 3);
+    EXPECT_EQ(value(QStringLiteral("A")), QStringLiteral("5"));
+    EXPECT_FALSE(instanceValue(QStringLiteral("$A")).isValid());
+}
+
 // ---- Setting variables per instance ----------------------------------------------
 
 TEST_F(VarDefinitionTest, SetVariableKeepsTheValueAndWritesTheInstanceRow)
