@@ -637,8 +637,14 @@ void TGTabwrk::softKeyPage1(int command)
     case 3: Record_Mark_Bis(); break;
     case 5: TblRecord_insert(); break;
     case 6:
-        if (DBBGrid1->currentIndex().isValid())
+        // From the memo editor the grid takes the focus first: the memo is
+        // written there and the rows read anew, which would end an editor
+        // opened on the rows read before.
+        if (DBBGrid1->currentIndex().flags().testFlag(Qt::ItemIsEditable)) {
+            if (DBREdit && DBREdit->hasFocus())
+                DBBGrid1->setFocus();
             DBBGrid1->edit(DBBGrid1->currentIndex());
+        }
         break;
     case 7: PRTRichEdit(true); break;
     case 8: TblRecord_delete(); break;

@@ -1,6 +1,7 @@
 // The table editor driven by mouse and keys together: clicks into other
 // rows, the memo and soft keys while a cell editor or the memo editor holds
-// typed text.
+// typed text, double clicks and wheel turns, checked step by step against
+// what the rows and the window should then hold.
 
 #include "tabwrkfixture.h"
 
@@ -15,10 +16,50 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <random>
+
 namespace {
 
 constexpr int kRows = 30;
 constexpr int kTxtColumn = 1;
+constexpr int kMemoColumn = 2;
+
+// What the rows and the window should hold.
+struct Expected {
+    enum Focus { inGrid, inCell, inMemo };
+    QStringList txt;   // stored, by row
+    QStringList memo;  // stored, by row
+    int row = 0;
+    int column = kTxtColumn;
+    Focus focus = inGrid;
+    int editRow = -1;
+    QString editText;
+    QString memoShown;  // what the memo editor shows
+    bool memoChanged = false;
+
+    // The cell editor's text goes to the row it was opened on.
+    void closeCell(bool keep)
+    {
+        if (focus == inCell && keep)
+            txt[editRow] = editText;
+        if (focus == inCell)
+            focus = inGrid;
+    }
+    void leaveMemo()
+    {
+        if (focus == inMemo && memoChanged)
+            memo[row] = memoShown;
+        memoChanged = false;
+        if (focus == inMemo)
+            focus = inGrid;
+    }
+    void goTo(int to, int toColumn)
+    {
+        row = to;
+        column = toColumn;
+        memoShown = memo[row];
+    }
+};
 
 QWidget *focused()
 {
@@ -37,6 +78,17 @@ void typeText(const QString &text)
         QTest::keyClick(focused(), c.toLatin1());
         settle();
     }
+}
+
+// As the mouse gives it: a press and a release, then the second press as
+// a double click and its release.
+void doubleClick(QWidget *widget, const QPoint &at)
+{
+    QTest::mousePress(widget, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, at);
+    settle();
+    QTest::mouseDClick(widget, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, at);
 }
 
 QPoint cellCentre(GDBGrid *grid, int row, int column)
@@ -151,3 +203,224 @@ TEST_F(TabwrkMouse, AClickFromTheMemoLandsOnTheRowClickedWhenTheCurrentRowIsScro
     EXPECT_EQ(w.MemoEditor()->toPlainText(), QStringLiteral("m%1").arg(target + 1));
     EXPECT_EQ(stored("memo", 1), "m1xy");
 }
+
+// CHANGE from the memo editor writes the memo and opens the editor of the
+// cell of the same row; typing there goes into that row.
+TEST_F(TabwrkMouse, ChangeFromTheMemoOpensTheCellEditorOnTheSameRow)
+{
+    TGTabwrk &w = openNotes();
+    GDBGrid *grid = w.Grid();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellCentre(grid, 4, kTxtColumn));
+    settle();
+    QTest::mouseClick(w.MemoEditor()->viewport(), Qt::LeftButton, {}, QPoint(60, 5));
+    settle();
+    QTest::keyClick(focused(), Qt::Key_End, Qt::ControlModifier);
+    typeText(QStringLiteral("xy"));
+    QTest::mouseClick(w.Softkeys()->Key(6), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(stored("memo", 5), "m5xy");
+    ASSERT_TRUE(grid->IsEditing());
+    EXPECT_EQ(grid->currentIndex().row(), 4);
+    ASSERT_NE(qobject_cast<QLineEdit *>(focused()), nullptr);
+    QTest::keyClick(focused(), Qt::Key_End);
+    typeText(QStringLiteral("z"));
+    QTest::keyClick(focused(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(stored("txt", 5), "t5z");
+}
+
+// Random runs of clicks on cells, double clicks, typing, Enter and Escape,
+// clicks into the memo, on row titles and the scroll bar, wheel turns and
+// soft keys, each checked against the rows stored and the window shown.
+TEST_F(TabwrkMouse, MixedClicksAndKeysKeepEveryTypedTextWithItsRow)
+{
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        TGTabwrk &w = openNotes();
+        Expected expected;
+        for (int r = 1; r <= kRows; ++r) {
+            expected.txt.append(QStringLiteral("t%1").arg(r));
+            expected.memo.append(QStringLiteral("m%1").arg(r));
+        }
+        expected.memoShown = expected.memo.first();
+        GDBGrid *grid = w.Grid();
+        GRichEdit *memo = w.MemoEditor();
+        std::mt19937 random(seed);
+        const auto pick = [&](int n) { return int(random() % unsigned(n)); };
+        QStringList steps;
+        for (int step = 0; step < 60; ++step) {
+            const int action = pick(15);
+            QString done;
+            switch (action) {
+            case 0:
+            case 1: {  // a click on a cell of a row shown
+                const QList<int> rows = shownRows(grid);
+                const int row = rows.at(pick(int(rows.size())));
+                const int column = pick(3) == 0 ? kMemoColumn : kTxtColumn;
+                done = QStringLiteral("click %1,%2").arg(row).arg(column);
+                QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellCentre(grid, row, column));
+                expected.closeCell(true);
+                expected.leaveMemo();
+                expected.goTo(row, column);
+                break;
+            }
+            case 2: {  // a double click on a text cell, then the caret to the end
+                const QList<int> rows = shownRows(grid);
+                const int row = rows.at(pick(int(rows.size())));
+                done = QStringLiteral("double click %1").arg(row);
+                doubleClick(grid->viewport(), cellCentre(grid, row, kTxtColumn));
+                settle();
+                QTest::keyClick(focused(), Qt::Key_End);
+                expected.closeCell(true);
+                expected.leaveMemo();
+                expected.goTo(row, kTxtColumn);
+                expected.focus = Expected::inCell;
+                expected.editRow = row;
+                expected.editText = expected.txt[row];
+                break;
+            }
+            case 3:
+            case 4: {  // typing
+                const QString text = QString(QChar('a' + pick(26))) + QChar('a' + pick(26));
+                if (expected.focus == Expected::inGrid && expected.column != kTxtColumn)
+                    break;  // a letter there looks for a row
+                done = QStringLiteral("type ") + text;
+                if (expected.focus == Expected::inMemo)
+                    QTest::keyClick(focused(), Qt::Key_End, Qt::ControlModifier);
+                typeText(text);
+                if (expected.focus == Expected::inGrid) {
+                    expected.focus = Expected::inCell;
+                    expected.editRow = expected.row;
+                    expected.editText = text;
+                } else if (expected.focus == Expected::inCell) {
+                    expected.editText += text;
+                } else {
+                    expected.memoShown += text;
+                    expected.memoChanged = true;
+                }
+                break;
+            }
+            case 5: {  // Enter
+                if (expected.focus == Expected::inMemo)
+                    break;
+                done = QStringLiteral("enter");
+                QTest::keyClick(focused(), Qt::Key_Return);
+                const int from = expected.focus == Expected::inCell ? expected.editRow : expected.row;
+                expected.closeCell(true);
+                expected.goTo(std::min(from + 1, kRows - 1), expected.column);
+                break;
+            }
+            case 6: {  // Escape
+                done = QStringLiteral("escape");
+                QTest::keyClick(focused(), Qt::Key_Escape);
+                expected.closeCell(false);
+                break;
+            }
+            case 7: {  // a click into the memo editor
+                done = QStringLiteral("click memo");
+                QTest::mouseClick(memo->viewport(), Qt::LeftButton, {}, QPoint(60, 5));
+                expected.closeCell(true);
+                expected.focus = Expected::inMemo;
+                break;
+            }
+            case 8: {  // the wheel over the grid
+                const bool down = pick(2) == 0;
+                done = down ? QStringLiteral("wheel down") : QStringLiteral("wheel up");
+                const QPoint at = grid->viewport()->rect().center();
+                QWheelEvent wheel(at, grid->viewport()->mapToGlobal(at), QPoint(), QPoint(0, down ? -120 : 120),
+                                  Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+                QApplication::sendEvent(grid->viewport(), &wheel);
+                break;
+            }
+            case 9: {  // the soft key that switches between grid and memo
+                done = QStringLiteral("soft key 10");
+                QTest::mouseClick(w.Softkeys()->Key(10), Qt::LeftButton);
+                if (expected.focus == Expected::inMemo) {
+                    expected.leaveMemo();
+                } else {
+                    expected.closeCell(true);
+                    expected.focus = Expected::inMemo;
+                }
+                break;
+            }
+            case 10: {  // the soft key that opens the cell's editor, then the caret to the end
+                done = QStringLiteral("soft key 6");
+                QTest::mouseClick(w.Softkeys()->Key(6), Qt::LeftButton);
+                settle();
+                if (expected.focus != Expected::inCell && expected.column == kTxtColumn) {
+                    QTest::keyClick(focused(), Qt::Key_End);
+                    expected.leaveMemo();
+                    expected.focus = Expected::inCell;
+                    expected.editRow = expected.row;
+                    expected.editText = expected.txt[expected.row];
+                }
+                break;
+            }
+            case 11: {  // a click on a row's title, which the grid takes the focus with
+                const QList<int> rows = shownRows(grid);
+                const int row = rows.at(pick(int(rows.size())));
+                done = QStringLiteral("row title %1").arg(row);
+                QHeaderView *header = grid->verticalHeader();
+                QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                                  QPoint(header->width() / 2, header->sectionViewportPosition(row) + 5));
+                expected.closeCell(true);
+                expected.leaveMemo();
+                break;
+            }
+            case 12: {  // a click on the scroll bar, a page down or up
+                QScrollBar *bar = grid->verticalScrollBar();
+                const bool down = pick(2) == 0;
+                done = down ? QStringLiteral("page down") : QStringLiteral("page up");
+                QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, down ? bar->height() - 20 : 20));
+                expected.closeCell(true);
+                expected.leaveMemo();
+                break;
+            }
+            case 13: {  // the jump to the tab input and back to the grid
+                done = QStringLiteral("soft key 11 twice");
+                QTest::mouseClick(w.Softkeys()->Key(11), Qt::LeftButton);
+                settle();
+                QTest::mouseClick(w.Softkeys()->Key(11), Qt::LeftButton);
+                expected.closeCell(true);
+                expected.leaveMemo();
+                break;
+            }
+            case 14: {  // the row marked as range start and unmarked again
+                done = QStringLiteral("soft key 2 twice");
+                QTest::mouseClick(w.Softkeys()->Key(2), Qt::LeftButton);
+                settle();
+                QTest::mouseClick(w.Softkeys()->Key(2), Qt::LeftButton);
+                break;
+            }
+            }
+            settle();
+            if (done.isEmpty())
+                continue;
+            steps.append(done);
+            const QString trail = QStringLiteral("seed %1: ").arg(seed) + steps.join(QStringLiteral(", ")) +
+                                  QStringLiteral("; shown: ") + testUi()->messageTexts().join(QStringLiteral(" | "));
+            const auto rows = database()->selectAll(
+                QStringLiteral("SELECT \"nr\", \"txt\", \"memo\" FROM \"notes\" ORDER BY \"nr\""));
+            ASSERT_EQ(rows.size(), kRows) << qPrintable(trail);
+            for (int r = 0; r < kRows; ++r) {
+                ASSERT_EQ(rows.at(r).value(1).toString(), expected.txt.at(r)) << "row " << r << " " << qPrintable(trail);
+                ASSERT_EQ(rows.at(r).value(2).toString(), expected.memo.at(r)) << "row " << r << " " << qPrintable(trail);
+            }
+            ASSERT_EQ(grid->currentIndex().row(), expected.row) << qPrintable(trail);
+            ASSERT_EQ(grid->currentIndex().column(), expected.column) << qPrintable(trail);
+            ASSERT_EQ(grid->IsEditing(), expected.focus == Expected::inCell) << qPrintable(trail);
+            ASSERT_EQ(memo->toPlainText(), expected.memoShown) << qPrintable(trail);
+            const QWidget *want = expected.focus == Expected::inMemo ? static_cast<QWidget *>(memo) : grid;
+            ASSERT_TRUE(focused() == want || (expected.focus == Expected::inCell && focused()->parentWidget() == grid->viewport()))
+                << qPrintable(focused()->objectName()) << " " << qPrintable(trail);
+            if (expected.focus == Expected::inCell) {
+                auto *line = qobject_cast<QLineEdit *>(focused());
+                ASSERT_NE(line, nullptr) << qPrintable(trail);
+                ASSERT_EQ(line->text(), expected.editText) << qPrintable(trail);
+            }
+            for (int r = 0; r < kRows; ++r)
+                ASSERT_EQ(grid->model()->index(r, kTxtColumn).data().toString(), expected.txt.at(r))
+                    << "row " << r << " " << qPrintable(trail);
+        }
+    }
+}
+
