@@ -13,6 +13,8 @@
 #include "testinstallation.h"
 
 #include <QAbstractItemView>
+#include "mixedinput.h"
+
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QTest>
@@ -23,6 +25,8 @@
 #include <random>
 
 namespace {
+
+using mixedinput::focused;
 
 class SelectorMouse : public ::testing::Test {
 protected:
@@ -64,11 +68,6 @@ protected:
 private:
     GMsgWinRunner savedRunner;
 };
-
-QWidget *focused()
-{
-    return QApplication::focusWidget();
-}
 
 }  // namespace
 
@@ -162,11 +161,9 @@ TEST_F(SelectorMouse, MixedClicksAndKeysKeepTheCallNameAndTheCalendarApart)
                     remembered = typed;
                 break;
             }
-            QCoreApplication::processEvents();
-            if (done.isEmpty())
+            if (!mixedinput::endStep(steps, done))
                 continue;
-            steps.append(done);
-            const std::string trail = QStringLiteral("seed %1: %2").arg(seed).arg(steps.join(", ")).toStdString();
+            const std::string trail = mixedinput::trail(seed, steps).toStdString();
             ASSERT_EQ(w.MonthCalendar1()->isVisible(), calendar) << trail;
             ASSERT_EQ(w.Ipr()->isVisible(), !calendar) << trail;
             ASSERT_EQ(focused(), calendar ? static_cast<QWidget *>(days()) : w.Ipr()) << trail;

@@ -9,6 +9,8 @@
 #include "gdbgrid.h"
 #include "gsoftkey.h"
 
+#include "mixedinput.h"
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -19,6 +21,9 @@
 #include <random>
 
 namespace {
+
+using mixedinput::focused;
+using mixedinput::settle;
 
 constexpr int kRows = 30;
 constexpr int kTxtColumn = 1;
@@ -60,17 +65,6 @@ struct Expected {
         memoShown = memo[row];
     }
 };
-
-QWidget *focused()
-{
-    return QApplication::focusWidget();
-}
-
-void settle()
-{
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-}
 
 void typeText(const QString &text)
 {
@@ -392,12 +386,9 @@ TEST_F(TabwrkMouse, MixedClicksAndKeysKeepEveryTypedTextWithItsRow)
                 break;
             }
             }
-            settle();
-            if (done.isEmpty())
+            if (!mixedinput::endStep(steps, done))
                 continue;
-            steps.append(done);
-            const QString trail = QStringLiteral("seed %1: ").arg(seed) + steps.join(QStringLiteral(", ")) +
-                                  QStringLiteral("; shown: ") + testUi()->messageTexts().join(QStringLiteral(" | "));
+            const QString trail = mixedinput::trail(seed, steps);
             const auto rows = database()->selectAll(
                 QStringLiteral("SELECT \"nr\", \"txt\", \"memo\" FROM \"notes\" ORDER BY \"nr\""));
             ASSERT_EQ(rows.size(), kRows) << qPrintable(trail);
