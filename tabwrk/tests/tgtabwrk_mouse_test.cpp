@@ -257,9 +257,17 @@ TEST_F(TabwrkMouse, MixedClicksAndKeysKeepEveryTypedTextWithItsRow)
                 expected.goTo(row, column);
                 break;
             }
-            case 2: {  // a double click on a text cell, then the caret to the end
+            case 2: {  // a double click on a text cell, then the caret to the end; on a memo cell
                 const QList<int> rows = shownRows(grid);
                 const int row = rows.at(pick(int(rows.size())));
+                if (pick(4) == 0) {
+                    done = QStringLiteral("double click %1,%2").arg(row).arg(kMemoColumn);
+                    doubleClick(grid->viewport(), cellCentre(grid, row, kMemoColumn));
+                    expected.closeCell(true);
+                    expected.leaveMemo();
+                    expected.goTo(row, kMemoColumn);
+                    break;
+                }
                 done = QStringLiteral("double click %1").arg(row);
                 doubleClick(grid->viewport(), cellCentre(grid, row, kTxtColumn));
                 settle();

@@ -63,6 +63,14 @@ struct Expected {
         inMemo = true;
         memoChanged = true;
     }
+    // Enter takes a changed text of a data field.
+    void take()
+    {
+        if (field == 0 || editText == caption(field))
+            return;
+        (field == 1 ? shown.name : shown.ort) = editText;
+        dataChanged = true;
+    }
     void layOn(int f)
     {
         field = f;
@@ -163,15 +171,28 @@ TEST_F(DataEntryMouse, MixedClicksAndKeysKeepEveryTakenTextWithItsRecord)
                 break;
             }
             case 4: {  // Enter on the name (on to the place) or an unchanged key (on to the name)
-                if (expected.inMemo || expected.field == 2 ||
+                if (expected.inMemo) {
+                    // The field editor's text is taken as on its own Enter,
+                    // the memo is saved into its field, and the line break
+                    // goes into the memo.
+                    if (expected.field == 0 && expected.editText != expected.caption(0))
+                        break;
+                    done = QStringLiteral("enter in the memo");
+                    QTest::keyClick(focused(), Qt::Key_End, Qt::ControlModifier);
+                    QTest::keyClick(focused(), Qt::Key_Return);
+                    expected.memoChanged = true;  // by the key before
+                    expected.take();
+                    expected.saveMemo();
+                    expected.shown.notiz += QLatin1Char('\n');
+                    expected.memoChanged = true;
+                    break;
+                }
+                if (expected.field == 2 ||
                     (expected.field == 0 && expected.editText != expected.caption(0)))
                     break;
                 done = QStringLiteral("enter");
                 QTest::keyClick(focused(), Qt::Key_Return);
-                if (expected.field == 1 && expected.editText != expected.shown.name) {
-                    expected.shown.name = expected.editText;
-                    expected.dataChanged = true;
-                }
+                expected.take();
                 expected.layOn(expected.field + 1);
                 break;
             }
