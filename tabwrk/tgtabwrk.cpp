@@ -155,6 +155,9 @@ TGTabwrk::~TGTabwrk()
 {
     if (Timer1)
         Timer1->stop();
+    // The window's parts go before the window does: the focus leaving them
+    // then is no leaving of the grid.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     if (!m_log)
         return;  // the start-up ended the program before the window was built
     QCoreApplication::processEvents();
@@ -224,6 +227,13 @@ void TGTabwrk::buildFirstPage(QWidget *parent)
     DBBGrid1->setObjectName(QStringLiteral("DBBGrid1"));
     DBBGrid1->installEventFilter(this);
     connect(DBBGrid1, &QAbstractItemView::doubleClicked, this, [this] { DBBGrid1DblClick(); });
+    // A cell's editor is part of the grid: the grid is left when the focus
+    // goes from the editor to a place outside the grid, and the row is
+    // saved then, after the editor has handed over its text.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+        if (old && old != DBBGrid1 && DBBGrid1->isAncestorOf(old) && !DBBGrid1->isAncestorOf(now))
+            TBLRecordSave();
+    });
     connect(DBBGrid1->selectionModel(), &QItemSelectionModel::currentColumnChanged, this,
             [this] { DBBGrid1ColEnter(); });
     gridLayout->addWidget(DBBGrid1, 1);
@@ -710,7 +720,11 @@ bool TGTabwrk::eventFilter(QObject *watched, QEvent *event)
             DBREditEnter();
         break;
     case QEvent::FocusOut:
-        if (watched == DBBGrid1)
+        // Not when the grid's own cell editor takes the focus: saving a new
+        // row then would post it without the text about to be typed, and
+        // the rows read anew would drop the editor with that text.
+        if (watched == DBBGrid1 && (QApplication::focusWidget() == DBBGrid1 ||
+                                    !DBBGrid1->isAncestorOf(QApplication::focusWidget())))
             TBLRecordSave();
         else if (watched == DBREdit && !DBREdit->textCursor().hasSelection())
             DBREditExit();

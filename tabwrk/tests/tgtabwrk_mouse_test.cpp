@@ -223,6 +223,39 @@ TEST_F(TabwrkMouse, ChangeFromTheMemoOpensTheCellEditorOnTheSameRow)
     EXPECT_EQ(stored("txt", 5), "t5z");
 }
 
+// A new row whose copied key the database refused is completed by typing
+// into its cells: opening a cell's editor does not post the row yet (which
+// dropped the editor with the text being typed); Enter, or the focus
+// leaving the grid from the editor, posts it with all that was typed.
+TEST_F(TabwrkMouse, ANewRowCompletedByTypingIsPostedWithEveryTypedText)
+{
+    for (const bool byEnter : {true, false}) {
+        TGTabwrk &w = openNotes();
+        GDBGrid *grid = w.Grid();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellCentre(grid, 1, kTxtColumn));
+        QTest::mouseClick(w.Softkeys()->Key(5), Qt::LeftButton);
+        settle();
+        const int added = kRows;
+        ASSERT_EQ(grid->model()->rowCount(), kRows + 1) << "the copied key exists: the row waits in the grid";
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellCentre(grid, added, 0));
+        settle();
+        typeText(QStringLiteral("99"));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellCentre(grid, added, kTxtColumn));
+        settle();
+        typeText(QStringLiteral("neu"));
+        EXPECT_TRUE(grid->IsEditing()) << byEnter;
+        if (byEnter)
+            QTest::keyClick(focused(), Qt::Key_Return);
+        else
+            QTest::mouseClick(w.MemoEditor()->viewport(), Qt::LeftButton, {}, QPoint(60, 5));
+        settle();
+        EXPECT_EQ(stored("txt", 99), "neu") << byEnter;
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM \"notes\"")), kRows + 1) << byEnter;
+        EXPECT_TRUE(testUi()->messageTexts().isEmpty()) << qPrintable(testUi()->messageTexts().join(" | "));
+        testUi()->clear();
+    }
+}
+
 // Random runs of clicks on cells, double clicks, typing, Enter and Escape,
 // clicks into the memo, on row titles and the scroll bar, wheel turns and
 // soft keys, each checked against the rows stored and the window shown.
