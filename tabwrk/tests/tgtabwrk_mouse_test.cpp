@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
@@ -275,7 +276,7 @@ TEST_F(TabwrkMouse, MixedClicksAndKeysKeepEveryTypedTextWithItsRow)
         const auto pick = [&](int n) { return int(random() % unsigned(n)); };
         QStringList steps;
         for (int step = 0; step < 60; ++step) {
-            const int action = pick(15);
+            const int action = pick(16);
             QString done;
             switch (action) {
             case 0:
@@ -417,6 +418,24 @@ TEST_F(TabwrkMouse, MixedClicksAndKeysKeepEveryTypedTextWithItsRow)
                 QTest::mouseClick(w.Softkeys()->Key(11), Qt::LeftButton);
                 expected.closeCell(true);
                 expected.leaveMemo();
+                break;
+            }
+            case 15: {  // a click on a key of the argument list, which goes to its row
+                QListWidget *list = w.ArgList();
+                const int item = 1 + pick(kRows);
+                list->scrollToItem(list->item(item));
+                done = QStringLiteral("argument %1").arg(item);
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(item)).center());
+                settle();
+                expected.closeCell(true);
+                expected.leaveMemo();
+                expected.goTo(item - 1, expected.column);
+                ASSERT_EQ(grid->currentIndex().row(), expected.row) << qPrintable(mixedinput::trail(seed, steps));
+                ASSERT_EQ(memo->toPlainText(), expected.memoShown) << qPrintable(mixedinput::trail(seed, steps));
+                // Back into the grid, on the memo column of the first row shown.
+                const int row = shownRows(grid).first();
+                QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellCentre(grid, row, kMemoColumn));
+                expected.goTo(row, kMemoColumn);
                 break;
             }
             case 14: {  // the row marked as range start and unmarked again
