@@ -142,7 +142,7 @@ TEST_F(DataEntryMouse, MixedClicksAndKeysKeepEveryTakenTextWithItsRecord)
         QStringList steps;
         for (int step = 0; step < 50; ++step) {
             QString done;
-            switch (pick(9)) {
+            switch (pick(10)) {
             case 0:
             case 1: {  // a click on a field
                 const int f = pick(3);
@@ -233,6 +233,24 @@ TEST_F(DataEntryMouse, MixedClicksAndKeysKeepEveryTakenTextWithItsRecord)
                 done = down ? QStringLiteral("down") : QStringLiteral("up");
                 QTest::keyClick(focused(), down ? Qt::Key_Down : Qt::Key_Up);
                 expected.layOn(expected.field + (down ? 1 : -1));
+                break;
+            }
+            case 9: {  // another stored key typed over the key and taken with Enter
+                if (expected.inMemo || expected.field != 0)
+                    break;
+                const int key = 1 + pick(3);
+                done = QStringLiteral("key %1").arg(key);
+                QTest::keyClick(focused(), Qt::Key_End);
+                QTest::keyClick(focused(), Qt::Key_Home, Qt::ShiftModifier);
+                QTest::keyClick(focused(), char('0' + key));
+                QTest::keyClick(focused(), Qt::Key_Return);
+                // Another key's record is looked up as the editor moves on
+                // to the name: what was changed on screen gives way to it.
+                if (key != expected.record + 1) {
+                    expected.dataChanged = false;
+                    expected.show(key - 1);
+                }
+                expected.layOn(1);
                 break;
             }
             }
