@@ -199,6 +199,25 @@ TEST_F(TabwrkMouse, AClickFromTheMemoLandsOnTheRowClickedWhenTheCurrentRowIsScro
     EXPECT_EQ(stored("memo", 1), "m1xy");
 }
 
+// Another table opened while the grid is scrolled away from its current
+// row shows that table's current row, not the place of the table before.
+TEST_F(TabwrkMouse, AnotherTableShowsItsOwnCurrentRow)
+{
+    database()->exec(QStringLiteral("CREATE TABLE \"more\" AS SELECT * FROM \"notes\" WHERE 0"));
+    TGTabwrk &w = openNotes();
+    database()->exec(QStringLiteral("INSERT INTO \"more\" SELECT * FROM \"notes\""));
+    database()->invalidateCatalogue();
+    GDBGrid *grid = w.Grid();
+    grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
+    settle();
+    ASSERT_FALSE(shownRows(grid).contains(0));
+    w.EdtiTable()->SetCaption(QStringLiteral("more"));
+    w.MSetTable();
+    settle();
+    EXPECT_EQ(grid->currentIndex().row(), 0);
+    EXPECT_TRUE(shownRows(grid).contains(0));
+}
+
 // CHANGE from the memo editor writes the memo and opens the editor of the
 // cell of the same row; typing there goes into that row.
 TEST_F(TabwrkMouse, ChangeFromTheMemoOpensTheCellEditorOnTheSameRow)
