@@ -227,6 +227,9 @@ void TGTabwrk::buildFirstPage(QWidget *parent)
     DBBGrid1->setObjectName(QStringLiteral("DBBGrid1"));
     DBBGrid1->installEventFilter(this);
     connect(DBBGrid1, &QAbstractItemView::doubleClicked, this, [this] { DBBGrid1DblClick(); });
+    // A click on a row positions the grid: a tab typed before is no longer
+    // waiting for it, so the next Enter goes on from the row clicked.
+    connect(DBBGrid1, &QAbstractItemView::pressed, this, [this] { m_keyChanged = false; });
     // A cell's editor is part of the grid: the grid is left when the focus
     // goes from the editor to a place outside the grid, and the row is
     // saved then, after the editor has handed over its text.

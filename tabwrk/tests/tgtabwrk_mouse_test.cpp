@@ -218,6 +218,28 @@ TEST_F(TabwrkMouse, AnotherTableShowsItsOwnCurrentRow)
     EXPECT_TRUE(shownRows(grid).contains(0));
 }
 
+// A tab taken on the input line waits for the grid to be positioned on it;
+// a click on a row positions the grid instead, and Enter there goes on to
+// the next row, not to the row of that tab.
+TEST_F(TabwrkMouse, AClickedRowTakesThePlaceOfATabTypedBefore)
+{
+    TGTabwrk &w = openNotes();
+    GDBGrid *grid = w.Grid();
+    QTest::mouseClick(w.EdtiTab(), Qt::LeftButton);
+    settle();
+    typeText(QStringLiteral("7"));
+    QTest::keyClick(focused(), Qt::Key_Return);
+    settle();
+    ASSERT_TRUE(w.KeyChanged());
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellCentre(grid, 2, kTxtColumn));
+    settle();
+    EXPECT_FALSE(w.KeyChanged());
+    QTest::keyClick(focused(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(grid->currentIndex().row(), 3);
+    EXPECT_EQ(w.MemoEditor()->toPlainText(), "m4");
+}
+
 // CHANGE from the memo editor writes the memo and opens the editor of the
 // cell of the same row; typing there goes into that row.
 TEST_F(TabwrkMouse, ChangeFromTheMemoOpensTheCellEditorOnTheSameRow)
