@@ -317,7 +317,7 @@ TEST_F(TabwrkMouse, MixedClicksAndKeysKeepEveryTypedTextWithItsRow)
         const auto pick = [&](int n) { return int(random() % unsigned(n)); };
         QStringList steps;
         for (int step = 0; step < 60; ++step) {
-            const int action = pick(16);
+            const int action = pick(18);
             QString done;
             switch (action) {
             case 0:
@@ -477,6 +477,33 @@ TEST_F(TabwrkMouse, MixedClicksAndKeysKeepEveryTypedTextWithItsRow)
                 const int row = shownRows(grid).first();
                 QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellCentre(grid, row, kMemoColumn));
                 expected.goTo(row, kMemoColumn);
+                break;
+            }
+            case 16:
+            case 17: {  // a key typed on the tab input and taken with Enter; then Enter on the
+                        // tab argument, which goes to its row, or a click on a cell shown
+                const int key = 1 + pick(kRows);
+                const bool toRow = action == 16;
+                done = toRow ? QStringLiteral("tab %1 and enter twice").arg(key)
+                             : QStringLiteral("tab %1 and enter, click").arg(key);
+                QTest::mouseClick(w.EdtiTab(), Qt::LeftButton);
+                settle();
+                expected.closeCell(true);
+                expected.leaveMemo();
+                QTest::keyClick(focused(), Qt::Key_End);
+                QTest::keyClick(focused(), Qt::Key_Home, Qt::ShiftModifier);
+                typeText(QString::number(key));
+                QTest::keyClick(focused(), Qt::Key_Return);
+                settle();
+                if (toRow) {
+                    QTest::keyClick(focused(), Qt::Key_Return);
+                    expected.goTo(key - 1, expected.column);
+                } else {
+                    const QList<int> rows = shownRows(grid);
+                    const int row = rows.at(pick(int(rows.size())));
+                    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellCentre(grid, row, kTxtColumn));
+                    expected.goTo(row, kTxtColumn);
+                }
                 break;
             }
             case 14: {  // the row marked as range start and unmarked again
