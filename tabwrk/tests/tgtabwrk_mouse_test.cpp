@@ -298,6 +298,30 @@ TEST_F(TabwrkMouse, ANewRowCompletedByTypingIsPostedWithEveryTypedText)
     }
 }
 
+// While a new row waits for its key, a click on another row leaves the grid
+// on the new row: what is typed next goes into it, not into a row that
+// cannot take it.
+TEST_F(TabwrkMouse, AClickElsewhereLeavesTheGridOnTheWaitingNewRow)
+{
+    TGTabwrk &w = openNotes();
+    GDBGrid *grid = w.Grid();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellCentre(grid, 1, kTxtColumn));
+    QTest::mouseClick(w.Softkeys()->Key(5), Qt::LeftButton);
+    settle();
+    const int added = kRows;
+    ASSERT_EQ(grid->model()->rowCount(), kRows + 1);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellCentre(grid, 0, kTxtColumn));
+    settle();
+    EXPECT_EQ(grid->currentIndex().row(), added);
+    typeText(QStringLiteral("zz"));
+    QTest::keyClick(focused(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(grid->model()->index(added, kTxtColumn).data().toString(), "zz");
+    EXPECT_EQ(grid->model()->index(0, kTxtColumn).data().toString(), "t1");
+    EXPECT_EQ(stored("txt", 1), "t1");
+    EXPECT_TRUE(testUi()->messageTexts().isEmpty()) << qPrintable(testUi()->messageTexts().join(" | "));
+}
+
 // Random runs of clicks on cells, double clicks, typing, Enter and Escape,
 // clicks into the memo, on row titles and the scroll bar, wheel turns and
 // soft keys, each checked against the rows stored and the window shown.

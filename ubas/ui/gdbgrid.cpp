@@ -414,8 +414,13 @@ void GDBGrid::applyWidths()
 void GDBGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
     QTableView::currentChanged(current, previous);
-    if (!m_following && current.isValid() && current.row() != m_model->CurrentRow())
-        m_model->SetCurrentRow(current.row());
+    if (m_following || !current.isValid() || current.row() == m_model->CurrentRow())
+        return;
+    m_model->SetCurrentRow(current.row());
+    // A cursor that cannot leave its row (the window is inserting or
+    // editing it) keeps the grid there: typing elsewhere would be refused.
+    if (m_model->CurrentRow() >= 0 && m_model->CurrentRow() != current.row())
+        QMetaObject::invokeMethod(this, [this] { followCursor(m_model->CurrentRow()); }, Qt::QueuedConnection);
 }
 
 void GDBGrid::followCursor(int row)
