@@ -135,6 +135,17 @@ protected:
         return *window;
     }
 
+    // The window on the rows with CREATE clicked on the second row: its key
+    // exists, so the new row waits after the rows for its key.
+    TGTabwrk &openWithNewRow()
+    {
+        TGTabwrk &w = openNotes();
+        QTest::mouseClick(w.Grid()->viewport(), Qt::LeftButton, {}, cellCentre(w.Grid(), 1, kTxtColumn));
+        QTest::mouseClick(w.Softkeys()->Key(5), Qt::LeftButton);
+        settle();
+        return w;
+    }
+
     // The stored column of the row with that number.
     QString stored(const char *column, int nr)
     {
@@ -272,11 +283,8 @@ TEST_F(TabwrkMouse, ChangeFromTheMemoOpensTheCellEditorOnTheSameRow)
 TEST_F(TabwrkMouse, ANewRowCompletedByTypingIsPostedWithEveryTypedText)
 {
     for (const bool byEnter : {true, false}) {
-        TGTabwrk &w = openNotes();
+        TGTabwrk &w = openWithNewRow();
         GDBGrid *grid = w.Grid();
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellCentre(grid, 1, kTxtColumn));
-        QTest::mouseClick(w.Softkeys()->Key(5), Qt::LeftButton);
-        settle();
         const int added = kRows;
         ASSERT_EQ(grid->model()->rowCount(), kRows + 1) << "the copied key exists: the row waits in the grid";
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellCentre(grid, added, 0));
@@ -303,11 +311,8 @@ TEST_F(TabwrkMouse, ANewRowCompletedByTypingIsPostedWithEveryTypedText)
 // cannot take it.
 TEST_F(TabwrkMouse, AClickElsewhereLeavesTheGridOnTheWaitingNewRow)
 {
-    TGTabwrk &w = openNotes();
+    TGTabwrk &w = openWithNewRow();
     GDBGrid *grid = w.Grid();
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellCentre(grid, 1, kTxtColumn));
-    QTest::mouseClick(w.Softkeys()->Key(5), Qt::LeftButton);
-    settle();
     const int added = kRows;
     ASSERT_EQ(grid->model()->rowCount(), kRows + 1);
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellCentre(grid, 0, kTxtColumn));
