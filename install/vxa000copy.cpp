@@ -171,14 +171,16 @@ void EnsureDirectory(const QString &folder)
             if (separator(from) && !separator(from - 1))
                 ++names;
     }
-    for (qsizetype at = from; at < folder.size(); ++at) {
-        if (!separator(at))
+    // A level that cannot be made ends it: below it the path could only be
+    // made as written, a second tree beside the one there in another case,
+    // and the copies would go there unreported.
+    for (qsizetype at = from; at <= folder.size(); ++at) {
+        if (at < folder.size() && !separator(at))
             continue;
         const QString level = platform::os::nativePath(folder.left(at));
-        if (!level.isEmpty() && !QFileInfo::exists(level))
-            QDir().mkdir(level);
+        if (!level.isEmpty() && !QFileInfo::exists(level) && !QDir().mkdir(level))
+            return;
     }
-    QDir().mkpath(platform::os::nativePath(folder));
 }
 
 qint64 CollectFiles(const QString &path, QStringList &list)

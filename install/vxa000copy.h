@@ -69,6 +69,7 @@ bool CopyOneFile(const QString &source, const QString &targetValue, const QStrin
 // file below it. The result is the sum of the file sizes.
 qint64 CollectFiles(const QString &path, QStringList &list);
 
-// Creates the folder with its missing parents; a failure shows nothing (the
-// copies into it report it).
+// Creates the folder with its missing parents, each level in the spelling
+// the tree has; it stops at a level that cannot be made. A failure shows
+// nothing (the copies into it report it).
 void EnsureDirectory(const QString &folder);

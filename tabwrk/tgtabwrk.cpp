@@ -723,13 +723,12 @@ bool TGTabwrk::eventFilter(QObject *watched, QEvent *event)
             DBREditEnter();
         break;
     case QEvent::FocusOut:
-        // Not when the grid's own cell editor takes the focus: saving a new
-        // row then would post it without the text about to be typed, and
-        // the rows read anew would drop the editor with that text.
-        if (watched == DBBGrid1 && (QApplication::focusWidget() == DBBGrid1 ||
-                                    !DBBGrid1->isAncestorOf(QApplication::focusWidget())))
-            TBLRecordSave();
-        else if (watched == DBREdit && !DBREdit->textCursor().hasSelection())
+        if (watched == DBBGrid1) {
+            // The focus going into a cell's editor stays in the grid.
+            QWidget *now = QApplication::focusWidget();
+            if (!now || now == DBBGrid1 || !DBBGrid1->isAncestorOf(now))
+                TBLRecordSave();
+        } else if (watched == DBREdit && !DBREdit->textCursor().hasSelection())
             DBREditExit();
         break;
     default: break;

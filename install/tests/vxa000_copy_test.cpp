@@ -10,7 +10,11 @@
 #include "platform/db/database.h"
 #include "platform/os/paths.h"
 
+#include <QCoreApplication>
 #include <QDirIterator>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QStandardItemModel>
 #include <QTextDocument>
 #include <gtest/gtest.h>
@@ -132,6 +136,24 @@ TEST_F(CopyTest, NewFoldersGoIntoTheFolderThereInAnotherCase)
 
     EXPECT_EQ(tree(dst()), (QStringList{"bin/new/deeper/prog.exe", "bin/old.txt"}));
     EXPECT_TRUE(shown().isEmpty());
+}
+
+// A level that cannot be made in the tree (a file of the office stands
+// there) fails the copy: the folders below it are not made in the list's
+// spelling beside the tree's own.
+TEST_F(CopyTest, FolderThatCannotBeMadeInTheTreeIsNotMadeInAnotherCase)
+{
+    addSource("lib/a.txt", "a");
+    root.write("dst/Lib/new", "the office's file");
+    lists(baseModule, "[BaseFiles]\nDIR=.\\lib\na.txt=.\\lib\\new\\more\\deeper\n");
+
+    copy();
+
+    EXPECT_EQ(tree(dst()), QStringList{"Lib/new"});
+    EXPECT_EQ(QDir(dst()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"Lib"});
+    ASSERT_EQ(shown().size(), 1);
+    EXPECT_TRUE(shown().first().endsWith("konnte nicht kopiert werden!")) << shown().first().toStdString();
+    EXPECT_EQ(content(dst() + "/Lib/new"), "the office's file");
 }
 
 TEST_F(CopyTest, PatternCopiesTheWholeTreeIntoTheSameFolders)
@@ -278,6 +300,74 @@ TEST_F(CopyTest, FileThatCannotBeCopiedIsReportedAndTheRunGoesOn)
     EXPECT_EQ(content(dst() + "/bin/prog.exe"), "program");
     // A failed copy leaves the file that was there.
     EXPECT_EQ(content(dst() + "/bin/missing.dll"), "kept");
+}
+
+// The read position of the process's open file at path; -1 while it has no
+// such file open.
+qint64 readPosition(qint64 pid, const QString &path)
+{
+    const QString fds = QStringLiteral("/proc/%1/fd").arg(pid);
+    for (const QString &fd : QDir(fds).entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot)) {
+        if (QFile::symLinkTarget(fds + '/' + fd) != path)
+            continue;
+        QFile info(QStringLiteral("/proc/%1/fdinfo/%2").arg(pid).arg(fd));
+        if (info.open(QIODevice::ReadOnly))
+            return info.readLine().mid(4).trimmed().toLongLong();  // "pos:\t<n>"
+    }
+    return -1;
+}
+
+// A process killed in the middle of a file's copy leaves the old file and
+// nothing half-written; the next run brings the whole file.
+TEST_F(CopyTest, CopyKilledInTheMiddleOfAFileLeavesTheOldOneAndTheNextRunCompletes)
+{
+    const QString childRoot = qEnvironmentVariable("VOXA_COPY_KILLED_ROOT");
+    if (!childRoot.isEmpty()) {
+        GParams childModules, childFiles;
+        ReadParamFile(win(childRoot + "/lists") + '\\', "modules.txt", childModules);
+        ReadParamFile(win(childRoot + "/lists") + '\\', "files.txt", childFiles);
+        FillModuleList(checkList, childModules, childFiles, pane, messages);
+        QString target = win(childRoot + "/dst");
+        CopyModules(target, win(childRoot + "/src"), label, false, checkList, messages, childFiles, childModules);
+        return;
+    }
+    constexpr qint64 size = 256LL << 20;
+    {
+        QFile big(src() + "/big");
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+        const QByteArray block(1 << 20, 'n');
+        for (qint64 written = 0; written < size; written += block.size())
+            ASSERT_EQ(big.write(block), block.size());
+    }
+    root.write("dst/big", "old");
+    lists(baseModule, "[BaseFiles]\nDIR=.\nbig=.\n");
+
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("VOXA_COPY_KILLED_ROOT", root.path());
+    // The killed child cannot remove its temporary folders: they lie in this test's.
+    QDir().mkpath(root.file("tmp"));
+    environment.insert("TMPDIR", root.file("tmp"));
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(),
+                {"--gtest_filter=CopyTest.CopyKilledInTheMiddleOfAFileLeavesTheOldOneAndTheNextRunCompletes"});
+    ASSERT_TRUE(child.waitForStarted());
+    QElapsedTimer waited;
+    waited.start();
+    qint64 position = -1;
+    while (position <= 0 && waited.elapsed() < 30000 && !child.waitForFinished(1))
+        position = readPosition(child.processId(), src() + "/big");
+    child.kill();
+    child.waitForFinished();
+    ASSERT_GT(position, 0);
+    ASSERT_LT(position, size);
+
+    EXPECT_EQ(content(dst() + "/big"), "old");
+    EXPECT_EQ(tree(dst()), QStringList{"big"});
+    copy();
+    EXPECT_TRUE(shown().isEmpty()) << shown().join('|').toStdString();
+    EXPECT_EQ(QFileInfo(dst() + "/big").size(), size);
+    EXPECT_EQ(tree(dst()), QStringList{"big"});
 }
 
 TEST_F(CopyTest, TargetFolderThatCannotBeMadeFailsEachCopy)

@@ -50,14 +50,17 @@ bool QueryCursor::Cursor::stepKeepingWritten(RowBuffer *target)
     for (;;) {
         const auto kept = writtenAt.constFind(stepped + 1);
         if (kept != writtenAt.cend()) {
-            if (!target || readByIdentity(kept.value(), *target)) {
+            if (!target || readByIdentity(kept->identity, *target)) {
                 ++stepped;
                 return true;
             }
             forgetWritten(stepped + 1);  // deleted by another meanwhile: its place goes
         }
-        if (done)
-            return closeUpWritten() && stepKeepingWritten(target);
+        if (done) {
+            if (!closeUpWritten())
+                return false;
+            continue;
+        }
         if (!stmt->step()) {
             done = true;
             stmt->reset();
@@ -85,8 +88,15 @@ void QueryCursor::Cursor::noteWritten(int number, const RowBuffer &row)
     for (int column : std::as_const(identityColumns))
         identity.append(row.storage(column));
     identityOf(row, identityColumns, probe);
-    writtenAt.insert(number, identity);
-    writtenIds.emplace(probe, number);
+    writtenAt.insert(number, {identity, probe});
+    const auto [entry, fresh] = writtenIds.try_emplace(probe, number);
+    if (!fresh) {
+        // The row was kept elsewhere (its number there went stale): it
+        // stands here now.
+        if (entry->second != kGone && entry->second != number)
+            writtenAt.remove(entry->second);
+        entry->second = number;
+    }
 }
 
 bool QueryCursor::Cursor::closeUpWritten()
@@ -98,10 +108,18 @@ bool QueryCursor::Cursor::closeUpWritten()
     if (beyond.isEmpty())
         return false;
     std::sort(beyond.begin(), beyond.end());
+    // Rows deleted by another meanwhile give up their places here at once:
+    // met one by one, each would move all the rows after it again.
     QHash<int, int> moved;
-    for (int i = 0; i < beyond.size(); ++i)
-        moved.insert(beyond.at(i), stepped + 1 + i);
-    QHash<int, QVariantList> renumbered;
+    for (int number : std::as_const(beyond)) {
+        if (readByIdentity(writtenAt.value(number).identity, passing))
+            moved.insert(number, stepped + 1 + int(moved.size()));
+        else
+            forgetWritten(number);
+    }
+    if (moved.isEmpty())
+        return false;
+    QHash<int, Kept> renumbered;
     for (auto it = writtenAt.cbegin(); it != writtenAt.cend(); ++it)
         renumbered.insert(moved.value(it.key(), it.key()), it.value());
     writtenAt = renumbered;
@@ -112,14 +130,12 @@ bool QueryCursor::Cursor::closeUpWritten()
 
 void QueryCursor::Cursor::forgetWritten(int number)
 {
-    if (writtenAt.remove(number) == 0)
+    const auto kept = writtenAt.find(number);
+    if (kept == writtenAt.end())
         return;
-    for (auto it = writtenIds.begin(); it != writtenIds.end(); ++it) {
-        if (it->second == number) {
-            writtenIds.erase(it);
-            return;
-        }
-    }
+    if (const auto id = writtenIds.find(kept->key); id != writtenIds.end() && id->second == number)
+        id->second = kGone;
+    writtenAt.erase(kept);
 }
 
 QueryCursor::QueryCursor(std::shared_ptr<Connection> connection) : c(std::make_unique<Cursor>())

@@ -44,8 +44,17 @@ struct QueryCursor::Cursor final : ParkableCursor {
     // ordered column) would else come again further on, as the running
     // statement sees the change, or shift the rows between when the
     // statement runs again. By number in the run, and by identity (key or
-    // rowid, as text).
-    QHash<int, QVariantList> writtenAt;
+    // rowid: its values, and its stored bytes as writtenIds holds them).
+    struct Kept {
+        QVariantList identity;
+        std::string key;
+    };
+    QHash<int, Kept> writtenAt;
+    // An identity without a place (kGone) is one that a row kept here gave
+    // up, deleted or given another key: a statement that sorts its rows may
+    // still bring its copy of the row as it was, passed over till the
+    // statement runs again.
+    static constexpr int kGone = -1;
     std::unordered_map<std::string, int> writtenIds;
     RowBuffer passing;  // a row stepped while written rows are kept
     QList<int> identityColumns;  // of the key, or the rowid
@@ -114,8 +123,9 @@ struct QueryCursor::Cursor final : ParkableCursor {
     {
         // Rows deleted meanwhile are gone from a new run: renumber.
         current -= deletedBefore(current);
+        std::erase_if(writtenIds, [](const auto &entry) { return entry.second == kGone; });
         if (!writtenAt.isEmpty() && !deleted.empty()) {
-            QHash<int, QVariantList> renumbered;
+            QHash<int, Kept> renumbered;
             for (auto it = writtenAt.cbegin(); it != writtenAt.cend(); ++it)
                 renumbered.insert(it.key() - deletedBefore(it.key()), it.value());
             writtenAt = renumbered;
@@ -130,7 +140,7 @@ struct QueryCursor::Cursor final : ParkableCursor {
 
     bool stepOnce(RowBuffer *target)
     {
-        if (!writtenAt.isEmpty())
+        if (!writtenIds.empty())
             return stepKeepingWritten(target);
         if (done)
             return false;

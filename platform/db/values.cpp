@@ -276,6 +276,15 @@ QString rawText(const RawValue &raw, const char *data)
     }
 }
 
+// The text as a variant without a copy: a QVariant made from a QString
+// copies it, which costs a reference count up and down per value.
+QVariant textVariant(QString &&text)
+{
+    QVariant v{QString()};
+    v.setValue(std::move(text));
+    return v;
+}
+
 // A value as it is stored: for fields of unknown type, and for values that
 // the field's type cannot read (text in a number field, a date the formats
 // do not take), which are handed on unchanged rather than read as NULL.
@@ -287,7 +296,7 @@ QVariant asStored(const RawValue &raw, const char *data)
     case SQLITE_FLOAT:
         return QVariant(raw.d);
     case SQLITE_TEXT:
-        return QVariant(QString::fromUtf8(data, raw.length));
+        return textVariant(QString::fromUtf8(data, raw.length));
     case SQLITE_BLOB:
         return QVariant(QByteArray(data, raw.length));
     default:
@@ -361,7 +370,7 @@ QVariant fromRaw(const FieldDef &f, const RawValue &raw, const char *data)
     case FieldType::Memo:
         if (raw.type == SQLITE_NULL)
             return QVariant(QString(QLatin1String("")));
-        return QVariant(rawText(raw, data));
+        return textVariant(rawText(raw, data));
     case FieldType::SmallInt:
     case FieldType::Integer:
     case FieldType::Word:
@@ -500,7 +509,9 @@ void RowBuffer::capture(sqlite3_stmt *stmt, int columns, int rotate)
     m_cols.resize(size_t(columns));
     m_bytes.clear();
     for (int i = 0; i < columns; ++i) {
-        RawValue &v = m_cols[size_t((i + columns - rotate) % columns)];
+        // Where column i goes: (i + columns - rotate) % columns, without a
+        // division a column.
+        RawValue &v = m_cols[size_t(i < rotate ? i + columns - rotate : i - rotate)];
         // One call that takes the connection's mutex a column; the value is
         // read at once by the one thread that steps the statement.
         sqlite3_value *value = sqlite3_column_value(stmt, i);

@@ -146,6 +146,28 @@ TEST_F(TabwrkNewRowOnCode, EnterInTheCellsEditorPostsTheRowWithTheTypedKey)
     EXPECT_EQ(w.Grid()->DataModel()->rowCount(), 2);
 }
 
+// The focus going into a cell's editor stays in the grid: the row is not
+// posted under the editor just opened, with a key already corrected, but
+// once its text is in.
+TEST_F(TabwrkNewRowOnCode, OpeningACellsEditorDoesNotPostTheNewRow)
+{
+    TGTabwrk &w = createOnOneRow();
+    type(w, 1, "lfdnr", "2");
+    GDBGrid *grid = w.Grid();
+    const QModelIndex index = grid->model()->index(1, columnOf(w, "funktion"));
+    grid->setCurrentIndex(index);
+    grid->edit(index);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(editDataSet(w)->state(), State::Insert);
+    auto *editor = grid->viewport()->findChild<QLineEdit *>();
+    ASSERT_NE(editor, nullptr) << "the editor stays open";
+    editor->setText("zwei");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(editDataSet(w)->state(), State::Browse);
+    EXPECT_EQ(rows(QStringLiteral("\"lfdnr\" = 2 AND \"funktion\" = 'zwei'")), 1);
+}
+
 TEST_F(TabwrkNewRowOnCode, ATextOfTheWrongKindIsReportedAndTheRowStaysOpen)
 {
     TGTabwrk &w = createOnOneRow();

@@ -1,5 +1,7 @@
 #include "dbtest.h"
 
+#include <QElapsedTimer>
+
 using namespace dbtest;
 
 namespace {
@@ -263,6 +265,99 @@ TEST_F(QueryCursorTest, AChangedRowStaysWhenRowsBeforeItGoElsewhere)
     EXPECT_EQ(walk(q, "lfdnr", true), QStringList({"5", "4", "3", "1"}));
     db->exec("DELETE FROM codes WHERE lfdnr IN (3, 5)");
     EXPECT_EQ(walk(q, "lfdnr"), QStringList({"1", "4"}));
+}
+
+// A statement that sorts its rows holds a copy of each from its first step.
+// A changed row met again at its kept place before the statement brought
+// that copy, and then deleted or given another key, is not brought again by
+// the copy.
+TEST_F(QueryCursorTest, ASortedCopyOfAChangedRowComesNotAgain)
+{
+    db->exec("CREATE TABLE n (k INTEGER PRIMARY KEY, v TEXT)");
+    for (const bool del : {true, false}) {
+        SCOPED_TRACE(del ? "deleted" : "key changed again");
+        db->exec("DELETE FROM n");
+        for (int i = 1; i <= 6; ++i)
+            db->exec("INSERT INTO n VALUES (?, 'x')", {i});
+        QueryCursor q(db);
+        q.setSql("SELECT * FROM n ORDER BY k + 0");
+        q.open();
+        auto third = [&q] {
+            q.first();
+            q.next();
+            q.next();
+        };
+        third();
+        q.edit();
+        q.setValue("k", 30);
+        q.post();
+        third();  // the kept row, read again; the sorted copy of it comes later
+        ASSERT_EQ(q.value("k").toInt(), 30);
+        if (del) {
+            q.remove();
+        } else {
+            q.edit();
+            q.setValue("k", 40);
+            q.post();
+            q.next();
+        }
+        QStringList rest;
+        for (; !q.eof(); q.next())
+            rest.append(q.value("k").toString());
+        EXPECT_EQ(rest, QStringList({"4", "5", "6"}));
+        EXPECT_EQ(walk(q, "k"), del ? QStringList({"1", "2", "4", "5", "6"})
+                                    : QStringList({"1", "2", "40", "4", "5", "6"}));
+    }
+}
+
+// A locate that finds nothing leaves the row as it was, while a row deleted
+// elsewhere moved the rows after it up: a change of that row then comes once.
+TEST_F(QueryCursorTest, ARowChangedAgainAfterALocateThatFoundNothingComesOnce)
+{
+    db->exec("CREATE TABLE n (k INTEGER PRIMARY KEY, v TEXT)");
+    for (int i = 1; i <= 5; ++i)
+        db->exec("INSERT INTO n VALUES (?, 'x')", {i});
+    QueryCursor q(db);
+    q.setSql("SELECT * FROM n ORDER BY k");
+    q.open();
+    q.last();
+    q.edit();
+    q.setValue("v", "y");
+    q.post();
+    db->exec("DELETE FROM n WHERE k = 2");
+    EXPECT_FALSE(q.locate({"v"}, {"none"}, false));
+    EXPECT_EQ(q.value("k").toInt(), 5);
+    q.edit();
+    q.setValue("v", "z");
+    q.post();
+    EXPECT_EQ(walk(q, "k"), QStringList({"1", "3", "4", "5"}));
+    EXPECT_EQ(q.value("v").toString(), "z");
+}
+
+// Rows changed through the cursor and then deleted by another give up their
+// places at once, however many they are: a walk after that takes no longer
+// than one over the rows left.
+TEST_F(QueryCursorTest, ManyChangedRowsDeletedByAnotherAreLeftOutAtOnce)
+{
+    const int rows = 10000;
+    db->exec("CREATE TABLE n (k INTEGER PRIMARY KEY, v TEXT)");
+    db->begin();
+    for (int i = 1; i <= rows; ++i)
+        db->exec("INSERT INTO n VALUES (?, 'x')", {i});
+    QueryCursor q(db);
+    q.setSql("SELECT * FROM n ORDER BY k");
+    q.open();
+    for (q.first(); !q.eof(); q.next()) {
+        q.edit();
+        q.setValue("v", "y");
+        q.post();
+    }
+    db->commit();
+    db->exec("DELETE FROM n WHERE k > 1 AND k < ?", {rows});
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(walk(q, "k"), QStringList({"1", QString::number(rows)}));
+    EXPECT_LT(clock.elapsed(), 2000);
 }
 
 // A changed row that is deleted then gives up its place.
