@@ -321,8 +321,14 @@ bool TGFRM_MNX::eventFilter(QObject *watched, QEvent *event)
 
 void TGFRM_MNX::SFK_MNXSoftKeyPress(int number)
 {
-    if (number >= 996 && number <= 998)
+    if (number >= 996 && number <= 998) {
         m_msgBar->ShowDate();
+        // Up, Down and Enter belong to the month calendar while it is shown:
+        // the hidden call name is neither recalled nor started, and the
+        // input line does not come back over the calendar.
+        if (m_calendarShown)
+            return;
+    }
     switch (number) {
     case 1:
         listHelp();
@@ -340,8 +346,10 @@ void TGFRM_MNX::SFK_MNXSoftKeyPress(int number)
         if (m_calendarShown) {
             m_calendar->raise();
             m_ipr->hide();
-        } else {
-            focusCallName();
+        } else if (m_activeInput == 1) {
+            // Shown again as it was hidden, with what was typed in it.
+            m_ipr->show();
+            m_ipr->SetFocus();
         }
         break;
     case 101:

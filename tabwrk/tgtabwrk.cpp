@@ -155,6 +155,9 @@ TGTabwrk::~TGTabwrk()
 {
     if (Timer1)
         Timer1->stop();
+    // The window's parts go before the window does: the focus leaving them
+    // then is no leaving of the grid.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     if (!m_log)
         return;  // the start-up ended the program before the window was built
     QCoreApplication::processEvents();
@@ -224,6 +227,16 @@ void TGTabwrk::buildFirstPage(QWidget *parent)
     DBBGrid1->setObjectName(QStringLiteral("DBBGrid1"));
     DBBGrid1->installEventFilter(this);
     connect(DBBGrid1, &QAbstractItemView::doubleClicked, this, [this] { DBBGrid1DblClick(); });
+    // A click on a row positions the grid: a tab typed before is no longer
+    // waiting for it, so the next Enter goes on from the row clicked.
+    connect(DBBGrid1, &QAbstractItemView::pressed, this, [this] { m_keyChanged = false; });
+    // A cell's editor is part of the grid: the grid is left when the focus
+    // goes from the editor to a place outside the grid, and the row is
+    // saved then, after the editor has handed over its text.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+        if (old && old != DBBGrid1 && DBBGrid1->isAncestorOf(old) && !DBBGrid1->isAncestorOf(now))
+            TBLRecordSave();
+    });
     connect(DBBGrid1->selectionModel(), &QItemSelectionModel::currentColumnChanged, this,
             [this] { DBBGrid1ColEnter(); });
     gridLayout->addWidget(DBBGrid1, 1);
@@ -637,8 +650,14 @@ void TGTabwrk::softKeyPage1(int command)
     case 3: Record_Mark_Bis(); break;
     case 5: TblRecord_insert(); break;
     case 6:
-        if (DBBGrid1->currentIndex().isValid())
+        // From the memo editor the grid takes the focus first: the memo is
+        // written there and the rows read anew, which would end an editor
+        // opened on the rows read before.
+        if (DBBGrid1->currentIndex().flags().testFlag(Qt::ItemIsEditable)) {
+            if (DBREdit && DBREdit->hasFocus())
+                DBBGrid1->setFocus();
             DBBGrid1->edit(DBBGrid1->currentIndex());
+        }
         break;
     case 7: PRTRichEdit(true); break;
     case 8: TblRecord_delete(); break;

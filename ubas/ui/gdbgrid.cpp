@@ -13,6 +13,7 @@
 
 #include <QHash>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QImage>
 #include <QKeyEvent>
@@ -161,9 +162,26 @@ GDBGrid::GDBGrid(QWidget *parent)
     SetDefaultRowHeight(kDefaultRowHeight);
 
     connect(m_model, &GDataSetModel::currentRowChanged, this, &GDBGrid::followCursor);
+    // Rows read anew (after the window posted a row, say) keep the column
+    // the user stood in, or typing on would go into the first one; on the
+    // same row they keep the rows shown as well: that post may come from the
+    // press of a click into another row, which must land on the row that
+    // was under the mouse.
+    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        const QModelIndex now = currentIndex();
+        m_beforeReset.field = now.isValid() ? m_model->Columns().value(now.column()).FieldName : QString();
+        m_beforeReset.row = now.isValid() ? now.row() : -1;
+        m_beforeReset.scroll = {horizontalScrollBar()->value(), verticalScrollBar()->value()};
+    });
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
         applyWidths();
         followCursor(m_model->CurrentRow());
+        if (m_beforeReset.row >= 0 && currentIndex().row() == m_beforeReset.row) {
+            updateGeometries();
+            horizontalScrollBar()->setValue(m_beforeReset.scroll.x());
+            verticalScrollBar()->setValue(m_beforeReset.scroll.y());
+        }
+        m_beforeReset = {};
     });
     // Shown once the cell's editor or the view's drawing is done.
     connect(m_model, &GDataSetModel::failed, this, &GDBGrid::showFailure, Qt::QueuedConnection);
@@ -396,8 +414,13 @@ void GDBGrid::applyWidths()
 void GDBGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
     QTableView::currentChanged(current, previous);
-    if (!m_following && current.isValid() && current.row() != m_model->CurrentRow())
-        m_model->SetCurrentRow(current.row());
+    if (m_following || !current.isValid() || current.row() == m_model->CurrentRow())
+        return;
+    m_model->SetCurrentRow(current.row());
+    // A cursor that cannot leave its row (the window is inserting or
+    // editing it) keeps the grid there: typing elsewhere would be refused.
+    if (m_model->CurrentRow() >= 0 && m_model->CurrentRow() != current.row())
+        QMetaObject::invokeMethod(this, [this] { followCursor(m_model->CurrentRow()); }, Qt::QueuedConnection);
 }
 
 void GDBGrid::followCursor(int row)
@@ -407,7 +430,17 @@ void GDBGrid::followCursor(int row)
     const QModelIndex now = currentIndex();
     if (now.isValid() && now.row() == row)
         return;
-    const int column = now.isValid() ? now.column() : 0;
+    int column = 0;
+    if (now.isValid()) {
+        column = now.column();
+    } else if (!m_beforeReset.field.isEmpty()) {
+        const QList<GDBGridColumn> &columns = m_model->Columns();
+        for (int c = 0; c < columns.size(); ++c)
+            if (columns.at(c).FieldName == m_beforeReset.field) {
+                column = c;
+                break;
+            }
+    }
     m_following = true;
     selectionModel()->setCurrentIndex(m_model->index(row, column), QItemSelectionModel::ClearAndSelect);
     m_following = false;

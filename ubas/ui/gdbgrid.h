@@ -22,6 +22,7 @@
 
 #include <QFontMetrics>
 #include <QList>
+#include <QPoint>
 #include <QPointer>
 #include <QSize>
 #include <QTableView>
@@ -167,6 +168,13 @@ private:
     QList<int> m_widths;
     bool m_applyingWidths = false;
     bool m_following = false;
+    // Where the grid stood while the rows are read anew: the field of the
+    // current column, the current row and the scroll position.
+    struct Place {
+        QString field;
+        int row = -1;
+        QPoint scroll;
+    } m_beforeReset;
     int m_fixedCols = 0;
     int m_fixedRows = 1;
     GColor m_fixedColor;

@@ -162,8 +162,14 @@ GPInputVirtual *TGDAT_ERF::currentField() const
 
 void TGDAT_ERF::layEditor(GPInputVirtual *field)
 {
-    if (field)
-        m_editor->SetInputVirtual(field);
+    if (!field)
+        return;
+    // Laid over the field anew (a record shown), the editor keeps the focus
+    // it had: typing goes on into it, not into the fields' container.
+    const bool focused = m_editor->hasFocus();
+    m_editor->SetInputVirtual(field);
+    if (focused && !m_editor->hasFocus())
+        m_editor->SetFocus();
 }
 
 void TGDAT_ERF::publishKey(GPInputVirtual *field)
