@@ -170,6 +170,22 @@ TEST_F(ReportEngineTest, LabelsThatFitExactlyAllGoOnTheSheet)
     }
 }
 
+// Labels so small that more fit down the sheet than an int counts still
+// fill the sheet, two across, instead of taking a sheet each.
+TEST_F(ReportEngineTest, TinyLabelsAllGoOnOneSheet)
+{
+    const QString path = writeTemplate("tiny.lbl", "PAGE 210 297\nMARGINS 10 10 10 10\n"
+                                                   "BAND LABEL 0.0000001 90\nTEXT 0 0 \"label {NR}\"\n");
+    engine.setPrintFile(dir.file("tiny.pdf"));
+    ASSERT_EQ(engine.printStart(kProjectLabel, path, kPrintToPrinter, QString()), kOk);
+    for (int i = 1; i <= 3; ++i) {
+        engine.defineVariable("NR", QString::number(i));
+        ASSERT_EQ(engine.print(), kOk);
+    }
+    ASSERT_EQ(engine.printEnd(), kOk);
+    EXPECT_EQ(pdfPages(dir.file("tiny.pdf")).size(), 1);
+}
+
 // A label sheet ends when the label for the next sheet comes: its footer
 // still shows the values of the sheet's own last label.
 TEST_F(ReportEngineTest, ALabelSheetsFooterShowsItsOwnLastLabel)
