@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPainter>
 #include <QPrinterInfo>
 #include <QRegularExpression>
 #include <QScrollArea>
@@ -431,6 +432,25 @@ TEST_F(ReportEngineTest, PreviewIsRecordedShownAndDeleted)
     EXPECT_EQ(engine.previewDeleteFiles(path, dir.path()), kOk);
     EXPECT_FALSE(QFile::exists(file));
     EXPECT_EQ(engine.previewDisplay(path, dir.path(), nullptr), kErrOutput);
+}
+
+// A page far taller than wide is drawn narrower, as an image of bounded
+// size, not as one of gigabytes (or of a height beyond the int range).
+TEST(ReportPreviewTest, AVeryTallPageIsDrawnNarrower)
+{
+    QPicture picture;
+    {
+        QPainter painter(&picture);
+        painter.drawText(0, 20, "x");
+    }
+    for (const QSizeF &size : {QSizeF(1, 100000), QSizeF(1e-6, 1e300)}) {
+        ReportPreview preview;
+        preview.setPages(size, {picture});
+        const QImage page = preview.renderPage(0, 700);
+        EXPECT_FALSE(page.isNull()) << size.width() << " x " << size.height();
+        EXPECT_LE(page.height(), 16384);
+        EXPECT_LT(page.width(), 700);
+    }
 }
 
 TEST_F(ReportEngineTest, APreviewFileThatIsNoneIsRefused)
