@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace platform::report {
 
@@ -33,10 +34,13 @@ constexpr double kMaxDayNumber = 1e9;  // some 2.7 million years
 constexpr double kLengthTolerance = 1e-9;
 
 // How many pieces of a length fit into a room, at least one; a piece that
-// fits exactly counts although the division falls a hair short of it.
+// fits exactly counts although the division falls a hair short of it. A
+// tiny piece in a large room gives more than an int holds: the count stops
+// at the int range.
 int piecesThatFit(double room, double piece)
 {
-    return std::max(1, int(std::floor((room + kLengthTolerance) / piece)));
+    const double pieces = std::floor((room + kLengthTolerance) / piece);
+    return pieces >= 1 ? int(std::min(pieces, double(std::numeric_limits<int>::max()))) : 1;
 }
 
 void runPreviewModal(ReportPreview &preview)
@@ -369,7 +373,7 @@ int ReportEngine::print()
     const double bottom = report.pageHeight - report.marginBottom - (footer ? footer->height : 0);
     const double headerEnd = job.cursor;
     const int down = piecesThatFit(bottom - headerEnd, label->height);
-    if (job.labelSlot >= across * down) {
+    if (job.labelSlot >= qint64(across) * down) {
         endPage();
         if (!job.target->newPage())
             return kErrOutput;

@@ -10,9 +10,21 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace platform::report {
 
 namespace {
+
+// The tallest page image drawn. A page far taller than it is wide (a strip
+// of 1 by 100000 mm) is drawn narrower instead of as an image of gigabytes.
+constexpr double kMaxImageHeight = 16384;
+
+// The height in pixels of a page drawn at a width, at most kMaxImageHeight.
+double pageHeightAt(const QSizeF &pageSize, double width)
+{
+    return pageSize.width() > 0 ? std::min(width * pageSize.height() / pageSize.width(), kMaxImageHeight) : 0;
+}
 
 // Draws a recorded page, white, scaled to a width in pixels.
 void drawPage(QPainter &painter, const QPicture &page, const QSizeF &pageSize, int width)
@@ -39,6 +51,7 @@ public:
         m_index = index;
         m_size = size;
         m_image = QImage();
+        m_imageFor = -1;
         resizeToWidth(width());
         update();
     }
@@ -48,8 +61,10 @@ protected:
     {
         if (m_index < 0)
             return;
-        if (m_image.width() != width())
+        if (m_imageFor != width()) {
             m_image = m_preview->renderPage(m_index, width());
+            m_imageFor = width();
+        }
         QPainter painter(this);
         painter.drawImage(0, 0, m_image);
     }
@@ -60,13 +75,14 @@ private:
     void resizeToWidth(int width)
     {
         if (m_size.width() > 0)
-            setMinimumHeight(int(width * m_size.height() / m_size.width()));
+            setMinimumHeight(int(pageHeightAt(m_size, width)));
     }
 
     const ReportPreview *m_preview;
     int m_index = -1;
     QSizeF m_size;
     QImage m_image;
+    int m_imageFor = -1;  // the width m_image was drawn for
 };
 
 ReportPreview::ReportPreview(QWidget *parent) : QDialog(parent)
@@ -126,11 +142,14 @@ QImage ReportPreview::renderPage(int index, int width) const
 {
     if (index < 0 || index >= m_pages.size() || m_pageSize.width() <= 0)
         return QImage();
-    QImage image(width, int(width * m_pageSize.height() / m_pageSize.width()), QImage::Format_RGB32);
+    const double fullHeight = width * m_pageSize.height() / m_pageSize.width();
+    const double height = pageHeightAt(m_pageSize, width);
+    const int drawnWidth = std::max(1, int(fullHeight > height ? width * height / fullHeight : width));
+    QImage image(drawnWidth, std::max(1, int(height)), QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    drawPage(painter, m_pages.at(index), m_pageSize, width);
+    drawPage(painter, m_pages.at(index), m_pageSize, drawnWidth);
     return image;
 }
 

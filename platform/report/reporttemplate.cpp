@@ -2,6 +2,8 @@
 
 #include <QStringBuilder>
 
+#include <cmath>
+
 namespace platform::report {
 
 namespace {
@@ -49,11 +51,13 @@ bool splitLine(const QString &line, QStringList &words, QList<bool> &quoted)
     return true;
 }
 
+// A length or size: finite and not negative ("inf" and "nan" read as
+// numbers, but no page or band can be laid out with them).
 bool toNumber(const QString &word, double &value)
 {
     bool ok = false;
     value = word.toDouble(&ok);
-    return ok && value >= 0;
+    return ok && std::isfinite(value) && value >= 0;
 }
 
 QString number(double value)

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPainter>
 #include <QPrinterInfo>
 #include <QRegularExpression>
 #include <QScrollArea>
@@ -168,6 +169,22 @@ TEST_F(ReportEngineTest, LabelsThatFitExactlyAllGoOnTheSheet)
         EXPECT_EQ(pages.at(0).count("label "), c.labels);
         EXPECT_TRUE(pages.at(1).contains(QStringLiteral("label %1").arg(c.labels + 1)));
     }
+}
+
+// Labels so small that more fit down the sheet than an int counts still
+// fill the sheet, two across, instead of taking a sheet each.
+TEST_F(ReportEngineTest, TinyLabelsAllGoOnOneSheet)
+{
+    const QString path = writeTemplate("tiny.lbl", "PAGE 210 297\nMARGINS 10 10 10 10\n"
+                                                   "BAND LABEL 0.0000001 90\nTEXT 0 0 \"label {NR}\"\n");
+    engine.setPrintFile(dir.file("tiny.pdf"));
+    ASSERT_EQ(engine.printStart(kProjectLabel, path, kPrintToPrinter, QString()), kOk);
+    for (int i = 1; i <= 3; ++i) {
+        engine.defineVariable("NR", QString::number(i));
+        ASSERT_EQ(engine.print(), kOk);
+    }
+    ASSERT_EQ(engine.printEnd(), kOk);
+    EXPECT_EQ(pdfPages(dir.file("tiny.pdf")).size(), 1);
 }
 
 // A label sheet ends when the label for the next sheet comes: its footer
@@ -415,6 +432,25 @@ TEST_F(ReportEngineTest, PreviewIsRecordedShownAndDeleted)
     EXPECT_EQ(engine.previewDeleteFiles(path, dir.path()), kOk);
     EXPECT_FALSE(QFile::exists(file));
     EXPECT_EQ(engine.previewDisplay(path, dir.path(), nullptr), kErrOutput);
+}
+
+// A page far taller than wide is drawn narrower, as an image of bounded
+// size, not as one of gigabytes (or of a height beyond the int range).
+TEST(ReportPreviewTest, AVeryTallPageIsDrawnNarrower)
+{
+    QPicture picture;
+    {
+        QPainter painter(&picture);
+        painter.drawText(0, 20, "x");
+    }
+    for (const QSizeF &size : {QSizeF(1, 100000), QSizeF(1e-6, 1e300)}) {
+        ReportPreview preview;
+        preview.setPages(size, {picture});
+        const QImage page = preview.renderPage(0, 700);
+        EXPECT_FALSE(page.isNull()) << size.width() << " x " << size.height();
+        EXPECT_LE(page.height(), 16384);
+        EXPECT_LT(page.width(), 700);
+    }
 }
 
 TEST_F(ReportEngineTest, APreviewFileThatIsNoneIsRefused)

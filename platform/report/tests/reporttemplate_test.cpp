@@ -69,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadTemplate{"BAND FLOOR 6", 1}, BadTemplate{"BAND LINE 0", 1},
                       BadTemplate{"BAND LINE 6 90", 1}, BadTemplate{"BAND LINE 6\nTEXT 0 -1 \"x\"", 2},
                       BadTemplate{"BAND LINE 6\nTEXT 0 0 x", 2}, BadTemplate{"BAND LINE 6\nTEXT 0 0 HUGE \"x\"", 2},
-                      BadTemplate{"PAGE 100 100\nMARGINS 50 0 50 0", 0}));
+                      BadTemplate{"PAGE 100 100\nMARGINS 50 0 50 0", 0}, BadTemplate{"PAGE inf 297", 1},
+                      BadTemplate{"BAND LINE INF", 1}, BadTemplate{"BAND LINE 6\nTEXT 0 0 inf \"x\"", 2}));
 
 TEST(ReportTemplate, WrittenTemplateReadsBackTheSame)
 {
