@@ -276,6 +276,8 @@ private:
     bool m_started = false;
     bool m_automaticRun = false;
     bool m_finished = false;
+    // A run is on: another Execute while it lets events through is dropped.
+    bool m_converting = false;
 };
 
 // The path of a "PDI00" path code (columns 1-80 of its row, trailing blanks

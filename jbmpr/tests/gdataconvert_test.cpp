@@ -642,6 +642,35 @@ TEST_F(DataConvertTest, InteractiveRunsTheTypedProfileUntilCancelled)
     EXPECT_EQ(AbortCode, 4);
 }
 
+// Execute pressed again while a run lets the window's events through
+// starts no second run over the first one's open files: the first run goes
+// on with its source and destination and writes all its lines.
+TEST_F(DataConvertTest, ExecutePressedWhileARunIsOnStartsNoSecondRun)
+{
+    files.write(QStringLiteral("in.txt"), "x\r\n");
+    addDefinition(QStringLiteral("HAND"), 1, QStringLiteral("D1"), QStringLiteral("PMSER0"), QStringLiteral("in.txt"),
+                  QStringLiteral("o.txt!"));
+    int presses = 0;
+    fail = [&](GDataConvert &window) {
+        if (presses++ > 0)
+            return;
+        window.Command(GDataConvert::kCmdExecute);
+        ASSERT_NE(window.DestinationFile(), nullptr);
+        window.DestinationFile()->WriteLine(QStringLiteral("after"));
+    };
+    script = [&](GDataConvert &window) {
+        window.DoActivate();
+        window.Edit()->setText(QStringLiteral("HAND"));
+        window.Command(GDataConvert::kCmdEnter);
+        window.Command(GDataConvert::kCmdExecute);
+        window.Command(GDataConvert::kCmdEnd);
+    };
+    GDataConvert window;
+    window.Execute(G_PORT);
+    EXPECT_EQ(runs, QStringList{"PMSER0:D1:x"});
+    EXPECT_EQ(readFile(dir + "o.txt"), "PMSER0 x\r\nafter\r\n");
+}
+
 TEST_F(DataConvertTest, TheEndKeyClosesWithoutCancelling)
 {
     script = [](GDataConvert &window) {
