@@ -171,6 +171,10 @@ void GDataConvert::RunProfile(const QString &profile)
             throw;
         }
         CloseFiles();
+        // Cancel or End closed the window while the definition ran: the run
+        // stops here, with that definition's files complete and closed.
+        if (m_finished)
+            break;
 
         // The next definition is the first one after the kept running
         // number; a successor read, which needs the kept row, would end the

@@ -577,6 +577,40 @@ TEST_F(DataConvertTest, AutomaticRunThatFailsLeavesTheWindowOpen)
     EXPECT_EQ(window.Profile(), "AUTO");
 }
 
+// Cancel or End pressed while a definition runs closes the window: that
+// definition is finished and closed, the later ones of the profile do not run.
+TEST_F(DataConvertTest, CancelOrEndWhileARunIsOnRunsNoFurtherDefinition)
+{
+    files.write(QStringLiteral("a.txt"), "first\r\n");
+    files.write(QStringLiteral("b.txt"), "second\r\n");
+    addDefinition(QStringLiteral("AUTO"), 1, QStringLiteral("D1"), QStringLiteral("PMSER0"), QStringLiteral("a.txt"),
+                  QStringLiteral("o1.txt"));
+    addDefinition(QStringLiteral("AUTO"), 2, QStringLiteral("D2"), QStringLiteral("PMSER0"), QStringLiteral("b.txt"),
+                  QStringLiteral("o2.txt"));
+    const struct {
+        int command;
+        int abortCode;
+    } cases[] = {{GDataConvert::kCmdCancel, 4}, {GDataConvert::kCmdEnd, 0}};
+    for (const auto &c : cases) {
+        runs.clear();
+        AbortCode = 0;
+        QFile::remove(dir + "o1.txt");
+        fail = [&](GDataConvert &window) { window.Command(c.command); };
+        script = [](GDataConvert &window) {
+            window.DoActivate();
+            EXPECT_TRUE(window.Finished());
+            EXPECT_FALSE(window.CloseTimer()->isActive());
+        };
+        GDataConvert window;
+        window.ExecuteProfile(QStringLiteral("AUTO"));
+        EXPECT_EQ(runs, QStringList{"PMSER0:D1:first"}) << c.command;
+        EXPECT_EQ(readFile(dir + "o1.txt"), "PMSER0 first\r\n") << c.command;
+        EXPECT_FALSE(QFile::exists(dir + "o2.txt")) << c.command;
+        EXPECT_EQ(window.result(), QDialog::Rejected) << c.command;
+        EXPECT_EQ(AbortCode, c.abortCode) << c.command;
+    }
+}
+
 // Cancel pressed while an automatic run lets the window's events through
 // closes the window before its modal loop has begun; a run that then fails
 // starts no close timer, and the loop must end all the same.
