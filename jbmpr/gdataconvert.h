@@ -213,6 +213,8 @@ public:
     GHLPFldList &HelpList() { return *m_helpList; }
     // Whether a take-over or a close ended the window.
     bool Finished() const { return m_finished; }
+    // The window's close box closes it as End does.
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -577,8 +577,9 @@ TEST_F(DataConvertTest, AutomaticRunThatFailsLeavesTheWindowOpen)
     EXPECT_EQ(window.Profile(), "AUTO");
 }
 
-// Cancel or End pressed while a definition runs closes the window: that
-// definition is finished and closed, the later ones of the profile do not run.
+// Cancel, End or the window's close box while a definition runs closes the
+// window: that definition is finished and closed, the later ones of the
+// profile do not run.
 TEST_F(DataConvertTest, CancelOrEndWhileARunIsOnRunsNoFurtherDefinition)
 {
     files.write(QStringLiteral("a.txt"), "first\r\n");
@@ -590,14 +591,20 @@ TEST_F(DataConvertTest, CancelOrEndWhileARunIsOnRunsNoFurtherDefinition)
     const struct {
         int command;
         int abortCode;
-    } cases[] = {{GDataConvert::kCmdCancel, 4}, {GDataConvert::kCmdEnd, 0}};
+    } cases[] = {{GDataConvert::kCmdCancel, 4}, {GDataConvert::kCmdEnd, 0}, {0, 0}};
     for (const auto &c : cases) {
         runs.clear();
         AbortCode = 0;
         QFile::remove(dir + "o1.txt");
-        fail = [&](GDataConvert &window) { window.Command(c.command); };
+        fail = [&](GDataConvert &window) {
+            if (c.command)
+                window.Command(c.command);
+            else
+                window.close();
+        };
         script = [](GDataConvert &window) {
-            window.DoActivate();
+            // Shown, the window runs the profile and can be closed.
+            window.show();
             EXPECT_TRUE(window.Finished());
             EXPECT_FALSE(window.CloseTimer()->isActive());
         };
