@@ -294,6 +294,13 @@ void GDataConvert::finish(int result)
     done(result);
 }
 
+void GDataConvert::reject()
+{
+    // A run that lets the window's events through stops after its running
+    // definition, as it does for End.
+    finish(QDialog::Rejected);
+}
+
 int RunDataConversion(QWidget *owner, GDRW *drw, GVARDefinition *varServ, const QString &instance,
                       const QString &profile)
 {

@@ -213,6 +213,8 @@ public:
     GHLPFldList &HelpList() { return *m_helpList; }
     // Whether a take-over or a close ended the window.
     bool Finished() const { return m_finished; }
+    // The window's close box closes it as End does.
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -276,6 +278,8 @@ private:
     bool m_started = false;
     bool m_automaticRun = false;
     bool m_finished = false;
+    // A run is on: another Execute while it lets events through is dropped.
+    bool m_converting = false;
 };
 
 // The path of a "PDI00" path code (columns 1-80 of its row, trailing blanks

@@ -97,6 +97,11 @@ QString LookupPathCode(GDSReadTab &reader, const QString &code)
 
 void GDataConvert::StartConvert(const QString &profile)
 {
+    // A second run would free the files the first one is reading and
+    // writing; the press that asked for it is dropped.
+    if (m_converting)
+        return;
+    m_converting = true;
     m_errorFlag = false;
     // Lines a run that was cut short left behind belong to no record.
     m_log->LogText.clear();
@@ -110,6 +115,7 @@ void GDataConvert::StartConvert(const QString &profile)
             window.m_sourceFile.reset();
             window.m_destinationFile.reset();
             window.m_nrDatFile.reset();
+            window.m_converting = false;
         }
     } freeFiles{*this};
 
@@ -165,6 +171,10 @@ void GDataConvert::RunProfile(const QString &profile)
             throw;
         }
         CloseFiles();
+        // Cancel or End closed the window while the definition ran: the run
+        // stops here, with that definition's files complete and closed.
+        if (m_finished)
+            break;
 
         // The next definition is the first one after the kept running
         // number; a successor read, which needs the kept row, would end the

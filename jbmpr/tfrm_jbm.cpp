@@ -344,8 +344,9 @@ void TFRM_JBM::StartProgram(GParams &params)
     failure.Status = msNachricht;
     failure.Text = commandLine;
     failure.Values.AddValue(commandLine);
+    // The lookup fills the placeholders; a second fill would replace a mark
+    // that the command line itself holds.
     failure.GetMessageTexts();
-    failure.FillPlaceholders();
     ShowMessage(failure.Text);
 }
 

@@ -577,6 +577,47 @@ TEST_F(DataConvertTest, AutomaticRunThatFailsLeavesTheWindowOpen)
     EXPECT_EQ(window.Profile(), "AUTO");
 }
 
+// Cancel, End or the window's close box while a definition runs closes the
+// window: that definition is finished and closed, the later ones of the
+// profile do not run.
+TEST_F(DataConvertTest, CancelOrEndWhileARunIsOnRunsNoFurtherDefinition)
+{
+    files.write(QStringLiteral("a.txt"), "first\r\n");
+    files.write(QStringLiteral("b.txt"), "second\r\n");
+    addDefinition(QStringLiteral("AUTO"), 1, QStringLiteral("D1"), QStringLiteral("PMSER0"), QStringLiteral("a.txt"),
+                  QStringLiteral("o1.txt"));
+    addDefinition(QStringLiteral("AUTO"), 2, QStringLiteral("D2"), QStringLiteral("PMSER0"), QStringLiteral("b.txt"),
+                  QStringLiteral("o2.txt"));
+    const struct {
+        int command;
+        int abortCode;
+    } cases[] = {{GDataConvert::kCmdCancel, 4}, {GDataConvert::kCmdEnd, 0}, {0, 0}};
+    for (const auto &c : cases) {
+        runs.clear();
+        AbortCode = 0;
+        QFile::remove(dir + "o1.txt");
+        fail = [&](GDataConvert &window) {
+            if (c.command)
+                window.Command(c.command);
+            else
+                window.close();
+        };
+        script = [](GDataConvert &window) {
+            // Shown, the window runs the profile and can be closed.
+            window.show();
+            EXPECT_TRUE(window.Finished());
+            EXPECT_FALSE(window.CloseTimer()->isActive());
+        };
+        GDataConvert window;
+        window.ExecuteProfile(QStringLiteral("AUTO"));
+        EXPECT_EQ(runs, QStringList{"PMSER0:D1:first"}) << c.command;
+        EXPECT_EQ(readFile(dir + "o1.txt"), "PMSER0 first\r\n") << c.command;
+        EXPECT_FALSE(QFile::exists(dir + "o2.txt")) << c.command;
+        EXPECT_EQ(window.result(), QDialog::Rejected) << c.command;
+        EXPECT_EQ(AbortCode, c.abortCode) << c.command;
+    }
+}
+
 // Cancel pressed while an automatic run lets the window's events through
 // closes the window before its modal loop has begun; a run that then fails
 // starts no close timer, and the loop must end all the same.
@@ -640,6 +681,35 @@ TEST_F(DataConvertTest, InteractiveRunsTheTypedProfileUntilCancelled)
     EXPECT_EQ(G_PORT, "0007");
     EXPECT_EQ(runs, (QStringList{"PMSER0:D1:x", "PMSER0:D1:x"}));
     EXPECT_EQ(AbortCode, 4);
+}
+
+// Execute pressed again while a run lets the window's events through
+// starts no second run over the first one's open files: the first run goes
+// on with its source and destination and writes all its lines.
+TEST_F(DataConvertTest, ExecutePressedWhileARunIsOnStartsNoSecondRun)
+{
+    files.write(QStringLiteral("in.txt"), "x\r\n");
+    addDefinition(QStringLiteral("HAND"), 1, QStringLiteral("D1"), QStringLiteral("PMSER0"), QStringLiteral("in.txt"),
+                  QStringLiteral("o.txt!"));
+    int presses = 0;
+    fail = [&](GDataConvert &window) {
+        if (presses++ > 0)
+            return;
+        window.Command(GDataConvert::kCmdExecute);
+        ASSERT_NE(window.DestinationFile(), nullptr);
+        window.DestinationFile()->WriteLine(QStringLiteral("after"));
+    };
+    script = [&](GDataConvert &window) {
+        window.DoActivate();
+        window.Edit()->setText(QStringLiteral("HAND"));
+        window.Command(GDataConvert::kCmdEnter);
+        window.Command(GDataConvert::kCmdExecute);
+        window.Command(GDataConvert::kCmdEnd);
+    };
+    GDataConvert window;
+    window.Execute(G_PORT);
+    EXPECT_EQ(runs, QStringList{"PMSER0:D1:x"});
+    EXPECT_EQ(readFile(dir + "o.txt"), "PMSER0 x\r\nafter\r\n");
 }
 
 TEST_F(DataConvertTest, TheEndKeyClosesWithoutCancelling)

@@ -226,6 +226,19 @@ TEST_F(JobRunnerTest, ProgramsStartWithOrWithoutWaitingAndAFailedStartIsReported
     EXPECT_EQ(testUi()->messageTexts().size(), 1);
 }
 
+// The failed start names the command line as it stands, also when the
+// line itself holds a placeholder mark.
+TEST_F(JobRunnerTest, AFailedStartShowsItsCommandLineOnce)
+{
+    addLine("J", 1, "RUN /nonexistent/program.exe a#0b");
+    TFRM_JBM window;
+    window.RunJob(QStringLiteral("J"));
+    const QString failed = QStringLiteral("/nonexistent/program.exe a#0b");
+    const QString expected = window.DRW()->GetMsgText(QStringLiteral("M000000023")).replace("#0", failed);
+    ASSERT_NE(expected, failed);
+    EXPECT_EQ(testUi()->messageTexts(), QStringList{expected});
+}
+
 TEST_F(JobRunnerTest, AQuotedWordReachesTheProgramAsOneArgumentExactly)
 {
     // A script of the test's own that writes each argument after the first
