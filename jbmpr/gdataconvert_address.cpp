@@ -82,11 +82,6 @@ QString propertyPart(const QString &line)
     return colon < 0 ? line : line.left(colon);
 }
 
-bool quotedPrintable(const QString &line)
-{
-    return propertyPart(line).contains(QLatin1String("QUOTED-PRINTABLE"), Qt::CaseInsensitive);
-}
-
 // The logical lines of a vCard file, one at a time, read with the next line
 // ahead. A line that begins with a blank or a tab continues the line before
 // it (folding); vCard 2.1 folds at a blank of the text and keeps it, later
@@ -101,7 +96,7 @@ public:
         QString line;
         while (m_lines.Next(line)) {
             if (m_haveCurrent) {
-                if (quotedPrintable(m_current) && m_current.endsWith(QLatin1Char('='))) {
+                if (currentQuotedPrintable() && m_current.endsWith(QLatin1Char('='))) {
                     m_current.chop(1);
                     m_current += line;
                     continue;
@@ -134,12 +129,37 @@ private:
             m_insertedBlank = !line.mid(8).trimmed().startsWith(QLatin1String("2."));
         m_current = line;
         m_haveCurrent = true;
+        m_searched = 0;
+        m_propertyComplete = false;
+        m_quotedPrintable = false;
+    }
+
+    // Whether the property part of the current line (the text before its
+    // first ":") says QUOTED-PRINTABLE. A folded line may bring the ":" only
+    // later: the part is searched as it grows, not again from its start for
+    // every line that continues it.
+    bool currentQuotedPrintable()
+    {
+        static const QLatin1String mark("QUOTED-PRINTABLE");
+        if (m_quotedPrintable || m_propertyComplete)
+            return m_quotedPrintable;
+        const qsizetype colon = m_current.indexOf(QLatin1Char(':'), m_searched);
+        const qsizetype end = colon < 0 ? m_current.size() : colon;
+        // The mark may begin in the text searched before.
+        const qsizetype from = qMax<qsizetype>(0, m_searched - (mark.size() - 1));
+        m_quotedPrintable = QStringView(m_current).mid(from, end - from).contains(mark, Qt::CaseInsensitive);
+        m_searched = end;
+        m_propertyComplete = colon >= 0;
+        return m_quotedPrintable;
     }
 
     TextLineReader m_lines;
     QString m_current;
     bool m_haveCurrent = false;
     bool m_insertedBlank = false;
+    qsizetype m_searched = 0;
+    bool m_propertyComplete = false;
+    bool m_quotedPrintable = false;
 };
 
 // The line without the parameters that say how its value is encoded
@@ -515,12 +535,14 @@ void GDataConvert::ParseVCardLine(const QString &text, GParams &fields)
             }
         }
         // A value without a label of its own belongs to the last label: the
-        // value held a ";" of its own.
-        for (int i = 0; i < values.size(); ++i) {
-            if (i < labels.size())
-                fields.AddParam(labels.at(i), QString(), values.at(i));
-            else if (GParam *last = fields.LastAdded(); last && !labels.isEmpty())
-                last->Value = last->Value.toString() + QLatin1Char(';') + values.at(i);
+        // value held a ";" of its own. Such values are joined once, so a line
+        // of many takes no longer than its length warrants.
+        const qsizetype labelled = qMin(values.size(), labels.size());
+        for (qsizetype i = 0; i < labelled; ++i)
+            fields.AddParam(labels.at(i), QString(), values.at(i));
+        if (values.size() > labelled) {
+            if (GParam *last = fields.LastAdded(); last && !labels.isEmpty())
+                last->Value = last->Value.toString() + QLatin1Char(';') + values.mid(labelled).join(QLatin1Char(';'));
         }
         return;
     }

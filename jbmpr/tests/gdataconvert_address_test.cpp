@@ -13,6 +13,7 @@
 
 #include "platform/os/clock.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QRegularExpression>
 
@@ -251,6 +252,36 @@ TEST_F(AddressTest, FoldedAndEncodedVCardLinesGiveTheirValues)
     EXPECT_EQ(csv, kHeader + QStringLiteral("\r\n4711;Muster;Max Moritz;;Bäckerei;;0711=1;;;;;;;;;;München;;"
                                             "Große Straße 1;;;\r\n;;;;;;071122;;;;;;;;;;;;;;;\r\n"));
     EXPECT_FALSE(window->ErrorFlag());
+}
+
+// A long vCard line takes no longer than its length warrants: a value of
+// many ";" parts past its labels is joined once (this one took 20 seconds).
+TEST_F(AddressTest, AValueOfManyPartsPastItsLabelsIsJoinedInOnePass)
+{
+    const QString semicolons(1200000, QLatin1Char(';'));
+    QElapsedTimer timer;
+    timer.start();
+    GParams fields;
+    GDataConvert::ParseVCardLine(QStringLiteral("TEL;HOME;X-EPOCCNTMODELFIELDLABEL=Tel:1") + semicolons + u'2', fields);
+    GParam *field = nullptr;
+    ASSERT_TRUE(fields.FindParam(QStringLiteral("TELEFON1"), QString(), field));
+    EXPECT_EQ(field->Value.toString(), QLatin1Char('1') + semicolons + u'2');
+    EXPECT_LT(timer.elapsed(), 5000);
+}
+
+// A property part folded over many lines before its ":" is searched once as
+// it grows (this one took more than a minute).
+TEST_F(AddressTest, APropertyFoldedOverManyLinesIsReadInOnePass)
+{
+    QElapsedTimer timer;
+    QByteArray card = "BEGIN:VCARD\r\nTEL;HOME;X-EPOCCNTMODELFIELDLABEL=Tel";
+    for (int i = 0; i < 400000; ++i)
+        card += "\r\n x";
+    card += ":0711\r\nEND:VCARD\r\n";
+    timer.start();
+    const QString csv = convertFile(QStringLiteral("PSION5"), card);
+    EXPECT_LT(timer.elapsed(), 5000);
+    EXPECT_EQ(csv, kHeader + "\r\n;;;;;;0711;;;;;;;;;;;;;;;\r\n");
 }
 
 TEST_F(AddressTest, ACardWithoutItsEndIsWrittenOnItsOwn)
