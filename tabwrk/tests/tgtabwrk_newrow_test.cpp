@@ -100,6 +100,36 @@ protected:
     }
 };
 
+// The field help puts its value into the stored row and leaves the row in
+// edit; a value typed into another cell of that row afterwards goes into the
+// same row, and Enter stores both.
+TEST_F(TabwrkNewRow, AValueTypedAfterTheFieldHelpsValueIsStoredWithIt)
+{
+    addRow(QStringLiteral("('AB001', 'X', 1, 'eins')"));
+    TGTabwrk &w = open(kAlias, QStringLiteral("atab000"));
+    w.show();
+    QCoreApplication::processEvents();
+    platform::db::DataSet *ds = editDataSet(w);
+    w.Grid()->setFocus();
+    w.DBBGrid1Enter();
+    w.Grid()->setCurrentIndex(w.Grid()->model()->index(0, columnOf(w, "funktion")));
+    // What a value taken from the table help does.
+    ds->edit();
+    ds->setValue(ds->fieldIndex(QStringLiteral("funktion")), QStringLiteral("hilfe"));
+    ASSERT_EQ(ds->state(), State::Edit);
+
+    typeAndEnter(w, 0, "tab_arg", "Y");
+    EXPECT_EQ(cell(w, 0, "tab_arg"), "Y");
+    EXPECT_EQ(cell(w, 0, "funktion"), "hilfe");
+    w.GSoftkey1SoftKeyPress(998);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(editDataSet(w)->state(), State::Browse);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM \"atab000\" WHERE \"tab_arg\" = 'Y' AND "
+                                   "\"funktion\" = 'hilfe'"),
+                    kAlias),
+              1);
+}
+
 TEST_F(TabwrkNewRowOnCode, TheNewRowIsShownAfterTheRowsAndCompletedInTheGrid)
 {
     TGTabwrk &w = createOnOneRow();
