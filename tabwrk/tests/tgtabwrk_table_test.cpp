@@ -735,8 +735,8 @@ TEST_F(TabwrkTable, ATableOpensWithItsRowsWhateverItsKeyHolds)
          "(1, '2024-01-02', 5, 'x'), (1, '2024-01-03', 2, 'y'), (7, '2024-01-02', 1, 'z')",
          {"*", "1", "7"}},
         {"\"zeit\" TIME NOT NULL, \"info\" VARCHAR(10), PRIMARY KEY (\"zeit\")",
-         "('08:00:00', 'x'), ('09:30:00', 'y'), ('17:45:00', 'z')",
-         {"*", "08:00:00", "09:30:00", "17:45:00"}},
+         "('08:00:00.000', 'x'), ('09:30:00.000', 'y'), ('17:45:00.000', 'z')",
+         {"*", "08:00:00.000", "09:30:00.000", "17:45:00.000"}},
         {"\"ok\" BOOLEAN NOT NULL, \"nam\" VARCHAR(10) NOT NULL, \"info\" VARCHAR(10), PRIMARY KEY (\"ok\", \"nam\")",
          "(0, 'A', 'x'), (1, 'A', 'y'), (1, 'B', 'z')",
          {"*", "false", "true"}},
@@ -756,8 +756,15 @@ TEST_F(TabwrkTable, ATableOpensWithItsRowsWhateverItsKeyHolds)
         ASSERT_NE(w.Grid()->DataModel(), nullptr) << c.columns;
         EXPECT_EQ(w.Grid()->DataModel()->rowCount(), 3) << c.columns;
         const QStringList arguments = items(w.ArgList());
-        EXPECT_EQ(arguments.size(), c.arguments.size()) << c.columns << arguments.join(QLatin1Char('|')).toStdString();
-        EXPECT_EQ(arguments.first(), "*");
+        EXPECT_EQ(arguments, c.arguments) << c.columns;
+        // A click on an argument positions the grid on its first row.
+        const QString first = w.DRW()->DBTabList.Desc(w.EditChannel())->IndexDesc.first().Fields.first();
+        for (int i = 1; i < arguments.size(); ++i) {
+            w.ArgList()->setCurrentRow(i);
+            w.LBox_ArgClick();
+            EXPECT_EQ(currentValue(w, first), arguments.at(i)) << c.columns;
+        }
+        EXPECT_TRUE(shownTexts.isEmpty()) << c.columns << shownTexts.join(QLatin1Char('|')).toStdString();
     }
 }
 
