@@ -341,6 +341,28 @@ bool TGTabwrk::editDataSetActive() const
                   ds->state() == platform::db::DataSet::State::Insert);
 }
 
+bool TGTabwrk::editsStoredRowBesides(int row) const
+{
+    GDataSource *source = GDRW1->ChannelDataSource(m_editChannel);
+    platform::db::DataSet *ds = source ? source->DataSet() : nullptr;
+    return ds && ds->state() == platform::db::DataSet::State::Edit && ds->recNo() - 1 != row;
+}
+
+// A stored row held in edit (a value taken from the field help) is posted
+// when the grid goes to another row, so the values typed there are stored in
+// their own row instead of being refused.
+void TGTabwrk::DBBGrid1RowChange(const QModelIndex &current)
+{
+    if (!current.isValid() || !editsStoredRowBesides(current.row()))
+        return;
+    const int row = current.row();
+    const int column = current.column();
+    TBLPost(2);
+    // The post put the grid back on the posted row.
+    if (QAbstractItemModel *model = DBBGrid1->model(); model && row < model->rowCount())
+        DBBGrid1->setCurrentIndex(model->index(row, column));
+}
+
 void TGTabwrk::reportRefusedRow() const
 {
     if (editDataSetActive())

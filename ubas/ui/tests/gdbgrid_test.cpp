@@ -97,6 +97,17 @@ protected:
         return grid->viewport()->findChild<QLineEdit *>();
     }
 
+    // The window puts the first row into edit and "Pending" into its name.
+    bool editFirstRowAsTheWindow()
+    {
+        GSearch edit;
+        edit.SetSearch(seAct00, 0, 7, 0, 1, 1);
+        drw->DBSSearch(edit);
+        const bool set = drw->SetFieldValue(channel, "name", -1, "Pending");
+        QCoreApplication::processEvents();
+        return set;
+    }
+
     DataSet *dataSet() const { return grid->DataModel()->BoundDataSet(); }
     QVariant cursorValue(const QString &field) const { return drw->GetFieldValue(channel, field, -1); }
     QString cell(int row, int column) const { return grid->model()->index(row, column).data().toString(); }
@@ -423,11 +434,7 @@ TEST_F(DBGridTest, RowTheWindowEditsIsLeftAlone)
 {
     fill(10);
     openTable();
-    GSearch edit;
-    edit.SetSearch(seAct00, 0, 7, 0, 1, 1);
-    drw->DBSSearch(edit);
-    ASSERT_TRUE(drw->SetFieldValue(channel, "name", -1, "Pending"));
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(editFirstRowAsTheWindow());
 
     grid->setCurrentIndex(grid->model()->index(5, colName));
     EXPECT_EQ(dataSet()->state(), DataSet::State::Edit) << "the window's row is not posted";
@@ -451,11 +458,7 @@ TEST_F(DBGridTest, ACellOfTheRowTheWindowEditsTakesTheTypedValue)
 {
     fill(10);
     openTable();
-    GSearch edit;
-    edit.SetSearch(seAct00, 0, 7, 0, 1, 1);
-    drw->DBSSearch(edit);
-    ASSERT_TRUE(drw->SetFieldValue(channel, "name", -1, "Pending"));
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(editFirstRowAsTheWindow());
 
     const QString dayBefore = stored(1, "day");
     EXPECT_TRUE(grid->model()->setData(grid->model()->index(0, colDay), "15.03.2024"));
