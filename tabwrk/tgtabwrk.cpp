@@ -239,6 +239,8 @@ void TGTabwrk::buildFirstPage(QWidget *parent)
     });
     connect(DBBGrid1->selectionModel(), &QItemSelectionModel::currentColumnChanged, this,
             [this] { DBBGrid1ColEnter(); });
+    connect(DBBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) { DBBGrid1RowChange(current); });
     gridLayout->addWidget(DBBGrid1, 1);
     m_splitter1->addWidget(PanGrid);
 

@@ -254,6 +254,9 @@ private:
     bool runSearch(GSource source, int typ, int dir, double stat, int msg);
     void loadMemoText();
     bool editDataSetActive() const;
+    // The edit table holds a stored row in edit, and not the grid's row.
+    bool editsStoredRowBesides(int row) const;
+    void DBBGrid1RowChange(const QModelIndex &current);
     // After a last post before the table goes: a row the database still
     // refuses goes with it, and the user is told why.
     void reportRefusedRow() const;

@@ -7,6 +7,7 @@
 #include "gdbgrid.h"
 #include "gdrw.h"
 #include "gdsreadvonbis.h"
+#include "gerrors.h"
 #include "ginputreal.h"
 #include "gmessagebar.h"
 #include "gmrkvonbis.h"
@@ -83,7 +84,15 @@ void TGTabwrk::MSetTable()
     QCoreApplication::processEvents();
     EDTI_Tab->SetCaption(QString());
     EDTI_TabArg->SetCaption(QString());
-    Fill_ArgList();
+    // The rows are shown even when their argument list cannot be read; the
+    // message says why the list is missing.
+    try {
+        Fill_ArgList();
+    } catch (const GAbort &) {
+        throw;
+    } catch (const std::exception &error) {
+        Application_Exception(error);
+    }
     Fill_Grid();
 }
 
@@ -116,7 +125,13 @@ void TGTabwrk::Fill_ArgList()
             marks.MVon.AddValue(0);
             marks.MBis.AddValue(99);
             break;
-        default: break;
+        default:
+            // The range does not compare a date, time or Boolean field, but
+            // the reader takes each field's values at the field's place: an
+            // empty place keeps the fields after it at theirs.
+            marks.MVon.AddValue(QVariant());
+            marks.MBis.AddValue(QVariant());
+            break;
         }
     }
     GDSReadVonBis reader(this);
@@ -324,6 +339,28 @@ bool TGTabwrk::editDataSetActive() const
     platform::db::DataSet *ds = source ? source->DataSet() : nullptr;
     return ds && (ds->state() == platform::db::DataSet::State::Edit ||
                   ds->state() == platform::db::DataSet::State::Insert);
+}
+
+bool TGTabwrk::editsStoredRowBesides(int row) const
+{
+    GDataSource *source = GDRW1->ChannelDataSource(m_editChannel);
+    platform::db::DataSet *ds = source ? source->DataSet() : nullptr;
+    return ds && ds->state() == platform::db::DataSet::State::Edit && ds->recNo() - 1 != row;
+}
+
+// A stored row held in edit (a value taken from the field help) is posted
+// when the grid goes to another row, so the values typed there are stored in
+// their own row instead of being refused.
+void TGTabwrk::DBBGrid1RowChange(const QModelIndex &current)
+{
+    if (!current.isValid() || !editsStoredRowBesides(current.row()))
+        return;
+    const int row = current.row();
+    const int column = current.column();
+    TBLPost(2);
+    // The post put the grid back on the posted row.
+    if (QAbstractItemModel *model = DBBGrid1->model(); model && row < model->rowCount())
+        DBBGrid1->setCurrentIndex(model->index(row, column));
 }
 
 void TGTabwrk::reportRefusedRow() const

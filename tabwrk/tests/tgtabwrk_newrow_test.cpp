@@ -100,6 +100,68 @@ protected:
     }
 };
 
+class TabwrkHelpValue : public TabwrkNewRow {
+protected:
+    // The code table with the rows, open in the window with the grid
+    // focused, and "hilfe" put into the first row's function as a value
+    // taken from the table help is: the row stays in edit.
+    TGTabwrk &openWithHelpValue(const QString &rows)
+    {
+        addRow(rows);
+        TGTabwrk &w = open(kAlias, QStringLiteral("atab000"));
+        w.show();
+        QCoreApplication::processEvents();
+        w.Grid()->setFocus();
+        w.DBBGrid1Enter();
+        w.Grid()->setCurrentIndex(w.Grid()->model()->index(0, columnOf(w, "funktion")));
+        platform::db::DataSet *ds = editDataSet(w);
+        ds->edit();
+        ds->setValue(ds->fieldIndex(QStringLiteral("funktion")), QStringLiteral("hilfe"));
+        return w;
+    }
+};
+
+// The field help puts its value into the stored row and leaves the row in
+// edit; a value typed into another cell of that row afterwards goes into the
+// same row, and Enter stores both.
+TEST_F(TabwrkHelpValue, AValueTypedAfterTheFieldHelpsValueIsStoredWithIt)
+{
+    TGTabwrk &w = openWithHelpValue(QStringLiteral("('AB001', 'X', 1, 'eins')"));
+    ASSERT_EQ(editDataSet(w)->state(), State::Edit);
+
+    typeAndEnter(w, 0, "tab_arg", "Y");
+    EXPECT_EQ(cell(w, 0, "tab_arg"), "Y");
+    EXPECT_EQ(cell(w, 0, "funktion"), "hilfe");
+    w.GSoftkey1SoftKeyPress(998);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(editDataSet(w)->state(), State::Browse);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM \"atab000\" WHERE \"tab_arg\" = 'Y' AND "
+                                   "\"funktion\" = 'hilfe'"),
+                    kAlias),
+              1);
+}
+
+// A value typed into another row after one taken from the field help: the
+// row the help changed is stored when the grid goes on, and the typed value
+// in its own row.
+TEST_F(TabwrkHelpValue, AValueTypedInAnotherRowAfterTheFieldHelpsValueIsStoredToo)
+{
+    TGTabwrk &w = openWithHelpValue(QStringLiteral("('AB001', 'X', 1, 'eins'), ('AB002', 'X', 1, 'zwei')"));
+    testUi()->clear();
+
+    typeAndEnter(w, 1, "funktion", "getippt");
+    EXPECT_TRUE(testUi()->messageTexts().isEmpty()) << testUi()->messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(cell(w, 1, "funktion"), "getippt");
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM \"atab000\" WHERE \"tab\" = 'AB001' AND "
+                                   "\"funktion\" = 'hilfe'"),
+                    kAlias),
+              1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM \"atab000\" WHERE \"tab\" = 'AB002' AND "
+                                   "\"funktion\" = 'getippt'"),
+                    kAlias),
+              1);
+}
+
 TEST_F(TabwrkNewRowOnCode, TheNewRowIsShownAfterTheRowsAndCompletedInTheGrid)
 {
     TGTabwrk &w = createOnOneRow();

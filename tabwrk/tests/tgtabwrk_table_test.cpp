@@ -713,4 +713,59 @@ TEST_F(TabwrkTable, ALayoutThatWasNotSavedIsNotReportedAsSaved)
     EXPECT_EQ(testUi()->messageTexts().size(), 1);
 }
 
+// Keys that hold dates, times, Booleans or real numbers: the table opens
+// with its rows and the argument list of its first key field.
+struct KeyCase {
+    const char *columns;  // the table's columns and key
+    const char *rows;     // the values of three rows
+    QStringList arguments;
+};
+
+TEST_F(TabwrkTable, ATableOpensWithItsRowsWhateverItsKeyHolds)
+{
+    const KeyCase cases[] = {
+        {"\"nam\" VARCHAR(10) NOT NULL, \"tag\" DATE NOT NULL, \"info\" VARCHAR(10), PRIMARY KEY (\"nam\", \"tag\")",
+         "('A', '2024-01-02', 'x'), ('A', '2024-03-04', 'y'), ('B', '2023-05-06', 'z')",
+         {"*", "A", "B"}},
+        {"\"tag\" DATE NOT NULL, \"info\" VARCHAR(10), PRIMARY KEY (\"tag\")",
+         "('2024-01-02', 'x'), ('2024-03-04', 'y'), ('2025-05-06', 'z')",
+         {"*", "2024-01-02", "2024-03-04", "2025-05-06"}},
+        {"\"nr\" INTEGER NOT NULL, \"tag\" DATE NOT NULL, \"pos\" INTEGER NOT NULL, \"info\" VARCHAR(10), "
+         "PRIMARY KEY (\"nr\", \"tag\", \"pos\")",
+         "(1, '2024-01-02', 5, 'x'), (1, '2024-01-03', 2, 'y'), (7, '2024-01-02', 1, 'z')",
+         {"*", "1", "7"}},
+        {"\"zeit\" TIME NOT NULL, \"info\" VARCHAR(10), PRIMARY KEY (\"zeit\")",
+         "('08:00:00.000', 'x'), ('09:30:00.000', 'y'), ('17:45:00.000', 'z')",
+         {"*", "08:00:00.000", "09:30:00.000", "17:45:00.000"}},
+        {"\"ok\" BOOLEAN NOT NULL, \"nam\" VARCHAR(10) NOT NULL, \"info\" VARCHAR(10), PRIMARY KEY (\"ok\", \"nam\")",
+         "(0, 'A', 'x'), (1, 'A', 'y'), (1, 'B', 'z')",
+         {"*", "false", "true"}},
+        {"\"wert\" FLOAT NOT NULL, \"nam\" VARCHAR(10) NOT NULL, PRIMARY KEY (\"wert\", \"nam\")",
+         "(1.5, 'A'), (2.25, 'B'), (40.0, 'C')",
+         {"*", "1.5", "2.25", "40"}},
+    };
+    TGTabwrk &w = open();
+    int n = 0;
+    for (const KeyCase &c : cases) {
+        const QString table = QStringLiteral("keys%1").arg(++n);
+        database()->exec(QStringLiteral("CREATE TABLE \"%1\" (%2) WITHOUT ROWID").arg(table, QLatin1String(c.columns)));
+        database()->exec(QStringLiteral("INSERT INTO \"%1\" VALUES %2").arg(table, QLatin1String(c.rows)));
+        database()->invalidateCatalogue();
+        w.EdtiTable()->SetCaption(table);
+        EXPECT_NO_THROW(w.MSetTable()) << c.columns;
+        ASSERT_NE(w.Grid()->DataModel(), nullptr) << c.columns;
+        EXPECT_EQ(w.Grid()->DataModel()->rowCount(), 3) << c.columns;
+        const QStringList arguments = items(w.ArgList());
+        EXPECT_EQ(arguments, c.arguments) << c.columns;
+        // A click on an argument positions the grid on its first row.
+        const QString first = w.DRW()->DBTabList.Desc(w.EditChannel())->IndexDesc.first().Fields.first();
+        for (int i = 1; i < arguments.size(); ++i) {
+            w.ArgList()->setCurrentRow(i);
+            w.LBox_ArgClick();
+            EXPECT_EQ(currentValue(w, first), arguments.at(i)) << c.columns;
+        }
+        EXPECT_TRUE(shownTexts.isEmpty()) << c.columns << shownTexts.join(QLatin1Char('|')).toStdString();
+    }
+}
+
 }  // namespace

@@ -191,6 +191,10 @@ void GDSReadVonBis::prepareQuery()
     for (int i = 0; i < mrk.MFld.size(); ++i) {
         const QString &name = mrk.MFld.at(i);
         const GFieldSemType sem = RangeKeyClass(drw, k, name);
+        // A Boolean or other key field that is no part of the range selects
+        // nothing: the statement cannot compare it.
+        if (!RangeKeys::takesPart(sem) && sem != gfseDate)
+            continue;
         par.CmpField.append(name);
         if (mrk.MVon.Count() > 0 && i < mrk.MVon.Count()) {
             const QVariant from = mrk.MVon.GetValue(i);

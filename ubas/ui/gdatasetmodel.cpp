@@ -159,6 +159,13 @@ DataSet *GDataSetModel::browsing() const
     return m_ds;
 }
 
+DataSet *GDataSetModel::editing(int row) const
+{
+    if (!sameDataSet() || !m_ds->isOpen() || m_ds->state() != DataSet::State::Edit || m_ds->recNo() - 1 != row)
+        return nullptr;
+    return m_ds;
+}
+
 DataSet *GDataSetModel::inserting() const
 {
     if (!sameDataSet() || !m_ds->isOpen() || m_ds->state() != DataSet::State::Insert)
@@ -745,7 +752,8 @@ bool GDataSetModel::setData(const QModelIndex &index, const QVariant &value, int
         return true;
     const bool pending = isPendingRow(row);
     DataSet *ds = pending ? inserting() : browsing();
-    if (!ds) {
+    DataSet *edited = pending || ds ? nullptr : editing(row);
+    if (!ds && !edited) {
         reportFailure(InLanguage(QStringLiteral("die Zeile wird anderswo bearbeitet oder die Daten sind geschlossen"),
                                  QStringLiteral("the row is being edited elsewhere or the data set is closed")),
                       true);
@@ -760,6 +768,8 @@ bool GDataSetModel::setData(const QModelIndex &index, const QVariant &value, int
     }
     if (pending)
         return setPendingValue(*ds, field, stored);
+    if (edited)
+        return setEditedValue(*edited, row, field, stored);
     try {
         if (!stepTo(*ds, row)) {
             reportFailure(InLanguage(QStringLiteral("die Zeile wurde von einem anderen Benutzer geändert"),
@@ -793,6 +803,23 @@ bool GDataSetModel::setData(const QModelIndex &index, const QVariant &value, int
         m_source->NotifyChanged();
     if (m_cursorRow < 0)
         scheduleResync();
+    return true;
+}
+
+// The value goes into the edit buffer of the row the window holds in edit,
+// beside the values the window put there; the window posts the row.
+bool GDataSetModel::setEditedValue(DataSet &ds, int row, int field, const QVariant &stored)
+{
+    try {
+        ds.setValue(field, stored);
+        m_rows[row] = rowValues(ds);
+    } catch (const DbError &e) {
+        reportFailure(e.message(), true);
+        return false;
+    }
+    emit dataChanged(index(row, 0), index(row, int(m_columns.size()) - 1));
+    if (m_source)
+        m_source->NotifyChanged();
     return true;
 }
 

@@ -129,12 +129,16 @@ private:
     bool fieldEditable(int field) const;
     // The data set while it holds a row being inserted; null otherwise.
     platform::db::DataSet *inserting() const;
+    // The data set while the window holds the stored row in edit (a value
+    // it put in, not yet posted); null otherwise.
+    platform::db::DataSet *editing(int row) const;
     // Shows the row being inserted, or its values anew, and puts the
     // current row on it.
     void followInsert();
     bool isPendingRow(int row) const { return m_pending && row == m_rows.size(); }
     const QVariantList &valuesAt(int row) const;
     bool setPendingValue(platform::db::DataSet &ds, int field, const QVariant &stored);
+    bool setEditedValue(platform::db::DataSet &ds, int row, int field, const QVariant &stored);
     QString displayText(const QVariant &value, platform::db::FieldType type) const;
     void reportFailure(const QString &reason, bool edit);
 

@@ -255,6 +255,20 @@ TEST_F(GDSReadVonBisTest, QueryRangesSelectByTheFromValues)
     }
 }
 
+// A Boolean key field is no part of the range, and a query does not select
+// by it either: the statement builder cannot compare it.
+TEST_F(GDSReadVonBisTest, AQueryOverABooleanKeyFieldReadsTheRange)
+{
+    appl->createTable(keyedTable("rng_bfirst", {field("F", FieldType::Boolean), field("A", FieldType::String, 5)},
+                                 {"F", "A"}));
+    insert("rng_bfirst", {false, "a"}, "false_a");
+    insert("rng_bfirst", {true, "a"}, "true_a");
+    insert("rng_bfirst", {true, "b"}, "true_b");
+    auto r = reader("rng_bfirst", atQuery, {"F", "A"}, {" ", " "}, {" ", "a"}, {"sqgrequ", "sqgrequ"});
+    EXPECT_EQ(readInfos(*r), (QStringList{"false_a", "true_a"}));
+    EXPECT_EQ(G_DB_ERROR, 0) << G_DB_ERRTEXT.toStdString();
+}
+
 TEST_F(GDSReadVonBisTest, AnEmptyQueryResultDeliversNoRow)
 {
     auto r = reader("rng_num", atQuery, {"N"}, {100}, {200});

@@ -97,6 +97,17 @@ protected:
         return grid->viewport()->findChild<QLineEdit *>();
     }
 
+    // The window puts the first row into edit and "Pending" into its name.
+    bool editFirstRowAsTheWindow()
+    {
+        GSearch edit;
+        edit.SetSearch(seAct00, 0, 7, 0, 1, 1);
+        drw->DBSSearch(edit);
+        const bool set = drw->SetFieldValue(channel, "name", -1, "Pending");
+        QCoreApplication::processEvents();
+        return set;
+    }
+
     DataSet *dataSet() const { return grid->DataModel()->BoundDataSet(); }
     QVariant cursorValue(const QString &field) const { return drw->GetFieldValue(channel, field, -1); }
     QString cell(int row, int column) const { return grid->model()->index(row, column).data().toString(); }
@@ -423,11 +434,7 @@ TEST_F(DBGridTest, RowTheWindowEditsIsLeftAlone)
 {
     fill(10);
     openTable();
-    GSearch edit;
-    edit.SetSearch(seAct00, 0, 7, 0, 1, 1);
-    drw->DBSSearch(edit);
-    ASSERT_TRUE(drw->SetFieldValue(channel, "name", -1, "Pending"));
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(editFirstRowAsTheWindow());
 
     grid->setCurrentIndex(grid->model()->index(5, colName));
     EXPECT_EQ(dataSet()->state(), DataSet::State::Edit) << "the window's row is not posted";
@@ -443,6 +450,29 @@ TEST_F(DBGridTest, RowTheWindowEditsIsLeftAlone)
     QCoreApplication::processEvents();
     EXPECT_EQ(grid->currentIndex().row(), 0) << "the grid follows the cursor again";
     EXPECT_EQ(stored(1, "name"), "Row 1");
+}
+
+// A value typed into a cell of the very row the window holds in edit goes
+// into that row beside the window's value; the window's post stores both.
+TEST_F(DBGridTest, ACellOfTheRowTheWindowEditsTakesTheTypedValue)
+{
+    fill(10);
+    openTable();
+    ASSERT_TRUE(editFirstRowAsTheWindow());
+
+    const QString dayBefore = stored(1, "day");
+    EXPECT_TRUE(grid->model()->setData(grid->model()->index(0, colDay), "15.03.2024"));
+    EXPECT_EQ(dataSet()->state(), DataSet::State::Edit) << "the window posts its row";
+    EXPECT_EQ(cell(0, colDay), "15.03.2024");
+    EXPECT_EQ(cell(0, colName), "Pending");
+    EXPECT_EQ(stored(1, "day"), dayBefore) << "nothing is stored yet";
+
+    GSearch post;
+    post.SetSearch(seAct00, 0, 5, 0, 1, 1);
+    drw->DBSSearch(post);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(stored(1, "name"), "Pending");
+    EXPECT_EQ(stored(1, "day"), "2024-03-15");
 }
 
 // A row the window inserts is shown after the rows read; its cells fill the
