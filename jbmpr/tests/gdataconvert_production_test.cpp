@@ -251,6 +251,21 @@ TEST_F(ProductionTest, WithTheDebugSwitchTheFirstGroupsQuotasAreWrittenOnce)
     EXPECT_TRUE(lines[10].startsWith("B;"));
 }
 
+TEST_F(ProductionTest, ANegativePercentageThatLeavesNoShareGivesNoQuota)
+{
+    // SA: c = 1, n = R(-2 + 0.99) + 1 = 0; SB takes the percentage too.
+    files.write("params.ini", "[SCHROTT]\r\nSA=-200\r\n");
+    files.write("rerun.txt", "");
+    files.write("list.lst", "series1.txt\r\n");
+    files.write("series1.txt", (seriesLine("A", "1", 1, "11") + "\r\n").toUtf8());
+    G_DBG_PRGOPTION = true;
+    const QStringList lines = runSeries();
+    ASSERT_EQ(lines.size(), 9 + 1);
+    EXPECT_EQ(lines[0], "21;SCHROTT;0/0");
+    EXPECT_EQ(lines[1], "22;SCHROTT;2/0");
+    EXPECT_EQ(marks(lines.mid(9)), QStringList{"A1:0"});
+}
+
 TEST_F(ProductionTest, SortLinesByTheConfiguredColumns)
 {
     files.write("params.ini", "[SORT]\r\nFELD01=3\r\nFELD02=5\r\nFELD03=0\r\n");
