@@ -565,14 +565,18 @@ void GDataConvert::Renumber()
     GTextDatei input;
     input.SetFileName(m_destinationFile ? m_destinationFile->FileName() : m_destination.Path + m_destination.Name);
     input.OpenFile(0);
+    // The destination's first line is read before the renumbered file is
+    // made: a destination that is no readable file (a table side has no
+    // file name) fails here, leaving no file named after its alias behind.
+    TextLineReader lines(input);
+    QString line;
+    bool more = lines.Next(line);
     GTextDatei output;
     output.SetFileName(m_destination.Path + QStringLiteral("lfd") + m_destination.Name);
     output.OpenFile(1);
     output.RewriteFile();
     int number = 0;
-    TextLineReader lines(input);
-    QString line;
-    while (lines.Next(line)) {
+    for (; more; more = lines.Next(line)) {
         QStringList values;
         SplitStr(line, QStringLiteral(";"), values);
         while (values.size() < 5)

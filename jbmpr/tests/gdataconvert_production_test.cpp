@@ -393,6 +393,26 @@ TEST_F(ProductionTest, ADestinationThatFailsKeepsTheReRunFile)
     EXPECT_FALSE(QFile::exists(dir + "lfdfull.txt"));
 }
 
+// A table destination has no file to renumber: the run ends with the file
+// error and leaves no file named after the table's alias in the current
+// directory.
+TEST_F(ProductionTest, ATableDestinationOfTheSeriesLeavesNoRenumberedFile)
+{
+    files.write("params.ini", "");
+    files.write("rerun.txt", "");
+    files.write("list.lst", "\r\n");
+    EXPECT_TRUE(vars->SetVariable(QStringLiteral("$TRIVOXFILENACHFAHR"), "rerun.txt"));
+    EXPECT_TRUE(vars->SetVariable(QStringLiteral("$GVXAPATH_NRDAT"), dir));
+    EXPECT_TRUE(vars->SetVariable(QStringLiteral("$GVXANRDAT"), "list.lst"));
+    addDefinition("T", 1, "D-T", profileSide("PMSER2", "F", dir, "rerun.txt"),
+                  profileSide("CSV", "T", "vxadaten", "atab000"));
+    EXPECT_THROW(window->StartConvert("T"), GAbort);
+    ASSERT_EQ(testUi()->messageTexts().size(), 1);
+    EXPECT_TRUE(testUi()->messageTexts()[0].startsWith("ReadLine on File: "))
+        << testUi()->messageTexts()[0].toStdString();
+    EXPECT_FALSE(QFile::exists(QStringLiteral("vxadatenlfdatab000")));
+}
+
 TEST_F(ProductionTest, AMissingSourceOrParameterFileEndsTheRunWithTheFileError)
 {
     files.write("params.ini", "[RAWWIDTH]\r\nA=200\r\n");
