@@ -389,7 +389,10 @@ QHash<QString, int> GDataConvert::ComputeQuotas(const QHash<QString, int> &count
         for (const QString &key : c.keys)
             count += counts.value(key);
         const qint64 n = roundEven(count * percentage / 100.0L + 0.99L) + 1;
-        const qint64 quota = roundEven(count / n);
+        // A negative percentage can leave no share at all (n of 0 or less):
+        // the class then has no quota, as for a quota beyond every count,
+        // instead of a division by zero taken as a whole number.
+        const qint64 quota = n > 0 ? roundEven(count / n) : 0;
         quotas.insert(name, int(quota));
         if (G_DBG_PRGOPTION && DestinationFile() && DestinationFile()->IsOpen())
             DestinationFile()->WriteLine(c.keys.constLast() + QLatin1Char(';') + section + QLatin1Char(';')
@@ -562,14 +565,18 @@ void GDataConvert::Renumber()
     GTextDatei input;
     input.SetFileName(m_destinationFile ? m_destinationFile->FileName() : m_destination.Path + m_destination.Name);
     input.OpenFile(0);
+    // The destination's first line is read before the renumbered file is
+    // made: a destination that is no readable file (a table side has no
+    // file name) fails here, leaving no file named after its alias behind.
+    TextLineReader lines(input);
+    QString line;
+    bool more = lines.Next(line);
     GTextDatei output;
     output.SetFileName(m_destination.Path + QStringLiteral("lfd") + m_destination.Name);
     output.OpenFile(1);
     output.RewriteFile();
     int number = 0;
-    TextLineReader lines(input);
-    QString line;
-    while (lines.Next(line)) {
+    for (; more; more = lines.Next(line)) {
         QStringList values;
         SplitStr(line, QStringLiteral(";"), values);
         while (values.size() < 5)

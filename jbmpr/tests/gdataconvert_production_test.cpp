@@ -251,6 +251,21 @@ TEST_F(ProductionTest, WithTheDebugSwitchTheFirstGroupsQuotasAreWrittenOnce)
     EXPECT_TRUE(lines[10].startsWith("B;"));
 }
 
+TEST_F(ProductionTest, ANegativePercentageThatLeavesNoShareGivesNoQuota)
+{
+    // SA: c = 1, n = R(-2 + 0.99) + 1 = 0; SB takes the percentage too.
+    files.write("params.ini", "[SCHROTT]\r\nSA=-200\r\n");
+    files.write("rerun.txt", "");
+    files.write("list.lst", "series1.txt\r\n");
+    files.write("series1.txt", (seriesLine("A", "1", 1, "11") + "\r\n").toUtf8());
+    G_DBG_PRGOPTION = true;
+    const QStringList lines = runSeries();
+    ASSERT_EQ(lines.size(), 9 + 1);
+    EXPECT_EQ(lines[0], "21;SCHROTT;0/0");
+    EXPECT_EQ(lines[1], "22;SCHROTT;2/0");
+    EXPECT_EQ(marks(lines.mid(9)), QStringList{"A1:0"});
+}
+
 TEST_F(ProductionTest, SortLinesByTheConfiguredColumns)
 {
     files.write("params.ini", "[SORT]\r\nFELD01=3\r\nFELD02=5\r\nFELD03=0\r\n");
@@ -376,6 +391,26 @@ TEST_F(ProductionTest, ADestinationThatFailsKeepsTheReRunFile)
         << testUi()->messageTexts()[0].toStdString();
     EXPECT_EQ(readFile(dir + "rerun.txt").toUtf8(), waiting);
     EXPECT_FALSE(QFile::exists(dir + "lfdfull.txt"));
+}
+
+// A table destination has no file to renumber: the run ends with the file
+// error and leaves no file named after the table's alias in the current
+// directory.
+TEST_F(ProductionTest, ATableDestinationOfTheSeriesLeavesNoRenumberedFile)
+{
+    files.write("params.ini", "");
+    files.write("rerun.txt", "");
+    files.write("list.lst", "\r\n");
+    EXPECT_TRUE(vars->SetVariable(QStringLiteral("$TRIVOXFILENACHFAHR"), "rerun.txt"));
+    EXPECT_TRUE(vars->SetVariable(QStringLiteral("$GVXAPATH_NRDAT"), dir));
+    EXPECT_TRUE(vars->SetVariable(QStringLiteral("$GVXANRDAT"), "list.lst"));
+    addDefinition("T", 1, "D-T", profileSide("PMSER2", "F", dir, "rerun.txt"),
+                  profileSide("CSV", "T", "vxadaten", "atab000"));
+    EXPECT_THROW(window->StartConvert("T"), GAbort);
+    ASSERT_EQ(testUi()->messageTexts().size(), 1);
+    EXPECT_TRUE(testUi()->messageTexts()[0].startsWith("ReadLine on File: "))
+        << testUi()->messageTexts()[0].toStdString();
+    EXPECT_FALSE(QFile::exists(QStringLiteral("vxadatenlfdatab000")));
 }
 
 TEST_F(ProductionTest, AMissingSourceOrParameterFileEndsTheRunWithTheFileError)
