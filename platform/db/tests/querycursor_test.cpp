@@ -310,6 +310,44 @@ TEST_F(QueryCursorTest, ASortedCopyOfAChangedRowComesNotAgain)
     }
 }
 
+// A changed row that is deleted or given another key gives up its old key
+// only for the copy a sorting statement still holds: a row that has that key
+// again, inserted through the cursor or by another, comes when the running
+// statement brings it.
+TEST_F(QueryCursorTest, ARowInsertedWithTheKeyAChangedRowGaveUpComes)
+{
+    db->exec("CREATE TABLE n (k INTEGER NOT NULL PRIMARY KEY, v TEXT) WITHOUT ROWID");
+    db->exec("CREATE INDEX n_ix1 ON n (v)");
+    for (const bool byCursor : {true, false}) {
+        SCOPED_TRACE(byCursor ? "inserted through the cursor" : "inserted by another");
+        db->exec("DELETE FROM n");
+        for (int i = 1; i <= 6; ++i)
+            db->exec("INSERT INTO n VALUES (?, ?)", {i, QString("v%1").arg(i)});
+        QueryCursor q(db);
+        q.setSql("SELECT * FROM n ORDER BY v");
+        q.open();
+        q.first();
+        q.next();
+        q.edit();
+        q.setValue("k", 100);
+        q.post();
+        q.remove();  // stands on the row of key 3
+        if (byCursor) {
+            q.insert();
+            q.setValue("k", 100);
+            q.setValue("v", "v9");
+            q.post();
+        } else {
+            db->exec("INSERT INTO n VALUES (100, 'v9')");
+        }
+        QStringList rest;
+        for (q.next(); !q.eof(); q.next())
+            rest.append(q.value("k").toString());
+        EXPECT_EQ(rest, QStringList({"4", "5", "6", "100"}));
+        EXPECT_EQ(walk(q, "k"), QStringList({"1", "3", "4", "5", "6", "100"}));
+    }
+}
+
 // A locate that finds nothing leaves the row as it was, while a row deleted
 // elsewhere moved the rows after it up: a change of that row then comes once.
 TEST_F(QueryCursorTest, ARowChangedAgainAfterALocateThatFoundNothingComesOnce)
