@@ -348,6 +348,45 @@ TEST_F(QueryCursorTest, ARowInsertedWithTheKeyAChangedRowGaveUpComes)
     }
 }
 
+// Rows keyed by bytes, changed, given the key a deleted row had, changed
+// twice and deleted, come once each, whether the statement sorts them or
+// walks an index.
+TEST_F(QueryCursorTest, RowsKeyedByBytesComeOnceAfterChanges)
+{
+    db->exec("CREATE TABLE n (k BLOB NOT NULL PRIMARY KEY, v TEXT) WITHOUT ROWID");
+    db->exec("CREATE INDEX n_ix1 ON n (v)");
+    for (const char *sql : {"SELECT * FROM n ORDER BY v", "SELECT * FROM n ORDER BY v || ''"}) {
+        SCOPED_TRACE(sql);
+        db->exec("DELETE FROM n");
+        for (int i = 1; i <= 5; ++i)
+            db->exec("INSERT INTO n VALUES (?, ?)", {QByteArray(1, char('a' + i)), QString("v%1").arg(i)});
+        QueryCursor q(db);
+        q.setSql(sql);
+        q.open();
+        q.first();  // b
+        q.remove();
+        q.edit();  // c, given the key b
+        q.setValue("k", QByteArray("b"));
+        q.setValue("v", "v9");
+        q.post();
+        q.next();  // d, changed twice
+        q.edit();
+        q.setValue("v", "v0");
+        q.post();
+        q.edit();
+        q.setValue("k", QByteArray("z"));
+        q.post();
+        q.next();  // e, deleted
+        q.remove();
+        QStringList rest;
+        for (; !q.eof(); q.next())
+            rest.append(q.value("k").toString());
+        EXPECT_EQ(rest, QStringList({"f"}));
+        EXPECT_EQ(walk(q, "k"), QStringList({"b", "z", "f"}));
+        EXPECT_EQ(walk(q, "k", true), QStringList({"f", "z", "b"}));
+    }
+}
+
 // A locate that finds nothing leaves the row as it was, while a row deleted
 // elsewhere moved the rows after it up: a change of that row then comes once.
 TEST_F(QueryCursorTest, ARowChangedAgainAfterALocateThatFoundNothingComesOnce)
