@@ -68,12 +68,9 @@ bool QueryCursor::Cursor::stepKeepingWritten(RowBuffer *target)
         }
         passing.capture(stmt->get(), columns, rotate);
         identityOf(passing, identityColumns, probe);
-        if (const auto id = writtenIds.find(probe); id != writtenIds.end()) {
-            // A key given up is passed over while no row has it: what comes
-            // then is a sorting statement's copy of the row as it was.
-            if (id->second != kGone || !readByIdentity(identityValues(passing), passing))
+        if (const auto id = writtenIds.find(probe); id != writtenIds.end())
+            if (id->second != kGone || !holdsNow(passing))
                 continue;
-        }
         ++stepped;
         cp->stepped();
         if (target)
@@ -90,6 +87,17 @@ QVariantList QueryCursor::Cursor::identityValues(const RowBuffer &row) const
     for (int column : std::as_const(identityColumns))
         identity.append(row.storage(column));
     return identity;
+}
+
+bool QueryCursor::Cursor::holdsNow(const RowBuffer &row)
+{
+    RowBuffer now;
+    if (!readByIdentity(identityValues(row), now))
+        return false;
+    for (int column = 0; column < columns; ++column)
+        if (row.storage(column) != now.storage(column))
+            return false;
+    return true;
 }
 
 void QueryCursor::Cursor::noteWritten(int number, const RowBuffer &row)

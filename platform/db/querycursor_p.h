@@ -52,8 +52,8 @@ struct QueryCursor::Cursor final : ParkableCursor {
     QHash<int, Kept> writtenAt;
     // An identity without a place (kGone) is one that a row kept here gave
     // up, deleted or given another key: a statement that sorts its rows may
-    // still bring its copy of the row as it was, passed over while no row
-    // has that identity, till the statement runs again.
+    // still bring its copy of the row as it was, passed over till the
+    // statement runs again.
     static constexpr int kGone = -1;
     std::unordered_map<std::string, int> writtenIds;
     RowBuffer passing;  // a row stepped while written rows are kept
@@ -65,6 +65,11 @@ struct QueryCursor::Cursor final : ParkableCursor {
     bool stepKeepingWritten(RowBuffer *target);
     void noteWritten(int number, const RowBuffer &row);  // as read back
     QVariantList identityValues(const RowBuffer &row) const;
+    // A row of an identity given up, as the statement brought it: true when
+    // the row of that identity holds just that now, as a row that has the
+    // identity again does, and a sorting statement's copy of the row that
+    // gave it up does not.
+    bool holdsNow(const RowBuffer &row);
     void forgetWritten(int number);
     // When the statement gave its last row: the written rows whose places
     // lie beyond it (rows before them went another way than the cursor)
