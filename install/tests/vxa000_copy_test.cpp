@@ -567,6 +567,39 @@ TEST_F(CollectFilesTest, EnsureDirectoryMakesEveryMissingParent)
     EXPECT_TRUE(QFileInfo(dir.file("new/a/b")).isDir());
 }
 
+// Every spelling of a target the lists and the installer give comes out
+// as the one folder: absolute or relative, with a final, doubled or "/"
+// separator, through "." and "..", and below levels there in another case.
+TEST_F(CollectFilesTest, EnsureDirectoryMakesTheFolderOfEverySpelling)
+{
+    ASSERT_TRUE(QDir().mkpath(dir.file("Old/Lib")));
+    const QString base = win(dir.path());
+    const std::pair<QString, QString> cases[] = {
+        {base + "\\new\\a", "new/a"},
+        {base + "\\fin\\", "fin"},
+        {base + "\\\\twice\\\\b", "twice/b"},
+        {dir.file("slash/c"), "slash/c"},
+        {base + "\\.\\dot\\..\\back", "back"},
+        {base + "\\old\\lib\\deeper\\d", "Old/Lib/deeper/d"},
+        {base + "\\Old", "Old"},
+    };
+    for (const auto &[folder, made] : cases) {
+        EnsureDirectory(folder);
+        EXPECT_TRUE(QFileInfo(dir.file(made)).isDir()) << folder.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(dir.file("old")));
+    EXPECT_TRUE(QFileInfo(dir.file("dot")).isDir());
+
+    // A folder relative to the current one.
+    const QString current = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.file("Old")));
+    EnsureDirectory("rel\\e");
+    EnsureDirectory("f");
+    QDir::setCurrent(current);
+    EXPECT_TRUE(QFileInfo(dir.file("Old/rel/e")).isDir());
+    EXPECT_TRUE(QFileInfo(dir.file("Old/f")).isDir());
+}
+
 // The levels of a UNC target start below its share: the server alone names
 // no folder, and none is made for it at the root.
 TEST_F(CollectFilesTest, EnsureDirectoryMakesNoFolderForTheServerOfAShare)

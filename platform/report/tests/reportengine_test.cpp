@@ -453,6 +453,31 @@ TEST(ReportPreviewTest, AVeryTallPageIsDrawnNarrower)
     }
 }
 
+// Ordinary pages keep their full width and their proportions: A4, A5
+// landscape and a label sheet, in a window of the usual and of a wide size.
+TEST(ReportPreviewTest, AnOrdinaryPageIsDrawnAtTheFullWidth)
+{
+    QPicture picture;
+    {
+        QPainter painter(&picture);
+        painter.drawText(0, 20, "x");
+    }
+    const struct {
+        QSizeF page;
+        int width;
+        QSize image;
+    } cases[] = {
+        {QSizeF(210, 297), 700, QSize(700, 990)},   {QSizeF(210, 297), 1600, QSize(1600, 2262)},
+        {QSizeF(210, 148), 700, QSize(700, 493)},   {QSizeF(70, 36), 480, QSize(480, 246)},
+        {QSizeF(100, 1000), 1638, QSize(1638, 16380)},
+    };
+    for (const auto &c : cases) {
+        ReportPreview preview;
+        preview.setPages(c.page, {picture});
+        EXPECT_EQ(preview.renderPage(0, c.width).size(), c.image) << c.page.width() << " x " << c.page.height();
+    }
+}
+
 TEST_F(ReportEngineTest, APreviewFileThatIsNoneIsRefused)
 {
     const QString path = writeTemplate("codes.lst", kListTemplate);
