@@ -79,9 +79,7 @@ void TGTabwrk::MSetTable()
     } catch (const GAbort &) {
         throw;
     } catch (const std::exception &error) {
-        throw GDatabaseError(InLanguage(QStringLiteral("Tabelle %1 (Alias %2) kann nicht geöffnet werden: %3"),
-                                        QStringLiteral("Table %1 (alias %2) cannot be opened: %3"))
-                                 .arg(tableCaption(), aliasCaption(), QString::fromUtf8(error.what())));
+        throw GDatabaseError(TableNotOpenedText(tableCaption(), aliasCaption(), QString::fromUtf8(error.what())));
     }
     m_openAlias = aliasCaption();
     m_openTable = tableCaption();
