@@ -5,6 +5,7 @@
 
 #include "gdatasetmodel.h"
 #include "gdbgrid.h"
+#include "gerrors.h"
 #include "ginputreal.h"
 #include "gmessagebar.h"
 #include "gpinputvirtual.h"
@@ -437,6 +438,19 @@ TEST_F(TabwrkTable, ATableThatCannotBeOpenedAtTheStartIsReported)
         EXPECT_TRUE(shown.contains(QString::fromLatin1(c.named))) << shown.toStdString();
         EXPECT_EQ(w.Softkeys()->SKeyMode().mid(1, 11), QString(11, QLatin1Char('1')));
     }
+    // A table picked later that cannot be opened reaches the window's
+    // exception handler with the same text, and its commands are off.
+    TGTabwrk &w = open();
+    w.EdtiTable()->SetCaption(QStringLiteral("gnixda"));
+    try {
+        w.EDTI_TableChange();
+        ADD_FAILURE() << "no exception";
+    } catch (const GDatabaseError &error) {
+        EXPECT_TRUE(QString::fromUtf8(error.what())
+                        .startsWith(QStringLiteral("Tabelle gnixda (Alias qkuRtuiqq) kann nicht geöffnet werden: ")))
+            << error.what();
+    }
+    EXPECT_EQ(w.Softkeys()->SKeyMode().mid(1, 11), QString(11, QLatin1Char('1')));
 }
 
 TEST_F(TabwrkTable, LocatesTheFirstRowAtOrAfterAKey)
