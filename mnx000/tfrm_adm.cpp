@@ -294,8 +294,12 @@ void TFRM_ADM::LoadTableTree(const QString &alias, const QString &table)
     if (!root || !m_drw || !m_drw->Active())
         return;
     const int channel = SourceChannel(seAct00);
-    if (!DefineQueryChannel(m_drw, this, seAct00, alias, table))
+    if (!DefineQueryChannel(m_drw, this, seAct00, alias, table)) {
+        // Said, or the root would pass for a table without records.
+        if (m_msgBar)
+            m_msgBar->ShowMessageInBar(TableNotOpenedText(table, alias, G_DB_ERRTEXT), 0, msWarnung);
         return;
+    }
     const GDBTableProperty *desc = m_drw->DBTabList.Desc(channel);
     if (!desc || desc->IndexDesc.isEmpty())
         return;

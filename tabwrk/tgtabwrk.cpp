@@ -399,12 +399,16 @@ void TGTabwrk::FormActivate()
     // being edited, the position and the marks.
     if (m_activated && m_openAlias == aliasCaption() && m_openTable == tableCaption())
         return;
+    const bool firstOpen = !m_activated;
     m_activated = true;
     if (!tableCaption().isEmpty()) {
         try {
             MSetTable();
-        } catch (const std::exception &) {
-            // A table that cannot be reopened leaves the window as it is.
+        } catch (const std::exception &error) {
+            // A table that cannot be reopened leaves the window as it is; the
+            // first open says why the grid stays empty.
+            if (firstOpen)
+                Application_Exception(error);
         }
     }
     for (GPInputVirtual *input : {EDTI_Alias, EDTI_Table, EDTI_Tab, EDTI_TabArg}) {

@@ -67,11 +67,19 @@ void TGTabwrk::MSetTable()
     m_memoField.clear();
     if (DBREdit)
         DBREdit->clear();
-
-    for (GSource source : {seAct00, seAct01}) {
-        GSearch search;
-        search.SetSearch(source, 0, 1, 0, 0, 0);
-        GDRW1->DefineChannel(this, search, aliasCaption(), tableCaption(), QStringLiteral("none"), atTable);
+    // The row commands stay off until the table is open: one that cannot be
+    // opened leaves nothing to work on.
+    setCommands(2, 12, false);
+    try {
+        for (GSource source : {seAct00, seAct01}) {
+            GSearch search;
+            search.SetSearch(source, 0, 1, 0, 0, 0);
+            GDRW1->DefineChannel(this, search, aliasCaption(), tableCaption(), QStringLiteral("none"), atTable);
+        }
+    } catch (const GAbort &) {
+        throw;
+    } catch (const std::exception &error) {
+        throw GDatabaseError(TableNotOpenedText(tableCaption(), aliasCaption(), QString::fromUtf8(error.what())));
     }
     m_openAlias = aliasCaption();
     m_openTable = tableCaption();

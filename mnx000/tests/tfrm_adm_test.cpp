@@ -129,6 +129,19 @@ TEST_F(AdmWindow, OtherUsersGetTheirTableSetAndAnUnknownParameterNone)
     EXPECT_EQ(unknown->Tree()->topLevelItemCount(), 0);
 }
 
+// A table of the set that cannot be opened is said in the bar, not shown as
+// a table without records.
+TEST_F(AdmWindow, ATableThatCannotBeOpenedIsSaid)
+{
+    sys->exec(QStringLiteral("UPDATE gtab000 SET funktion = 'gfehlt' WHERE tab = 'PT002' AND funktion = 'GMNX001'"));
+    auto window = open(QStringLiteral("000000101"));
+    ASSERT_EQ(window->Tables(), QStringList{"gfehlt"});
+    EXPECT_EQ(window->Tree()->topLevelItem(0)->childCount(), 0);
+    const QString bar = window->findChild<GMessageBar *>(QStringLiteral("MSG_ADM"))->MessagePanel()->text();
+    EXPECT_TRUE(bar.contains(QStringLiteral("Tabelle gfehlt (Alias "))) << bar.toStdString();
+    EXPECT_TRUE(bar.contains(QStringLiteral("kann nicht geöffnet werden"))) << bar.toStdString();
+}
+
 TEST_F(AdmWindow, RenamedSectionIsStoredUpperCased)
 {
     auto window = open(QStringLiteral("000000100"));

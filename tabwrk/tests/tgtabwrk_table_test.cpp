@@ -5,12 +5,15 @@
 
 #include "gdatasetmodel.h"
 #include "gdbgrid.h"
+#include "gerrors.h"
 #include "ginputreal.h"
 #include "gmessagebar.h"
 #include "gpinputvirtual.h"
 #include "gsoftkey.h"
 #include "gtxtcontrol.h"
 #include "ubasini.h"
+
+#include "platform/os/registryfile.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -404,6 +407,50 @@ TEST_F(TabwrkTable, WithoutTableTheRowCommandsAreOff)
     EXPECT_TRUE(w.EdtiTable()->Caption().isEmpty());
     EXPECT_EQ(w.Softkeys()->SKeyMode().mid(1, 11), QString(11, QLatin1Char('1')));
     EXPECT_TRUE(w.EdtiTable()->HlpData().HlpList.contains(QStringLiteral("atab000")));
+}
+
+// A table that cannot be opened when the window comes up leaves the grid
+// without rows and the commands off, and the bar names what is missing.
+TEST_F(TabwrkTable, ATableThatCannotBeOpenedAtTheStartIsReported)
+{
+    installation.write(QStringLiteral("daten/kaputt.sqlite"), "dies ist keine Datenbank, nur Text\n");
+    installation.write(QStringLiteral("aliases.conf"),
+                       QStringLiteral("[drives]\nX=%1\n\n[aliases]\nqkuRtuiqq=%1/daten/System/system.sqlite\n"
+                                      "ohneordner=%1/fehlt/appl.sqlite\nkaputt=%1/daten/kaputt.sqlite\n")
+                           .arg(installation.path())
+                           .toUtf8());
+    platform::os::reloadRegistry();
+    const struct {
+        const char *alias, *table, *named;
+    } cases[] = {
+        {"qkuRtuiqq", "gnixda", "gnixda"},
+        {"unbekannt", "gtab000", "unbekannt"},
+        {"ohneordner", "gtab000", "fehlt"},
+        {"kaputt", "gtab000", "kaputt"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.alias);
+        TGTabwrk &w = open(QString::fromLatin1(c.alias), QString::fromLatin1(c.table));
+        const QString shown = shownTexts.join(QLatin1Char('|'));
+        EXPECT_TRUE(shown.contains(QStringLiteral("Tabelle %1 (Alias %2) kann nicht geöffnet werden: ")
+                                       .arg(QString::fromLatin1(c.table), QString::fromLatin1(c.alias))))
+            << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QString::fromLatin1(c.named))) << shown.toStdString();
+        EXPECT_EQ(w.Softkeys()->SKeyMode().mid(1, 11), QString(11, QLatin1Char('1')));
+    }
+    // A table picked later that cannot be opened reaches the window's
+    // exception handler with the same text, and its commands are off.
+    TGTabwrk &w = open();
+    w.EdtiTable()->SetCaption(QStringLiteral("gnixda"));
+    try {
+        w.EDTI_TableChange();
+        ADD_FAILURE() << "no exception";
+    } catch (const GDatabaseError &error) {
+        EXPECT_TRUE(QString::fromUtf8(error.what())
+                        .startsWith(QStringLiteral("Tabelle gnixda (Alias qkuRtuiqq) kann nicht geöffnet werden: ")))
+            << error.what();
+    }
+    EXPECT_EQ(w.Softkeys()->SKeyMode().mid(1, 11), QString(11, QLatin1Char('1')));
 }
 
 TEST_F(TabwrkTable, LocatesTheFirstRowAtOrAfterAKey)

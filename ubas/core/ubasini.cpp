@@ -356,6 +356,13 @@ QString InLanguage(const QString &german, const QString &english)
     return G_LANGUAGE == QLatin1String("01") ? english : german;
 }
 
+QString TableNotOpenedText(const QString &table, const QString &alias, const QString &reason)
+{
+    return InLanguage(QStringLiteral("Tabelle %1 (Alias %2) kann nicht geöffnet werden: %3"),
+                      QStringLiteral("Table %1 (alias %2) cannot be opened: %3"))
+        .arg(table, alias, reason);
+}
+
 void SysIniStart(QObject *owner, const QString &moduleCode, GStartupSeparators separators)
 {
     Q_UNUSED(owner);

@@ -103,6 +103,10 @@ bool SysIniTerminateRequested();
 // English one for "01", else the German one.
 QString InLanguage(const QString &german, const QString &english);
 
+// The message of a table that cannot be opened, in the user's language:
+// the table, its alias and the reason the database gave.
+QString TableNotOpenedText(const QString &table, const QString &alias, const QString &reason);
+
 // KEY=VALUE lines: 1 for a KEY=VALUE line, 0 for a section line, 2 otherwise.
 int GetIniLineType(const QString &line);
 // The key part; cutComment 1 cuts it before a "#" that is not its first character.
