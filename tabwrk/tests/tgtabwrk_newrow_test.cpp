@@ -168,6 +168,18 @@ TEST_F(TabwrkHelpValue, AValueTypedInAnotherRowAfterTheFieldHelpsValueIsStoredTo
               1);
 }
 
+// Typing the row's stored value back over the one taken from the field
+// help: the typed value is the one stored.
+TEST_F(TabwrkHelpValue, TypingTheStoredValueBackOverTheFieldHelpsValueStoresIt)
+{
+    TGTabwrk &w = openWithHelpValue(QStringLiteral("('AB001', 'X', 1, 'eins')"));
+    typeAndEnter(w, 0, "funktion", "eins");
+    w.GSoftkey1SoftKeyPress(998);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(cell(w, 0, "funktion").toStdString(), "eins");
+    EXPECT_EQ(rowsWhere(QStringLiteral("\"funktion\" = 'eins'")), 1);
+}
+
 // The field help gave the first row a key that sorts it after the others:
 // the grid goes on to the row the user chose, which the post moved to
 // another place, and the typed value goes into that row.
