@@ -389,10 +389,11 @@ QHash<QString, int> GDataConvert::ComputeQuotas(const QHash<QString, int> &count
         for (const QString &key : c.keys)
             count += counts.value(key);
         const qint64 n = roundEven(count * percentage / 100.0L + 0.99L) + 1;
-        // A negative percentage can leave no share at all (n of 0 or less):
-        // the class then has no quota, as for a quota beyond every count,
-        // instead of a division by zero taken as a whole number.
-        const qint64 quota = n > 0 ? roundEven(count / n) : 0;
+        // A negative percentage can leave no share at all (n of 0): the class
+        // then has no quota, as for a quota beyond every count, instead of a
+        // division by zero taken as a whole number. A negative n divides as
+        // any other; its quota below 0 marks nothing either.
+        const qint64 quota = n != 0 ? roundEven(count / n) : 0;
         quotas.insert(name, int(quota));
         if (G_DBG_PRGOPTION && DestinationFile() && DestinationFile()->IsOpen())
             DestinationFile()->WriteLine(c.keys.constLast() + QLatin1Char(';') + section + QLatin1Char(';')

@@ -282,7 +282,11 @@ void TGFRM_MNX::FormActivate()
         m_activated = true;
         CheckReminders(this, m_drw);
     }
-    if (!m_calendarShown)
+    // Over a shown month calendar the line stays hidden until the calendar
+    // is switched off.
+    if (m_calendarShown)
+        m_ipr->hide();
+    else
         m_ipr->SetFocus();
 }
 

@@ -284,6 +284,19 @@ TEST_F(AddressTest, APropertyFoldedOverManyLinesIsReadInOnePass)
     EXPECT_EQ(csv, kHeader + "\r\n;;;;;;0711;;;;;;;;;;;;;;;\r\n");
 }
 
+// The encoding mark of a property part folded in its middle is found
+// wherever the fold cuts it, so the value goes on after its final "=".
+TEST_F(AddressTest, AnEncodingMarkCutByAFoldStillJoinsTheValue)
+{
+    const QByteArray head = "TEL;HOME;ENCODING=";
+    const QByteArray mark = "QUOTED-PRINTABLE";
+    for (int cut = 1; cut < mark.size(); ++cut) {
+        const QByteArray card = "BEGIN:VCARD\r\nVERSION:3.0\r\n" + head + mark.left(cut) + "\r\n " + mark.mid(cut)
+            + ";X-EPOCCNTMODELFIELDLABEL=Tel:07=\r\n11\r\nEND:VCARD\r\n";
+        EXPECT_EQ(convertFile(QStringLiteral("PSION5"), card), kHeader + "\r\n;;;;;;0711;;;;;;;;;;;;;;;\r\n") << cut;
+    }
+}
+
 TEST_F(AddressTest, ACardWithoutItsEndIsWrittenOnItsOwn)
 {
     const QByteArray name = "N;X-EPOCCNTMODELLABEL0=Nachname;X-EPOCCNTMODELLABEL1=Vorname:";

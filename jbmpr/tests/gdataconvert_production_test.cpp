@@ -266,6 +266,16 @@ TEST_F(ProductionTest, ANegativePercentageThatLeavesNoShareGivesNoQuota)
     EXPECT_EQ(marks(lines.mid(9)), QStringList{"A1:0"});
 }
 
+// Only a share of exactly 0 has no quota to divide into; a negative share
+// divides as the formula says, and a quota below 0 marks nothing.
+TEST_F(ProductionTest, ANegativeShareKeepsTheQuotaItsFormulaGives)
+{
+    files.write("params.ini", "[SCHROTT]\r\nSA=-50\r\n");
+    ASSERT_TRUE(window->ReadParamFile(window->Params(), "$GVXAFILE_PARAM1"));
+    // c = 20, n = R(-10 + 0.99) + 1 = -8, k = R(-2.5) = -2.
+    EXPECT_EQ(window->ComputeQuotas({{"11", 20}}).value("SA"), -2);
+}
+
 TEST_F(ProductionTest, SortLinesByTheConfiguredColumns)
 {
     files.write("params.ini", "[SORT]\r\nFELD01=3\r\nFELD02=5\r\nFELD03=0\r\n");

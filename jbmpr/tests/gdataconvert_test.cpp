@@ -712,6 +712,32 @@ TEST_F(DataConvertTest, ExecutePressedWhileARunIsOnStartsNoSecondRun)
     EXPECT_EQ(readFile(dir + "o.txt"), "PMSER0 x\r\nafter\r\n");
 }
 
+// A run that ends with an exception leaves the window free for the next
+// Execute, which runs the profile again.
+TEST_F(DataConvertTest, ARunThatFailedCanBeStartedAgain)
+{
+    files.write(QStringLiteral("in.txt"), "x\r\n");
+    addDefinition(QStringLiteral("HAND"), 1, QStringLiteral("D1"), QStringLiteral("PMSER0"), QStringLiteral("in.txt"),
+                  QStringLiteral("o.txt!"));
+    fail = [&](GDataConvert &) {
+        if (runs.size() == 1)
+            throw GConvertError(QStringLiteral("bad record"));
+    };
+    script = [&](GDataConvert &window) {
+        window.DoActivate();
+        window.Edit()->setText(QStringLiteral("HAND"));
+        window.Command(GDataConvert::kCmdEnter);
+        EXPECT_THROW(window.Command(GDataConvert::kCmdExecute), GConvertError);
+        EXPECT_EQ(window.DestinationFile(), nullptr);
+        window.Command(GDataConvert::kCmdExecute);
+        window.Command(GDataConvert::kCmdEnd);
+    };
+    GDataConvert window;
+    window.Execute(G_PORT);
+    EXPECT_EQ(runs, (QStringList{"PMSER0:D1:x", "PMSER0:D1:x"}));
+    EXPECT_EQ(readFile(dir + "o.txt"), "PMSER0 x\r\n");
+}
+
 TEST_F(DataConvertTest, TheEndKeyClosesWithoutCancelling)
 {
     script = [](GDataConvert &window) {

@@ -99,6 +99,31 @@ TEST_F(SelectorMouse, TheKeysOfTheShownCalendarLeaveTheCallNameAlone)
     EXPECT_EQ(w.Ipr()->text(), "notepad");
 }
 
+// The window activated again (back from another window, the help or the
+// administration) while the month calendar is shown keeps the input line
+// hidden under it; switched off, the calendar gives the line back.
+TEST_F(SelectorMouse, AnActivationWhileTheCalendarIsShownKeepsTheInputLineHidden)
+{
+    TGFRM_MNX &w = open();
+    QTest::keyClicks(focused(), "notepad");
+    QTest::mouseClick(w.SFK_MNX()->Key(9), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(w.Ipr()->isVisible());
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w.MonthCalendar1()->isVisible());
+    EXPECT_FALSE(w.Ipr()->isVisible());
+    QTest::mouseClick(w.SFK_MNX()->Key(9), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w.Ipr()->isVisible());
+    EXPECT_EQ(focused(), w.Ipr());
+}
+
 // Random runs of typing, the calendar's soft key, clicks on its days and
 // Up, Down and Enter; nothing is called, as Enter comes only in the
 // calendar or on an empty call name.

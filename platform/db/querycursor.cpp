@@ -68,8 +68,9 @@ bool QueryCursor::Cursor::stepKeepingWritten(RowBuffer *target)
         }
         passing.capture(stmt->get(), columns, rotate);
         identityOf(passing, identityColumns, probe);
-        if (writtenIds.count(probe) != 0)
-            continue;
+        if (const auto id = writtenIds.find(probe); id != writtenIds.end())
+            if (id->second != kGone || !holdsNow(passing))
+                continue;
         ++stepped;
         cp->stepped();
         if (target)
@@ -78,15 +79,32 @@ bool QueryCursor::Cursor::stepKeepingWritten(RowBuffer *target)
     }
 }
 
-void QueryCursor::Cursor::noteWritten(int number, const RowBuffer &row)
+QVariantList QueryCursor::Cursor::identityValues(const RowBuffer &row) const
 {
-    forgetWritten(number);
-    identityColumns = keyIsRowid ? QList<int>{columns - 1} : keyColumns;
     // As stored, which the column's affinity may have made another class
     // than the value written: the statement brings it so.
     QVariantList identity;
     for (int column : std::as_const(identityColumns))
         identity.append(row.storage(column));
+    return identity;
+}
+
+bool QueryCursor::Cursor::holdsNow(const RowBuffer &row)
+{
+    RowBuffer now;
+    if (!readByIdentity(identityValues(row), now))
+        return false;
+    for (int column = 0; column < columns; ++column)
+        if (row.storage(column) != now.storage(column))
+            return false;
+    return true;
+}
+
+void QueryCursor::Cursor::noteWritten(int number, const RowBuffer &row)
+{
+    forgetWritten(number);
+    identityColumns = keyIsRowid ? QList<int>{columns - 1} : keyColumns;
+    const QVariantList identity = identityValues(row);
     identityOf(row, identityColumns, probe);
     writtenAt.insert(number, {identity, probe});
     const auto [entry, fresh] = writtenIds.try_emplace(probe, number);

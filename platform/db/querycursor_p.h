@@ -64,6 +64,12 @@ struct QueryCursor::Cursor final : ParkableCursor {
     // gives each at its own number, read again by its identity.
     bool stepKeepingWritten(RowBuffer *target);
     void noteWritten(int number, const RowBuffer &row);  // as read back
+    QVariantList identityValues(const RowBuffer &row) const;
+    // A row of an identity given up, as the statement brought it: true when
+    // the row of that identity holds just that now, as a row that has the
+    // identity again does, and a sorting statement's copy of the row that
+    // gave it up does not.
+    bool holdsNow(const RowBuffer &row);
     void forgetWritten(int number);
     // When the statement gave its last row: the written rows whose places
     // lie beyond it (rows before them went another way than the cursor)

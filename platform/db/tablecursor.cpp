@@ -115,10 +115,7 @@ bool TableCursor::findKey(const QVariantList &values)
     const QVariantList key = c->searchKey(values);
     c->plan(key, true, true);
     if (c->step(c->scratch)) {
-        bool match = true;
-        for (int i = 0; i < key.size() && match; ++i)
-            match = sameKeyValue(c->scratch.raw(c->order.at(i)), c->scratch.data(c->order.at(i)), key.at(i));
-        if (match) {
+        if (c->holdsKey(c->scratch, key)) {
             std::swap(d->row, c->scratch);
             d->hasRow = true;
             d->rowChanged();

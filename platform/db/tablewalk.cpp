@@ -200,6 +200,37 @@ QVariantList TableCursor::Cursor::currentKey() const
     return key;
 }
 
+bool TableCursor::Cursor::holdsKey(const RowBuffer &row, const QVariantList &key)
+{
+    bool same = true;
+    for (int i = 0; i < key.size() && same; ++i)
+        same = sameKeyValue(row.raw(order.at(i)), row.data(order.at(i)), key.at(i));
+    if (same)
+        return true;
+    // Not the same bytes: equal still under the column's collation?
+    QStringList where{identityWhere()};
+    QVariantList params;
+    for (int i = 0; i < key.size(); ++i) {
+        if (key.at(i).isNull()) {
+            where.append(columnName(order.at(i)) + QStringLiteral(" IS NULL"));
+        } else {
+            where.append(columnName(order.at(i)) + QStringLiteral(" = ?"));
+            params.append(key.at(i));
+        }
+    }
+    QVariantList values;
+    for (int i = 0; i < columns; ++i)
+        values.append(row.storage(i));
+    Statement &stmt = writeStatement(
+        QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(from, where.join(QStringLiteral(" AND "))));
+    const int param = bindIdentity(stmt, 1, values);
+    for (int i = 0; i < params.size(); ++i)
+        stmt.bind(param + i, params.at(i));
+    const bool found = stmt.step();
+    stmt.reset();
+    return found;
+}
+
 // Converts key values of a search to the stored forms of the index fields.
 QVariantList TableCursor::Cursor::searchKey(const QVariantList &values) const
 {

@@ -104,6 +104,10 @@ struct TableCursor::Cursor final : ParkableCursor {
     // The next row of the walk into target; false at its end.
     bool step(RowBuffer &target);
     QVariantList currentKey() const;
+    // Whether the row holds the key values in the first order columns, as
+    // the engine compares them there (a column declared COLLATE NOCASE
+    // holds "a" equal to "A").
+    bool holdsKey(const RowBuffer &row, const QVariantList &key);
     // Converts key values of a search to the stored forms of the index fields.
     QVariantList searchKey(const QVariantList &values) const;
 

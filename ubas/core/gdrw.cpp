@@ -3,6 +3,7 @@
 
 #include "gdrw.h"
 
+#include "gdrwcolumns.h"
 #include "gerrors.h"
 #include "guiservice.h"
 #include "ubasfkt.h"
@@ -219,6 +220,7 @@ void GDRW::FreeChannel(int channel)
     ch->databaseAlias.clear();
     ch->lastSelect.clear();
     ch->lastSelectValues.clear();
+    ch->columns.reset();
 }
 
 GDRW::Channel *GDRW::channelAt(int channel)

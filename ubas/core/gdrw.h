@@ -24,6 +24,7 @@ class DataSet;
 class QueryCursor;
 class TableCursor;
 }
+class GDRWColumns;
 
 // The last data-access error ("Channel:" n " Table:" t CR LF message) and
 // the flag that failed operations with Msg 1 raise; callers reset the flag.
@@ -168,6 +169,8 @@ private:
         // The select this channel ran last, for openings without a statement.
         QString lastSelect;
         QVariantList lastSelectValues;
+        // Where GetFieldValue found the names of fields (made on first use).
+        std::unique_ptr<GDRWColumns> columns;
     };
 
     Channel *channelAt(int channel);

@@ -3,6 +3,7 @@
 
 #include "gdrw.h"
 
+#include "gdrwcolumns.h"
 #include "gerrors.h"
 #include "greadcache.h"
 #include "ubasdt01.h"
@@ -24,9 +25,11 @@ const QString kOneBlank = QStringLiteral(" ");
 // Empty text is stored as NULL, so it reads as Null too.
 bool isNull(const QVariant &value)
 {
-    // The text is looked at in place: a copy per field read adds up on long walks.
-    return !value.isValid() || value.isNull()
-        || (value.typeId() == QMetaType::QString && static_cast<const QString *>(value.constData())->isEmpty());
+    // The text is looked at in place: a copy per field read adds up on long
+    // walks. Text, the most common value, asks nothing more.
+    if (value.typeId() == QMetaType::QString)
+        return static_cast<const QString *>(value.constData())->isEmpty();
+    return !value.isValid() || value.isNull();
 }
 
 bool editing(const DataSet &ds)
@@ -91,7 +94,7 @@ QVariant GDRW::GetFieldValue(int channel, const QString &fieldName, int number)
 {
     // One descriptor lookup serves the kind and the field by number.
     const GDBTableProperty *desc = DBTabList.Desc(channel);
-    const Channel *ch = channelAt(channel);
+    Channel *ch = channelAt(channel);
     const GAccessType kind = desc ? desc->AccessType : atQuery;
     if (kind == atFile) {
         const GTextDatei *file = ch ? ch->textFile.get() : nullptr;
@@ -102,7 +105,15 @@ QVariant GDRW::GetFieldValue(int channel, const QString &fieldName, int number)
         ds = kind == atTable ? static_cast<const DataSet *>(ch->table.get()) : ch->query.get();
     if (!ds || !ds->isOpen())
         return kOneBlank;
-    const int i = fieldFor(*ds, desc, fieldName, number);
+    // The name as the data set's lookup finds it, kept for the next row.
+    int i = -1;
+    if (!fieldName.isEmpty()) {
+        if (!ch->columns)
+            ch->columns = std::make_unique<GDRWColumns>();
+        i = ch->columns->Find(*ds, fieldName, number);
+    }
+    if (i < 0)
+        i = fieldFor(*ds, desc, QString(), number);
     if (i < 0)
         throw GIndexError(QStringLiteral("Channel %1 has no field '%2' and no field number %3")
                               .arg(channel)

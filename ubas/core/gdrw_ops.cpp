@@ -95,7 +95,8 @@ void GDRW::DBSSearch(GSearch &search, int &errorFlag)
     if (!m_active)
         return;
     BuilderReset reset{SqlPar};
-    if (!channelAt(search.Kanal) || !DBTabList.Desc(search.Kanal)) {
+    const Channel *ch = channelAt(search.Kanal);
+    if (!ch || !DBTabList.Desc(search.Kanal)) {
         SetDBError(search, QStringLiteral("Channel %1 does not exist").arg(search.Kanal), errorFlag);
         return;
     }
@@ -109,7 +110,7 @@ void GDRW::DBSSearch(GSearch &search, int &errorFlag)
         endCheck(search);
         if (ValComp.Count() > 0)
             ValComp.Clear();
-        if (GDataSource *source = ChannelDataSource(search.Kanal))
+        if (GDataSource *source = ch->dataSource.get())
             source->NotifyChanged();
     }
 }

@@ -808,8 +808,11 @@ bool GDataSetModel::setData(const QModelIndex &index, const QVariant &value, int
     emit dataChanged(this->index(row, 0), this->index(row, int(m_columns.size()) - 1));
     if (m_source)
         m_source->NotifyChanged();
+    // The row left its place (or its place is unknown): the rows read are
+    // read anew, as the row now in its new place may show the same values
+    // as the one there before and so cannot tell that they moved.
     if (m_cursorRow < 0)
-        scheduleResync();
+        scheduleReload();
     return true;
 }
 

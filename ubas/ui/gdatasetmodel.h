@@ -61,6 +61,9 @@ public:
     void SetDataSource(GDataSource *source);
     // The data set of the source; null without one.
     platform::db::DataSet *BoundDataSet() const;
+    // Whether the rows read are those of the bound data set (not of one the
+    // source held before, or of none).
+    bool ShowsBoundDataSet() const { return sameDataSet(); }
 
     // Without customised columns, one column per field of the data set,
     // titled with the field's name.

@@ -166,11 +166,12 @@ GDBGrid::GDBGrid(QWidget *parent)
     // the user stood in, or typing on would go into the first one; on the
     // same row they keep the rows shown as well: that post may come from the
     // press of a click into another row, which must land on the row that
-    // was under the mouse.
+    // was under the mouse. Rows of another data set start where their own
+    // current row is shown.
     connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
         const QModelIndex now = currentIndex();
         m_beforeReset.field = now.isValid() ? m_model->Columns().value(now.column()).FieldName : QString();
-        m_beforeReset.row = now.isValid() ? now.row() : -1;
+        m_beforeReset.row = now.isValid() && m_model->ShowsBoundDataSet() ? now.row() : -1;
         m_beforeReset.scroll = {horizontalScrollBar()->value(), verticalScrollBar()->value()};
     });
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {

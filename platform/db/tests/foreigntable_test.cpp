@@ -247,3 +247,41 @@ TEST_F(ForeignTableTest, OnlyAnIntegerKeyThatSQLiteTakesForTheRowidIsAutoInc)
         EXPECT_EQ(cursor.value("name").toString(), "four");
     }
 }
+
+// A column declared COLLATE NOCASE holds "A" and "a" equal, and its walk
+// puts either first: a find of one lands on the first of them, in every
+// table form, and a find of a key no row holds still finds nothing.
+TEST_F(ForeignTableTest, AFindInAColumnWithoutCaseFindsTheFirstRowEqualToTheKey)
+{
+    struct Case {
+        const char *sql;
+        int index;
+    };
+    const Case cases[] = {
+        {"CREATE TABLE nc (c TEXT COLLATE NOCASE, n INTEGER);"
+         "CREATE INDEX nc_ix1 ON nc (c);",
+         1},
+        {"CREATE TABLE nc (c VARCHAR(10) COLLATE NOCASE, n INTEGER, PRIMARY KEY (c, n)) WITHOUT ROWID;", 0},
+        {"CREATE TABLE nc (n INTEGER PRIMARY KEY, c VARCHAR(10) COLLATE NOCASE);"
+         "CREATE INDEX nc_ix1 ON nc (c);",
+         1},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.sql);
+        make(k.sql);
+        make("INSERT INTO nc (c, n) VALUES ('A', 1), ('a', 2), ('b', 3);");
+        TableCursor c(db, "nc");
+        c.open();
+        c.setIndex(k.index);
+        for (const char *wanted : {"a", "A"}) {
+            ASSERT_TRUE(c.findKey({QString::fromLatin1(wanted)})) << wanted;
+            EXPECT_EQ(c.value("n").toLongLong(), 1);
+        }
+        c.next();
+        EXPECT_EQ(c.value("n").toLongLong(), 2);
+        EXPECT_FALSE(c.findKey({QStringLiteral("c")}));
+        EXPECT_EQ(c.value("n").toLongLong(), 2);
+        c.close();
+        make("DROP TABLE nc;");
+    }
+}

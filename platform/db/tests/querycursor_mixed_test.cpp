@@ -47,10 +47,16 @@ TEST_F(QueryCursorMixedTest, EveryRowComesOnceWhateverTheCursorDid)
     const char *selects[] = {"SELECT * FROM t ORDER BY v, k", "SELECT * FROM t ORDER BY k", "SELECT * FROM t",
                              "SELECT v, k FROM t ORDER BY v DESC"};
     for (const Case &c : cases) {
-        for (unsigned seed = 1; seed <= 80; ++seed) {
+        for (unsigned seed = 1; seed <= 200; ++seed) {
             SCOPED_TRACE(testing::Message() << c.table << ", seed " << seed);
+            // The later seeds also take keys given up again, rows deleted and
+            // inserted again or inserted by another, and an index on v that
+            // the statements walk instead of sorting.
+            const bool more = seed > 80;
             db->exec("DROP TABLE IF EXISTS t");
             db->exec(c.table);
+            if (more && seed % 2 == 0)
+                db->exec("CREATE INDEX t_ix1 ON t (v)");
             db->invalidateCatalogue();
             std::mt19937 random(seed);
             auto someValue = [&random] { return QString::number(random() % 100); };
@@ -62,8 +68,13 @@ TEST_F(QueryCursorMixedTest, EveryRowComesOnceWhateverTheCursorDid)
             q.open();
             q.first();
             QStringList steps;
+            QVariantList givenUp;  // keys that rows had
+            auto noteKey = [&q, &givenUp] {
+                if (!q.isEmpty())
+                    givenUp.append(q.value("k"));
+            };
             for (int i = 0; i < 30; ++i) {
-                const int what = int(random() % 12);
+                const int what = int(random() % (more ? 15 : 12));
                 bool standsInPlace = true;  // the current row is at its record number
                 switch (what) {
                 case 0: q.first(); steps << "first"; break;
@@ -74,6 +85,8 @@ TEST_F(QueryCursorMixedTest, EveryRowComesOnceWhateverTheCursorDid)
                 case 5:
                     if (q.isEmpty() || (what == 5 && !c.keyed))
                         continue;
+                    if (what == 5)
+                        noteKey();
                     q.edit();
                     if (what == 4)
                         q.setValue("v", someValue());
@@ -85,6 +98,7 @@ TEST_F(QueryCursorMixedTest, EveryRowComesOnceWhateverTheCursorDid)
                 case 6:
                     if (q.isEmpty())
                         continue;
+                    noteKey();
                     q.remove();
                     steps << "delete";
                     break;
@@ -112,12 +126,48 @@ TEST_F(QueryCursorMixedTest, EveryRowComesOnceWhateverTheCursorDid)
                     const QVariant key = someKey(random);
                     if (key.isNull())
                         continue;
-                    if (what == 10)
+                    if (what == 10) {
+                        givenUp.append(key);
                         db->exec("DELETE FROM t WHERE k = ?", {key});
-                    else
+                    } else
                         db->exec("UPDATE t SET v = ? WHERE k = ?", {someValue(), key});
                     standsInPlace = false;
                     steps << (what == 10 ? "deleted by another" : "changed by another");
+                    break;
+                }
+                case 12: {
+                    const QVariant key = someKey(random);
+                    if (key.isNull())
+                        continue;
+                    db->exec("DELETE FROM t WHERE k = ?", {key});
+                    db->exec("INSERT INTO t VALUES (?, ?)", {key, someValue()});
+                    standsInPlace = false;
+                    steps << "deleted and inserted again by another";
+                    break;
+                }
+                case 13:
+                    db->exec("INSERT INTO t VALUES (?, ?)", {newKey++, someValue()});
+                    standsInPlace = false;
+                    steps << "inserted by another";
+                    break;
+                case 14: {
+                    // A key another row had, through the cursor or by another.
+                    QVariant key;
+                    for (const QVariant &had : std::as_const(givenUp))
+                        if (!tableKeys().contains(had.toString()))
+                            key = had;
+                    if (key.isNull() || q.isEmpty())
+                        continue;
+                    if (c.keyed && random() % 2) {
+                        q.edit();
+                        q.setValue("k", key);
+                        q.post();
+                        steps << "key of another row";
+                    } else {
+                        db->exec("INSERT INTO t VALUES (?, ?)", {key, someValue()});
+                        standsInPlace = false;
+                        steps << "key of another row inserted by another";
+                    }
                     break;
                 }
                 }

@@ -310,6 +310,104 @@ TEST_F(QueryCursorTest, ASortedCopyOfAChangedRowComesNotAgain)
     }
 }
 
+// A changed row that is deleted or given another key gives up its old key
+// only for the copy a sorting statement still holds of it: a row that has
+// that key again, inserted through the cursor or by another or given it by
+// another, comes when the running statement brings it.
+TEST_F(QueryCursorTest, ARowWithTheKeyAChangedRowGaveUpComes)
+{
+    db->exec("CREATE TABLE n (k INTEGER NOT NULL PRIMARY KEY, v TEXT) WITHOUT ROWID");
+    db->exec("CREATE INDEX n_ix1 ON n (v)");
+    enum class Then { InsertedByCursor, InsertedByAnother, KeyGivenByAnother };
+    struct Case {
+        const char *sql;
+        Then then;
+        QStringList rest, all;
+    };
+    const char *inIndex = "SELECT * FROM n ORDER BY v";
+    const char *sorted = "SELECT * FROM n ORDER BY v || ''";
+    const Case cases[] = {
+        {inIndex, Then::InsertedByCursor, {"4", "5", "6", "100"}, {"1", "3", "4", "5", "6", "100"}},
+        {inIndex, Then::InsertedByAnother, {"4", "5", "6", "100"}, {"1", "3", "4", "5", "6", "100"}},
+        {inIndex, Then::KeyGivenByAnother, {"100", "5", "6"}, {"1", "3", "100", "5", "6"}},
+        // The statement's copy of the row that gave the key up is left out.
+        {sorted, Then::KeyGivenByAnother, {"4", "5", "6"}, {"1", "3", "100", "5", "6"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.sql << ", case " << int(c.then));
+        db->exec("DELETE FROM n");
+        for (int i = 1; i <= 6; ++i)
+            db->exec("INSERT INTO n VALUES (?, ?)", {i, QString("v%1").arg(i)});
+        QueryCursor q(db);
+        q.setSql(c.sql);
+        q.open();
+        q.first();
+        q.next();
+        q.edit();
+        q.setValue("k", 100);
+        q.setValue("v", "v9");
+        q.post();
+        q.first();
+        q.next();  // its kept place, before a sorted copy of it
+        ASSERT_EQ(q.value("k").toInt(), 100);
+        q.remove();  // stands on the row of key 3
+        switch (c.then) {
+        case Then::InsertedByCursor:
+            q.insert();
+            q.setValue("k", 100);
+            q.setValue("v", "v9");
+            q.post();
+            break;
+        case Then::InsertedByAnother: db->exec("INSERT INTO n VALUES (100, 'v9')"); break;
+        case Then::KeyGivenByAnother: db->exec("UPDATE n SET k = 100 WHERE k = 4"); break;
+        }
+        QStringList rest;
+        for (q.next(); !q.eof(); q.next())
+            rest.append(q.value("k").toString());
+        EXPECT_EQ(rest, c.rest);
+        EXPECT_EQ(walk(q, "k"), c.all);
+    }
+}
+
+// Rows keyed by bytes, changed, given the key a deleted row had, changed
+// twice and deleted, come once each, whether the statement sorts them or
+// walks an index.
+TEST_F(QueryCursorTest, RowsKeyedByBytesComeOnceAfterChanges)
+{
+    db->exec("CREATE TABLE n (k BLOB NOT NULL PRIMARY KEY, v TEXT) WITHOUT ROWID");
+    db->exec("CREATE INDEX n_ix1 ON n (v)");
+    for (const char *sql : {"SELECT * FROM n ORDER BY v", "SELECT * FROM n ORDER BY v || ''"}) {
+        SCOPED_TRACE(sql);
+        db->exec("DELETE FROM n");
+        for (int i = 1; i <= 5; ++i)
+            db->exec("INSERT INTO n VALUES (?, ?)", {QByteArray(1, char('a' + i)), QString("v%1").arg(i)});
+        QueryCursor q(db);
+        q.setSql(sql);
+        q.open();
+        q.first();  // b
+        q.remove();
+        q.edit();  // c, given the key b
+        q.setValue("k", QByteArray("b"));
+        q.setValue("v", "v9");
+        q.post();
+        q.next();  // d, changed twice
+        q.edit();
+        q.setValue("v", "v0");
+        q.post();
+        q.edit();
+        q.setValue("k", QByteArray("z"));
+        q.post();
+        q.next();  // e, deleted
+        q.remove();
+        QStringList rest;
+        for (; !q.eof(); q.next())
+            rest.append(q.value("k").toString());
+        EXPECT_EQ(rest, QStringList({"f"}));
+        EXPECT_EQ(walk(q, "k"), QStringList({"b", "z", "f"}));
+        EXPECT_EQ(walk(q, "k", true), QStringList({"f", "z", "b"}));
+    }
+}
+
 // A locate that finds nothing leaves the row as it was, while a row deleted
 // elsewhere moved the rows after it up: a change of that row then comes once.
 TEST_F(QueryCursorTest, ARowChangedAgainAfterALocateThatFoundNothingComesOnce)

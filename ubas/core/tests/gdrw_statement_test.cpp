@@ -119,6 +119,36 @@ TEST_F(GDRWStatementTest, FailedStatementIsShownAndRecorded)
     EXPECT_EQ(funktions(), (QStringList{"t1a1", "t1b1", "fixed"}));
 }
 
+// A field is read where its name finds it in the result the channel holds
+// now: after a statement with other columns the column of that statement,
+// of two columns of one name the first, a name in another case only where
+// no column has it as it is.
+TEST_F(GDRWStatementTest, FieldNamesFollowTheColumnsOfEachResult)
+{
+    const struct {
+        const char *sql;
+        const char *funktion;
+    } cases[] = {
+        {"SELECT tab_arg, tab, lfdnr, funktion FROM gtab000 WHERE tab = 'T2'", "t2a1"},
+        {"SELECT tab AS funktion, funktion FROM gtab000 WHERE tab = 'T2'", "T2"},
+        {"SELECT funktion, tab FROM gtab000 WHERE tab = 'T2'", "t2a1"},
+        {"SELECT tab_arg AS FUNKTION, funktion FROM gtab000 WHERE tab = 'T2'", "t2a1"},
+        {"SELECT tab_arg AS FUNKTION, tab FROM gtab000 WHERE tab = 'T2'", "a"},
+        {"SELECT tab_arg, tab, lfdnr, funktion FROM gtab000 WHERE tab = 'T1'", "t1a1"},
+    };
+    for (const auto &c : cases) {
+        par().Mode = "DURCH";
+        par().SqlCmd = QString::fromUtf8(c.sql);
+        run(seSysTab, 2, 0, 1);
+        EXPECT_EQ(current(4), c.funktion) << c.sql;
+        EXPECT_EQ(current(4), c.funktion) << c.sql << " (read again)";
+    }
+    // Where the name is a column, the number does not count.
+    EXPECT_EQ(drw->GetFieldValue(4, "tab", 3).toString(), "T1");
+    EXPECT_EQ(drw->GetFieldValue(4, "tab_arg", 3).toString(), "a");
+    EXPECT_EQ(current(4), "t1a1");
+}
+
 TEST_F(GDRWStatementTest, SqlPageDefinesAChannelWithoutTableAndRunsTheMemo)
 {
     par().Mode = "Memo";

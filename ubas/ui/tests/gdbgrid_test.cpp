@@ -430,6 +430,37 @@ INSTANTIATE_TEST_SUITE_P(
                       FailedEditCase{"NoNumber", colAmount, "abc", "abc"}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// Rows of another table shown while the grid was scrolled away from its
+// current row start at that table's current row, also when it has the same
+// number as the row before: the place kept over rows read anew is the
+// place in the same rows.
+TEST_F(DBGridTest, AnotherTableShowsItsCurrentRowWhereverTheGridWasScrolled)
+{
+    appl->exec(QStringLiteral("CREATE TABLE \"gridmore\" AS SELECT * FROM \"gridrows\" WHERE 0"));
+    fill(200);
+    appl->exec(QStringLiteral("INSERT INTO \"gridmore\" SELECT * FROM \"gridrows\""));
+    appl->invalidateCatalogue();
+    for (const bool sameChannel : {false, true}) {
+        SCOPED_TRACE(sameChannel);
+        openTable();
+        grid->setCurrentIndex(grid->model()->index(0, colName));
+        QCoreApplication::processEvents();
+        grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
+        QCoreApplication::processEvents();
+        ASSERT_LT(grid->visualRect(grid->model()->index(0, colName)).bottom(), 0);
+        GSearch s;
+        s.SetSearch(sameChannel ? seAct00 : seAct01, 0, 1, 1, 0, 1);
+        drw->OpenChannelAs(nullptr, "vxadaten", "gridmore", "none", s, atTable);
+        if (!sameChannel)
+            grid->SetDataSource(drw->ChannelDataSource(s.Kanal));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(grid->DataModel()->BoundDataSet(), drw->ChannelTable(s.Kanal));
+        EXPECT_EQ(grid->currentIndex().row(), 0);
+        EXPECT_EQ(grid->currentIndex().column(), colName);
+        EXPECT_GE(grid->visualRect(grid->model()->index(0, colName)).top(), 0) << "the current row is shown";
+    }
+}
+
 TEST_F(DBGridTest, RowTheWindowEditsIsLeftAlone)
 {
     fill(10);
