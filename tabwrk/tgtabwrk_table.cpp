@@ -356,6 +356,18 @@ bool TGTabwrk::editsStoredRowBesides(int row) const
     return ds && ds->state() == platform::db::DataSet::State::Edit && ds->recNo() - 1 != row;
 }
 
+namespace {
+
+QVariantList rowValues(const QAbstractItemModel &model, int row)
+{
+    QVariantList values;
+    for (int c = 0; c < model.columnCount(); ++c)
+        values.append(model.index(row, c).data(GDataSetModel::RawValueRole));
+    return values;
+}
+
+}  // namespace
+
 // A stored row held in edit (a value taken from the field help) is posted
 // when the grid goes to another row, so the values typed there are stored in
 // their own row instead of being refused.
@@ -363,12 +375,19 @@ void TGTabwrk::DBBGrid1RowChange(const QModelIndex &current)
 {
     if (!current.isValid() || !editsStoredRowBesides(current.row()))
         return;
-    const int row = current.row();
+    QAbstractItemModel *model = DBBGrid1->model();
+    const QVariantList chosen = rowValues(*model, current.row());
     const int column = current.column();
     TBLPost(2);
-    // The post put the grid back on the posted row.
-    if (QAbstractItemModel *model = DBBGrid1->model(); model && row < model->rowCount())
-        DBBGrid1->setCurrentIndex(model->index(row, column));
+    // The post put the grid back on the posted row, and a changed key may
+    // have moved the rows: the grid goes on to the chosen row where it now
+    // stands, by its values, never to another row at its old place.
+    for (int row = 0; row < model->rowCount(); ++row) {
+        if (rowValues(*model, row) == chosen) {
+            DBBGrid1->setCurrentIndex(model->index(row, column));
+            return;
+        }
+    }
 }
 
 void TGTabwrk::reportRefusedRow() const

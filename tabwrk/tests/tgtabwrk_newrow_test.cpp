@@ -103,9 +103,11 @@ protected:
 class TabwrkHelpValue : public TabwrkNewRow {
 protected:
     // The code table with the rows, open in the window with the grid
-    // focused, and "hilfe" put into the first row's function as a value
-    // taken from the table help is: the row stays in edit.
-    TGTabwrk &openWithHelpValue(const QString &rows)
+    // focused, and the value ("hilfe" by default) put into the first row's
+    // field (its function by default) as a value taken from the table help
+    // is: the row stays in edit.
+    TGTabwrk &openWithHelpValue(const QString &rows, const char *field = "funktion",
+                                const QString &value = QStringLiteral("hilfe"))
     {
         addRow(rows);
         TGTabwrk &w = open(kAlias, QStringLiteral("atab000"));
@@ -113,11 +115,15 @@ protected:
         QCoreApplication::processEvents();
         w.Grid()->setFocus();
         w.DBBGrid1Enter();
-        w.Grid()->setCurrentIndex(w.Grid()->model()->index(0, columnOf(w, "funktion")));
+        w.Grid()->setCurrentIndex(w.Grid()->model()->index(0, columnOf(w, field)));
         platform::db::DataSet *ds = editDataSet(w);
         ds->edit();
-        ds->setValue(ds->fieldIndex(QStringLiteral("funktion")), QStringLiteral("hilfe"));
+        ds->setValue(ds->fieldIndex(QLatin1String(field)), value);
         return w;
+    }
+    int rowsWhere(const QString &where)
+    {
+        return count(QStringLiteral("SELECT COUNT(*) FROM \"atab000\" WHERE ") + where, kAlias);
     }
 };
 
@@ -160,6 +166,62 @@ TEST_F(TabwrkHelpValue, AValueTypedInAnotherRowAfterTheFieldHelpsValueIsStoredTo
                                    "\"funktion\" = 'getippt'"),
                     kAlias),
               1);
+}
+
+// Typing the row's stored value back over the one taken from the field
+// help: the typed value is the one stored.
+TEST_F(TabwrkHelpValue, TypingTheStoredValueBackOverTheFieldHelpsValueStoresIt)
+{
+    TGTabwrk &w = openWithHelpValue(QStringLiteral("('AB001', 'X', 1, 'eins')"));
+    typeAndEnter(w, 0, "funktion", "eins");
+    w.GSoftkey1SoftKeyPress(998);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(cell(w, 0, "funktion").toStdString(), "eins");
+    EXPECT_EQ(rowsWhere(QStringLiteral("\"funktion\" = 'eins'")), 1);
+}
+
+// The field help gave the first row a key that sorts it after the others:
+// the grid goes on to the row the user chose, which the post moved to
+// another place, and the typed value goes into that row.
+TEST_F(TabwrkHelpValue, TheRowChosenAfterAHelpKeyThatMovesTheRowIsTheOneTypedInto)
+{
+    TGTabwrk &w = openWithHelpValue(
+        QStringLiteral("('AB001', 'X', 1, 'eins'), ('AB002', 'X', 1, 'zwei'), ('AB003', 'X', 1, 'drei')"), "tab",
+        QStringLiteral("ZZ999"));
+    testUi()->clear();
+
+    GDBGrid *grid = w.Grid();
+    grid->setCurrentIndex(grid->model()->index(1, columnOf(w, "funktion")));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(cell(w, grid->currentIndex().row(), "tab").toStdString(), "AB002");
+    grid->edit(grid->currentIndex());
+    auto *editor = grid->viewport()->findChild<QLineEdit *>();
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("getippt"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(testUi()->messageTexts().isEmpty()) << testUi()->messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(rowsWhere(QStringLiteral("\"tab\" = 'ZZ999' AND \"funktion\" = 'eins'")), 1);
+    EXPECT_EQ(rowsWhere(QStringLiteral("\"tab\" = 'AB002' AND \"funktion\" = 'getippt'")), 1);
+    EXPECT_EQ(rowsWhere(QStringLiteral("\"funktion\" = 'getippt'")), 1);
+}
+
+// The field help gave the first row the key of another row: the post that
+// the grid's going on runs is refused, the row stays in edit for the user to
+// correct, and the grid goes back to it, so typing goes nowhere else.
+TEST_F(TabwrkHelpValue, ARefusedPostOnGoingToAnotherRowKeepsTheGridOnTheEditedRow)
+{
+    TGTabwrk &w = openWithHelpValue(QStringLiteral("('AB001', 'X', 1, 'eins'), ('AB002', 'X', 1, 'zwei')"), "tab",
+                                    QStringLiteral("AB002"));
+    testUi()->clear();
+
+    w.Grid()->setCurrentIndex(w.Grid()->model()->index(1, columnOf(w, "funktion")));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(editDataSet(w)->state(), State::Edit);
+    EXPECT_EQ(w.Grid()->currentIndex().row(), 0);
+    EXPECT_EQ(w.Grid()->DataModel()->CurrentRow(), 0);
+    EXPECT_EQ(rowsWhere(QStringLiteral("1 = 1")), 2);
+    EXPECT_EQ(rowsWhere(QStringLiteral("\"tab\" = 'AB001'")), 1);
 }
 
 TEST_F(TabwrkNewRowOnCode, TheNewRowIsShownAfterTheRowsAndCompletedInTheGrid)

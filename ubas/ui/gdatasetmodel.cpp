@@ -748,11 +748,18 @@ bool GDataSetModel::setData(const QModelIndex &index, const QVariant &value, int
     if (!fieldEditable(field))
         return false;
     const QString text = value.toString();
-    if (text == ValueToText(valuesAt(row).at(field)))
-        return true;
     const bool pending = isPendingRow(row);
     DataSet *ds = pending ? inserting() : browsing();
     DataSet *edited = pending || ds ? nullptr : editing(row);
+    // A row the window holds in edit may hold other values than the cells
+    // show: the typed text is the same only when it is the value in the row.
+    try {
+        if (text == ValueToText(edited ? edited->value(field) : valuesAt(row).at(field)))
+            return true;
+    } catch (const DbError &e) {
+        reportFailure(e.message(), true);
+        return false;
+    }
     if (!ds && !edited) {
         reportFailure(InLanguage(QStringLiteral("die Zeile wird anderswo bearbeitet oder die Daten sind geschlossen"),
                                  QStringLiteral("the row is being edited elsewhere or the data set is closed")),

@@ -246,6 +246,10 @@ TEST_F(GDSReadVonBisTest, QueryRangesSelectByTheFromValues)
         {"text from onwards", "rng_txt", {"K"}, {"b"}, {"d"}, {"b", "bb", "c", "d"}, {"sqgrequ"}},
         {"nothing selected", "rng_mix", ab, {"AD", 0}, {"AZ", 0}, {}},
         {"empty table", "rng_empty", {"N"}, {-100}, {100}, {}},
+        {"a date field selects from its value", "rng_date", {"A", "D"}, {"X", "2021-01-01"}, {"X", ""},
+         {"X2021"}, {"sqgrequ", "sqgrequ"}},
+        {"a blank date mark selects every date", "rng_dfirst", {"D", "A"}, {" ", " "}, {" ", "z"},
+         {"a2021", "b2020"}, {"sqgrequ", "sqgrequ"}},
     };
     for (const RangeCase &c : cases) {
         SCOPED_TRACE(c.what);

@@ -506,6 +506,25 @@ TEST_F(DBGridTest, ACellOfTheRowTheWindowEditsTakesTheTypedValue)
     EXPECT_EQ(stored(1, "day"), "2024-03-15");
 }
 
+// The cell of the row the window edits shows the stored value while the
+// row holds the window's: typing the stored value back is a change, and the
+// window's post stores it.
+TEST_F(DBGridTest, TheStoredValueTypedBackOverTheWindowsValueIsStored)
+{
+    fill(10);
+    openTable();
+    const QString before = stored(1, "name");
+    ASSERT_TRUE(editFirstRowAsTheWindow());
+
+    EXPECT_TRUE(grid->model()->setData(grid->model()->index(0, colName), before));
+    EXPECT_EQ(cursorValue("name").toString(), before);
+    GSearch post;
+    post.SetSearch(seAct00, 0, 5, 0, 1, 1);
+    drw->DBSSearch(post);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(stored(1, "name"), before);
+}
+
 // A row the window inserts is shown after the rows read; its cells fill the
 // insert buffer, and the post or cancel brings back the table as it stands.
 TEST_F(DBGridTest, RowTheWindowInsertsIsShownAndFilledInItsCells)
