@@ -579,3 +579,58 @@ TEST_F(TableCursorTest, AnEditThatChangesNothingWritesNothing)
     EXPECT_EQ(sqlite3_total_changes64(db->handle()), changes + 1);
     EXPECT_EQ(db->selectAll("SELECT funktion FROM codes WHERE tab='B' AND tab_arg='a'")[0][0].toString(), "other");
 }
+
+// In tables of the default collation a find whose key no row holds costs
+// only the walk's own statements, on keys of every kind, while keys cut of
+// their trailing blanks and rows that differ only in case behave as before.
+TEST_F(DbTest, AFindThatMissesInABinaryTableRunsOnlyTheWalk)
+{
+    db->exec("CREATE TABLE kinds (name VARCHAR(20), day DATE, amount FLOAT, n INTEGER, PRIMARY KEY (name, day))");
+    db->exec("CREATE INDEX kinds_ix1 ON kinds (amount)");
+    db->exec("CREATE INDEX kinds_ix2 ON kinds (n)");
+    db->exec("INSERT INTO kinds VALUES ('Anna', '2024-01-05', 2.5, 7), ('Bert', '2024-02-01', 3.5, 9)");
+    db->invalidateCatalogue();
+    struct Case {
+        int index;
+        QVariantList key;
+        bool found;
+    };
+    const Case cases[] = {
+        {0, {QStringLiteral("Anna"), QDate(2024, 1, 5)}, true},
+        {0, {QStringLiteral("Anna   ")}, true},
+        {0, {QStringLiteral("Anna"), QDate(2024, 1, 6)}, false},
+        {0, {QStringLiteral("Ann")}, false},
+        {0, {QStringLiteral("Anna x")}, false},
+        {1, {2.5}, true},
+        {1, {2.25}, false},
+        {2, {7}, true},
+        {2, {8}, false},
+    };
+    QStringList others;
+    TableCursor cursor(db, "kinds");
+    cursor.open();
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.index);
+        SCOPED_TRACE(k.key.first().toString().toStdString());
+        cursor.setIndex(k.index);
+        cursor.last();
+        sqlite3_trace_v2(
+            db->handle(), SQLITE_TRACE_STMT,
+            [](unsigned, void *context, void *p, void *) {
+                const QString sql = QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt *>(p)));
+                if (!sql.contains("ORDER BY"))
+                    static_cast<QStringList *>(context)->append(sql);
+                return 0;
+            },
+            &others);
+        EXPECT_EQ(cursor.findKey(k.key), k.found);
+        sqlite3_trace_v2(db->handle(), 0, nullptr, nullptr);
+        EXPECT_EQ(cursor.value("name").toString(), k.found ? "Anna" : "Bert");
+        EXPECT_EQ(others, QStringList());
+        others.clear();
+    }
+    cursor.setIndex(0);
+    EXPECT_FALSE(cursor.findKey({QStringLiteral("ANNA")}));
+    EXPECT_FALSE(cursor.findKey({QStringLiteral("anna")}));
+    EXPECT_EQ(cursor.value("name").toString(), "Bert");
+}
