@@ -63,11 +63,15 @@ struct Expected {
     static QString dayText(const QDate &d) { return d.toString(QStringLiteral("yyyy.MM.dd")); }
     // The rows of a day as the day loads them: appointments by their start,
     // then tasks by class and structure.
+    bool showTasks = true;
+    bool showAppointments = true;
+
     QStringList rowsOf(const QDate &d) const
     {
         QList<Row> day;
         for (const Row &r : stored) {
-            if (r.start.left(10) == dayText(d))
+            const bool kindShown = r.kind == QLatin1String("T") ? showAppointments : showTasks;
+            if (kindShown && r.start.left(10) == dayText(d))
                 day << r;
         }
         std::sort(day.begin(), day.end(), [](const Row &a, const Row &b) {
@@ -84,12 +88,17 @@ struct Expected {
     void fill(const QDate &date)
     {
         monday = date.addDays(1 - date.dayOfWeek());
+        reload();
+        deleteOn = false;
+    }
+    // The days read again: the entries are new, none is selected.
+    void reload()
+    {
         shown.clear();
         for (int i = 0; i < 7; ++i)
             shown << rowsOf(monday.addDays(i));
         selectedDay = -1;
         selected.clear();
-        deleteOn = false;
     }
     Row *row(const QString &structure)
     {
@@ -191,7 +200,7 @@ void doubleClick(QWidget *widget, const QPoint &at = QPoint())
 
 TEST_F(CalendarMouse, RandomRunsOfClicksAndKeysKeepTheRowsAndTheWeek)
 {
-    for (unsigned seed = 1; seed <= 8; ++seed) {
+    for (unsigned seed = 1; seed <= 12; ++seed) {
         SCOPED_TRACE(seed);
         appl->exec(QStringLiteral("DELETE FROM stsk001"));
         expected = {};
@@ -214,7 +223,7 @@ TEST_F(CalendarMouse, RandomRunsOfClicksAndKeysKeepTheRowsAndTheWeek)
 
         for (int step = 0; step < 30; ++step) {
             QString done;
-            const int action = pick(9);
+            const int action = pick(10);
             const int d = pick(7);
             IWeekDay *day = w.WeekDays().at(d);
             const QList<IDayEntry *> entries = day->Entries();
@@ -319,8 +328,18 @@ TEST_F(CalendarMouse, RandomRunsOfClicksAndKeysKeepTheRowsAndTheWeek)
                 if (w.SFK_KLN()->Level() == 0)
                     expected.fill(expected.monday.addDays(7));
             }
+            if (action == 9) {
+                // The second level's keys show or hide tasks or appointments.
+                const bool tasks = pick(2) == 0;
+                QTest::mouseClick(w.SFK_KLN()->Key(12), Qt::LeftButton);
+                QTest::mouseClick(w.SFK_KLN()->Key(tasks ? 1 : 2), Qt::LeftButton);
+                (tasks ? expected.showTasks : expected.showAppointments) ^= true;
+                expected.reload();
+                done = tasks ? QStringLiteral("toggle tasks") : QStringLiteral("toggle appointments");
+            }
             if (!mixedinput::endStep(steps, done))
                 continue;
+            ASSERT_EQ(w.SFK_KLN()->Level(), 0) << mixedinput::trail(seed, steps).toStdString();
             const std::string trail = mixedinput::trail(seed, steps).toStdString();
             ASSERT_EQ(w.Monday(), expected.monday) << trail;
             EXPECT_EQ(w.LblKw()->text(), QStringLiteral("Woche %1").arg(WeekOfYear(expected.monday))) << trail;
