@@ -27,24 +27,32 @@ const QStringList kAdressen{"id", "firma", "stadt", "port", "user_name", "datum_
 
 // What the window should hold.
 struct Expected {
-    QStringList captions{"", "", "", "", ""};  // positions 1 to 5
+    QStringList captions{"", "", "", "", "", "", "", "", ""};  // positions 1 to 9
+    bool typed = false;
     int pos = TGMixData::fpAliasSrc;
     QString line;  // the input line's text
     QStringList fields[2];
     QStringList chosen[2];
     int row[2] = {1, 1};
 
-    QString caption(int p) const { return p >= 1 && p <= 5 ? captions.at(p - 1) : QString(); }
+    static bool separator(int p) { return p == TGMixData::fpSepSrc || p == TGMixData::fpSepDst; }
+    QString caption(int p) const { return p >= 1 && p <= 9 ? captions.at(p - 1) : QString(); }
     void moveTo(int p)
     {
         pos = p;
         line = caption(p);
+        typed = false;
     }
-    // The positions Down and Up lead to from the inputs 1 to 5.
-    static int next(int p) { return p == 5 ? 1 : p + 1; }
-    static int previous(int p) { return p == 1 ? 5 : p - 1; }
+    // The positions Down and Up lead to; a separator leads to its table.
+    static int next(int p) { return separator(p) ? (p == 8 ? 2 : 4) : p == 5 ? 1 : p + 1; }
+    static int previous(int p) { return separator(p) ? (p == 8 ? 2 : 4) : p == 1 ? 5 : p - 1; }
     void enter()
     {
+        // A separator takes only a typed text.
+        if (separator(pos) && !typed) {
+            moveTo(pos);
+            return;
+        }
         if (line != caption(pos)) {
             captions[pos - 1] = line;
             if (pos == TGMixData::fpTableSrc || pos == TGMixData::fpTableDst) {
@@ -57,6 +65,7 @@ struct Expected {
                 chosen[side].clear();
             }
         }
+        typed = false;
         if (!line.isEmpty())
             moveTo(next(pos));
     }
@@ -84,7 +93,7 @@ TEST_F(MixMouse, RandomRunsOfClicksAndKeysKeepTheInputsTheChoicesAndTheRun)
         // Each run starts on both tables loaded, at the profile name.
         loadTables("kunden", "adressen");
         settle();
-        expected.captions = QStringList{"vxadaten", "kunden", "vxadaten", "adressen", ""};
+        expected.captions = QStringList{"vxadaten", "kunden", "vxadaten", "adressen", "", "", "", "", ""};
         expected.fields[0] = kKunden;
         expected.fields[1] = kAdressen;
         expected.moveTo(TGMixData::fpMixTyp);
@@ -92,10 +101,10 @@ TEST_F(MixMouse, RandomRunsOfClicksAndKeysKeepTheInputsTheChoicesAndTheRun)
         for (int step = 0; step < 60; ++step) {
             QString done;
             GInputReal *line = window->InputLine();
-            const bool onInput = expected.pos <= 4;
+            const bool onInput = expected.pos <= 4 || Expected::separator(expected.pos);
             switch (pick(10)) {
             case 0: {  // a click on an input, the line perhaps holding typed text
-                const int p = 1 + pick(4);
+                const int p = QList<int>{1, 2, 3, 4, 8, 9}.at(pick(6));
                 QTest::mouseClick(window->Input(p), Qt::LeftButton);
                 expected.moveTo(p);
                 done = QStringLiteral("click input %1").arg(p);
@@ -106,13 +115,15 @@ TEST_F(MixMouse, RandomRunsOfClicksAndKeysKeepTheInputsTheChoicesAndTheRun)
                 if (!onInput)
                     break;
                 const bool alias = expected.pos == 1 || expected.pos == 3;
-                const QStringList words = alias ? QStringList{"vxadaten", "vxadaten", "andere"}
-                                                : QStringList{"kunden", "adressen", "kunden"};
+                const QStringList words = Expected::separator(expected.pos) ? QStringList{";", ",", "|"}
+                                          : alias ? QStringList{"vxadaten", "vxadaten", "andere"}
+                                                  : QStringList{"kunden", "adressen", "kunden"};
                 const QString text = words.at(pick(3));
                 // All of it selected (End would close the window).
                 QTest::keyClick(line, Qt::Key_A, Qt::ControlModifier);
                 QTest::keyClicks(line, text);
                 expected.line = text;
+                expected.typed = true;
                 done = QStringLiteral("type %1").arg(text);
                 break;
             }
@@ -178,9 +189,9 @@ TEST_F(MixMouse, RandomRunsOfClicksAndKeysKeepTheInputsTheChoicesAndTheRun)
             const std::string trail = mixedinput::trail(seed, steps).toStdString();
             ASSERT_TRUE(window->isActiveWindow()) << trail;
             ASSERT_EQ(window->MixFocusPos, expected.pos) << trail;
-            for (int p = 1; p <= 4; ++p)
+            for (int p : {1, 2, 3, 4, 8, 9})
                 EXPECT_EQ(window->Input(p)->Caption(), expected.caption(p)) << "input " << p << ": " << trail;
-            if (expected.pos <= 5) {
+            if (expected.pos <= 5 || Expected::separator(expected.pos)) {
                 EXPECT_EQ(line->InputVirtual(), window->Input(expected.pos)) << trail;
                 EXPECT_EQ(line->text(), expected.line) << trail;
             }
