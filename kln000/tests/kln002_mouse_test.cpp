@@ -21,10 +21,13 @@
 
 #include "platform/os/clock.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QScrollArea>
+#include <QStyleOptionViewItem>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -366,6 +369,54 @@ TEST_F(CalendarMouse, RandomRunsOfClicksAndKeysKeepTheRowsAndTheWeek)
         }
         window.reset();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The reminders of the first activation ticked by a click on a line's box and
+// by Space on another line after the list was sorted the other way round by a
+// click on its head; the window closed, the ticked rows lose their reminder.
+TEST_F(CalendarMouse, RemindersTickedByClickAndSpaceAfterASortByClick)
+{
+    for (const char *start : {"2026.01.05", "2026.01.06", "2026.01.07"})
+        add({.kind = "A", .start = start, .typeClass = "Office", .structure = start, .alarmKind = "1",
+             .daysBefore = "5"});
+    QStringList order;
+    SetReminderWindowRunner([&](ReminderWindow &reminders) {
+        reminders.show();
+        QTreeWidget *list = reminders.ListView();
+        QHeaderView *head = list->header();
+        QTest::mouseClick(head->viewport(), Qt::LeftButton, {},
+                          QPoint(head->sectionViewportPosition(0) + 20, head->height() / 2));
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            order << list->topLevelItem(i)->text(0).right(10);
+        // The box of the first line, as shown now.
+        const QRect first = list->visualItemRect(list->topLevelItem(0));
+        QStyleOptionViewItem option;
+        option.initFrom(list);
+        option.rect = first;
+        option.features |= QStyleOptionViewItem::HasCheckIndicator;
+        const QRect box = list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, box.center());
+        // The last line made current by a click on its date, then Space.
+        const QRect last = list->visualItemRect(list->topLevelItem(2));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(box.right() + 100, last.center().y()));
+        QTest::keyClick(list, Qt::Key_Space);
+        reminders.close();
+    });
+    window = std::make_unique<TFKln002>();
+    window->show();
+    window->FormActivate();
+    EXPECT_EQ(order, (QStringList{"2026.01.07", "2026.01.06", "2026.01.05"}));
+    const auto alarm = [&](const char *start) {
+        return stored("CALALTYPE", {0, "A", start, "Office", start}).toString().trimmed();
+    };
+    EXPECT_EQ(alarm("2026.01.07"), QString());
+    EXPECT_EQ(alarm("2026.01.06"), QStringLiteral("1"));
+    EXPECT_EQ(alarm("2026.01.05"), QString());
+    EXPECT_EQ(rowCount(), 3);
 }
 
 }  // namespace
