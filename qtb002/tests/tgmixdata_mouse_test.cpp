@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
 #include <random>
 
 namespace {
@@ -63,6 +64,9 @@ struct Expected {
                                : line == QLatin1String("adressen") ? kAdressen
                                                                    : QStringList();
                 chosen[side].clear();
+                // The grid's current row stays, within its new rows.
+                if (!fields[side].isEmpty())
+                    row[side] = std::min(row[side], static_cast<int>(fields[side].size()));
             }
         }
         typed = false;
@@ -136,7 +140,16 @@ TEST_F(MixMouse, RandomRunsOfClicksAndKeysKeepTheInputsTheChoicesAndTheRun)
                 done = QStringLiteral("Enter");
                 break;
             }
-            case 5: {  // Up or Down drop the typing
+            case 5: {  // Up or Down drop the typing, or move in a grid
+                if (expected.pos == TGMixData::fpGridSrc || expected.pos == TGMixData::fpGridDst) {
+                    const int side = expected.pos == TGMixData::fpGridSrc ? 0 : 1;
+                    const bool down = pick(2) == 0;
+                    QTest::keyClick(window->FieldGrid(side == 0 ? kSrc : kDst), down ? Qt::Key_Down : Qt::Key_Up);
+                    expected.row[side] = std::clamp(expected.row[side] + (down ? 1 : -1), 1,
+                                                    static_cast<int>(expected.fields[side].size()));
+                    done = down ? QStringLiteral("grid Down") : QStringLiteral("grid Up");
+                    break;
+                }
                 if (!onInput)
                     break;
                 const bool down = pick(2) == 0;
@@ -201,6 +214,9 @@ TEST_F(MixMouse, RandomRunsOfClicksAndKeysKeepTheInputsTheChoicesAndTheRun)
                 QStringList names = gridColumn(s, 1);
                 names.removeAll(QString());
                 EXPECT_EQ(names, expected.fields[side]) << "side " << side << ": " << trail;
+                if (!expected.fields[side].isEmpty()) {
+                    EXPECT_EQ(window->FieldGrid(s)->Row(), expected.row[side]) << "side " << side << ": " << trail;
+                }
                 EXPECT_EQ(window->ChosenFields(s), expected.chosen[side]) << "side " << side << ": " << trail;
             }
             if (HasFailure())
