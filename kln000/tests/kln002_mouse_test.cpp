@@ -258,7 +258,11 @@ TEST_F(CalendarMouse, RandomRunsOfClicksAndKeysKeepTheRowsAndTheWeek)
                     QTest::mouseClick(form.SFK_Zdt()->Key(11), Qt::LeftButton);
                     form.close();
                 });
-                doubleClick(day->DayNameLabel());
+                // On the day's name, number, moon or its empty row box.
+                QWidget *viewport = day->findChild<QScrollArea *>()->viewport();
+                const QList<QWidget *> targets{day->DayNameLabel(), day->DayNumberLabel(), day->MoonLabel(), viewport};
+                QWidget *target = targets.at(pick(4));
+                doubleClick(target, target == viewport ? QPoint(5, viewport->height() - 2) : QPoint());
                 EXPECT_EQ(prefilled, date) << mixedinput::trail(seed, steps).toStdString();
                 expected.stored << Row{"A", date, "Desk", name, ""};
                 done = QStringLiteral("new %1 on %2").arg(name, date);
