@@ -1,8 +1,9 @@
 // The calendar window driven by mouse and keys together in random runs:
 // entries clicked and double-clicked, days double-clicked into the entry
 // form, which is typed into and saved by a click on its soft key, the week
-// keys, DELETE, the wheel and the holiday chooser, checked step by step
-// against what the rows and the week should then hold.
+// keys, DELETE, the kinds shown, the holiday year, the wheel and the holiday
+// chooser, checked step by step against what the rows and the week should
+// then hold; and the reminders ticked by mouse and keys.
 
 #include "kln002.h"
 
@@ -13,6 +14,7 @@
 #include "reminderwindow.h"
 
 #include "calendardates.h"
+#include "ghlpview.h"
 #include "gmsgproc.h"
 #include "gmsgwin.h"
 #include "gsoftkey.h"
@@ -135,6 +137,7 @@ protected:
         SetMsgWinRunner(m_msgRunner);
         SetReminderWindowRunner(m_reminderRunner);
         SetDatInputRunner({});
+        SetHlpViewRunner({});
         clock.reset();
         CalendarFixture::TearDown();
     }
@@ -226,7 +229,7 @@ TEST_F(CalendarMouse, RandomRunsOfClicksAndKeysKeepTheRowsAndTheWeek)
 
         for (int step = 0; step < 30; ++step) {
             QString done;
-            const int action = pick(10);
+            const int action = pick(11);
             const int d = pick(7);
             IWeekDay *day = w.WeekDays().at(d);
             const QList<IDayEntry *> entries = day->Entries();
@@ -343,6 +346,17 @@ TEST_F(CalendarMouse, RandomRunsOfClicksAndKeysKeepTheRowsAndTheWeek)
                 (tasks ? expected.showTasks : expected.showAppointments) ^= true;
                 expected.reload();
                 done = tasks ? QStringLiteral("toggle tasks") : QStringLiteral("toggle appointments");
+            }
+            if (action == 10) {
+                // The holiday year of the week, from the second level.
+                QString head;
+                SetHlpViewRunner([&](GHLPView &view) { head = view.HeadLineExtern; });
+                QTest::mouseClick(w.SFK_KLN()->Key(12), Qt::LeftButton);
+                QTest::mouseClick(w.SFK_KLN()->Key(9), Qt::LeftButton);
+                SetHlpViewRunner({});
+                EXPECT_TRUE(head.contains(QString::number(expected.monday.year())))
+                    << head.toStdString() << ": " << mixedinput::trail(seed, steps).toStdString();
+                done = QStringLiteral("holiday year");
             }
             if (!mixedinput::endStep(steps, done))
                 continue;
