@@ -67,9 +67,11 @@ void TGTabwrk::MSetTable()
     m_memoField.clear();
     if (DBREdit)
         DBREdit->clear();
-    // The row commands stay off until the table is open: one that cannot be
-    // opened leaves nothing to work on.
-    setCommands(2, 12, false);
+    // The table page's row commands stay off until the table is open: one
+    // that cannot be opened leaves nothing to work on. The SQL page's
+    // commands do not work on it and keep their state.
+    m_keyMode1 = OverwriteStr(2, 12, QString(11, QLatin1Char('1')), m_keyMode1);
+    applyKeyMode();
     try {
         for (GSource source : {seAct00, seAct01}) {
             GSearch search;
@@ -86,7 +88,7 @@ void TGTabwrk::MSetTable()
     m_marks->ClearMarks();
     // The strip shows no marks of the table that was open before.
     clearMarkStrip();
-    setCommands(2, 12, true);
+    setCommands(2, 12, true, true);
     const bool exchange = tableCaption().toUpper().contains(QStringLiteral("TAB00"));
     setCommands(25, 26, exchange, true);
     QCoreApplication::processEvents();

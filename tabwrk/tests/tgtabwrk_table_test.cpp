@@ -453,6 +453,42 @@ TEST_F(TabwrkTable, ATableThatCannotBeOpenedAtTheStartIsReported)
     EXPECT_EQ(w.Softkeys()->SKeyMode().mid(1, 11), QString(11, QLatin1Char('1')));
 }
 
+// Coming back from a dialog to a table that cannot be opened tries it again
+// without saying so once more; one that opens then has its row commands.
+TEST_F(TabwrkTable, ComingBackToATableThatCannotBeOpenedSaysNothingMore)
+{
+    TGTabwrk &w = open(QStringLiteral("qkuRtuiqq"), QStringLiteral("gnixda"));
+    const qsizetype said = shownTexts.size();
+    ASSERT_GT(said, 0);
+    w.FormActivate();
+    EXPECT_EQ(shownTexts.size(), said) << shownTexts.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(w.Softkeys()->SKeyMode().mid(1, 11), QString(11, QLatin1Char('1')));
+    w.EdtiTable()->SetCaption(QStringLiteral("gmsg000"));
+    w.FormActivate();
+    EXPECT_EQ(w.DRW()->GetChannelTable(w.EditChannel()), "gmsg000");
+    EXPECT_EQ(w.Softkeys()->SKeyMode().mid(1, 5), QString(5, QLatin1Char('0')));
+}
+
+// A table that cannot be opened on activation while the SQL page is shown
+// switches off the table page's row commands, not the SQL page's; one that
+// opens there gives the table page its row commands back.
+TEST_F(TabwrkTable, AReopenOnTheSqlPageSwitchesTheTablePageCommands)
+{
+    TGTabwrk &w = open();
+    w.PageControl1Change(1);
+    const QString sqlKeys = w.KeyMode2();
+    w.EdtiTable()->SetCaption(QStringLiteral("gnixda"));
+    w.FormActivate();  // as after a dialog
+    EXPECT_EQ(w.KeyMode2(), sqlKeys);
+    EXPECT_EQ(w.Softkeys()->SKeyMode(), sqlKeys);
+    EXPECT_EQ(w.KeyMode1().mid(1, 11), QString(11, QLatin1Char('1')));
+    w.EdtiTable()->SetCaption(QStringLiteral("gmsg000"));
+    w.FormActivate();
+    EXPECT_EQ(w.DRW()->GetChannelTable(w.EditChannel()), "gmsg000");
+    EXPECT_EQ(w.KeyMode1().mid(1, 5), QString(5, QLatin1Char('0')));
+    EXPECT_EQ(w.KeyMode1().mid(7, 5), QString(5, QLatin1Char('0')));
+}
+
 TEST_F(TabwrkTable, LocatesTheFirstRowAtOrAfterAKey)
 {
     TGTabwrk &w = open();

@@ -1,5 +1,7 @@
 #include "gdrw_fixture.h"
 
+#include <algorithm>
+
 namespace {
 
 using namespace drwtest;
@@ -185,6 +187,28 @@ TEST_F(GDRWStatementTest, ChannelDefinedOnAnotherTableReadsThatTable)
     s.SetSearch(seAct06, 0, 1, 1, 0, 1);
     drw->DefineChannel(nullptr, s, "VXSYS", "gtab000", "none", atQuery);
     EXPECT_EQ(drw->DBTabList.Desc(s.Kanal)->RecordCount(), 3);
+}
+
+// A channel freed and made again with its number on a table with the
+// columns in another order reads each field where the new table has it.
+TEST_F(GDRWStatementTest, AChannelMadeAgainReadsTheColumnsOfItsNewTable)
+{
+    TableDef reversed = codeTable(QStringLiteral("grev000"));
+    std::reverse(reversed.fields.begin(), reversed.fields.end());
+    sys->createTable(reversed);
+    addCode(*sys, "grev000", "R1", "r", 7, "rev");
+    GSearch s;
+    s.SetSearch(seAct06, 0, 1, 1, 0, 1);
+    drw->DefineChannel(nullptr, s, "VXSYS", "gtab000", "none", atTable);
+    EXPECT_EQ(current(s.Kanal), "t1a1");
+    const int channel = s.Kanal;
+    drw->FreeChannel(channel);
+    s.SetSearch(seAct06, 0, 1, 1, 0, 1);
+    drw->DefineChannel(nullptr, s, "VXSYS", "grev000", "none", atTable);
+    ASSERT_EQ(s.Kanal, channel);
+    EXPECT_EQ(G_DB_ERROR, 0) << G_DB_ERRTEXT.toStdString();
+    EXPECT_EQ(current(channel), "rev");
+    EXPECT_EQ(drw->GetFieldValue(channel, "tab", 0).toString(), "R1");
 }
 
 // Builder failures when a channel is opened are recorded; the query stays
