@@ -13,8 +13,11 @@
 #include "testdatabases.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QLabel>
 #include <QTextDocument>
+
+#include <unistd.h>
 
 namespace {
 
@@ -172,6 +175,40 @@ TEST_F(TabwrkRefusedWrite, AnEditedMemoIsKeptAndReportedWhenTheWindowGoes)
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM \"gadm000\" WHERE \"inival\" = 'KEY=abgelehnt'")), 0)
             << c.what;
     }
+}
+
+// A database file the user may read but not write, which the engine opens
+// read-only. (Root is not refused by the file's rights.)
+TEST_F(TabwrkRefusedWrite, AFileWithoutWriteRightsRefusesEveryWriteAndCanBeLeft)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "the file's rights do not bind root";
+    const QString file = database(kAppl)->filePath();
+    platform::db::Connection::closeUnused();
+    ASSERT_TRUE(QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    TGTabwrk &w = open(kAppl, QStringLiteral("atab000"));
+    ASSERT_EQ(w.Grid()->DataModel()->rowCount(), 2);
+    forget();
+    answers = {0};  // Yes
+    w.GSoftkey1SoftKeyPress(8);
+    EXPECT_FALSE(said().contains(QStringLiteral("gelöscht"))) << said().toStdString();
+    EXPECT_TRUE(said().contains(QLatin1String("readonly"))) << said().toStdString();
+    forget();
+    w.GEDSetCursor(QStringLiteral("AB001;K1;1"));
+    w.GSoftkey1SoftKeyPress(2);
+    w.GEDSetCursor(QStringLiteral("AB001;K1;2"));
+    w.GSoftkey1SoftKeyPress(3);
+    answers = {0};  // Yes
+    w.GSoftkey1SoftKeyPress(32);
+    EXPECT_TRUE(said().contains(QLatin1String("readonly"))) << said().toStdString();
+    w.GSoftkey1SoftKeyPress(5);
+    testUi()->clear();
+    window.reset();
+    EXPECT_TRUE(testUi()->messageTexts().join('|').contains(QLatin1String("readonly")))
+        << testUi()->messageTexts().join('|').toStdString();
+    platform::db::Connection::closeUnused();
+    ASSERT_TRUE(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner));
+    EXPECT_EQ(rows(), 2);
 }
 
 }  // namespace
