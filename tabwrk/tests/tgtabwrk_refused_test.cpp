@@ -75,6 +75,28 @@ protected:
         shownNumbers.clear();
         window->MessageBar()->MessagePanel()->clear();
     }
+    // A delete of the current row and of the marked range AB001/K1/1 to
+    // AB001/K1/2, both answered Yes: neither is reported as done, each
+    // says why, no row goes.
+    void expectDeletesRefused(const char *what, const char *reason)
+    {
+        forget();
+        answers = {0};  // Yes
+        window->GSoftkey1SoftKeyPress(8);
+        EXPECT_EQ(rows(), 2) << what;
+        EXPECT_FALSE(said().contains(QStringLiteral("gelöscht"))) << what << ": " << said().toStdString();
+        EXPECT_TRUE(said().contains(QLatin1String(reason))) << what << ": " << said().toStdString();
+
+        forget();
+        window->GEDSetCursor(QStringLiteral("AB001;K1;1"));
+        window->GSoftkey1SoftKeyPress(2);
+        window->GEDSetCursor(QStringLiteral("AB001;K1;2"));
+        window->GSoftkey1SoftKeyPress(3);
+        answers = {0};  // Yes
+        window->GSoftkey1SoftKeyPress(32);
+        EXPECT_EQ(rows(), 2) << what;
+        EXPECT_TRUE(said().contains(QLatin1String(reason))) << what << ": " << said().toStdString();
+    }
     int rows(const QString &where = QStringLiteral("1 = 1"))
     {
         return count(QStringLiteral("SELECT COUNT(*) FROM \"atab000\" WHERE ") + where, kAppl);
@@ -119,22 +141,7 @@ TEST_F(TabwrkRefusedWrite, DeletesSayWhyAndANewRowIsKeptOrReported)
         TGTabwrk &w = open(kAppl, QStringLiteral("atab000"));
         {
             const auto refusal = c.refuse(kAppl);
-            forget();
-            answers = {0};  // Yes
-            w.GSoftkey1SoftKeyPress(8);
-            EXPECT_EQ(rows(), 2) << c.what;
-            EXPECT_FALSE(said().contains(QStringLiteral("gelöscht"))) << c.what << ": " << said().toStdString();
-            EXPECT_TRUE(said().contains(QLatin1String(c.reason))) << c.what << ": " << said().toStdString();
-
-            forget();
-            w.GEDSetCursor(QStringLiteral("AB001;K1;1"));
-            w.GSoftkey1SoftKeyPress(2);
-            w.GEDSetCursor(QStringLiteral("AB001;K1;2"));
-            w.GSoftkey1SoftKeyPress(3);
-            answers = {0};  // Yes
-            w.GSoftkey1SoftKeyPress(32);
-            EXPECT_EQ(rows(), 2) << c.what;
-            EXPECT_TRUE(said().contains(QLatin1String(c.reason))) << c.what << ": " << said().toStdString();
+            expectDeletesRefused(c.what, c.reason);
 
             // A new row is kept open in the grid, and reported when the
             // window goes while it still cannot be stored.
@@ -188,19 +195,7 @@ TEST_F(TabwrkRefusedWrite, AFileWithoutWriteRightsRefusesEveryWriteAndCanBeLeft)
     ASSERT_TRUE(QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
     TGTabwrk &w = open(kAppl, QStringLiteral("atab000"));
     ASSERT_EQ(w.Grid()->DataModel()->rowCount(), 2);
-    forget();
-    answers = {0};  // Yes
-    w.GSoftkey1SoftKeyPress(8);
-    EXPECT_FALSE(said().contains(QStringLiteral("gelöscht"))) << said().toStdString();
-    EXPECT_TRUE(said().contains(QLatin1String("readonly"))) << said().toStdString();
-    forget();
-    w.GEDSetCursor(QStringLiteral("AB001;K1;1"));
-    w.GSoftkey1SoftKeyPress(2);
-    w.GEDSetCursor(QStringLiteral("AB001;K1;2"));
-    w.GSoftkey1SoftKeyPress(3);
-    answers = {0};  // Yes
-    w.GSoftkey1SoftKeyPress(32);
-    EXPECT_TRUE(said().contains(QLatin1String("readonly"))) << said().toStdString();
+    expectDeletesRefused("read-only file", "readonly");
     w.GSoftkey1SoftKeyPress(5);
     testUi()->clear();
     window.reset();
