@@ -99,6 +99,37 @@ TEST_F(DataEntryRefusedWrite, ANewRecordThatCannotBeStoredStaysOnScreen)
     }
 }
 
+// Storing from the data list (back to the key list) and deleting the
+// record shown: refused, neither is reported as done and the record stays.
+TEST_F(DataEntryRefusedWrite, StoringAndDeletingSayWhyAndChangeNothing)
+{
+    appl->setBusyTimeout(20);
+    for (const Refusal &c : refusals()) {
+        auto window = customerForm();
+        enter(*window, QStringLiteral("1"));
+        enter(*window, QStringLiteral("Anja"));
+        {
+            const auto refusal = c.refuse();
+            window->SoftKeyPress(11);
+            EXPECT_TRUE(window->DataChanged()) << c.what;
+            EXPECT_EQ(caption(window->DataList(), 0), "Anja") << c.what;
+            EXPECT_NE(bar(*window), message(31)) << c.what;
+            EXPECT_TRUE(bar(*window).contains(QLatin1String(c.reason))) << c.what << ": " << bar(*window).toStdString();
+
+            answers = {0};  // Yes
+            window->SoftKeyPress(8);
+            EXPECT_NE(bar(*window), message(15)) << c.what;
+            EXPECT_TRUE(bar(*window).contains(QLatin1String(c.reason))) << c.what << ": " << bar(*window).toStdString();
+            EXPECT_EQ(caption(window->KeyList(), 0), "1") << c.what;
+        }
+        EXPECT_EQ(row(1).value(0).toString(), "Anna") << c.what;
+        // Writes taken again: leaving the window stores the kept change.
+        EXPECT_TRUE(window->close()) << c.what;
+        EXPECT_EQ(row(1).value(0).toString(), "Anja") << c.what;
+        appl->exec(QStringLiteral("UPDATE kunden SET name = 'Anna' WHERE kdnr = 1"));
+    }
+}
+
 // A database file the user may read but not write: the engine opens it
 // read-only. (Root is not refused by the file's rights.)
 TEST_F(DataEntryRefusedWrite, AFileWithoutWriteRightsKeepsTheChangesAndCanBeLeft)
