@@ -28,6 +28,8 @@
 #include <QListWidget>
 #include <QSplitter>
 
+#include <algorithm>
+
 namespace {
 const QString kModule = QString::fromLatin1(TGTabwrk::ModuleCode);
 
@@ -378,16 +380,22 @@ void TGTabwrk::DBBGrid1RowChange(const QModelIndex &current)
     if (!current.isValid() || !editsStoredRowBesides(current.row()))
         return;
     QAbstractItemModel *model = DBBGrid1->model();
-    const QVariantList chosen = rowValues(*model, current.row());
+    const int place = current.row();
+    const QVariantList chosen = rowValues(*model, place);
     const int column = current.column();
     TBLPost(2);
     // The post put the grid back on the posted row, and a changed key may
     // have moved the rows: the grid goes on to the chosen row where it now
-    // stands, by its values, never to another row at its old place.
-    for (int row = 0; row < model->rowCount(); ++row) {
-        if (rowValues(*model, row) == chosen) {
-            DBBGrid1->setCurrentIndex(model->index(row, column));
-            return;
+    // stands, by its values, never to another row at its old place. Of rows
+    // with the same values (a table without key) the one nearest to the old
+    // place is the chosen one.
+    const int rows = model->rowCount();
+    for (int distance = 0; distance <= std::max(place, rows); ++distance) {
+        for (int row : {place - distance, place + distance}) {
+            if (row >= 0 && row < rows && rowValues(*model, row) == chosen) {
+                DBBGrid1->setCurrentIndex(model->index(row, column));
+                return;
+            }
         }
     }
 }

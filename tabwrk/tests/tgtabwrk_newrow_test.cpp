@@ -67,6 +67,26 @@ void typeAndEnter(TGTabwrk &w, int row, const QString &field, const QString &tex
     QCoreApplication::processEvents();
 }
 
+// Has the grid go to the cell as a click does.
+void goTo(TGTabwrk &w, int row, const QString &field)
+{
+    w.Grid()->setCurrentIndex(w.Grid()->model()->index(row, columnOf(w, field)));
+    QCoreApplication::processEvents();
+}
+
+// Types the text into the editor of the cell the grid stands on and ends it
+// with Enter.
+void typeIntoCurrentCell(TGTabwrk &w, const QString &text)
+{
+    GDBGrid *grid = w.Grid();
+    grid->edit(grid->currentIndex());
+    auto *editor = grid->viewport()->findChild<QLineEdit *>();
+    ASSERT_NE(editor, nullptr);
+    editor->setText(text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+}
+
 void leaveGrid(TGTabwrk &w)
 {
     QFocusEvent out(QEvent::FocusOut);
@@ -190,20 +210,44 @@ TEST_F(TabwrkHelpValue, TheRowChosenAfterAHelpKeyThatMovesTheRowIsTheOneTypedInt
         QStringLiteral("ZZ999"));
     testUi()->clear();
 
-    GDBGrid *grid = w.Grid();
-    grid->setCurrentIndex(grid->model()->index(1, columnOf(w, "funktion")));
-    QCoreApplication::processEvents();
-    EXPECT_EQ(cell(w, grid->currentIndex().row(), "tab").toStdString(), "AB002");
-    grid->edit(grid->currentIndex());
-    auto *editor = grid->viewport()->findChild<QLineEdit *>();
-    ASSERT_NE(editor, nullptr);
-    editor->setText(QStringLiteral("getippt"));
-    QTest::keyClick(editor, Qt::Key_Return);
-    QCoreApplication::processEvents();
+    goTo(w, 1, "funktion");
+    EXPECT_EQ(cell(w, w.Grid()->currentIndex().row(), "tab").toStdString(), "AB002");
+    typeIntoCurrentCell(w, QStringLiteral("getippt"));
     EXPECT_TRUE(testUi()->messageTexts().isEmpty()) << testUi()->messageTexts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(rowsWhere(QStringLiteral("\"tab\" = 'ZZ999' AND \"funktion\" = 'eins'")), 1);
     EXPECT_EQ(rowsWhere(QStringLiteral("\"tab\" = 'AB002' AND \"funktion\" = 'getippt'")), 1);
     EXPECT_EQ(rowsWhere(QStringLiteral("\"funktion\" = 'getippt'")), 1);
+}
+
+// A table without key holding two rows of the same values: after the row
+// held in edit is posted, the grid goes on to the one of them the user
+// chose, not to its twin, and the typed value goes into that row.
+TEST_F(TabwrkNewRow, OfTwinRowsTheOneChosenAfterAPostedEditIsTheOneTypedInto)
+{
+    auto db = platform::db::Connection::openAlias(kAlias);
+    db->exec(QStringLiteral("CREATE TABLE \"twin000\" (\"name\" VARCHAR(10), \"n\" INTEGER)"));
+    db->exec(QStringLiteral("INSERT INTO \"twin000\" VALUES ('B', 2), ('A', 1), ('A', 1)"));
+    db->invalidateCatalogue();
+    TGTabwrk &w = open(kAlias, QStringLiteral("twin000"));
+    w.show();
+    QCoreApplication::processEvents();
+    w.Grid()->setFocus();
+    w.DBBGrid1Enter();
+    w.Grid()->setCurrentIndex(w.Grid()->model()->index(0, columnOf(w, "name")));
+    platform::db::DataSet *ds = editDataSet(w);
+    ds->edit();
+    ds->setValue(ds->fieldIndex(QStringLiteral("name")), QStringLiteral("C"));
+    testUi()->clear();
+
+    goTo(w, 2, "name");
+    EXPECT_EQ(w.Grid()->currentIndex().row(), 2);
+    typeIntoCurrentCell(w, QStringLiteral("Z"));
+    EXPECT_TRUE(testUi()->messageTexts().isEmpty()) << testUi()->messageTexts().join(QLatin1Char('|')).toStdString();
+    const auto names = db->selectAll(QStringLiteral("SELECT \"name\" FROM \"twin000\" ORDER BY rowid"));
+    ASSERT_EQ(names.size(), 3);
+    EXPECT_EQ(names.at(0).at(0).toString().toStdString(), "C");
+    EXPECT_EQ(names.at(1).at(0).toString().toStdString(), "A");
+    EXPECT_EQ(names.at(2).at(0).toString().toStdString(), "Z");
 }
 
 // The field help gave the first row the key of another row: the post that
