@@ -285,3 +285,36 @@ TEST_F(ForeignTableTest, AFindInAColumnWithoutCaseFindsTheFirstRowEqualToTheKey)
         make("DROP TABLE nc;");
     }
 }
+
+// Keys that differ from the rows' texts by case or by trailing blanks: a
+// find lands on a row where the column's collation holds them equal, and
+// NOCASE folds ASCII case only, so "äpfel" is not "Äpfel" there.
+TEST_F(ForeignTableTest, AFindByACollatedKeyFindsWhatTheCollationHoldsEqual)
+{
+    struct Case {
+        const char *collation;
+        const char *key;
+        int found;  // the row's n, 0 for none
+    };
+    const Case cases[] = {
+        {"NOCASE", "äPFEL", 3}, {"NOCASE", "Äpfel", 0}, {"RTRIM", "äpfel", 2},
+        {"RTRIM", "ÄPFEL", 0},  {"BINARY", "äPFEL", 0}, {"BINARY", "äpfel", 0},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(std::string(k.collation) + " " + k.key);
+        make(QStringLiteral("CREATE TABLE co (c TEXT COLLATE %1, n INTEGER); CREATE INDEX co_ix1 ON co (c);"
+                            "INSERT INTO co VALUES ('zz', 1), ('äpfel  ', 2), ('äpfeL', 3), ('b', 4);")
+                 .arg(QLatin1String(k.collation))
+                 .toUtf8()
+                 .constData());
+        TableCursor c(db, "co");
+        c.open();
+        c.setIndex(1);
+        EXPECT_EQ(c.findKey({QString::fromUtf8(k.key)}), k.found != 0);
+        if (k.found) {
+            EXPECT_EQ(c.value("n").toLongLong(), k.found);
+        }
+        c.close();
+        make("DROP TABLE co;");
+    }
+}
