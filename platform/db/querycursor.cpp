@@ -137,12 +137,7 @@ bool QueryCursor::Cursor::closeUpWritten()
     }
     if (moved.isEmpty())
         return false;
-    QHash<int, Kept> renumbered;
-    for (auto it = writtenAt.cbegin(); it != writtenAt.cend(); ++it)
-        renumbered.insert(moved.value(it.key(), it.key()), it.value());
-    writtenAt = renumbered;
-    for (auto &[identity, number] : writtenIds)
-        number = moved.value(number, number);
+    renumberWritten([&moved](int number) { return moved.value(number, number); });
     return true;
 }
 

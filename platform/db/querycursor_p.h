@@ -125,19 +125,27 @@ struct QueryCursor::Cursor final : ParkableCursor {
         return before;
     }
 
+    // Gives every kept row and identity the number newNumber maps its own to
+    // (identities given up keep kGone).
+    template <class NewNumber>
+    void renumberWritten(const NewNumber &newNumber)
+    {
+        QHash<int, Kept> renumbered;
+        for (auto it = writtenAt.cbegin(); it != writtenAt.cend(); ++it)
+            renumbered.insert(newNumber(it.key()), it.value());
+        writtenAt = renumbered;
+        for (auto &[identity, number] : writtenIds)
+            if (number != kGone)
+                number = newNumber(number);
+    }
+
     void restart()
     {
         // Rows deleted meanwhile are gone from a new run: renumber.
         current -= deletedBefore(current);
         std::erase_if(writtenIds, [](const auto &entry) { return entry.second == kGone; });
-        if (!writtenAt.isEmpty() && !deleted.empty()) {
-            QHash<int, Kept> renumbered;
-            for (auto it = writtenAt.cbegin(); it != writtenAt.cend(); ++it)
-                renumbered.insert(it.key() - deletedBefore(it.key()), it.value());
-            writtenAt = renumbered;
-            for (auto &[identity, number] : writtenIds)
-                number -= deletedBefore(number);
-        }
+        if (!writtenAt.isEmpty() && !deleted.empty())
+            renumberWritten([this](int number) { return number - deletedBefore(number); });
         deleted.clear();
         stmt->reset();
         stepped = 0;
