@@ -251,6 +251,7 @@ private:
     QTimer *m_timer = nullptr;
     std::unique_ptr<GExceptionHandlerGuard> m_handler;
 
+    // A run's files, held from its start to its end (none between runs).
     std::unique_ptr<GTextDatei> m_sourceFile;
     std::unique_ptr<GTextDatei> m_destinationFile;
     std::unique_ptr<GTextDatei> m_nrDatFile;
@@ -278,8 +279,6 @@ private:
     bool m_started = false;
     bool m_automaticRun = false;
     bool m_finished = false;
-    // A run is on: another Execute while it lets events through is dropped.
-    bool m_converting = false;
 };
 
 // The path of a "PDI00" path code (columns 1-80 of its row, trailing blanks

@@ -97,11 +97,11 @@ QString LookupPathCode(GDSReadTab &reader, const QString &code)
 
 void GDataConvert::StartConvert(const QString &profile)
 {
-    // A second run would free the files the first one is reading and
-    // writing; the press that asked for it is dropped.
-    if (m_converting)
+    // A run holds its files until it ends. A second run would free the
+    // files the first one is reading and writing; the press that asked for
+    // it is dropped.
+    if (m_sourceFile)
         return;
-    m_converting = true;
     m_errorFlag = false;
     // Lines a run that was cut short left behind belong to no record.
     m_log->LogText.clear();
@@ -115,7 +115,6 @@ void GDataConvert::StartConvert(const QString &profile)
             window.m_sourceFile.reset();
             window.m_destinationFile.reset();
             window.m_nrDatFile.reset();
-            window.m_converting = false;
         }
     } freeFiles{*this};
 
