@@ -773,10 +773,8 @@ bool GDataSetModel::setData(const QModelIndex &index, const QVariant &value, int
         reportFailure(e.message(), true);
         return false;
     }
-    if (pending)
-        return setPendingValue(*ds, field, stored);
-    if (edited)
-        return setEditedValue(*edited, row, field, stored);
+    if (pending || edited)
+        return setBufferValue(pending ? *ds : *edited, row, field, stored);
     try {
         if (!stepTo(*ds, row)) {
             reportFailure(InLanguage(QStringLiteral("die Zeile wurde von einem anderen Benutzer geändert"),
@@ -816,34 +814,17 @@ bool GDataSetModel::setData(const QModelIndex &index, const QVariant &value, int
     return true;
 }
 
-// The value goes into the edit buffer of the row the window holds in edit,
-// beside the values the window put there; the window posts the row.
-bool GDataSetModel::setEditedValue(DataSet &ds, int row, int field, const QVariant &stored)
+// The value goes into the buffer of the row the window is inserting or holds
+// in edit, beside the values the window put there; the window posts the row.
+bool GDataSetModel::setBufferValue(DataSet &ds, int row, int field, const QVariant &stored)
 {
     try {
         ds.setValue(field, stored);
-        m_rows[row] = rowValues(ds);
+        (isPendingRow(row) ? m_pendingValues : m_rows[row]) = rowValues(ds);
     } catch (const DbError &e) {
         reportFailure(e.message(), true);
         return false;
     }
-    emit dataChanged(index(row, 0), index(row, int(m_columns.size()) - 1));
-    if (m_source)
-        m_source->NotifyChanged();
-    return true;
-}
-
-// The value goes into the insert buffer only: the window posts the row.
-bool GDataSetModel::setPendingValue(DataSet &ds, int field, const QVariant &stored)
-{
-    try {
-        ds.setValue(field, stored);
-        m_pendingValues = rowValues(ds);
-    } catch (const DbError &e) {
-        reportFailure(e.message(), true);
-        return false;
-    }
-    const int row = int(m_rows.size());
     emit dataChanged(index(row, 0), index(row, int(m_columns.size()) - 1));
     if (m_source)
         m_source->NotifyChanged();

@@ -140,8 +140,8 @@ private:
     void followInsert();
     bool isPendingRow(int row) const { return m_pending && row == m_rows.size(); }
     const QVariantList &valuesAt(int row) const;
-    bool setPendingValue(platform::db::DataSet &ds, int field, const QVariant &stored);
-    bool setEditedValue(platform::db::DataSet &ds, int row, int field, const QVariant &stored);
+    // Sets the value in the insert or edit buffer of the row and shows it.
+    bool setBufferValue(platform::db::DataSet &ds, int row, int field, const QVariant &stored);
     QString displayText(const QVariant &value, platform::db::FieldType type) const;
     void reportFailure(const QString &reason, bool edit);
 
