@@ -169,8 +169,7 @@ void GDSReadTab::setRange(Match match)
     QString upper;
     if (m_startArgument.isEmpty()) {
         // Every argument of the table code: the last character there is.
-        for (int i = 0; i < size; ++i)
-            upper += QStringLiteral("\U0010FFFF");
+        upper = QStringLiteral("\U0010FFFF").repeated(size);
     }
     else if (match == Match::Prefix) {
         // The size counts characters, as the range cuts and compares them:

@@ -29,6 +29,7 @@ public:
     // Whether a key field of this class is part of the range key; dates,
     // memos, Booleans and pictures are not.
     static bool takesPart(GFieldSemType sem) { return sem == gfseString || sem == gfseNumeric; }
+
     // Forgets the key fields, so the next update looks them up again.
     void invalidate() { m_channel = -1; }
 
