@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace platform::report {
 
@@ -20,10 +21,20 @@ namespace {
 // of 1 by 100000 mm) is drawn narrower instead of as an image of gigabytes.
 constexpr double kMaxImageHeight = 16384;
 
+// The height in pixels of a whole page drawn at a width. Lengths near the
+// largest number overflow the product: the proportion is taken first then.
+double fullPageHeight(const QSizeF &pageSize, double width)
+{
+    if (pageSize.width() <= 0)
+        return 0;
+    const double product = width * pageSize.height();
+    return std::isfinite(product) ? product / pageSize.width() : width * (pageSize.height() / pageSize.width());
+}
+
 // The height in pixels of a page drawn at a width, at most kMaxImageHeight.
 double pageHeightAt(const QSizeF &pageSize, double width)
 {
-    return pageSize.width() > 0 ? std::min(width * pageSize.height() / pageSize.width(), kMaxImageHeight) : 0;
+    return std::min(fullPageHeight(pageSize, width), kMaxImageHeight);
 }
 
 // Draws a recorded page, white, scaled to a width in pixels.
@@ -142,7 +153,7 @@ QImage ReportPreview::renderPage(int index, int width) const
 {
     if (index < 0 || index >= m_pages.size() || m_pageSize.width() <= 0)
         return QImage();
-    const double fullHeight = width * m_pageSize.height() / m_pageSize.width();
+    const double fullHeight = fullPageHeight(m_pageSize, width);
     const double height = pageHeightAt(m_pageSize, width);
     const int drawnWidth = std::max(1, int(fullHeight > height ? width * height / fullHeight : width));
     QImage image(drawnWidth, std::max(1, int(height)), QImage::Format_RGB32);

@@ -454,7 +454,8 @@ TEST(ReportPreviewTest, AVeryTallPageIsDrawnNarrower)
 }
 
 // Ordinary pages keep their full width and their proportions: A4, A5
-// landscape and a label sheet, in a window of the usual and of a wide size.
+// landscape and a label sheet, in a window of the usual and of a wide size;
+// so do pages of lengths near the largest number.
 TEST(ReportPreviewTest, AnOrdinaryPageIsDrawnAtTheFullWidth)
 {
     QPicture picture;
@@ -470,6 +471,7 @@ TEST(ReportPreviewTest, AnOrdinaryPageIsDrawnAtTheFullWidth)
         {QSizeF(210, 297), 700, QSize(700, 990)},   {QSizeF(210, 297), 1600, QSize(1600, 2262)},
         {QSizeF(210, 148), 700, QSize(700, 493)},   {QSizeF(70, 36), 480, QSize(480, 246)},
         {QSizeF(100, 1000), 1638, QSize(1638, 16380)},
+        {QSizeF(1e308, 1e308), 700, QSize(700, 700)}, {QSizeF(1e300, 2e300), 700, QSize(700, 1400)},
     };
     for (const auto &c : cases) {
         ReportPreview preview;
