@@ -5,12 +5,19 @@
 #include <QPagedPaintDevice>
 #include <QSaveFile>
 
+#include <cmath>
+
 namespace platform::report {
 
 namespace {
 const QByteArray kPreviewMagic = QByteArrayLiteral("VOXA-REPORT-PREVIEW");
 constexpr qint32 kPreviewVersion = 1;
 constexpr qint32 kMaxPreviewPages = 100000;
+
+bool isLength(double value)
+{
+    return std::isfinite(value) && value > 0;
+}
 }  // namespace
 
 PagedTarget::PagedTarget(std::unique_ptr<QPagedPaintDevice> device, std::unique_ptr<QFileDevice> file)
@@ -98,6 +105,10 @@ bool readPreviewFile(const QString &path, QSizeF &pageSize, QList<QPicture> &pag
     qint32 count = 0;
     in >> magic >> version >> pageSize >> count;
     if (magic != kPreviewMagic || version != kPreviewVersion || count < 0 || count > kMaxPreviewPages)
+        return false;
+    // A template's page has a finite size above 0; any other cannot be laid
+    // out on the screen.
+    if (!isLength(pageSize.width()) || !isLength(pageSize.height()))
         return false;
     pages.clear();
     for (qint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {

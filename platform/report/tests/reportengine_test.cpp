@@ -1,6 +1,7 @@
 // The engine prints templates to PDF files (read back as text), records
 // previews, answers its error codes and opens the template editor.
 
+#include "platform/report/pagetarget.h"
 #include "platform/report/reportengine.h"
 #include "platform/report/reportpreview.h"
 #include "platform/report/templateeditor.h"
@@ -18,6 +19,8 @@
 #include <QScrollArea>
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 #include <unistd.h>
 
@@ -485,6 +488,27 @@ TEST_F(ReportEngineTest, APreviewFileThatIsNoneIsRefused)
     const QString path = writeTemplate("codes.lst", kListTemplate);
     dir.write("codes.lst.preview", "not a preview");
     EXPECT_EQ(engine.previewDisplay(path, dir.path(), nullptr), kErrOutput);
+}
+
+// A preview file whose page size no template gives (not finite, or not
+// above 0) is refused instead of being laid out on the screen.
+TEST_F(ReportEngineTest, APreviewFileWithAPageSizeOfNoTemplateIsRefused)
+{
+    const QString path = writeTemplate("codes.lst", kListTemplate);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const QSizeF sizes[] = {QSizeF(210, nan), QSizeF(nan, 297), QSizeF(210, inf),
+                            QSizeF(-210, 297), QSizeF(210, -297), QSizeF(0, 297)};
+    int shown = 0;
+    const PreviewRunner previous = setPreviewRunner([&shown](ReportPreview &) { ++shown; });
+    for (const QSizeF &size : sizes) {
+        ASSERT_TRUE(writePreviewFile(dir.file("codes.lst.preview"), size, {QPicture()}));
+        EXPECT_EQ(engine.previewDisplay(path, dir.path(), nullptr), kErrOutput) << size.width() << " x " << size.height();
+    }
+    ASSERT_TRUE(writePreviewFile(dir.file("codes.lst.preview"), QSizeF(210, 297), {QPicture()}));
+    EXPECT_EQ(engine.previewDisplay(path, dir.path(), nullptr), kOk);
+    setPreviewRunner(previous);
+    EXPECT_EQ(shown, 1);
 }
 
 class ReportDesignTest : public ReportEngineTest {
