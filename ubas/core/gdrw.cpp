@@ -306,7 +306,13 @@ int GDRW::GetFieldSize(int channel, const QString &fieldName) const
 
 QString GDRW::FittedToField(int channel, const QString &fieldName, const QString &text) const
 {
-    const int size = GetFieldSize(channel, fieldName);
+    int size = GetFieldSize(channel, fieldName);
+    // SetFieldValue finds a field named in another case too (as the data
+    // set finds names): the value goes there, so it is cut to that size.
+    if (const DataSet *ds = size > 0 ? nullptr : dataSetOf(channel)) {
+        const int i = ds->fieldIndex(fieldName);
+        size = i >= 0 ? ds->fields().at(i).size : 0;
+    }
     if (size <= 0)
         return text;
     // The field counts characters, and one of two UTF-16 units is one

@@ -190,6 +190,34 @@ TEST_F(GDRWWriteTest, ALongUserNameIsStampedCutToItsField)
     EXPECT_EQ(r[2].toString(), longName.left(size));
 }
 
+// A table whose stamp field is named in capitals takes the user name cut
+// to that field as well; the name's stamp was left out before.
+TEST_F(GDRWWriteTest, ALongUserNameIsCutToAStampFieldNamedInAnotherCase)
+{
+    platform::os::FixedClock clock(kNow);
+    TableDef table = codeTable(QStringLiteral("gupp000"));
+    for (FieldDef &f : table.fields)
+        f.name = f.name.toUpper();
+    appl->createTable(table);
+    addCode(*appl, "gupp000", "T1", "a", 1, "old");
+    GSearch s;
+    s.SetSearch(seAct06, 0, 1, 1, 0, 1);
+    drw->DefineChannel(nullptr, s, "VXAPPL", "gupp000", "none", atTable);
+    const QString longName = QStringLiteral("firstname.lastname.department@company.example");
+    G_USERNAME = longName;
+    op(seAct06, 7);
+    EXPECT_TRUE(drw->SetFieldValue(s.Kanal, "funktion", -1, "edited"));
+    drw->StampRecord(2, s.Kanal);
+    op(seAct06, 5);
+    EXPECT_EQ(G_DB_ERROR, 0) << G_DB_ERRTEXT.toStdString();
+    const QVariantList r =
+        appl->selectAll("SELECT FUNKTION, USER_NAME, DATUM_CHANGE FROM gupp000").value(0);
+    ASSERT_EQ(r.size(), 3);
+    EXPECT_EQ(r[0].toString(), "edited");
+    EXPECT_EQ(r[1].toString(), longName.left(20));
+    EXPECT_FALSE(r[2].toString().isEmpty());
+}
+
 // The field counts characters: a name of characters outside the basic
 // plane that fits goes in whole, a longer one is cut after whole characters
 // and never between a letter and its accent.
