@@ -23,6 +23,7 @@
 #include "savedframeworkvalues.h"
 #include "testinstallation.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -133,6 +134,20 @@ TEST_F(HelpViewTest, ListWithoutHeadingKeepsItsFirstValueAsRow)
     EXPECT_EQ(view.ListGrid()->RowCount(), 3);
     EXPECT_EQ(row(1), (QStringList {"A1", "Anna", "Bern"}));
     EXPECT_EQ(row(2), (QStringList {"B2", "Berta", "Chur"}));
+}
+
+// No column set sizes these columns: each is as wide as its widest entry, so
+// no value shows cut, and the short ones keep the grid's default width.
+TEST_F(HelpViewTest, ListColumnsWithoutAColumnSetFitTheirValues)
+{
+    prepareList({"gadm000%%Parameter store of the framework", "gdoc000%%x", "S%%y"}, 2);
+    const GDataGrid &grid = *view.ListGrid();
+    const QFontMetrics metrics(grid.font());
+    for (int col = 0; col < 2; ++col) {
+        EXPECT_GE(grid.ColWidths(col), grid.DefaultColWidth());
+        for (int row = 1; row < grid.RowCount(); ++row)
+            EXPECT_LT(metrics.horizontalAdvance(grid.Cells(col, row)), grid.ColWidths(col)) << row;
+    }
 }
 
 TEST_F(HelpViewTest, TypedKeysWithinOneSecondBuildOneSearchText)
