@@ -20,6 +20,7 @@
 
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QStyle>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -236,16 +237,19 @@ void GHLPView::fillList()
 
 // Columns that no column set sized keep the grid's default width, in which
 // most values show cut: they widen to their widest entry, at most to the
-// viewer's width.
+// width of the screen (the viewer takes its size only when it is shown).
 void GHLPView::fitUnsetColumns(GDataGrid &grid) const
 {
     const QFontMetrics metrics(grid.font());
-    const int margin = 2 * (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1) + 1;
+    // A cell's text has the cell less the style's text margin on both sides
+    // and the grid line; two pixels more for the fractions of its advance.
+    const int margin = 2 * (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1) + 3;
+    const int screenWidth = screen()->availableGeometry().width();
     for (int col = grid.Columns().Count(); col < grid.ColCount(); ++col) {
         int widest = grid.ColWidths(col);
         for (int row = 0; row < grid.RowCount(); ++row)
             widest = std::max(widest, metrics.horizontalAdvance(grid.Cells(col, row)) + margin);
-        grid.SetColWidths(col, std::min(widest, std::max(grid.ColWidths(col), width())));
+        grid.SetColWidths(col, std::min(widest, std::max(grid.ColWidths(col), screenWidth)));
     }
 }
 
