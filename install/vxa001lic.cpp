@@ -18,7 +18,9 @@ TVxa001licf::TVxa001licf(QWidget *owner)
     resize(kWidth, kHeight);
     SetBackground(*this, kPanelColour);
     m_text->setReadOnly(true);
-    m_text->setLineWrapMode(QTextEdit::NoWrap);
+    // The lines break at the field's width, so the agreement reads without
+    // scrolling sideways; both scroll bars stay, as on the original window.
+    m_text->setLineWrapMode(QTextEdit::WidgetWidth);
     m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 

@@ -23,9 +23,11 @@
 #include "platform/db/database.h"
 
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QListWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -128,7 +130,15 @@ void TGTabwrk::Record_Mark_Display(int kind, const QVariantList &values)
         label->setText(values.at(i).toString());
         label->show();
         const int size = GDRW1->GetFieldSize(m_editChannel, m_marks->MFld.value(i));
-        x += int(std::lround(size * factor)) + 1;
+        // Numbers and dates have no size: the next label keeps clear of
+        // the widest from or to value of the field instead.
+        const QFontMetrics metrics(labelFont);
+        int room = int(std::lround(size * factor));
+        for (const MarkValues *marks : {&m_marks->MVon, &m_marks->MBis}) {
+            if (i < marks->Count())
+                room = std::max(room, metrics.horizontalAdvance(marks->ValueAt(i).toString()));
+        }
+        x += room + 1;
     }
 }
 

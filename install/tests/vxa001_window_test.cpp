@@ -31,7 +31,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStandardItem>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <gtest/gtest.h>
 
@@ -673,6 +675,23 @@ TEST(AgreementTest, ButtonsSetTheAnswer)
     window.Button2Click();
     EXPECT_FALSE(window.Accept());
     EXPECT_EQ(window.result(), QDialog::Rejected);
+}
+
+// A paragraph longer than the window is wide breaks into lines that fit the
+// text field: nothing of it lies beyond the right edge.
+TEST(AgreementTest, LongLinesBreakAtTheWidthOfTheField)
+{
+    TestDir dir;
+    dir.write("agreement.rtf", "{\\rtf1 " + QByteArray("With ACCEPT you agree to the terms of use. ").repeated(8) + "}");
+    TVxa001licf window;
+    window.LoadAgreement(platform::os::windowsPath(dir.file("agreement.rtf")));
+    window.show();
+    QApplication::processEvents();
+    const QTextEdit &text = *window.Text();
+    EXPECT_EQ(text.horizontalScrollBar()->maximum(), 0);
+    EXPECT_LE(text.document()->size().width(), text.viewport()->width());
+    EXPECT_EQ(text.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(text.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
 }
 
 TEST(InfoWindowTest, MissingTextShowsTheFileErrorAndNoWindow)

@@ -92,6 +92,30 @@ TEST_F(TabwrkInput, MarkLabelsAdvanceByThePixelSizeOfAFontSetInPixels)
     EXPECT_EQ(w.MarkLabel(0, 2)->x(), 16 + int(std::lround(tabSize * 20.49)) + 1);
 }
 
+// Numbers and dates have no field size: the label after one starts clear of
+// the text shown before it.
+TEST_F(TabwrkInput, MarkLabelsAfterANumberOrADateDoNotOverlap)
+{
+    database(QStringLiteral("vxadaten"))
+        ->exec(QStringLiteral("CREATE TABLE \"tmark\" (\"nr\" INTEGER NOT NULL, \"day\" DATE NOT NULL, "
+                              "\"name\" VARCHAR(8) NOT NULL, PRIMARY KEY (\"nr\", \"day\", \"name\")) WITHOUT ROWID"));
+    database(QStringLiteral("vxadaten"))
+        ->exec(QStringLiteral("INSERT INTO \"tmark\" VALUES (1234567, '2026-12-27', 'Anna')"));
+    TGTabwrk &w = open(QStringLiteral("vxadaten"), QStringLiteral("tmark"));
+    for (int kind : {0, 1}) {
+        SCOPED_TRACE(kind);
+        kind == 0 ? w.Record_Mark_Von() : w.Record_Mark_Bis();
+        for (int i = 1; i < 3; ++i) {
+            const QLabel *label = w.MarkLabel(kind, i);
+            const QLabel *next = w.MarkLabel(kind, i + 1);
+            ASSERT_NE(label, nullptr);
+            ASSERT_NE(next, nullptr);
+            ASSERT_FALSE(label->text().isEmpty());
+            EXPECT_LT(label->x() + label->fontMetrics().horizontalAdvance(label->text()), next->x()) << label->text().toStdString();
+        }
+    }
+}
+
 TEST_F(TabwrkInput, SwitchingFocusWorksOnlyBetweenGridAndEditor)
 {
     TGTabwrk &w = open(QStringLiteral("qkuRtuiqq"), QStringLiteral("gadm000"));

@@ -276,15 +276,21 @@ GDSINPList *GDSInputPanel::AddRow(const GObjectParams &descriptions)
 {
     auto row = std::make_unique<GDSINPList>(this);
     row->SetDRW(m_drw);
-    row->SetLastRowPosition(m_nextRowPosition);
+    // Field i of the row goes into column panel i, so every field starts
+    // from the row's top: the row is one line across the columns, and the
+    // next row begins below its tallest field.
+    int rowEnd = m_nextRowPosition;
     for (int i = 0; i < descriptions.Count(); ++i) {
         GParams *description = descriptions.Items(i);
+        row->SetLastRowPosition(m_nextRowPosition);
         if (i == 0)
             row->AddField(m_labelTree, *description, kUsage, kLabelMaster, QString(), 0);
         else
             row->AddField(m_valueTree, *description, kUsage, kValueMaster, QString(), 0);
+        rowEnd = std::max(rowEnd, row->LastRowPosition());
     }
-    m_nextRowPosition = row->LastRowPosition();
+    row->SetLastRowPosition(rowEnd);
+    m_nextRowPosition = rowEnd;
     m_editColumns = row.get();
     m_editRows.Add(row.get());
     m_rows.push_back(std::move(row));

@@ -171,8 +171,9 @@ TEST_F(InputPanelTest, ResizingASectionResizesItsColumnPanelWithinTheLimits)
 }
 
 // Title fields read the medium's set "IPVBLABEL", value fields "IPVBVALUE";
-// each set is loaded once for all rows.
-TEST_F(InputPanelTest, RowsAreListsOfTitleAndValueFieldsStackedDownwards)
+// each set is loaded once for all rows. The fields of a row, one for each
+// column panel, stand on one line; the next row lies below it.
+TEST_F(InputPanelTest, RowsAreListsOfTitleAndValueFieldsOnOneLine)
 {
     makePanel(3);
     GDSINPList *von = panel->AddRow(*rangeRow("VON", "1000", "A"));
@@ -191,14 +192,14 @@ TEST_F(InputPanelTest, RowsAreListsOfTitleAndValueFieldsStackedDownwards)
     EXPECT_EQ(title->Caption(), "VON");
     EXPECT_EQ(title->MaxLength(), 100);
     const GPInputVirtual *number = von->EditList().Items(1);
-    EXPECT_EQ(number->geometry(), QRect(2, 41, 100, 18));
+    EXPECT_EQ(number->geometry(), QRect(2, 18, 100, 18));
     EXPECT_FALSE(number->font().bold());
     EXPECT_TRUE(number->IPIInput().BsActive);
     EXPECT_TRUE(number->IPIInput().Frame);
     EXPECT_EQ(number->EditMask(), "999999");
     EXPECT_EQ(number->Caption(), "1000");
-    EXPECT_EQ(von->EditList().Items(2)->geometry(), QRect(2, 64, 100, 18));
-    EXPECT_EQ(von->LastRowPosition(), 69);
+    EXPECT_EQ(von->EditList().Items(2)->geometry(), QRect(2, 18, 100, 18));
+    EXPECT_EQ(von->LastRowPosition(), 23);
     EXPECT_EQ(testUi()->messageTexts(), QStringList());
 
     // Later rows read the trees the first one loaded.
@@ -206,8 +207,8 @@ TEST_F(InputPanelTest, RowsAreListsOfTitleAndValueFieldsStackedDownwards)
     store.SetDRW(drw.get());
     ASSERT_TRUE(store.DeleteParamRecords("ADMIN", "000000", "IPVBVALUE"));
     GDSINPList *bis = panel->AddRow(*rangeRow("BIS", "9999", "Z"));
-    EXPECT_EQ(bis->EditList().Items(0)->geometry(), QRect(2, 69 + 18, 96, 18));
-    EXPECT_EQ(bis->EditList().Items(1)->geometry(), QRect(2, 69 + 41, 100, 18));
+    EXPECT_EQ(bis->EditList().Items(0)->geometry(), QRect(2, 23 + 18, 96, 18));
+    EXPECT_EQ(bis->EditList().Items(1)->geometry(), QRect(2, 23 + 18, 100, 18));
     EXPECT_TRUE(bis->EditList().Items(1)->IPIInput().Frame);
     EXPECT_EQ(panel->EditRows().Count(), 2);
     EXPECT_EQ(panel->EditRows().Items(0), von);
@@ -260,7 +261,7 @@ TEST_F(InputPanelTest, ColumnPanelsGrowWithTheRows)
     for (int i = 0; i < 5; ++i)
         panel->AddRow(*rangeRow(QStringLiteral("R%1").arg(i), "1", "A"));
     const int rows = panel->EditColumns()->LastRowPosition();
-    EXPECT_EQ(rows, 5 * 69);
+    EXPECT_EQ(rows, 5 * 23);
     EXPECT_EQ(panel->InpColumns().at(0)->height(), std::max(view, rows));
     EXPECT_EQ(panel->Sbx()->widget()->height(), std::max(view, rows));
 }

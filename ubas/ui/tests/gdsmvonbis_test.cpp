@@ -412,6 +412,38 @@ TEST_F(VonBisTest, HeaderWidthsFollowTheInputLengths)
     }
 }
 
+// Each row is one line across the columns: its title and its inputs stand
+// level, and a row lies wholly below the one before it.
+TEST_F(VonBisTest, EachRowStandsOnOneLineBelowThePreviousOne)
+{
+    setMarks({"A", "", 1}, {"Z", "", 5});
+    range->SetVBFunktion(vbfCopy);
+    QList<QList<QRect>> rows;
+    answer = [&](GVonBis &dialog) {
+        for (int row = 0; row < dialog.RowCount(); ++row) {
+            QList<QRect> rects;
+            for (int column = 0; column <= dialog.KeyColumns(); ++column) {
+                const GPInputVirtual *field = dialog.Input(row, column);
+                rects.append(QRect(field->mapTo(&dialog, QPoint(0, 0)), field->size()));
+            }
+            rows.append(rects);
+        }
+        dialog.Command(GVonBis::kCmdCancel);
+    };
+    range->ExecuteRange();
+    ASSERT_EQ(rows.size(), 3);
+    for (int row = 0; row < rows.size(); ++row) {
+        SCOPED_TRACE(row);
+        ASSERT_EQ(rows.at(row).size(), 4);
+        for (const QRect &rect : rows.at(row))
+            EXPECT_EQ(rect.top(), rows.at(row).first().top());
+        if (row > 0) {
+            for (const QRect &rect : rows.at(row - 1))
+                EXPECT_GT(rows.at(row).first().top(), rect.bottom());
+        }
+    }
+}
+
 TEST_F(VonBisTest, AFontSetInPixelsSizesTheHeadersByItsPixelSize)
 {
     setMarks({"A", "", 1}, {"Z", "", 5});

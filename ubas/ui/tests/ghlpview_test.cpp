@@ -23,8 +23,11 @@
 #include "savedframeworkvalues.h"
 #include "testinstallation.h"
 
+#include <QApplication>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QStyle>
 #include <QTest>
 #include <QTextEdit>
 
@@ -133,6 +136,24 @@ TEST_F(HelpViewTest, ListWithoutHeadingKeepsItsFirstValueAsRow)
     EXPECT_EQ(view.ListGrid()->RowCount(), 3);
     EXPECT_EQ(row(1), (QStringList {"A1", "Anna", "Bern"}));
     EXPECT_EQ(row(2), (QStringList {"B2", "Berta", "Chur"}));
+}
+
+// No column set sizes these columns: each is as wide as its widest entry, so
+// no value shows cut (its text has the cell less the style's text margins
+// and the grid line), and the short ones keep the grid's default width.
+TEST_F(HelpViewTest, ListColumnsWithoutAColumnSetFitTheirValues)
+{
+    prepareList({"gadm000%%Parameter store of the framework", "ghlp0003%%x", "S%%y"}, 2);
+    view.show();
+    QApplication::processEvents();
+    const GDataGrid &grid = *view.ListGrid();
+    const QFontMetricsF metrics(grid.font());
+    const int margins = 2 * (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1) + 1;
+    for (int col = 0; col < 2; ++col) {
+        EXPECT_GE(grid.ColWidths(col), grid.DefaultColWidth());
+        for (int row = 1; row < grid.RowCount(); ++row)
+            EXPECT_LE(metrics.horizontalAdvance(grid.Cells(col, row)), grid.ColWidths(col) - margins) << row;
+    }
 }
 
 TEST_F(HelpViewTest, TypedKeysWithinOneSecondBuildOneSearchText)
