@@ -48,6 +48,11 @@ QString columnText(const char *text)
 bool QueryCursor::Cursor::stepKeepingWritten(RowBuffer *target)
 {
     for (;;) {
+        if (limit >= 0 && stepped >= limit) {
+            if (!done)
+                restartLater();
+            return false;
+        }
         const auto kept = writtenAt.constFind(stepped + 1);
         if (kept != writtenAt.cend()) {
             if (!target || readByIdentity(kept->identity, *target)) {

@@ -10,6 +10,18 @@ namespace platform::db {
 
 QString columnText(const char *text);  // empty for NULL
 
+// The words of an SQL text outside literals, quoted names and comments, in
+// capitals, with the place in the text where each ends; "(", ")", "," and
+// "?" are words of their own.
+struct SqlWords {
+    QStringList words;
+    QList<qsizetype> ends;
+};
+SqlWords sqlWords(const QString &sql);
+// True when the FROM clause of the outermost select names more than one
+// source (a join or a list): a stored row may then come more than once.
+bool joinsSources(const QStringList &words);
+
 struct QueryCursor::Cursor final : ParkableCursor {
     std::shared_ptr<Connection> connection;
     Connection::Private *cp = nullptr;
@@ -79,6 +91,12 @@ struct QueryCursor::Cursor final : ParkableCursor {
     // is gone.
     bool readByIdentity(const QVariantList &identity, RowBuffer &target);
     QString rereadSql;  // its statement, made once a result
+
+    // The row count a LIMIT of the outermost select gives, -1 without one:
+    // the walk gives no more, kept rows counted (a kept row that went out
+    // of the cut lets another come in).
+    qint64 limit = -1;
+    qint64 limitOf(const QString &text, const SqlWords &scanned) const;
 
     bool isEditable = false;
     QString refusal;

@@ -7,53 +7,6 @@
 
 namespace platform::db {
 
-namespace {
-
-// The upper-case words of an SQL text outside literals, quoted names and comments.
-QStringList sqlWords(const QString &sql)
-{
-    QStringList words;
-    QString word;
-    const qsizetype n = sql.size();
-    auto flush = [&] {
-        if (!word.isEmpty())
-            words.append(word.toUpper());
-        word.clear();
-    };
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar ch = sql.at(i);
-        if (ch == QLatin1Char('\'') || ch == QLatin1Char('"') || ch == QLatin1Char('`') || ch == QLatin1Char('[')) {
-            flush();
-            const QChar close = ch == QLatin1Char('[') ? QLatin1Char(']') : ch;
-            for (++i; i < n; ++i) {
-                if (sql.at(i) == close) {
-                    if (close != QLatin1Char(']') && i + 1 < n && sql.at(i + 1) == close)
-                        ++i;  // doubled inside
-                    else
-                        break;
-                }
-            }
-        } else if (ch == QLatin1Char('-') && i + 1 < n && sql.at(i + 1) == QLatin1Char('-')) {
-            flush();
-            while (i < n && sql.at(i) != QLatin1Char('\n'))
-                ++i;
-        } else if (ch == QLatin1Char('/') && i + 1 < n && sql.at(i + 1) == QLatin1Char('*')) {
-            flush();
-            const qsizetype end = sql.indexOf(QLatin1String("*/"), i + 2);
-            i = end < 0 ? n : end + 1;
-        } else if (ch.isLetterOrNumber() || ch == QLatin1Char('_')) {
-            word.append(ch);
-        } else {
-            flush();
-        }
-    }
-    flush();
-    return words;
-}
-
-
-}  // namespace
-
 void QueryCursor::Cursor::analyse(const QString &text)
 {
     stmt = std::make_unique<Statement>(cp->prepare(text));
@@ -105,8 +58,10 @@ void QueryCursor::Cursor::analyse(const QString &text)
         d->indexText.append(indexText);
     }
 
-    const QStringList words = sqlWords(text);
+    const SqlWords scanned = sqlWords(text);
+    const QStringList &words = scanned.words;
     isEditable = false;
+    limit = -1;
     auto refuse = [&](const QString &why) {
         refusal = why;
         base.reset();
@@ -116,6 +71,8 @@ void QueryCursor::Cursor::analyse(const QString &text)
         return refuse(QStringLiteral("its columns do not all come from one table"));
     if (readTables.size() > 1)
         return refuse(QStringLiteral("it reads more than one table"));
+    if (joinsSources(words))
+        return refuse(QStringLiteral("it joins table %1 with another source").arg(base->def.name));
     for (const char *word : {"DISTINCT", "GROUP", "UNION", "INTERSECT", "EXCEPT"})
         if (words.contains(QLatin1String(word)))
             return refuse(QStringLiteral("it uses %1").arg(QLatin1String(word)));
@@ -154,8 +111,8 @@ void QueryCursor::Cursor::analyse(const QString &text)
     if (keyColumns.isEmpty() && !keyIsRowid)
         return refuse(QStringLiteral("it does not hold the key of table %1").arg(base->def.name));
     isEditable = true;
+    limit = limitOf(text, scanned);
 }
-
 
 // "<identity> AND <each read column> IS ?" for the row as read.
 QString QueryCursor::Cursor::where(const QList<int> &checkColumns) const
@@ -284,6 +241,11 @@ void QueryCursor::writeRow(bool inserting)
         c->onInserted = true;
     else if (!c->onInserted)
         c->noteWritten(c->current, d->row);
+    // A running statement may bring the changed row again, passed over here
+    // but counted against its LIMIT: a cut result runs again from the next
+    // step.
+    if (!inserting && c->limit >= 0 && !c->done)
+        c->restartLater();
 }
 
 bool QueryCursor::Cursor::readByIdentity(const QVariantList &identity, RowBuffer &target)

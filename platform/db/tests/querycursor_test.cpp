@@ -650,6 +650,11 @@ TEST_F(QueryCursorTest, ResultsThatCannotBeEditedSaySo)
         "SELECT tab, funktion FROM codes",  // without the whole key
         "SELECT tab, tab_arg, lfdnr FROM codes UNION SELECT tab, name, 0 FROM other",
         "SELECT tab, tab_arg, lfdnr FROM codes WHERE tab IN (SELECT tab FROM other)",
+        // A join of the table with itself brings a stored row more than once,
+        // and may take a column of the row from another row.
+        "SELECT a.* FROM codes a JOIN codes b ON b.tab = a.tab AND b.lfdnr <= 2 WHERE a.lfdnr <= 4",
+        "SELECT a.tab, a.tab_arg, a.lfdnr, b.funktion FROM codes a, codes b WHERE b.lfdnr = a.lfdnr + 1",
+        "SELECT c.* FROM codes c LEFT JOIN (SELECT tab FROM codes) x ON x.tab = c.tab",
     };
     for (const char *sql : queries) {
         QueryCursor q(db);
@@ -660,5 +665,64 @@ TEST_F(QueryCursorTest, ResultsThatCannotBeEditedSaySo)
         EXPECT_THROW(q.edit(), DbError) << sql;
         EXPECT_THROW(q.remove(), DbError) << sql;
         EXPECT_THROW(q.insert(), DbError) << sql;
+    }
+}
+
+// Sub-selects of the table itself bring each stored row once: the result
+// stays editable.
+TEST_F(QueryCursorTest, ASubSelectOfTheSameTableStaysEditable)
+{
+    QueryCursor q(db);
+    q.setSql("SELECT * FROM codes WHERE lfdnr IN (SELECT lfdnr + 1 FROM codes WHERE tab = 'A') "
+             "AND funktion <> (SELECT max(funktion) FROM codes) ORDER BY lfdnr");
+    q.open();
+    EXPECT_TRUE(q.editable());
+    EXPECT_EQ(walk(q, "lfdnr"), QStringList({"2", "3", "4", "5", "6", "7", "9", "10", "11"}));
+}
+
+// A row whose change takes it out of a LIMIT keeps its place, and the walk
+// still gives no more rows than the LIMIT allows; without a cut, a row that
+// no longer matches stays as well.
+TEST_F(QueryCursorTest, AChangedRowKeepsTheLimitOfTheResult)
+{
+    struct Case {
+        const char *sql;
+        QVariantList params;
+        QStringList expected;
+        const char *field = "lfdnr";  // of the second row, given the value 100
+    };
+    const QStringList firstFive{"1", "100", "3", "4", "5"};
+    const Case cases[] = {
+        {"SELECT * FROM codes ORDER BY lfdnr LIMIT 5", {}, firstFive},
+        {"SELECT * FROM codes ORDER BY lfdnr LIMIT 2 + 3 OFFSET 0", {}, firstFive},
+        {"SELECT * FROM codes ORDER BY lfdnr LIMIT 0, 5;", {}, firstFive},
+        {"SELECT * FROM codes WHERE lfdnr > ? ORDER BY lfdnr LIMIT ?", {0, 5}, firstFive},
+        {"SELECT * FROM codes WHERE lfdnr > :low ORDER BY lfdnr LIMIT :n", {0, 5}, firstFive},
+        {"SELECT * FROM codes WHERE lfdnr IN (SELECT lfdnr FROM codes LIMIT 10) ORDER BY lfdnr LIMIT 3",
+         {}, {"1", "100", "3"}},
+        {"SELECT * FROM codes WHERE lfdnr <= 4 ORDER BY lfdnr LIMIT 50", {}, {"1", "100", "3", "4"}},
+        // In key order the running statement brings the row again after
+        // "arg03": the copy passed over counts against the LIMIT too.
+        {"SELECT * FROM codes WHERE tab = 'A' LIMIT 5", {}, {"1", "2", "3", "4", "5"}, "tab_arg"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.sql);
+        QueryCursor q(db);
+        q.setSql(c.sql, c.params);
+        q.open();
+        q.first();
+        q.next();
+        q.edit();
+        q.setValue(c.field, c.field == QLatin1String("lfdnr") ? QVariant(100) : QVariant("arg035"));
+        q.post();
+        QStringList rest{"1", q.value("lfdnr").toString()};
+        for (q.next(); !q.eof() && rest.size() < 30; q.next())
+            rest.append(q.value("lfdnr").toString());
+        EXPECT_EQ(rest, c.expected);
+        EXPECT_EQ(walk(q, "lfdnr"), c.expected);
+        QStringList back = c.expected;
+        std::reverse(back.begin(), back.end());
+        EXPECT_EQ(walk(q, "lfdnr", true), back);
+        db->exec("UPDATE codes SET lfdnr = 2, tab_arg = 'arg02' WHERE lfdnr IN (2, 100)");
     }
 }
