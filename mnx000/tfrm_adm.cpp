@@ -443,7 +443,8 @@ void TFRM_ADM::renamed(QTreeWidgetItem *node)
     if (node->text(0) == node->data(0, kTextRole).toString())
         return;
     const QString before = node->data(0, kTextRole).toString();
-    QString name = node->text(0);
+    // The name as the record keeps it, so the tree shows what is stored.
+    QString name = platform::db::cutTrailingBlanks(node->text(0));
     if (!m_actTable.contains(QStringLiteral("MNX00")))
         name = name.toUpper();
     m_loading = true;

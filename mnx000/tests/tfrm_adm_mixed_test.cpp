@@ -1,0 +1,110 @@
+// The administration window driven by keys and clicks together: short
+// replays of runs where the tree came to show other records than the table
+// holds.
+
+#include "admtest.h"
+
+#include "gadmshowvalues.h"
+#include "mixedinput.h"
+#include "tfrm_adm.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+
+using mixedinput::focused;
+using mixedinput::settle;
+
+class AdmMixed : public admtest::AdmInstallation {
+protected:
+    void SetUp() override
+    {
+        AdmInstallation::SetUp();
+        sys->exec(QStringLiteral("DELETE FROM gadm000 WHERE master = 'IPCALLNAME'"));
+        addRows({{"ADMIN", "000001", "IPCALLNAME", 20, "SETTINGS", "MNXNAME=x"},
+                 {"ADMIN", "000001", "IPCALLNAME", 40, "BOUNDS", "MNXNAME=y"}});
+        window = std::make_unique<TFRM_ADM>();
+        window->SetDRW(drw.get());
+        window->SetProgPar(QStringLiteral("000000100"));
+        window->Show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        master = node({"ADMIN", "000001", "IPCALLNAME"});
+        ASSERT_NE(master, nullptr);
+        for (QTreeWidgetItem *n = master; n; n = n->parent())
+            n->setExpanded(true);
+        settle();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        AdmInstallation::TearDown();
+    }
+
+    // The node of a path below the first table; null when there is none.
+    QTreeWidgetItem *node(const QStringList &path) const
+    {
+        QTreeWidgetItem *at = window->Tree()->topLevelItem(0);
+        for (const QString &text : path) {
+            QTreeWidgetItem *next = nullptr;
+            for (int i = 0; at && i < at->childCount() && !next; ++i)
+                if (at->child(i)->text(0) == text)
+                    next = at->child(i);
+            at = next;
+        }
+        return at;
+    }
+    int count(const QString &text) const
+    {
+        return int(window->Tree()->findItems(text, Qt::MatchExactly | Qt::MatchRecursive).size());
+    }
+    void click(QTreeWidgetItem *item)
+    {
+        window->Tree()->scrollToItem(item);
+        QTest::mouseClick(window->Tree()->viewport(), Qt::LeftButton, {},
+                          window->Tree()->visualItemRect(item).center());
+        settle();
+    }
+    void key(Qt::Key k)
+    {
+        QTest::keyClick(focused(), k);
+        settle();
+    }
+    // The key dialog takes what it was given, with these values set.
+    void answerDialog(const QHash<QString, QString> &values)
+    {
+        window->Editor()->SetKeyDialog([values](QWidget *, const QString &, GParams &params) {
+            for (auto it = values.cbegin(); it != values.cend(); ++it) {
+                GParam *param = nullptr;
+                if (params.FindParam(it.key(), QString(), param, 0))
+                    param->Value = it.value();
+            }
+            return 1;
+        });
+    }
+
+    std::unique_ptr<TFRM_ADM> window;
+    QTreeWidgetItem *master = nullptr;
+};
+
+}  // namespace
+
+// A name typed with trailing blanks into the rename was stored without
+// them, the tree kept them.
+TEST_F(AdmMixed, ARenamedSectionShowsTheNameAsStored)
+{
+    QTreeWidgetItem *bounds = master->child(1);
+    click(bounds);
+    const QPoint at = window->Tree()->visualItemRect(bounds).center();
+    QTest::mouseDClick(window->Tree()->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(window->Tree()->viewport(), Qt::LeftButton, {}, at);
+    settle();
+    auto *editor = qobject_cast<QLineEdit *>(focused());
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, "limits  ");
+    key(Qt::Key_Return);
+    EXPECT_EQ(sections("ADMIN", "000001", "IPCALLNAME"), (QStringList{"SETTINGS:20", "LIMITS:40"}));
+    EXPECT_EQ(bounds->text(0), "LIMITS");
+}
