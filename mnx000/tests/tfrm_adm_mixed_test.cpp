@@ -90,6 +90,42 @@ protected:
 
 }  // namespace
 
+// A new master took the name the dialog offered, that of the master it
+// stands beside; deleting it deleted the records of both, and the other
+// node went on showing its sections.
+TEST_F(AdmMixed, DeletingANodeTakesItsTwinOfTheSameNameAlong)
+{
+    answerDialog({});
+    click(master);
+    key(Qt::Key_F3);  // APPEND: a master named as the one beside it
+    ASSERT_EQ(count("IPCALLNAME"), 2);
+    answers = {0};    // Yes
+    key(Qt::Key_F8);
+    EXPECT_TRUE(sections("ADMIN", "000001", "IPCALLNAME").isEmpty());
+    EXPECT_EQ(count("IPCALLNAME"), 0);
+    EXPECT_NE(node({"ADMIN", "000001"}), nullptr);
+}
+
+// The dialog of a new section named another master: the record went there,
+// the tree showed it beside the section it was made from.
+TEST_F(AdmMixed, ANewSectionOfAnotherSetStandsAmongThatSetsSections)
+{
+    answerDialog({{"SLAVE", "NEWSEC"}, {"INITYP", "MNXITEM"}, {"MASTER", "IPNEU"}});
+    click(master->child(0));
+    key(Qt::Key_F3);  // APPEND
+    EXPECT_EQ(sections("ADMIN", "000001", "IPCALLNAME"), (QStringList{"SETTINGS:20", "BOUNDS:60"}));
+    EXPECT_EQ(sections("ADMIN", "000001", "IPNEU"), QStringList{"NEWSEC:80"});
+    QStringList shown;
+    for (int i = 0; i < master->childCount(); ++i)
+        shown.append(master->child(i)->text(0));
+    EXPECT_EQ(shown, (QStringList{"SETTINGS", "BOUNDS"}));
+    QTreeWidgetItem *added = node({"ADMIN", "000001", "IPNEU", "NEWSEC"});
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(GAdmTreeView::Object(added)->Lfdnr, 80);
+    EXPECT_EQ(window->Tree()->currentItem(), added);
+    EXPECT_TRUE(window->Editor()->RecordShown());
+}
+
 // A name typed with trailing blanks into the rename was stored without
 // them, the tree kept them.
 TEST_F(AdmMixed, ARenamedSectionShowsTheNameAsStored)
