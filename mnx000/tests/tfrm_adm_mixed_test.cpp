@@ -132,9 +132,7 @@ TEST_F(AdmMixed, ARenamedSectionShowsTheNameAsStored)
 {
     QTreeWidgetItem *bounds = master->child(1);
     click(bounds);
-    const QPoint at = window->Tree()->visualItemRect(bounds).center();
-    QTest::mouseDClick(window->Tree()->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseRelease(window->Tree()->viewport(), Qt::LeftButton, {}, at);
+    mixedinput::doubleClick(window->Tree()->viewport(), window->Tree()->visualItemRect(bounds).center());
     settle();
     auto *editor = qobject_cast<QLineEdit *>(focused());
     ASSERT_NE(editor, nullptr);
