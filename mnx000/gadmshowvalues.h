@@ -95,8 +95,11 @@ public:
     // Writes the record shown with the values of the fields.
     bool WriteValues();
     // Asks for the key of a new node and, on level 4, writes its record.
-    // True when a node is to be added: object and text are then its own.
-    bool NewNode(QTreeWidgetItem *node, int kind, std::unique_ptr<GTRE_Object> &object, QString &text);
+    // True when a node is to be added: object and text are then its own, and
+    // a new section's set gets the user group, usage code and master its
+    // record was written under (the dialog may name another set).
+    bool NewNode(QTreeWidgetItem *node, int kind, std::unique_ptr<GTRE_Object> &object, QString &text,
+                 QStringList *set = nullptr);
     // Asks, then deletes the records below the node. True when the node is
     // to be removed.
     bool DeleteNode(QTreeWidgetItem *node);

@@ -113,7 +113,8 @@ bool GAdmShowValues::numberFits(qint64 lfdnr)
     return false;
 }
 
-bool GAdmShowValues::NewNode(QTreeWidgetItem *node, int kind, std::unique_ptr<GTRE_Object> &object, QString &text)
+bool GAdmShowValues::NewNode(QTreeWidgetItem *node, int kind, std::unique_ptr<GTRE_Object> &object, QString &text,
+                             QStringList *set)
 {
     if (!node)
         return false;
@@ -264,6 +265,8 @@ bool GAdmShowValues::NewNode(QTreeWidgetItem *node, int kind, std::unique_ptr<GT
     stored.ReadSection();
     if (stored.Found)
         takeStamps(*created);
+    if (set)
+        *set = {write.UserName, write.Verwend, write.Master};
     object = std::move(created);
     return true;
 }

@@ -31,6 +31,7 @@
 #include <QHBoxLayout>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 #include <optional>
@@ -63,6 +64,22 @@ std::optional<QString> codeValue(GDRW *drw, QObject *owner, const QString &tab, 
             break;
     }
     return value;
+}
+
+// True when a node stands for the same key as another of its level: the
+// same user group, usage code and master as far as the level reaches, and
+// on level 4 the same running number.
+bool sameKey(QTreeWidgetItem *node, QTreeWidgetItem *other)
+{
+    const int level = GAdmTreeView::Level(node);
+    if (GAdmTreeView::Level(other) != level || GAdmTreeView::RootOf(other) != GAdmTreeView::RootOf(node))
+        return false;
+    for (int k = 1; k <= std::min(level, 3); ++k)
+        if (GAdmTreeView::TextAt(other, k) != GAdmTreeView::TextAt(node, k))
+            return false;
+    const GTRE_Object *a = GAdmTreeView::Object(node);
+    const GTRE_Object *b = GAdmTreeView::Object(other);
+    return level < 4 || (a && b && a->Lfdnr == b->Lfdnr);
 }
 
 }  // namespace
@@ -409,7 +426,8 @@ void TFRM_ADM::NewNode(QTreeWidgetItem *node, int kind)
         return;
     std::unique_ptr<GTRE_Object> created;
     QString text;
-    if (!m_editor->NewNode(node, kind, created, text) || !created)
+    QStringList set;
+    if (!m_editor->NewNode(node, kind, created, text, &set) || !created)
         return;
     m_objects.push_back(std::move(created));
     GTRE_Object *object = m_objects.back().get();
@@ -421,16 +439,56 @@ void TFRM_ADM::NewNode(QTreeWidgetItem *node, int kind)
         index = parent ? parent->childCount() : m_tree->topLevelItemCount();
     // Adding the node is no rename of a section.
     m_loading = true;
+    // A section written under another set than the node's (the key dialog
+    // may name one) stands among that set's sections, by running number.
+    if (set.size() == 3 && parent && set != QStringList{GAdmTreeView::TextAt(parent, 1), GAdmTreeView::TextAt(parent, 2),
+                                                        GAdmTreeView::TextAt(parent, 3)}) {
+        parent = setNode(GAdmTreeView::RootOf(parent), set);
+        for (index = 0; index < parent->childCount(); ++index) {
+            const GTRE_Object *sibling = GAdmTreeView::Object(parent->child(index));
+            if (sibling && sibling->Lfdnr > object->Lfdnr)
+                break;
+        }
+    }
     QTreeWidgetItem *added = m_tree->InsertNode(parent, index, text, object);
     decorate(added, GAdmTreeView::Level(added));
     m_loading = false;
     m_tree->setCurrentItem(added);
 }
 
+// The master node of a set below a table node; the nodes of the set that
+// the tree does not show yet are added.
+QTreeWidgetItem *TFRM_ADM::setNode(QTreeWidgetItem *root, const QStringList &set)
+{
+    QTreeWidgetItem *node = root;
+    for (int level = 1; level <= 3; ++level) {
+        QTreeWidgetItem *found = nullptr;
+        for (int i = 0; i < node->childCount() && !found; ++i)
+            if (node->child(i)->text(0) == set.at(level - 1))
+                found = node->child(i);
+        if (!found) {
+            found = m_tree->AddNode(node, set.at(level - 1), newObject(level));
+            decorate(found, level);
+        }
+        node = found;
+    }
+    return node;
+}
+
 void TFRM_ADM::DeleteNode(QTreeWidgetItem *node)
 {
     if (!node || !m_editor || !m_editor->DeleteNode(node))
         return;
+    // A new node may repeat the name of another beside it: the records
+    // deleted were those of every node that stands for the key.
+    QList<QTreeWidgetItem *> twins;
+    for (QTreeWidgetItemIterator it(GAdmTreeView::RootOf(node)); *it; ++it) {
+        if (GAdmTreeView::RootOf(*it) != GAdmTreeView::RootOf(node))
+            break;
+        if (*it != node && sameKey(node, *it))
+            twins.append(*it);
+    }
+    qDeleteAll(twins);
     delete node;
     if (QTreeWidgetItem *current = m_tree->currentItem())
         ShowNode(current);
@@ -443,7 +501,8 @@ void TFRM_ADM::renamed(QTreeWidgetItem *node)
     if (node->text(0) == node->data(0, kTextRole).toString())
         return;
     const QString before = node->data(0, kTextRole).toString();
-    QString name = node->text(0);
+    // The name as the record keeps it, so the tree shows what is stored.
+    QString name = platform::db::cutTrailingBlanks(node->text(0));
     if (!m_actTable.contains(QStringLiteral("MNX00")))
         name = name.toUpper();
     m_loading = true;

@@ -84,6 +84,7 @@ private:
     QString tableAlias(const QString &table);
     GTRE_Object *newObject(int level);
     void decorate(QTreeWidgetItem *node, int level);
+    QTreeWidgetItem *setNode(QTreeWidgetItem *root, const QStringList &set);
     void enterTree();
     void showHelpText(bool context);
     void renamed(QTreeWidgetItem *node);

@@ -78,6 +78,8 @@ struct TableDef {
 
 // Strips a ".db" ending.
 QString baseTableName(const QString &name);
+// Text as a text field stores it: without its trailing blanks.
+QString cutTrailingBlanks(const QString &text);
 // The name with the case of its ASCII letters folded: SQLite tells names
 // apart by any other case ("Äpfel" and "äpfel" are two tables).
 QString foldAsciiCase(const QString &name);

@@ -32,14 +32,6 @@ bool isTextVariant(const QVariant &v)
     return id == QMetaType::QString || id == QMetaType::QByteArray || id == QMetaType::QChar;
 }
 
-QString cutTrailingBlanks(const QString &text)
-{
-    qsizetype n = text.size();
-    while (n > 0 && text.at(n - 1) == QLatin1Char(' '))
-        --n;
-    return n == text.size() ? text : text.left(n);
-}
-
 [[noreturn]] void invalid(const FieldDef &f, const QString &what, const QVariant &value)
 {
     throw DbError(QStringLiteral("Invalid %1 for field %2: '%3'").arg(what, f.name, value.toString()));
@@ -315,6 +307,14 @@ QVariant unreadable(const RawValue &raw, const char *data)
 }
 
 }  // namespace
+
+QString cutTrailingBlanks(const QString &text)
+{
+    qsizetype n = text.size();
+    while (n > 0 && text.at(n - 1) == QLatin1Char(' '))
+        --n;
+    return n == text.size() ? text : text.left(n);
+}
 
 QVariant toStorage(const FieldDef &f, const QVariant &value, bool indexText, bool search)
 {

@@ -25,6 +25,7 @@ namespace {
 
 using mixedinput::focused;
 using mixedinput::settle;
+using mixedinput::doubleClick;
 
 constexpr int kRows = 30;
 constexpr int kTxtColumn = 1;
@@ -73,17 +74,6 @@ void typeText(const QString &text)
         QTest::keyClick(focused(), c.toLatin1());
         settle();
     }
-}
-
-// As the mouse gives it: a press and a release, then the second press as
-// a double click and its release.
-void doubleClick(QWidget *widget, const QPoint &at)
-{
-    QTest::mousePress(widget, Qt::LeftButton, {}, at);
-    QTest::mouseRelease(widget, Qt::LeftButton, {}, at);
-    settle();
-    QTest::mouseDClick(widget, Qt::LeftButton, {}, at);
-    QTest::mouseRelease(widget, Qt::LeftButton, {}, at);
 }
 
 QPoint cellCentre(GDBGrid *grid, int row, int column)
