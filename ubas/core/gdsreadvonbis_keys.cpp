@@ -194,16 +194,22 @@ void RangeKeys::update(const GDRW &drw, int channel, const GMRKVonBis &marks)
 {
     if (m_channel != channel || m_names != marks.MFld) {
         m_fields.clear();
+        m_outOfOrder = false;
+        bool leading = true;
         for (int i = 0; i < marks.MFld.size(); ++i) {
             const QString &name = marks.MFld.at(i);
             const GFieldSemType sem = RangeKeyClass(drw, channel, name);
-            if (!takesPart(sem))
+            if (!takesPart(sem)) {
+                leading = false;
                 continue;
+            }
             Field f;
             f.name = name;
             f.mark = i;
             f.numeric = sem == gfseNumeric;
             f.size = drw.GetFieldSize(channel, name);
+            f.leading = leading;
+            m_outOfOrder = m_outOfOrder || !leading;
             m_fields.push_back(f);
         }
         m_names = marks.MFld;
@@ -246,8 +252,20 @@ void RangeKeys::readRow(GDRW &drw, int channel, const platform::db::DataSet *ds)
 
 int RangeKeys::compareRow(Key bound) const
 {
+    return compareFields(bound, false);
+}
+
+bool RangeKeys::aboveLeading() const
+{
+    return compareFields(Key::To, true) > 0;
+}
+
+int RangeKeys::compareFields(Key bound, bool leadingOnly) const
+{
     const bool to = bound == Key::To;
     for (const Field &f : m_fields) {
+        if (leadingOnly && !f.leading)
+            break;
         int c = 0;
         if (f.numeric) {
             const qint64 a = orderOf(f.rowNumber);

@@ -216,6 +216,44 @@ TEST_F(GDSReadVonBisTest, TableRangesReadExactlyTheRowsBetweenTheMarks)
     }
 }
 
+// A key field the range does not compare, before one it does: the table
+// walks the rows in the order of the first, so a row outside the range does
+// not end the walk while rows inside may follow.
+TEST_F(GDSReadVonBisTest, ALeadingFieldThatIsNotComparedDoesNotEndTheWalkEarly)
+{
+    appl->createTable(keyedTable("rng_tfirst", {field("T", FieldType::Time), field("N", FieldType::Integer)},
+                                 {"T", "N"}));
+    insert("rng_tfirst", {"08:00:00", 5}, "8h5");
+    insert("rng_tfirst", {"09:00:00", 2}, "9h2");
+    insert("rng_tfirst", {"10:00:00", 5}, "10h5");
+    appl->createTable(keyedTable("rng_blead", {field("F", FieldType::Boolean), field("A", FieldType::String, 5)},
+                                 {"F", "A"}));
+    insert("rng_blead", {false, "b"}, "false_b");
+    insert("rng_blead", {true, "a"}, "true_a");
+    insert("rng_blead", {true, "b"}, "true_b");
+    appl->createTable(keyedTable("rng_gap", {field("A", FieldType::String, 3), field("D", FieldType::Date),
+                                             field("B", FieldType::String, 3)},
+                                 {"A", "D", "B"}));
+    insert("rng_gap", {"a", "2020-01-01", "y"}, "a2020y");
+    insert("rng_gap", {"a", "2021-01-01", "x"}, "a2021x");
+    insert("rng_gap", {"b", "2019-01-01", "x"}, "b2019x");
+    const RangeCase cases[] = {
+        {"date first, the first row outside", "rng_dfirst", {"D", "A"}, {"", "a"}, {"", "a"}, {"a2021"}},
+        {"date first, the last row outside", "rng_dfirst", {"D", "A"}, {"", "b"}, {"", "b"}, {"b2020"}},
+        {"date first, nothing in the range", "rng_dfirst", {"D", "A"}, {"", "c"}, {"", "z"}, {}},
+        {"time first, rows inside after one outside", "rng_tfirst", {"T", "N"}, {"", 5}, {"", 5}, {"8h5", "10h5"}},
+        {"Boolean first", "rng_blead", {"F", "A"}, {"", "a"}, {"", "a"}, {"true_a"}},
+        {"a date between: the leading text still ends the walk", "rng_gap", {"A", "D", "B"}, {"a", "", "x"},
+         {"a", "", "x"}, {"a2021x"}},
+    };
+    for (const RangeCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        auto r = reader(c, atTable);
+        EXPECT_EQ(readInfos(*r), c.expected);
+        EXPECT_EQ(G_DB_ERROR, 0) << G_DB_ERRTEXT.toStdString();
+    }
+}
+
 // Keys compare in the order the table walks them, by characters: one beyond
 // U+FFFF sorts after every other, as it does in the index.
 TEST_F(GDSReadVonBisTest, TextKeysCompareByCharacters)
