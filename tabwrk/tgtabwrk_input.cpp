@@ -127,7 +127,12 @@ void TGTabwrk::Record_Mark_Display(int kind, const QVariantList &values)
         label->setPalette(palette);
         label->setText(values.at(i).toString());
         label->show();
-        const int size = GDRW1->GetFieldSize(m_editChannel, m_marks->MFld.value(i));
+        // A field without a size (a date, a time, a Boolean) takes the
+        // length of its input, as wide as its value is shown; the next
+        // label would lie over it.
+        int size = GDRW1->GetFieldSize(m_editChannel, m_marks->MFld.value(i));
+        if (size <= 0 && i < m_marks->InpLst.size())
+            size = m_marks->InpLst.at(i).Count;
         x += int(std::lround(size * factor)) + 1;
     }
 }
