@@ -66,6 +66,9 @@ private:
         QString name;
         int mark = 0;    // place in the marks' lists
         bool numeric = false;
+        // A number with decimals: the row's value compares with the marks as
+        // it is, so a range of 1 to 2 holds 2.0 but not 2.4.
+        bool real = false;
         int size = 0;
         int place = -1;  // in the data set's fields
         bool leading = true;  // no key field that is not compared comes before it
@@ -75,6 +78,7 @@ private:
         qint64 fromNumber = 0;
         qint64 toNumber = 0;
         qint64 rowNumber = 0;
+        double rowReal = 0;
     };
 
     static int placeIn(const platform::db::DataSet &ds, Field &f);

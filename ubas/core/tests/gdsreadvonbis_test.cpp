@@ -3,6 +3,8 @@
 #include "gdrw_fixture.h"
 #include "gerrors.h"
 
+#include <span>
+
 namespace {
 
 using namespace drwtest;
@@ -124,6 +126,17 @@ protected:
         return reader(c.table, access, c.fields, c.from, c.to, c.comp, c.vz);
     }
 
+    // Each case's range read to its end gives the rows it expects.
+    void expectRanges(std::span<const RangeCase> cases, GAccessType access)
+    {
+        for (const RangeCase &c : cases) {
+            SCOPED_TRACE(c.what);
+            auto r = reader(c, access);
+            EXPECT_EQ(readInfos(*r), c.expected);
+            EXPECT_EQ(G_DB_ERROR, 0) << G_DB_ERRTEXT.toStdString();
+        }
+    }
+
     // Reads to the end of the range; a range that does not end is a failure.
     QStringList readInfos(GDSReadVonBis &r, QStringList *msgs = nullptr)
     {
@@ -208,12 +221,7 @@ TEST_F(GDSReadVonBisTest, TableRangesReadExactlyTheRowsBetweenTheMarks)
         {"automatic number key", "rng_auto", {"id"}, {2}, {4}, {"id2", "id3", "id4"}},
         {"empty table", "rng_empty", {"N"}, {-100}, {100}, {}},
     };
-    for (const RangeCase &c : cases) {
-        SCOPED_TRACE(c.what);
-        auto r = reader(c, atTable);
-        EXPECT_EQ(readInfos(*r), c.expected);
-        EXPECT_EQ(G_DB_ERROR, 0) << G_DB_ERRTEXT.toStdString();
-    }
+    expectRanges(cases, atTable);
 }
 
 // A key field the range does not compare, before one it does: the table
@@ -246,11 +254,24 @@ TEST_F(GDSReadVonBisTest, ALeadingFieldThatIsNotComparedDoesNotEndTheWalkEarly)
         {"a date between: the leading text still ends the walk", "rng_gap", {"A", "D", "B"}, {"a", "", "x"},
          {"a", "", "x"}, {"a2021x"}},
     };
-    for (const RangeCase &c : cases) {
-        SCOPED_TRACE(c.what);
-        auto r = reader(c, atTable);
-        EXPECT_EQ(readInfos(*r), c.expected);
-        EXPECT_EQ(G_DB_ERROR, 0) << G_DB_ERRTEXT.toStdString();
+    expectRanges(cases, atTable);
+}
+
+// A real-number key compares with its decimals: the range 1 to 2 holds 1.0
+// and 2.0, not 2.4 or 2.5, which round to 2.
+TEST_F(GDSReadVonBisTest, ARealNumberKeyComparesWithItsDecimals)
+{
+    appl->createTable(keyedTable("rng_real", {field("R", FieldType::Float)}, {"R"}));
+    for (double r : {-1.5, 0.6, 1.0, 1.5, 2.0, 2.4, 2.5, 3.0})
+        insert("rng_real", {r}, QString::number(r));
+    const RangeCase cases[] = {
+        {"whole marks", "rng_real", {"R"}, {1}, {2}, {"1", "1.5", "2"}},
+        {"a negative from", "rng_real", {"R"}, {-2}, {0}, {"-1.5"}},
+        {"from and to equal, with blanks", "rng_real", {"R"}, {" 3 "}, {"3"}, {"3"}},
+    };
+    for (GAccessType access : {atTable, atQuery}) {
+        SCOPED_TRACE(access == atTable ? "table" : "query");
+        expectRanges(cases, access);
     }
 }
 
@@ -289,12 +310,7 @@ TEST_F(GDSReadVonBisTest, QueryRangesSelectByTheFromValues)
         {"a blank date mark selects every date", "rng_dfirst", {"D", "A"}, {" ", " "}, {" ", "z"},
          {"a2021", "b2020"}, {"sqgrequ", "sqgrequ"}},
     };
-    for (const RangeCase &c : cases) {
-        SCOPED_TRACE(c.what);
-        auto r = reader(c, atQuery);
-        EXPECT_EQ(readInfos(*r), c.expected);
-        EXPECT_EQ(G_DB_ERROR, 0) << G_DB_ERRTEXT.toStdString();
-    }
+    expectRanges(cases, atQuery);
 }
 
 // A Boolean key field is no part of the range, and a query does not select
