@@ -129,9 +129,12 @@ void TGTabwrk::Record_Mark_Display(int kind, const QVariantList &values)
         label->setPalette(palette);
         label->setText(values.at(i).toString());
         label->show();
-        const int size = GDRW1->GetFieldSize(m_editChannel, m_marks->MFld.value(i));
-        // Numbers and dates have no size: the next label keeps clear of
-        // the widest from or to value of the field instead.
+        // A field without a size (a number, a date, a time, a Boolean)
+        // takes the length of its input, as wide as its value is shown, and
+        // the next label keeps clear of the widest from or to value too.
+        int size = GDRW1->GetFieldSize(m_editChannel, m_marks->MFld.value(i));
+        if (size <= 0 && i < m_marks->InpLst.size())
+            size = m_marks->InpLst.at(i).Count;
         const QFontMetrics metrics(labelFont);
         int room = int(std::lround(size * factor));
         for (const MarkValues *marks : {&m_marks->MVon, &m_marks->MBis}) {

@@ -136,6 +136,16 @@ void TGTabwrk::TblFkt_VonBis_Exec(GDSVBFunction function, GMRKVonBis &marks)
         DBBGrid1->SetDataSource(nullptr);
         transfer.ExecuteTransfer();
         Fill_Grid();
+        // A range that holds no row changes nothing; the user is told so,
+        // not left to think it was done.
+        if (transfer.RowsRead() == 0 && !transfer.Failed())
+            GMessageBar1->ShowMessageInBar(
+                function == vbfDelete
+                    ? InLanguage(QStringLiteral("Im Bereich liegt keine Zeile: nichts gelöscht"),
+                                 QStringLiteral("No row lies in the range: nothing deleted"))
+                    : InLanguage(QStringLiteral("Im Bereich liegt keine Zeile: nichts kopiert"),
+                                 QStringLiteral("No row lies in the range: nothing copied")),
+                0, msNachricht);
         break;
     }
     case vbfPrint:

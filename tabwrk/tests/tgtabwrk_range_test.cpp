@@ -189,12 +189,14 @@ TEST_F(TabwrkRange, OpeningAnotherTableTakesTheMarksAndTheirLabelsAway)
     }
 }
 
-// The keys of the rows the print window reads from the marks it was given.
-QStringList readPrintRange(GPrint &print, GDRW *drw, const QString &alias)
+// The keys of the rows the print window reads from the marks it was given,
+// or the values of the given field of those rows.
+QStringList readPrintRange(GPrint &print, GDRW *drw, const QString &alias,
+                           const QString &table = QStringLiteral("atab000"), const QString &field = QString())
 {
     GDSReadVonBis reader;
     reader.SetDRW(drw);
-    reader.TableName = QStringLiteral("atab000");
+    reader.TableName = table;
     reader.AliasName = alias;
     reader.AccessKind = atTable;
     reader.Source = troTable;
@@ -202,7 +204,8 @@ QStringList readPrintRange(GPrint &print, GDRW *drw, const QString &alias)
     reader.SetMrk(print.MrkPr());
     QStringList keys;
     for (reader.ReadNextInRange(); reader.Ende == 0; reader.ReadNextInRange())
-        keys.append(reader.Msg().simplified());
+        keys.append(field.isEmpty() ? reader.Msg().simplified()
+                                    : drw->GetFieldValue(reader.Search.Kanal, field, -1).toString());
     return keys;
 }
 
@@ -283,6 +286,143 @@ TEST_F(TabwrkRangeMarks, OnATableWithoutRowsTheRangeIsEmpty)
     press(30);
     EXPECT_EQ(edited, 0);
     EXPECT_TRUE(shownTexts.isEmpty());
+}
+
+// Range functions on tables whose key leads with a field the range does not
+// compare: a date, a time or a Boolean before the text or number.
+class TabwrkRangeLeading : public TabwrkRange {
+protected:
+    // A table "lead" with the key (k, t) and the given rows of k, t and info.
+    void openLead(const QString &kType, const QString &tType, const QList<QVariantList> &rows)
+    {
+        auto db = database(kAppl);
+        db->exec(QStringLiteral("DROP TABLE IF EXISTS \"lead\""));
+        db->exec(QStringLiteral("CREATE TABLE \"lead\" (\"k\" %1 NOT NULL, \"t\" %2 NOT NULL, \"info\" VARCHAR(20), "
+                                "PRIMARY KEY (\"k\", \"t\")) WITHOUT ROWID")
+                     .arg(kType, tType));
+        for (const QVariantList &row : rows)
+            db->exec(QStringLiteral("INSERT INTO \"lead\" VALUES (?, ?, ?)"), row);
+        db->invalidateCatalogue();
+        open(kAppl, QStringLiteral("lead"));
+    }
+    QStringList infos()
+    {
+        QStringList out;
+        for (const QVariantList &row :
+             database(kAppl)->selectAll(QStringLiteral("SELECT \"info\" FROM \"lead\" ORDER BY \"info\"")))
+            out.append(row.value(0).toString());
+        return out;
+    }
+    // Marks the rows at the given keys as from and to, as the user does.
+    void mark(const QString &from, const QString &to)
+    {
+        window->GEDSetCursor(from);
+        window->GSoftkey1SoftKeyPress(2);
+        window->GEDSetCursor(to);
+        window->GSoftkey1SoftKeyPress(3);
+    }
+    QString barText() const { return window->MessageBar()->MessagePanel()->text(); }
+};
+
+// The rows of the range go, whatever the leading field orders first; rows
+// outside stay. The from and to values come through the dialog whole.
+TEST_F(TabwrkRangeLeading, DeleteRemovesTheRowsOfTheRangeBehindALeadingField)
+{
+    const struct {
+        const char *what;
+        QString kType;
+        QString tType;
+        QList<QVariantList> rows;
+        QString from;
+        QString to;
+        QStringList kept;
+    } cases[] = {
+        {"date, text", "DATE", "VARCHAR(5)",
+         {{"2020-01-01", "B", "b2020"}, {"2021-01-01", "A", "a2021"}, {"2022-01-01", "B", "b2022"}},
+         "2021-01-01;A", "2021-01-01;A", {"b2020", "b2022"}},
+        {"time, number", "TIME", "INTEGER",
+         {{"08:00:00.000", 7, "7h8"}, {"09:00:00.000", 5, "5h9"}, {"10:00:00.000", 5, "5h10"}},
+         "09:00:00.000;5", "10:00:00.000;5", {"7h8"}},
+        {"Boolean, text", "BOOLEAN", "VARCHAR(5)",
+         {{false, "B", "false_b"}, {true, "A", "true_a"}, {true, "B", "true_b"}},
+         "true;A", "true;A", {"false_b", "true_b"}},
+        {"text, date", "VARCHAR(5)", "DATE",
+         {{"A", "2020-01-01", "a2020"}, {"A", "2021-01-01", "a2021"}, {"B", "2020-01-01", "b2020"}},
+         "A;2020-01-01", "A;2021-01-01", {"b2020"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        openLead(c.kType, c.tType, c.rows);
+        mark(c.from, c.to);
+        QStringList shownFrom;
+        rangeScript = [&](GVonBis &dialog) {
+            for (int column = 1; column <= dialog.KeyColumns(); ++column)
+                shownFrom.append(dialog.Input(GVonBis::kRowVon, column)->Caption().trimmed());
+            dialog.Command(GVonBis::kCmdExecute);
+        };
+        answers = {0};  // Yes
+        window->GSoftkey1SoftKeyPress(32);
+        EXPECT_EQ(shownFrom, c.from.split(QLatin1Char(';')));
+        EXPECT_EQ(infos(), c.kept);
+    }
+}
+
+// A copy takes the rows of the range only; a range without rows says so.
+TEST_F(TabwrkRangeLeading, CopyTakesTheRowsOfTheRangeAndAnEmptyRangeSaysSo)
+{
+    openLead(QStringLiteral("DATE"), QStringLiteral("VARCHAR(5)"),
+             {{"2020-01-01", "B", "b2020"}, {"2021-01-01", "A", "a2021"}});
+    mark(QStringLiteral("2021-01-01;A"), QStringLiteral("2021-01-01;A"));
+    rangeScript = [](GVonBis &dialog) {
+        dialog.SetCurrent(GVonBis::kRowValNew, 2);
+        dialog.Edit()->setText(QStringLiteral("C"));
+        dialog.Command(GVonBis::kCmdEnter);
+        dialog.Command(GVonBis::kCmdExecute);
+    };
+    window->GSoftkey1SoftKeyPress(27);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM \"lead\" WHERE \"t\" = 'C' AND \"k\" = '2021-01-01'"), kAppl),
+              1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM \"lead\""), kAppl), 3);
+
+    for (int command : {27, 32}) {
+        SCOPED_TRACE(command);
+        rangeScript = [](GVonBis &dialog) {
+            for (int row : {GVonBis::kRowVon, GVonBis::kRowBis}) {
+                dialog.SetCurrent(row, 2);
+                dialog.Edit()->setText(QStringLiteral("X"));
+                dialog.Command(GVonBis::kCmdEnter);
+            }
+            dialog.Command(GVonBis::kCmdExecute);
+        };
+        answers = {0};  // Yes
+        window->GSoftkey1SoftKeyPress(command);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM \"lead\""), kAppl), 3);
+        EXPECT_TRUE(barText().contains(QStringLiteral("keine Zeile")) || barText().contains(QStringLiteral("No row")))
+            << barText().toStdString();
+    }
+}
+
+// Prints and marks on such keys: the print reads the rows of the range, and
+// the mark labels after a date lie one beside the other.
+TEST_F(TabwrkRangeLeading, PrintReadsTheRangeAndTheLabelsDoNotOverlap)
+{
+    openLead(QStringLiteral("DATE"), QStringLiteral("VARCHAR(5)"),
+             {{"2020-01-01", "B", "b2020"}, {"2021-01-01", "A", "a2021"}, {"2022-01-01", "A", "a2022"}});
+    QStringList printed;
+    SetPrintRunner([&](GPrint &print) {
+        printed = readPrintRange(print, window->DRW(), kAppl, QStringLiteral("lead"), QStringLiteral("info"));
+    });
+    mark(QStringLiteral("2021-01-01;A"), QStringLiteral("2022-01-01;A"));
+    window->GSoftkey1SoftKeyPress(29);
+    EXPECT_EQ(printed, (QStringList{"a2021", "a2022"}));
+
+    for (int kind : {0, 1}) {
+        QLabel *date = window->MarkLabel(kind, 1);
+        QLabel *text = window->MarkLabel(kind, 2);
+        ASSERT_TRUE(date && text);
+        EXPECT_EQ(date->text(), kind == 0 ? "2021-01-01" : "2022-01-01");
+        EXPECT_GE(text->x(), date->x() + date->fontMetrics().horizontalAdvance(date->text())) << kind;
+    }
 }
 
 class TabwrkSql : public TabwrkFixture {

@@ -90,23 +90,67 @@ void GDSReadVonBis::readRange()
     RangeKeys &keys = *m_keys;
     keys.update(drw, k, m_mrk);
 
-    // The prepared query already stands on its first row. The mode is set
-    // only for a search that runs, so none is left behind in the builder.
-    int failed = 0;
-    const GTextDatei *file = kind == atFile ? drw.ChannelTextFile(k) : nullptr;
-    const int linesBefore = file ? file->RecCount() : 0;
-    if (kind != atQuery || !firstRead) {
-        drw.SqlPar.Mode = kSelectMode;
-        drw.DBSSearch(Search, failed);
-        if (failed)
-            G_DB_ERROR = 1;
-    }
+    bool onRow = stepToRow(kind, firstRead);
     if (firstRead && GetRecCount)
         RecCount = kind == atQuery && desc ? int(desc->RecordCount()) : 20;
     ++RecNo;
     m_msg.resize(0);
     m_msgStale = false;
 
+    // A table walked in an order other than the composed key's passes rows
+    // outside the range before rows inside it: those are stepped over, and
+    // only a row beyond the range in the fields the walk orders by ends it.
+    const bool stepOver = kind == atTable && keys.walksOutOfOrder();
+    for (;; onRow = stepToRow(kind, false)) {
+        if (!onRow || m_mrk.MFld.isEmpty()) {
+            if (G_DBG_APLOPTION)
+                ShowMessage(QStringLiteral("Endekz:%1").arg(5));
+            return;
+        }
+        const platform::db::DataSet *ds = nullptr;
+        if (kind == atQuery)
+            ds = drw.ChannelQuery(k);
+        else if (kind == atTable)
+            ds = drw.ChannelTable(k);
+        keys.readRow(drw, k, ds);
+        m_msgStale = true;
+        const bool below = keys.compareRow(RangeKeys::Key::From) < 0;
+        const bool above = keys.compareRow(RangeKeys::Key::To) > 0;
+        const bool outside = below || above;
+        const bool steppedOver = outside && stepOver && !keys.aboveLeading();
+        if (G_DBG_APLOPTION) {
+            showDebug();
+            if (below)
+                ShowMessage(QStringLiteral("Aktuell kleiner als von"));
+            if (above)
+                ShowMessage(QStringLiteral("Aktuell grösser als bis"));
+            if (!steppedOver)
+                ShowMessage(QStringLiteral("Endekz:%1").arg(outside ? 5 : 0));
+        }
+        if (!outside)
+            Ende = 0;
+        if (!steppedOver)
+            return;
+    }
+}
+
+// Runs the search to the next row (the prepared query already stands on
+// its first); false when there is none.
+bool GDSReadVonBis::stepToRow(GAccessType kind, bool firstRead)
+{
+    GDRW &drw = *m_drw;
+    const int k = Search.Kanal;
+    int failed = 0;
+    const GTextDatei *file = kind == atFile ? drw.ChannelTextFile(k) : nullptr;
+    const int linesBefore = file ? file->RecCount() : 0;
+    // The mode is set only for a search that runs, so none is left behind
+    // in the builder.
+    if (kind != atQuery || !firstRead) {
+        drw.SqlPar.Mode = kSelectMode;
+        drw.DBSSearch(Search, failed);
+        if (failed)
+            G_DB_ERROR = 1;
+    }
     bool end = false;
     if (failed) {
         // A failed step would stand on the same row again and again.
@@ -120,31 +164,7 @@ void GDSReadVonBis::readRange()
         end = !file || file->RecCount() <= linesBefore;
     }
     Search.Dir = 2;
-    if (end || m_mrk.MFld.isEmpty()) {
-        if (G_DBG_APLOPTION)
-            ShowMessage(QStringLiteral("Endekz:%1").arg(5));
-        return;
-    }
-
-    const platform::db::DataSet *ds = nullptr;
-    if (kind == atQuery)
-        ds = drw.ChannelQuery(k);
-    else if (kind == atTable)
-        ds = drw.ChannelTable(k);
-    keys.readRow(drw, k, ds);
-    m_msgStale = true;
-    const bool below = keys.compareRow(RangeKeys::Key::From) < 0;
-    const bool above = keys.compareRow(RangeKeys::Key::To) > 0;
-    if (G_DBG_APLOPTION) {
-        showDebug();
-        if (below)
-            ShowMessage(QStringLiteral("Aktuell kleiner als von"));
-        if (above)
-            ShowMessage(QStringLiteral("Aktuell grösser als bis"));
-        ShowMessage(QStringLiteral("Endekz:%1").arg(below || above ? 5 : 0));
-    }
-    if (!below && !above)
-        Ende = 0;
+    return !end;
 }
 
 // Stat 5 of the first read may only mean that the walk stands on the first

@@ -1,7 +1,10 @@
 #pragma once
 // The range reader: reads the rows of a channel one at a time and reports
 // the end as soon as a row's key leaves the range of its marks; a delimited
-// text file is read record by record, all of it.
+// text file is read record by record, all of it. Where a key field that the
+// range does not compare (a date, a time, a Boolean) comes before one that
+// it does, a table walks its rows in another order than the range's: rows
+// outside are then passed over up to the end of the leading compared fields.
 //
 // The range is tested as on one composed key text per row: text key fields
 // cut and blank-filled to their size, numbers as fifteen characters that
@@ -71,6 +74,7 @@ private:
     void prepareRange();
     void prepareQuery();
     void prepareTable();
+    bool stepToRow(GAccessType kind, bool firstRead);
     bool tableAtEnd(bool firstRead);
     void showDebug() const;
     void readFile();

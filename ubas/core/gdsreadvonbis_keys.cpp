@@ -106,6 +106,24 @@ qint64 rowInteger(const QVariant &value)
     }
 }
 
+// A row's number with its decimals: empty, blank or no number counts as 0.
+double rowReal(const QVariant &value)
+{
+    bool ok = false;
+    const double d = value.typeId() == QMetaType::QString ? value.toString().trimmed().toDouble(&ok)
+                                                          : value.toDouble(&ok);
+    return ok && !std::isnan(d) ? d : 0;
+}
+
+bool hasDecimals(const GDRW &drw, int channel, const QString &name)
+{
+    const GDBTableProperty *desc = drw.DBTabList.Desc(channel);
+    const GDBFieldDsc *field = desc ? desc->Field(name) : nullptr;
+    return field
+           && (field->DataType == platform::db::FieldType::Float
+               || field->DataType == platform::db::FieldType::Currency);
+}
+
 // A mark's number: the trimmed text must be a whole number.
 qint64 markInteger(const QVariant &value)
 {
@@ -194,16 +212,23 @@ void RangeKeys::update(const GDRW &drw, int channel, const GMRKVonBis &marks)
 {
     if (m_channel != channel || m_names != marks.MFld) {
         m_fields.clear();
+        m_outOfOrder = false;
+        bool leading = true;
         for (int i = 0; i < marks.MFld.size(); ++i) {
             const QString &name = marks.MFld.at(i);
             const GFieldSemType sem = RangeKeyClass(drw, channel, name);
-            if (!takesPart(sem))
+            if (!takesPart(sem)) {
+                leading = false;
                 continue;
+            }
             Field f;
             f.name = name;
             f.mark = i;
             f.numeric = sem == gfseNumeric;
+            f.real = f.numeric && hasDecimals(drw, channel, name);
             f.size = drw.GetFieldSize(channel, name);
+            f.leading = leading;
+            m_outOfOrder = m_outOfOrder || !leading;
             m_fields.push_back(f);
         }
         m_names = marks.MFld;
@@ -237,8 +262,11 @@ void RangeKeys::readRow(GDRW &drw, int channel, const platform::db::DataSet *ds)
 {
     for (Field &f : m_fields) {
         const QVariant row = ds ? ds->value(placeIn(*ds, f)) : drw.GetFieldValue(channel, f.name, -1);
-        if (f.numeric)
+        if (f.numeric) {
             f.rowNumber = rowInteger(row);
+            if (f.real)
+                f.rowReal = rowReal(row);
+        }
         else
             f.rowText = textOf(row);
     }
@@ -246,10 +274,26 @@ void RangeKeys::readRow(GDRW &drw, int channel, const platform::db::DataSet *ds)
 
 int RangeKeys::compareRow(Key bound) const
 {
+    return compareFields(bound, false);
+}
+
+bool RangeKeys::aboveLeading() const
+{
+    return compareFields(Key::To, true) > 0;
+}
+
+int RangeKeys::compareFields(Key bound, bool leadingOnly) const
+{
     const bool to = bound == Key::To;
     for (const Field &f : m_fields) {
+        if (leadingOnly && !f.leading)
+            break;
         int c = 0;
-        if (f.numeric) {
+        if (f.real) {
+            const double a = f.rowReal;
+            const double b = double(to ? f.toNumber : f.fromNumber);
+            c = (a > b) - (a < b);
+        } else if (f.numeric) {
             const qint64 a = orderOf(f.rowNumber);
             const qint64 b = orderOf(to ? f.toNumber : f.fromNumber);
             c = (a > b) - (a < b);

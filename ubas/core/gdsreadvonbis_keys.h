@@ -46,6 +46,15 @@ public:
     // Below 0, 0 or above 0: the row against the from or the to key.
     int compareRow(Key bound) const;
 
+    // Whether a compared field comes after a key field that is not compared
+    // (a leading date, say): the table's index then walks in an order that
+    // is not that of the composed key, and a row outside the range may come
+    // before rows inside it.
+    bool walksOutOfOrder() const { return m_outOfOrder; }
+    // The row is above the to key in the compared fields before the first
+    // field that is not compared: no later row of the walk is in the range.
+    bool aboveLeading() const;
+
     // The composed key text.
     QString composed(Key key) const;
     // The row's key text: text pieces as composed, numbers without leading
@@ -57,21 +66,28 @@ private:
         QString name;
         int mark = 0;    // place in the marks' lists
         bool numeric = false;
+        // A number with decimals: the row's value compares with the marks as
+        // it is, so a range of 1 to 2 holds 2.0 but not 2.4.
+        bool real = false;
         int size = 0;
         int place = -1;  // in the data set's fields
+        bool leading = true;  // no key field that is not compared comes before it
         QString fromText;
         QString toText;
         QString rowText;
         qint64 fromNumber = 0;
         qint64 toNumber = 0;
         qint64 rowNumber = 0;
+        double rowReal = 0;
     };
 
     static int placeIn(const platform::db::DataSet &ds, Field &f);
+    int compareFields(Key bound, bool leadingOnly) const;
     bool boundsUnchanged(const GMRKVonBis &marks) const;
 
     int m_channel = -1;
     QStringList m_names;
     std::vector<Field> m_fields;
+    bool m_outOfOrder = false;
     QVariantList m_bounds;  // from and to value of each field, as taken
 };

@@ -4,9 +4,27 @@
 #include "gerrors.h"
 #include "ubasfkt.h"
 
+#include <QDateTime>
+
 #include <cmath>
 
 namespace {
+
+// Characters a key value of a field without a size (a date, a time, a
+// Boolean) takes as the marks show it: as wide as the value of its type
+// shown as text, so its input keeps the value whole.
+int shownLength(const GDBFieldDsc &field)
+{
+    using platform::db::FieldType;
+    switch (field.DataType) {
+    case FieldType::Date: return int(QVariant(QDate(2000, 12, 31)).toString().size());
+    case FieldType::Time: return int(QVariant(QTime(23, 59, 59, 999)).toString().size());
+    case FieldType::DateTime:
+        return int(QVariant(QDateTime(QDate(2000, 12, 31), QTime(23, 59, 59, 999))).toString().size());
+    case FieldType::Boolean: return int(QVariant(false).toString().size());
+    default: return 0;
+    }
+}
 
 void fillEmpty(GValues &values, qsizetype count)
 {
@@ -135,7 +153,7 @@ void GMRKVonBis::CreateInputs()
         const bool numeric = field && RangeKeyClass(*m_drw, Search.Kanal, name) == gfseNumeric;
         RangeInputLayout input;
         input.Numeric = numeric;
-        input.Count = numeric ? 10 : (field ? field->Size : 0);
+        input.Count = numeric ? 10 : (field ? (field->Size > 0 ? field->Size : shownLength(*field)) : 0);
         input.Dec = numeric ? 2 : 0;
         input.Height = 20;
         input.Row = 50;

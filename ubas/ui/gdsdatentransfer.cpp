@@ -102,6 +102,7 @@ void GDSDatenTransfer::SetMsgBar(GMessageBar *bar)
 void GDSDatenTransfer::ExecuteTransfer()
 {
     m_failed = false;
+    m_rowsRead = 0;
     if (m_drw) {
         if (DTMode == trmOne)
             transferOne();
@@ -229,6 +230,7 @@ void GDSDatenTransfer::runRange(GDSReadVonBis &reader, Batch &batch)
         reader.ReadNextInRange();
         if (reader.Ende != 0)
             break;
+        ++m_rowsRead;
         const QString key = reader.Msg();
         batch.begin();
         G_DB_ERROR = 0;

@@ -90,6 +90,9 @@ public:
     // file could not be written out (the user has been told), or the owner's
     // window was closed while the range ran (the rows before stay).
     bool Failed() const { return m_failed; }
+    // The rows of the source range the last run read; 0 when the range
+    // held none.
+    int RowsRead() const { return m_rowsRead; }
 
 private:
     class Batch;
@@ -113,4 +116,5 @@ private:
     GMSGText m_msgText;
     Batch *m_batch = nullptr;  // the open batch while the range runs
     bool m_failed = false;
+    int m_rowsRead = 0;
 };

@@ -3,6 +3,8 @@
 #include "gdrw_fixture.h"
 #include "gerrors.h"
 
+#include <span>
+
 namespace {
 
 using namespace drwtest;
@@ -124,6 +126,17 @@ protected:
         return reader(c.table, access, c.fields, c.from, c.to, c.comp, c.vz);
     }
 
+    // Each case's range read to its end gives the rows it expects.
+    void expectRanges(std::span<const RangeCase> cases, GAccessType access)
+    {
+        for (const RangeCase &c : cases) {
+            SCOPED_TRACE(c.what);
+            auto r = reader(c, access);
+            EXPECT_EQ(readInfos(*r), c.expected);
+            EXPECT_EQ(G_DB_ERROR, 0) << G_DB_ERRTEXT.toStdString();
+        }
+    }
+
     // Reads to the end of the range; a range that does not end is a failure.
     QStringList readInfos(GDSReadVonBis &r, QStringList *msgs = nullptr)
     {
@@ -208,11 +221,57 @@ TEST_F(GDSReadVonBisTest, TableRangesReadExactlyTheRowsBetweenTheMarks)
         {"automatic number key", "rng_auto", {"id"}, {2}, {4}, {"id2", "id3", "id4"}},
         {"empty table", "rng_empty", {"N"}, {-100}, {100}, {}},
     };
-    for (const RangeCase &c : cases) {
-        SCOPED_TRACE(c.what);
-        auto r = reader(c, atTable);
-        EXPECT_EQ(readInfos(*r), c.expected);
-        EXPECT_EQ(G_DB_ERROR, 0) << G_DB_ERRTEXT.toStdString();
+    expectRanges(cases, atTable);
+}
+
+// A key field the range does not compare, before one it does: the table
+// walks the rows in the order of the first, so a row outside the range does
+// not end the walk while rows inside may follow.
+TEST_F(GDSReadVonBisTest, ALeadingFieldThatIsNotComparedDoesNotEndTheWalkEarly)
+{
+    appl->createTable(keyedTable("rng_tfirst", {field("T", FieldType::Time), field("N", FieldType::Integer)},
+                                 {"T", "N"}));
+    insert("rng_tfirst", {"08:00:00", 5}, "8h5");
+    insert("rng_tfirst", {"09:00:00", 2}, "9h2");
+    insert("rng_tfirst", {"10:00:00", 5}, "10h5");
+    appl->createTable(keyedTable("rng_blead", {field("F", FieldType::Boolean), field("A", FieldType::String, 5)},
+                                 {"F", "A"}));
+    insert("rng_blead", {false, "b"}, "false_b");
+    insert("rng_blead", {true, "a"}, "true_a");
+    insert("rng_blead", {true, "b"}, "true_b");
+    appl->createTable(keyedTable("rng_gap", {field("A", FieldType::String, 3), field("D", FieldType::Date),
+                                             field("B", FieldType::String, 3)},
+                                 {"A", "D", "B"}));
+    insert("rng_gap", {"a", "2020-01-01", "y"}, "a2020y");
+    insert("rng_gap", {"a", "2021-01-01", "x"}, "a2021x");
+    insert("rng_gap", {"b", "2019-01-01", "x"}, "b2019x");
+    const RangeCase cases[] = {
+        {"date first, the first row outside", "rng_dfirst", {"D", "A"}, {"", "a"}, {"", "a"}, {"a2021"}},
+        {"date first, the last row outside", "rng_dfirst", {"D", "A"}, {"", "b"}, {"", "b"}, {"b2020"}},
+        {"date first, nothing in the range", "rng_dfirst", {"D", "A"}, {"", "c"}, {"", "z"}, {}},
+        {"time first, rows inside after one outside", "rng_tfirst", {"T", "N"}, {"", 5}, {"", 5}, {"8h5", "10h5"}},
+        {"Boolean first", "rng_blead", {"F", "A"}, {"", "a"}, {"", "a"}, {"true_a"}},
+        {"a date between: the leading text still ends the walk", "rng_gap", {"A", "D", "B"}, {"a", "", "x"},
+         {"a", "", "x"}, {"a2021x"}},
+    };
+    expectRanges(cases, atTable);
+}
+
+// A real-number key compares with its decimals: the range 1 to 2 holds 1.0
+// and 2.0, not 2.4 or 2.5, which round to 2.
+TEST_F(GDSReadVonBisTest, ARealNumberKeyComparesWithItsDecimals)
+{
+    appl->createTable(keyedTable("rng_real", {field("R", FieldType::Float)}, {"R"}));
+    for (double r : {-1.5, 0.6, 1.0, 1.5, 2.0, 2.4, 2.5, 3.0})
+        insert("rng_real", {r}, QString::number(r));
+    const RangeCase cases[] = {
+        {"whole marks", "rng_real", {"R"}, {1}, {2}, {"1", "1.5", "2"}},
+        {"a negative from", "rng_real", {"R"}, {-2}, {0}, {"-1.5"}},
+        {"from and to equal, with blanks", "rng_real", {"R"}, {" 3 "}, {"3"}, {"3"}},
+    };
+    for (GAccessType access : {atTable, atQuery}) {
+        SCOPED_TRACE(access == atTable ? "table" : "query");
+        expectRanges(cases, access);
     }
 }
 
@@ -251,12 +310,7 @@ TEST_F(GDSReadVonBisTest, QueryRangesSelectByTheFromValues)
         {"a blank date mark selects every date", "rng_dfirst", {"D", "A"}, {" ", " "}, {" ", "z"},
          {"a2021", "b2020"}, {"sqgrequ", "sqgrequ"}},
     };
-    for (const RangeCase &c : cases) {
-        SCOPED_TRACE(c.what);
-        auto r = reader(c, atQuery);
-        EXPECT_EQ(readInfos(*r), c.expected);
-        EXPECT_EQ(G_DB_ERROR, 0) << G_DB_ERRTEXT.toStdString();
-    }
+    expectRanges(cases, atQuery);
 }
 
 // A Boolean key field is no part of the range, and a query does not select

@@ -161,8 +161,10 @@ TEST_F(GMRKVonBisTest, CreateInputsLaysOutOneInputPerIndexField)
     TableDef t;
     t.name = QStringLiteral("kinds");
     t.fields = {field("S", FieldType::SmallInt), field("C", FieldType::Currency), field("W", FieldType::String, 47),
-                field("A", FieldType::AutoInc), field("D", FieldType::Date), field("T", FieldType::String, 8)};
-    t.indexes = {index("primary", {"A"}, true), index("kinds_ix1", {"S", "C", "W", "D", "T"})};
+                field("A", FieldType::AutoInc), field("D", FieldType::Date), field("T", FieldType::String, 8),
+                field("H", FieldType::Time), field("E", FieldType::DateTime), field("B", FieldType::Boolean)};
+    t.indexes = {index("primary", {"A"}, true), index("kinds_ix1", {"S", "C", "W", "D", "T"}),
+                 index("kinds_ix2", {"H", "E", "B"})};
     appl->createTable(t);
     GSearch s;
     s.SetSearch(seAct06, 0, 1, 1, -1, 0);
@@ -178,7 +180,11 @@ TEST_F(GMRKVonBisTest, CreateInputsLaysOutOneInputPerIndexField)
         {seAct00, 1, {L{false, 240, 0, 20, 50, 20, 18}}},
         // (47 + 3) * 8.49 is 424.5, which rounds to the even 424.
         {seAct06, 1, {L{true, 10, 2, 20, 50, 20, 18}, L{true, 10, 2, 20, 50, 130, 18}, L{false, 47, 0, 20, 50, 240, 18},
-                      L{false, 0, 0, 20, 50, 664, 18}, L{false, 8, 0, 20, 50, 689, 18}}},
+                      L{false, 10, 0, 20, 50, 664, 18}, L{false, 8, 0, 20, 50, 774, 18}}},
+        // A date, a time and a Boolean have no size: their inputs are as
+        // wide as their values shown as text (2000-12-31, 23:59:59.999,
+        // 2000-12-31T23:59:59.999, false).
+        {seAct06, 2, {L{false, 12, 0, 20, 50, 20, 18}, L{false, 23, 0, 20, 50, 147, 18}, L{false, 5, 0, 20, 50, 368, 18}}},
         {seAct06, 0, {L{true, 10, 2, 20, 50, 20, 18}}},
         {seAct00, 3, {}},
     };
