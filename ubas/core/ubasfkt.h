@@ -277,6 +277,11 @@ bool RunProcess(const QString &commandLine, bool noWait);
 
 // ---- Window placement -----------------------------------------------------
 
+// The farthest position and the largest size in pixels that a stored layout
+// (a field's or a grid's bounds) may ask for: a number beyond is held to it,
+// so that a mistyped entry cannot make a control larger than any screen.
+inline constexpr int kGreatestLayoutExtent = 10000;
+
 // Centres a window of width x height in the work area's size (its origin is
 // not added); a window larger than the area becomes the area less 40 pixels.
 void CenterInWorkArea(const GRect &workArea, int &top, int &left, int &height, int &width);

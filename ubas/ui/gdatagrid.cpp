@@ -11,6 +11,8 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
+
 // The texts of the grid, fixed cells included. Fixed cells are shown in the
 // fixed colour and cannot be selected or edited.
 class GDataGridCells : public QAbstractTableModel {
@@ -173,6 +175,10 @@ constexpr int kDefaultRowHeight = 24;
 constexpr int kExternWidthChars = 5;
 constexpr int kExternNameWidthChars = 30;
 constexpr int kMinTitleChars = 5;
+// The farthest character a column's piece (VON, BIS) and the most
+// characters its WIDTH may name: a stored number beyond it is held to it, so
+// that the piece's length and the column's width stay whole numbers.
+constexpr int kGreatestPieceChars = 9999;
 
 const QString kColCountMessage = QStringLiteral("Noch verbessern - ColCount darf nicht kleiner als FixedCols sein!!!");
 
@@ -558,9 +564,13 @@ void GDataGrid::buildColumns(const QString &section, int nodeCount)
     do {
         const QString headline = textParam(*m_store, section, QStringLiteral("HEADLINE"));
         const QString title = columnTitle(headline);
-        int width = intParam(*m_store, section, QStringLiteral("WIDTH"));
-        const int von = intParam(*m_store, section, QStringLiteral("VON"));
-        const int bis = intParam(*m_store, section, QStringLiteral("BIS"));
+        const auto piece = [&](const char *key) {
+            return std::clamp(intParam(*m_store, section, QLatin1String(key)), -kGreatestPieceChars,
+                              kGreatestPieceChars);
+        };
+        int width = piece("WIDTH");
+        const int von = piece("VON");
+        const int bis = piece("BIS");
 
         auto objects = std::make_unique<GDGColumnObjects>();
         objects->HlpData.HlpVerwend = textParam(*m_store, section, QStringLiteral("VERWEND"));

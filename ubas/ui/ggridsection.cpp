@@ -8,6 +8,7 @@
 #include "ubasfkt.h"
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -73,21 +74,30 @@ private:
     QString m_section;
 };
 
+// A stored number held to what a layout may ask for; a negative one stays,
+// as the grids have their own rule for it.
+std::optional<int> held(std::optional<int> number, int most)
+{
+    if (number && *number > most)
+        return most;
+    return number;
+}
+
 }  // namespace
 
 GGridSection GGridSection::Read(GDSAdmParam &store, const QString &section)
 {
     const SectionReader in(store, section);
     GGridSection s;
-    s.FixedCols = in.integer(QStringLiteral("FIXEDCOLS"));
-    s.FixedRows = in.integer(QStringLiteral("FIXEDROW"));
+    s.FixedCols = held(in.integer(QStringLiteral("FIXEDCOLS")), GGridSection::kGreatestCount);
+    s.FixedRows = held(in.integer(QStringLiteral("FIXEDROW")), GGridSection::kGreatestCount);
     s.FixedColor = in.colour(QStringLiteral("FIXEDCOLOR"));
     if (const std::optional<QString> begin = in.text(QStringLiteral("BEGINCOL")))
         s.BeginCol = StrToBeginColParam(*begin);
-    s.RowHeight = in.integer(QStringLiteral("ROWHEIGHT"));
-    s.ColWidth = in.integer(QStringLiteral("COLWIDTH"));
-    s.ColCount = in.integer(QStringLiteral("COLCOUNT"));
-    s.RowCount = in.integer(QStringLiteral("ROWCOUNT"));
+    s.RowHeight = held(in.integer(QStringLiteral("ROWHEIGHT")), kGreatestLayoutExtent);
+    s.ColWidth = held(in.integer(QStringLiteral("COLWIDTH")), kGreatestLayoutExtent);
+    s.ColCount = held(in.integer(QStringLiteral("COLCOUNT")), GGridSection::kGreatestCount);
+    s.RowCount = held(in.integer(QStringLiteral("ROWCOUNT")), GGridSection::kGreatestCount);
     s.BgColor = in.colour(QStringLiteral("BGCOLOR"));
     s.AutoDisplayMemo = in.truth(QStringLiteral("AUTODISPLAYMEMO"));
     s.AutoDisplayImage = in.truth(QStringLiteral("AUTODISPLAYIMAGE"));

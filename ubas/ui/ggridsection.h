@@ -15,6 +15,12 @@
 class GDSAdmParam;
 
 struct GGridSection {
+    // The most columns or rows that a layout may ask for; a stored number
+    // beyond is held to it, so a mistyped count cannot make a grid of
+    // millions of cells. Row heights and column widths are held to
+    // kGreatestLayoutExtent.
+    static constexpr int kGreatestCount = 1000;
+
     std::optional<int> FixedCols;
     std::optional<int> FixedRows;
     std::optional<GColor> FixedColor;

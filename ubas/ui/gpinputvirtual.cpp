@@ -5,6 +5,9 @@
 #include "guiservice.h"
 #include "gwindowstyle.h"
 #include "ubasdt01.h"
+#include "ubasfkt.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -114,7 +117,9 @@ void GPInputVirtual::loadBounds()
     intParam(kBounds, QStringLiteral("LEFT"), left);
     intParam(kBounds, QStringLiteral("HEIGHT"), height);
     intParam(kBounds, QStringLiteral("WIDTH"), width);
-    SetBounds(left, top, width, height);
+    const auto place = [](int value) { return std::clamp(value, -kGreatestLayoutExtent, kGreatestLayoutExtent); };
+    const auto size = [](int value) { return std::clamp(value, 0, kGreatestLayoutExtent); };
+    SetBounds(place(left), place(top), size(width), size(height));
 }
 
 void GPInputVirtual::loadDescription()
@@ -193,6 +198,8 @@ bool GPInputVirtual::colorParam(const QString &section, const QString &key, GCol
 void GPInputVirtual::SetFieldType(const QString &type, int length, int decimals, const QString &mask)
 {
     const QString word = type.toUpper();
+    length = std::clamp(length, 0, kGreatestLength);
+    decimals = std::clamp(decimals, 0, kGreatestLength);
     QString editMask = mask;
     if (word == QLatin1String("VARCHAR") && editMask.isEmpty())
         editMask = QStringLiteral("c");

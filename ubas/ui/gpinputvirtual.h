@@ -19,6 +19,11 @@ class GDRW;
 class GPInputVirtual : public GInputVirtual {
     Q_OBJECT
 public:
+    // The longest field and the most decimals a description may give: three
+    // digits, as in a field type row. A longer one would build an edit mask
+    // of that many characters.
+    static constexpr int kGreatestLength = 999;
+
     explicit GPInputVirtual(QWidget *parent = nullptr);
     ~GPInputVirtual() override;
 

@@ -10,6 +10,7 @@
 
 #include <QWidget>
 
+#include <algorithm>
 #include <array>
 
 GColor GCLLISTBG = 0xC0E9FA;
@@ -144,9 +145,9 @@ GFont &FontFromParams(GFont &font, GDSAdmParam &store, const QString &section)
         const int size = value.trimmed().toInt(&ok);
         // A negative size is a height in pixels, as the sets have it.
         if (ok && size > 0)
-            font.setPointSize(size);
+            font.setPointSize(std::min(size, kGreatestFontSize));
         else if (ok && size < 0)
-            font.setPixelSize(-size);
+            font.setPixelSize(size < -kGreatestFontSize ? kGreatestFontSize : -size);
     }
     if (store.GetParam(section, QStringLiteral("FONTSTYLE"), value)) {
         const GFontStyles styles = StrToFontStyles(value);

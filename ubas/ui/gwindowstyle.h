@@ -44,7 +44,10 @@ public:
 // FONTCOLOR (StrToColor) of a section of the store's loaded set. A missing
 // key, and a size that is no whole number, leaves that part of the font as it
 // was; a colour that is no colour does too, with a message naming the key.
-// A negative size is a height in pixels. Returns the font.
+// A negative size is a height in pixels. A size beyond kGreatestFontSize
+// (points or pixels) is held to it: sixty characters of a field at that
+// size still fit the greatest layout extent. Returns the font.
+inline constexpr int kGreatestFontSize = 144;
 GFont &FontFromParams(GFont &font, GDSAdmParam &store, const QString &section);
 
 // The database alias of a table (value columns 1-20 of its "PTB00" row in

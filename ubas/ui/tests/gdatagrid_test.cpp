@@ -5,7 +5,9 @@
 #include "gdatagrid.h"
 
 #include "ggridpanes.h"
+#include "ggridsection.h"
 #include "gridinstallation.h"
+#include "ubasfkt.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -112,8 +114,27 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ColCountCase{"Given", {"FIXEDCOLS=2", "COLCOUNT=4"}, 4, false},
                       ColCountCase{"MissingGivesFixedPlusOne", {"FIXEDCOLS=2"}, 3, false},
                       ColCountCase{"EqualToFixedStays", {"FIXEDCOLS=2", "COLCOUNT=2"}, 2, false},
-                      ColCountCase{"BelowFixedIsCorrected", {"FIXEDCOLS=3", "COLCOUNT=1"}, 4, true}),
+                      ColCountCase{"BelowFixedIsCorrected", {"FIXEDCOLS=3", "COLCOUNT=1"}, 4, true},
+                      // A count beyond any layout is held to the greatest one.
+                      ColCountCase{"BeyondTheGreatestIsHeld", {"COLCOUNT=2000000000"}, GGridSection::kGreatestCount,
+                                   false},
+                      ColCountCase{"FixedBeyondTheGreatestIsHeld", {"FIXEDCOLS=2147483647", "COLCOUNT=5"},
+                                   GGridSection::kGreatestCount + 1, true}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// Rows, heights and widths a layout asks for beyond the greatest are held
+// to it: no grid of millions of cells or of a million pixels.
+TEST_F(DataGridTest, RowsAndSizesBeyondTheGreatestAreHeld)
+{
+    addParams("ADMIN", kUsage, "LIST", 10, "GRID",
+              {"FIXEDROW=2000000000", "ROWCOUNT=2000000000", "ROWHEIGHT=2000000000", "COLWIDTH=2147483647"});
+    ASSERT_NE(grid->LoadGridParams(kUsage, "LIST", "GRID"), nullptr);
+    EXPECT_EQ(grid->FixedRows(), GGridSection::kGreatestCount);
+    EXPECT_EQ(grid->RowCount(), GGridSection::kGreatestCount);
+    EXPECT_EQ(grid->DefaultRowHeight(), kGreatestLayoutExtent);
+    EXPECT_EQ(grid->DefaultColWidth(), kGreatestLayoutExtent);
+    EXPECT_EQ(testUi()->messageTexts(), QStringList());
+}
 
 TEST_F(DataGridTest, WithoutSetNothingChanges)
 {
@@ -188,6 +209,29 @@ TEST_F(DataGridTest, ColumnsFromSectionsWithTitlesWidthsAndRecords)
     EXPECT_EQ(grid->HlpData(), &grid->Columns().Items(3)->HlpData);
     EXPECT_EQ(grid->IPImage(), &grid->Columns().Items(3)->IPImage);
     EXPECT_EQ(testUi()->messageTexts(), QStringList());
+}
+
+// Pieces and widths beyond four digits are held to 9999 characters: the
+// piece's length (BIS - VON + 1) and the width stay whole numbers instead of
+// running over.
+TEST_F(DataGridTest, PiecesAndWidthsBeyondFourDigitsAreHeldToThem)
+{
+    addParams("ADMIN", kUsage, "S0000", 10, "COLUMNFIELD", {"VON=-2", "BIS=2147483647"});
+    addParams("ADMIN", kUsage, "S0000", 20, "COLUMNFIELD", {"VON=-2147483647", "BIS=2147483647"});
+    addParams("ADMIN", kUsage, "S0000", 30, "COLUMNFIELD", {"WIDTH=2147483647"});
+    grid->SetFixedCols(0);
+
+    ASSERT_NE(grid->LoadColumnParams(kUsage, "S0000", "COLUMNFIELD"), nullptr);
+    ASSERT_EQ(grid->Columns().Count(), 3);
+    const GDGColumnObjects *first = grid->Columns().Items(0);
+    EXPECT_EQ(first->IPImage.Num1, -2);
+    EXPECT_EQ(first->IPImage.Num2, 9999);
+    EXPECT_EQ(first->IPImage.Num3, 10002);
+    EXPECT_EQ(grid->ColWidths(0), chars8(10002));
+    const GDGColumnObjects *second = grid->Columns().Items(1);
+    EXPECT_EQ(second->IPImage.Num3, 19999);
+    EXPECT_EQ(grid->ColWidths(1), chars8(5)) << "VON + BIS is 0: the title's five characters";
+    EXPECT_EQ(grid->ColWidths(2), chars8(9999));
 }
 
 TEST_F(DataGridTest, ExtraFixedColumnsComeFirst)

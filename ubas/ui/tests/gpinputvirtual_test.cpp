@@ -5,6 +5,7 @@
 
 #include "fieldparamsinstallation.h"
 #include "gwindowstyle.h"
+#include "ubasfkt.h"
 
 #include <QPointer>
 
@@ -193,6 +194,35 @@ TEST_F(PInputVirtualTest, MalformedValueIsLeftOutWithAMessage)
     }
 }
 
+// Stored bounds beyond any screen would make a field, and the list and
+// window around it, that large: they are held to the greatest extent.
+TEST_F(PInputVirtualTest, BoundsBeyondTheGreatestExtentAreHeldToIt)
+{
+    const int most = kGreatestLayoutExtent;
+    const struct {
+        const char *top;
+        const char *left;
+        const char *height;
+        const char *width;
+        QRect expected;
+    } cases[] = {
+        {"1", "1", "50000", "50000", QRect(1, 1, most, most)},
+        {"2147483647", "-2147483648", "2147483647", "2147483647", QRect(-most, most, most, most)},
+        {"-20000", "20000", "-5", "10000", QRect(most, -most, most, 0)},
+        {"40", "120", "21", "250", QRect(120, 40, 250, 21)},
+    };
+    int set = 0;
+    for (const auto &c : cases) {
+        const QString master = QStringLiteral("IPWIDE%1").arg(++set);
+        writeSet(master, {{"BOUNDS", {QStringLiteral("TOP=") + c.top, QStringLiteral("LEFT=") + c.left,
+                                      QStringLiteral("HEIGHT=") + c.height, QStringLiteral("WIDTH=") + c.width}}});
+        auto field = newField();
+        ASSERT_TRUE(field->LoadFieldParams("001001", master, QString())) << c.height;
+        EXPECT_EQ(field->geometry(), c.expected) << c.top << " " << c.left << " " << c.height << " " << c.width;
+    }
+    EXPECT_EQ(testUi()->messageTexts(), QStringList());
+}
+
 TEST_F(PInputVirtualTest, ItemListNumbersTheDescriptor)
 {
     addMessage("U0001", "ORT", "Town");
@@ -289,5 +319,34 @@ INSTANTIATE_TEST_SUITE_P(
         // A word the list does not know sets only the length and a given mask.
         TypeCase{"STRING", 100, 0, "", "", 100, "old", gfseBoolean, ""},
         TypeCase{"STRING", 4, 0, "9", "", 4, "9999", gfseBoolean, ""}));
+
+// A length or a number of decimals beyond three digits (a field name with
+// ";" in a form definition shifts any text into them) is held to the
+// greatest length, a negative one to none: the mask never grows past it.
+TEST_F(SetFieldTypeTest, LengthsOutsideThreeDigitsAreHeldToThem)
+{
+    const int most = GPInputVirtual::kGreatestLength;
+    const struct {
+        const char *type;
+        int length;
+        int decimals;
+        int maxLength;
+        qsizetype maskSize;
+    } cases[] = {
+        {"VARCHAR", 999999999, 0, most, most},
+        {"VARCHAR", -5, 0, 0, 0},
+        {"NUMERIC", 999999999, 0, most, most},
+        {"NUMERIC", 5, 2000000000, 5 + 1 + most, 5 + 1 + most},
+        {"NUMERIC", 3, -2, 3, 3},
+        {"NUMERIC", -3, 0, 8, 8},
+    };
+    for (const auto &c : cases) {
+        QWidget window;
+        GPInputVirtual field(&window);
+        field.SetFieldType(c.type, c.length, c.decimals, QString());
+        EXPECT_EQ(field.MaxLength(), c.maxLength) << c.type << " " << c.length << " " << c.decimals;
+        EXPECT_EQ(field.EditMask().size(), c.maskSize) << c.type << " " << c.length << " " << c.decimals;
+    }
+}
 
 }  // namespace

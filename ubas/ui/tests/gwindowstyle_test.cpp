@@ -191,6 +191,31 @@ TEST_F(FontTest, UnreadableColourKeepsTheColourWithAMessage)
     EXPECT_TRUE(testUi()->messageTexts().at(0).contains("FONTCOLOR"));
 }
 
+// A size beyond the greatest, in points or pixels, is held to it; the
+// smallest whole number is a pixel size too, not one that cannot be negated.
+TEST_F(FontTest, SizesBeyondTheGreatestAreHeldToIt)
+{
+    const struct {
+        const char *line;
+        int pointSize;
+        int pixelSize;
+    } cases[] = {
+        {"FONTSIZE=100000", kGreatestFontSize, -1},
+        {"FONTSIZE=2147483647", kGreatestFontSize, -1},
+        {"FONTSIZE=-100000", -1, kGreatestFontSize},
+        {"FONTSIZE=-2147483648", -1, kGreatestFontSize},
+        {"FONTSIZE=144", 144, -1},
+        {"FONTSIZE=-144", -1, 144},
+    };
+    for (const auto &c : cases) {
+        ASSERT_TRUE(load({c.line})) << c.line;
+        GFont font = base;
+        FontFromParams(font, *store, "INPUTFONT");
+        EXPECT_EQ(font.pointSize(), c.pointSize) << c.line;
+        EXPECT_EQ(font.pixelSize(), c.pixelSize) << c.line;
+    }
+}
+
 TEST_F(WindowStyleTest, TableDescriptionGivesAliasAndDefinitionName)
 {
     addCode("PTB00", "KUNDEN", 0, QStringLiteral("vxadaten").leftJustified(21, ' ') + "KUNDEN_DEF   ");
