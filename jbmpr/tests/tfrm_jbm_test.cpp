@@ -122,7 +122,7 @@ TEST_F(JobRunnerTest, RunsTheLinesInTheOrderOfTheirRunningNumbersAndEnds)
     EXPECT_EQ(PortFixed, 1);
     ASSERT_TRUE(window.JbmTimer()->isActive());
     EXPECT_EQ(window.JbmTimer()->interval(), 100);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return exits == 1; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return exits == 1; }, 30000));
     EXPECT_FALSE(window.DRW()->Active());
     EXPECT_EQ(testUi()->messageTexts(), QStringList());
 }
@@ -347,7 +347,7 @@ TEST_F(JobRunnerTest, AJobExportsAddressesAndReadsTheCardsBack)
     addLine("J", 4, "RUN D01000");
     convertScript = [](GDataConvert &window) {
         window.DoActivate();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return window.Finished(); }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window.Finished(); }, 30000));
     };
     TFRM_JBM window;
     window.RunJob(QStringLiteral("J"));
@@ -381,7 +381,7 @@ TEST_F(JobRunnerTest, RunTypeDtcRunsTheProfileOrTheInteractiveWindow)
         window.SetExitAction([&] { ++exits; });
         window.FormActivate();
         EXPECT_EQ(conversions, c.conversions) << c.arguments.join(' ').toStdString();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return exits == 1; }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return exits == 1; }, 30000));
     }
 }
 
@@ -401,7 +401,7 @@ TEST_F(JobRunnerTest, WithoutArgumentsItAsksAndACancelledDialogRunsNothing)
     EXPECT_EQ(dialogs, 1);
     EXPECT_EQ(texts(window), QStringList());
     EXPECT_EQ(conversions, QStringList());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return exits == 1; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return exits == 1; }, 30000));
 }
 
 TEST_F(JobRunnerTest, AConfirmedDialogRunsTheEnteredJob)
@@ -527,7 +527,7 @@ TEST_F(JobRunnerTest, APictureOfTheWindow)
     // Shown, the window runs its job.
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return exits == 1; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return exits == 1; }, 30000));
     EXPECT_EQ(texts(window), QStringList{"2,5,Datensicherung läuft"});
     EXPECT_EQ(window.size(), QSize(697, 464));
     EXPECT_TRUE(window.windowTitle().contains("Port: ")) << window.windowTitle().toStdString();

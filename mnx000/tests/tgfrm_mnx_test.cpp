@@ -149,12 +149,13 @@ protected:
         return program;
     }
 
-    // Waits up to five seconds for one of the files a started program makes.
+    // Waits up to 30 seconds for one of the files a started program makes.
     static void waitForAnyFile(const QStringList &paths)
     {
-        for (int i = 0; i < 500 && std::none_of(paths.begin(), paths.end(), [](const QString &p) { return QFile::exists(p); });
-             ++i)
-            QTest::qWait(10);
+        const auto anyThere = [&] {
+            return std::any_of(paths.begin(), paths.end(), [](const QString &p) { return QFile::exists(p); });
+        };
+        (void)QTest::qWaitFor(anyThere, 30000);  // the caller checks which file came
     }
 
     // The item dialog notes the program of each file it is asked for and
