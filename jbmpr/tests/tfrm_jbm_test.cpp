@@ -203,9 +203,10 @@ TEST_F(JobRunnerTest, WindowTextsAreDrawnOnTheirGridPlace)
 
 TEST_F(JobRunnerTest, ProgramsStartWithOrWithoutWaitingAndAFailedStartIsReported)
 {
-    addLine("J", 1, "RUN /bin/sh -c \"echo done > " + dir + "waited.txt\"");
+    // The paths are quoted for the shell: the temporary folder may hold blanks.
+    addLine("J", 1, "RUN /bin/sh -c \"echo done > '" + dir + "waited.txt'\"");
     // The late write fails quietly once the test's folder is gone.
-    addLine("J", 2, "RUN /bin/sh -c \"sleep 2; echo late 2>/dev/null > " + dir + "late.txt\" &");
+    addLine("J", 2, "RUN /bin/sh -c \"sleep 2; echo late 2>/dev/null > '" + dir + "late.txt'\" &");
     addLine("J", 3, "RUN /nonexistent/program.exe $GVXAPATH_LOCAL");
     addLine("J", 4, "MSG JBM 1 1 after");
     TFRM_JBM window;
@@ -265,7 +266,7 @@ TEST_F(JobRunnerTest, AQuotedWordReachesTheProgramAsOneArgumentExactly)
     for (const Case &c : cases) {
         QFile::remove(dir + "out.txt");
         GParams params;
-        TFRM_JBM::ParseJobLine("RUN " + script + ' ' + dir + "out.txt " + QString::fromUtf8(c.words), params);
+        TFRM_JBM::ParseJobLine("RUN \"" + script + "\" \"" + dir + "out.txt\" " + QString::fromUtf8(c.words), params);
         window.CmdRun(params);
         EXPECT_EQ(readFile(dir + "out.txt"), QString::fromUtf8(c.arguments)) << c.words;
     }
