@@ -158,7 +158,7 @@ protected:
 
     SavedFrameworkValues savedValues;
     TestDir disc;
-    TestDir machine;
+    TestDir machine = TestDir::forInstallation();
     QString root = machine.path();
     std::unique_ptr<AliasRegistryScope> registry;
     QString savedDir;

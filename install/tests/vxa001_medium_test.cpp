@@ -63,7 +63,7 @@ protected:
 
     SavedFrameworkValues savedValues;
     TestDir medium;
-    TestDir machine;
+    TestDir machine = TestDir::forInstallation();
     std::unique_ptr<AliasRegistryScope> registry;
     QString savedDir;
 };

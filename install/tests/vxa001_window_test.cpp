@@ -102,8 +102,8 @@ protected:
 
     QStringList shown() const { return testUi()->messageTexts(); }
 
-    TestDir medium;
-    TestDir machine;
+    TestDir medium = TestDir::forInstallation();  // the current directory, below which a relative folder goes
+    TestDir machine = TestDir::forInstallation();
     std::unique_ptr<AliasRegistryScope> registry;
     SavedFrameworkValues savedValues;
     QString savedDir;

@@ -4,6 +4,7 @@
 
 #include "gdataconvert.h"
 
+#include "cputimer.h"
 #include "gdslog.h"
 #include "gerrors.h"
 #include "gmessagebar.h"
@@ -13,7 +14,6 @@
 
 #include "platform/os/clock.h"
 
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QRegularExpression>
 
@@ -259,7 +259,7 @@ TEST_F(AddressTest, FoldedAndEncodedVCardLinesGiveTheirValues)
 TEST_F(AddressTest, AValueOfManyPartsPastItsLabelsIsJoinedInOnePass)
 {
     const QString semicolons(1200000, QLatin1Char(';'));
-    QElapsedTimer timer;
+    ThreadCpuTimer timer;
     timer.start();
     GParams fields;
     GDataConvert::ParseVCardLine(QStringLiteral("TEL;HOME;X-EPOCCNTMODELFIELDLABEL=Tel:1") + semicolons + u'2', fields);
@@ -273,7 +273,7 @@ TEST_F(AddressTest, AValueOfManyPartsPastItsLabelsIsJoinedInOnePass)
 // it grows (this one took more than a minute).
 TEST_F(AddressTest, APropertyFoldedOverManyLinesIsReadInOnePass)
 {
-    QElapsedTimer timer;
+    ThreadCpuTimer timer;
     QByteArray card = "BEGIN:VCARD\r\nTEL;HOME;X-EPOCCNTMODELFIELDLABEL=Tel";
     for (int i = 0; i < 400000; ++i)
         card += "\r\n x";

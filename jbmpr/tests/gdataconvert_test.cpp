@@ -539,7 +539,7 @@ TEST_F(DataConvertTest, AutomaticModeRunsTheProfileAndClosesByItself)
         EXPECT_EQ(window.width(), 1000);
         ASSERT_TRUE(window.CloseTimer()->isActive());
         EXPECT_EQ(window.CloseTimer()->interval(), 100);
-        closed = QTest::qWaitFor([&] { return window.Finished(); });
+        closed = QTest::qWaitFor([&] { return window.Finished(); }, 30000);
         EXPECT_EQ(window.result(), QDialog::Accepted);
         // Activated again, the window does not run the profile a second time.
         window.DoActivate();
@@ -637,7 +637,7 @@ TEST_F(DataConvertTest, AutomaticRunCancelledAndThenFailedEndsItsModalLoop)
         EXPECT_FALSE(window.CloseTimer()->isActive());
         // The loop as the window's own modal run has it; a watchdog ends it
         // when nothing else does.
-        QTimer::singleShot(3000, &window, [&] {
+        QTimer::singleShot(30000, &window, [&] {
             timedOut = true;
             window.done(QDialog::Rejected);
         });

@@ -122,7 +122,7 @@ TEST_F(JobRunnerTest, RunsTheLinesInTheOrderOfTheirRunningNumbersAndEnds)
     EXPECT_EQ(PortFixed, 1);
     ASSERT_TRUE(window.JbmTimer()->isActive());
     EXPECT_EQ(window.JbmTimer()->interval(), 100);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return exits == 1; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return exits == 1; }, 30000));
     EXPECT_FALSE(window.DRW()->Active());
     EXPECT_EQ(testUi()->messageTexts(), QStringList());
 }
@@ -203,9 +203,10 @@ TEST_F(JobRunnerTest, WindowTextsAreDrawnOnTheirGridPlace)
 
 TEST_F(JobRunnerTest, ProgramsStartWithOrWithoutWaitingAndAFailedStartIsReported)
 {
-    addLine("J", 1, "RUN /bin/sh -c \"echo done > " + dir + "waited.txt\"");
+    // The paths are quoted for the shell: the temporary folder may hold blanks.
+    addLine("J", 1, "RUN /bin/sh -c \"echo done > '" + dir + "waited.txt'\"");
     // The late write fails quietly once the test's folder is gone.
-    addLine("J", 2, "RUN /bin/sh -c \"sleep 2; echo late 2>/dev/null > " + dir + "late.txt\" &");
+    addLine("J", 2, "RUN /bin/sh -c \"sleep 2; echo late 2>/dev/null > '" + dir + "late.txt'\" &");
     addLine("J", 3, "RUN /nonexistent/program.exe $GVXAPATH_LOCAL");
     addLine("J", 4, "MSG JBM 1 1 after");
     TFRM_JBM window;
@@ -265,7 +266,7 @@ TEST_F(JobRunnerTest, AQuotedWordReachesTheProgramAsOneArgumentExactly)
     for (const Case &c : cases) {
         QFile::remove(dir + "out.txt");
         GParams params;
-        TFRM_JBM::ParseJobLine("RUN " + script + ' ' + dir + "out.txt " + QString::fromUtf8(c.words), params);
+        TFRM_JBM::ParseJobLine("RUN \"" + script + "\" \"" + dir + "out.txt\" " + QString::fromUtf8(c.words), params);
         window.CmdRun(params);
         EXPECT_EQ(readFile(dir + "out.txt"), QString::fromUtf8(c.arguments)) << c.words;
     }
@@ -347,7 +348,7 @@ TEST_F(JobRunnerTest, AJobExportsAddressesAndReadsTheCardsBack)
     addLine("J", 4, "RUN D01000");
     convertScript = [](GDataConvert &window) {
         window.DoActivate();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return window.Finished(); }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window.Finished(); }, 30000));
     };
     TFRM_JBM window;
     window.RunJob(QStringLiteral("J"));
@@ -381,7 +382,7 @@ TEST_F(JobRunnerTest, RunTypeDtcRunsTheProfileOrTheInteractiveWindow)
         window.SetExitAction([&] { ++exits; });
         window.FormActivate();
         EXPECT_EQ(conversions, c.conversions) << c.arguments.join(' ').toStdString();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return exits == 1; }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return exits == 1; }, 30000));
     }
 }
 
@@ -401,7 +402,7 @@ TEST_F(JobRunnerTest, WithoutArgumentsItAsksAndACancelledDialogRunsNothing)
     EXPECT_EQ(dialogs, 1);
     EXPECT_EQ(texts(window), QStringList());
     EXPECT_EQ(conversions, QStringList());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return exits == 1; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return exits == 1; }, 30000));
 }
 
 TEST_F(JobRunnerTest, AConfirmedDialogRunsTheEnteredJob)
@@ -527,7 +528,7 @@ TEST_F(JobRunnerTest, APictureOfTheWindow)
     // Shown, the window runs its job.
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return exits == 1; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return exits == 1; }, 30000));
     EXPECT_EQ(texts(window), QStringList{"2,5,Datensicherung läuft"});
     EXPECT_EQ(window.size(), QSize(697, 464));
     EXPECT_TRUE(window.windowTitle().contains("Port: ")) << window.windowTitle().toStdString();

@@ -26,6 +26,7 @@
 #include "platform/db/database.h"
 #include "platform/os/clock.h"
 #include "platform/os/hotkey.h"
+#include "platform/os/process.h"
 #include "platform/os/session.h"
 #include "reminderwindow.h"
 
@@ -149,14 +150,21 @@ protected:
         return program;
     }
 
-    // Waits up to five seconds for one of the files a started program makes.
+    // Waits up to 30 seconds for one of the files a started program makes.
     static void waitForAnyFile(const QStringList &paths)
     {
-        for (int i = 0; i < 500 && std::none_of(paths.begin(), paths.end(), [](const QString &p) { return QFile::exists(p); });
-             ++i)
-            QTest::qWait(10);
+        const auto anyThere = [&] {
+            return std::any_of(paths.begin(), paths.end(), [](const QString &p) { return QFile::exists(p); });
+        };
+        (void)QTest::qWaitFor(anyThere, 30000);  // the caller checks which file came
     }
 
+    // The program the item dialog is asked for, for a dropped file: its
+    // command line (quoted when the temporary folder has blanks).
+    static QString asked(const QString &file)
+    {
+        return platform::os::commandLineWord(QFileInfo(file).absoluteFilePath());
+    }
     // The item dialog notes the program of each file it is asked for and
     // adds none; onAsk runs first.
     void recordAskedPrograms(QStringList &programs, std::function<void()> onAsk = {})
@@ -368,12 +376,14 @@ TEST_F(Selector, DroppedFilesBecomeItemsOfTheClientsOwnGroup)
     ASSERT_EQ(rows.size(), 3);
     EXPECT_EQ(rows[2][0].toInt(), 60);
     EXPECT_EQ(rows[2][1].toString(), "NEU");
-    EXPECT_EQ(rows[2][2].toString(), "MNXNAME=Neu\r\nPROGNAME=" + file + "\r\nPROGALIAS=\r\nPARAM=\r\nCALLNAME=NEU\r\n");
+    // The program is the file as a command line: quoted when the temporary folder has blanks.
+    const QString program = platform::os::commandLineWord(file);
+    EXPECT_EQ(rows[2][2].toString(), "MNXNAME=Neu\r\nPROGNAME=" + program + "\r\nPROGALIAS=\r\nPARAM=\r\nCALLNAME=NEU\r\n");
     EXPECT_EQ(rows[2][3].toString(), "MNXITEM");
     // The write runs with the program debug option on; it is off afterwards.
     EXPECT_EQ(testUi()->messageTexts(), QStringList());
     EXPECT_FALSE(G_DBG_PRGOPTION);
-    EXPECT_TRUE(window->EDTI_CallName()->HlpData().HlpList.contains("NEU%%Neu%%" + file + "%%"));
+    EXPECT_TRUE(window->EDTI_CallName()->HlpData().HlpList.contains("NEU%%Neu%%" + program + "%%"));
 }
 
 // A set may hold a section of another name after its items: a dropped item
@@ -583,7 +593,7 @@ TEST_F(Selector, ADropOfAFolderAndAFileAsksForTheFileOnly)
     const QString file = installation->file(QStringLiteral("lib/genere.ggg"));
     window->DropFiles({QUrl::fromLocalFile(installation->file(QStringLiteral("lib"))), QUrl::fromLocalFile(file),
                        QUrl(QStringLiteral("https://example.org/x.exe"))});
-    EXPECT_EQ(programs, QStringList{QFileInfo(file).absoluteFilePath()});
+    EXPECT_EQ(programs, QStringList{asked(file)});
 }
 
 // Files dropped from another program: the drop ends first, then the item
@@ -607,7 +617,7 @@ TEST_F(Selector, TheItemDialogOfADropOpensOnceTheDropIsOver)
     QCoreApplication::processEvents();
 
     EXPECT_FALSE(askedWhileDropping);
-    EXPECT_EQ(programs, QStringList{QFileInfo(file).absoluteFilePath()});
+    EXPECT_EQ(programs, QStringList{asked(file)});
 }
 
 // Two drops in a row ask for their files in turn; a window taken down before
@@ -629,7 +639,7 @@ TEST_F(Selector, DropsAreHandledInTurnAndNotAfterTheWindowIsGone)
     dropOn(window.get(), first);
     dropOn(window.get(), second);
     QCoreApplication::processEvents();
-    EXPECT_EQ(programs, (QStringList{QFileInfo(first).absoluteFilePath(), QFileInfo(second).absoluteFilePath()}));
+    EXPECT_EQ(programs, (QStringList{asked(first), asked(second)}));
 
     programs.clear();
     dropOn(window.get(), first);

@@ -1,7 +1,6 @@
 #include "dbtest.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QTest>
 #include <functional>
 
 using namespace dbtest;
@@ -32,12 +31,11 @@ protected:
         return sqlite3_exec(other, sql.constData(), nullptr, nullptr, nullptr);
     }
     qint64 count() { return db->selectAll("SELECT count(*) FROM codes")[0][0].toLongLong(); }
-    static void idle()
+    // Runs the event loop until the idle release has let the statements go
+    // (two ticks without a step), however late a loaded machine runs the timer.
+    bool idle()
     {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 150)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return QTest::qWaitFor([this] { return !ConnectionAccess::of(*db).idleArmed; }, 30000);
     }
 
     sqlite3 *other = nullptr;
@@ -68,7 +66,7 @@ TEST_P(IdleTest, IdleCursorsLetGoOfTheirStatements)
         // ... or, with a rollback journal, cannot even be written.
         EXPECT_EQ(before & 0xff, SQLITE_BUSY);
     }
-    idle();
+    ASSERT_TRUE(idle());
     if (!wal) {
         EXPECT_EQ(otherInserts(100), SQLITE_OK);
     }

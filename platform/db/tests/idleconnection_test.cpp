@@ -1,7 +1,7 @@
 #include "dbtest.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTest>
 #include <QThread>
 
 using namespace dbtest;
@@ -27,13 +27,6 @@ protected:
     {
         db.reset();
         db = Connection::open(path());
-    }
-    static void runEvents(int milliseconds)
-    {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < milliseconds)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
 };
 
@@ -68,8 +61,7 @@ TEST_F(IdleConnectionTest, ClosedAfterTheIdleTime)
     db.reset();
     // With an event loop the connection closes by itself, which
     // checkpoints the WAL and removes it.
-    runEvents(200);
-    EXPECT_FALSE(QFileInfo::exists(path() + "-wal"));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !QFileInfo::exists(path() + "-wal"); }, 30000));
 
     // Without one, the next opening closes what has been idle too long.
     db = Connection::open(path());

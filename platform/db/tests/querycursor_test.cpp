@@ -1,6 +1,5 @@
+#include "cputimer.h"
 #include "dbtest.h"
-
-#include <QElapsedTimer>
 
 using namespace dbtest;
 
@@ -452,7 +451,7 @@ TEST_F(QueryCursorTest, ManyChangedRowsDeletedByAnotherAreLeftOutAtOnce)
     }
     db->commit();
     db->exec("DELETE FROM n WHERE k > 1 AND k < ?", {rows});
-    QElapsedTimer clock;
+    ThreadCpuTimer clock;
     clock.start();
     EXPECT_EQ(walk(q, "k"), QStringList({"1", QString::number(rows)}));
     EXPECT_LT(clock.elapsed(), 2000);

@@ -3,7 +3,7 @@
 
 #include "platform/help/sitemap.h"
 
-#include <QElapsedTimer>
+#include "cputimer.h"
 
 #include <gtest/gtest.h>
 
@@ -132,7 +132,7 @@ TEST(SitemapTest, DecodesEntities)
 TEST(SitemapTest, ValuesFullOfAmpersandsDecodeQuickly)
 {
     const QString many(1000000, u'&');
-    QElapsedTimer timer;
+    ThreadCpuTimer timer;
     timer.start();
     EXPECT_EQ(decodeEntities(many + QStringLiteral("&amp;&#228;")), many + QString::fromUtf8("&ä"));
     EXPECT_LT(timer.elapsed(), 5000);

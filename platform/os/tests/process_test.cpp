@@ -218,9 +218,11 @@ protected:
 
 TEST_F(StartProcess, ArgumentsArriveIntactAndNothingIsInterpreted)
 {
+    // The marker is quoted where it stands alone, so a temporary folder with
+    // blanks gives the same words.
     const QString marker = dir.file(QStringLiteral("made-by-shell"));
     const QString line = command(QStringLiteral("0"),
-                                 QStringLiteral("\"two words\" say\\\"hi\\\" ; | && \"$(touch %1)\" `touch %1` * > %1 ~ ''")
+                                 QStringLiteral("\"two words\" say\\\"hi\\\" ; | && \"$(touch %1)\" `touch \"%1\"` * > \"%1\" ~ ''")
                                      .arg(marker));
     const ProcessResult result = startProcess(line, true);
     ASSERT_TRUE(result.started) << result.error.toStdString();

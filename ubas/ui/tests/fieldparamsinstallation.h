@@ -45,7 +45,10 @@ protected:
 
     void TearDown() override
     {
-        drw->SetActive(false);
+        // A set-up that failed early has no data module: the failure is
+        // reported instead of the whole program ending here.
+        if (drw)
+            drw->SetActive(false);
         drw.reset();
         platform::db::Connection::closeUnused();
         installation.reset();

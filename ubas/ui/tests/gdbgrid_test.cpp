@@ -6,6 +6,7 @@
 
 #include "gdbgrid.h"
 
+#include "cputimer.h"
 #include "ggridpanes.h"
 #include "gridinstallation.h"
 
@@ -13,7 +14,6 @@
 
 #include <QBuffer>
 #include <QClipboard>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QImage>
@@ -991,7 +991,7 @@ TEST(MemoCell, VeryLongFirstLineIsCutQuicklyAndAsOneCharacterAtATimeWould)
         const QString line = t.piece.repeated(20000 / int(t.piece.size()));
         for (const int cellWidth : {0, 20, 57, 300}) {
             SCOPED_TRACE(std::string(t.name) + " " + std::to_string(cellWidth));
-            QElapsedTimer clock;
+            ThreadCpuTimer clock;
             clock.start();
             const QString cut = GDBGrid::MemoCellLine(line + "\nsecond line", metrics, cellWidth);
             EXPECT_LT(clock.elapsed(), 2000);

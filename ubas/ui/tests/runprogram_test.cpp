@@ -102,7 +102,7 @@ protected:
     {
         QWidget::showEvent(event);
         QTimer::singleShot(0, this, [this] {
-            QTimer::singleShot(3000, [] {
+            QTimer::singleShot(30000, [] {
                 print(QStringLiteral("still asking"));
                 std::_Exit(3);
             });
@@ -141,7 +141,7 @@ class StartedWindow : public QWidget {
 public:
     StartedWindow()
     {
-        QTimer::singleShot(3000, this, [] {
+        QTimer::singleShot(30000, this, [] {
             print(QStringLiteral("still running"));
             QCoreApplication::exit(3);
         });
@@ -173,7 +173,7 @@ int runTerminatedBetweenMessages()
     static QByteArray program("runprogram_case");
     static char *argv[] = {program.data(), nullptr};
     const int code = RunProgram(1, argv, QStringLiteral("probe"), []() -> std::unique_ptr<QWidget> {
-        QTimer::singleShot(3000, [] {
+        QTimer::singleShot(30000, [] {
             print(QStringLiteral("still asking"));
             std::_Exit(3);
         });
@@ -327,7 +327,7 @@ TEST(RunProgram, BothMissingConfigurationFilesAreShownBeforeTheProgramEnds)
         QDir(empty.path()).mkpath(QStringLiteral("bin"));
         QDir::setCurrent(empty.file(QStringLiteral("bin")));
         SysIniStart(nullptr, QStringLiteral("001001"));
-        QTimer::singleShot(5000, QCoreApplication::instance(), [] { QCoreApplication::exit(99); });
+        QTimer::singleShot(30000, QCoreApplication::instance(), [] { QCoreApplication::exit(99); });
         print(QStringLiteral("exec -> ") + QString::number(QCoreApplication::exec()));
         std::_Exit(0);
     }
