@@ -247,6 +247,7 @@ QString declaredType(const FieldDef &field)
 
 std::shared_ptr<const TableInfo> Connection::Private::info(const QString &name)
 {
+    followSchema();
     const QString key = foldAsciiCase(baseTableName(name));
     if (auto it = catalogue.constFind(key); it != catalogue.constEnd())
         return it.value();
@@ -264,6 +265,7 @@ const TableDef &Connection::table(const QString &name)
 
 bool Connection::tableExists(const QString &name)
 {
+    d->followSchema();
     if (d->catalogue.contains(foldAsciiCase(baseTableName(name))))
         return true;
     Statement find(d->db,
@@ -372,7 +374,26 @@ void Connection::dropTable(const QString &name)
 void Connection::Private::forgetSchema()
 {
     catalogue.clear();
+    replaced.clear();
+    catalogueVersion = QVariant();
     statements->clear();
+}
+
+void Connection::Private::followSchema()
+{
+    const QVariant version = schemaVersion();
+    if (version.isValid() && version == catalogueVersion)
+        return;
+    // Cursors hold the descriptions they use; references that table() gave
+    // are kept here a while.
+    constexpr size_t keptReplaced = 64;
+    for (const auto &description : std::as_const(catalogue))
+        replaced.push_back(description);
+    while (replaced.size() > keptReplaced)
+        replaced.pop_front();
+    catalogue.clear();
+    statements->clear();
+    catalogueVersion = version;
 }
 
 void Connection::invalidateCatalogue()
