@@ -145,3 +145,42 @@ TEST_F(SchemaChangeTest, UnchangedSchemaKeepsTheCachedDescription)
     otherProgram("INSERT INTO t VALUES (4, 'a4', 'b4')");
     EXPECT_EQ(&db->table("t"), cached);
 }
+
+TEST_F(SchemaChangeTest, OpenQueryWhoseColumnsMovedSaysSoInsteadOfShiftingValues)
+{
+    // The statement is made anew at its next run: "*" then names other
+    // columns than the ones the cursor describes.
+    struct Case {
+        const char *sql;
+        bool keepsColumns;
+    };
+    const Case cases[] = {
+        {"DROP TABLE t; CREATE TABLE t (k INTEGER NOT NULL, b VARCHAR(10), a VARCHAR(10), PRIMARY KEY (k)) "
+         "WITHOUT ROWID; INSERT INTO t VALUES (1, 'b1', 'a1')",
+         false},
+        {"ALTER TABLE t DROP COLUMN a", false},
+        {"CREATE TABLE unrelated (x INTEGER)", true},
+    };
+    for (const Case &change : cases) {
+        SCOPED_TRACE(change.sql);
+        db->exec("DROP TABLE IF EXISTS t; DROP TABLE IF EXISTS unrelated");
+        SetUp();
+        QueryCursor query(db);
+        query.setSql("SELECT * FROM t ORDER BY k");
+        query.open();
+        query.first();
+        ASSERT_EQ(query.value("a").toString(), "a1");
+        db->changeStamp();  // lets the running statement go
+        otherProgram(change.sql);
+        if (change.keepsColumns) {
+            query.first();
+            EXPECT_EQ(query.value("a").toString(), "a1");
+            continue;
+        }
+        EXPECT_THROW(query.first(), DbError);
+        EXPECT_THROW(query.next(), DbError);  // until it is opened again
+        query.open();
+        query.first();
+        EXPECT_EQ(fieldNames(query.fields()), fieldNames(db->table("t").fields));
+    }
+}
