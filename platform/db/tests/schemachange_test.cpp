@@ -3,6 +3,7 @@
 // connection. The catalogue follows the schema as it is now.
 
 #include "dbtest.h"
+#include "otherprogram.h"
 
 using namespace dbtest;
 
@@ -17,18 +18,7 @@ protected:
         db->exec("INSERT INTO t VALUES (1, 'a1', 'b1'), (2, 'a2', 'b2')");
         ASSERT_EQ(db->table("t").fields.size(), 3);  // cached now
     }
-    // Another program on the same file.
-    void otherProgram(const char *sql)
-    {
-        sqlite3 *other = nullptr;
-        ASSERT_EQ(sqlite3_open_v2(path().toUtf8().constData(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-        char *error = nullptr;
-        const int rc = sqlite3_exec(other, sql, nullptr, nullptr, &error);
-        const std::string message = error ? error : "";
-        sqlite3_free(error);
-        sqlite3_close(other);
-        ASSERT_EQ(rc, SQLITE_OK) << message;
-    }
+    void otherProgram(const char *sql) { runAsOtherProgram(path(), sql); }
     QStringList fieldNames(const QList<FieldDef> &fields)
     {
         QStringList names;
