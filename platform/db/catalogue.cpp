@@ -371,6 +371,21 @@ void Connection::dropTable(const QString &name)
     invalidateCatalogue();
 }
 
+void rethrowForChangedTable(Connection::Private &cp, const TableInfo &opened, const DbError &error)
+{
+    bool changed = false;
+    try {
+        changed = cp.info(opened.def.name)->columnNames != opened.columnNames;
+    } catch (const DbError &) {
+        changed = true;  // the table is gone
+    }
+    if (!changed)
+        throw;
+    throw DbError(QStringLiteral("Table %1 has been changed since it was opened (%2): open it again")
+                      .arg(opened.def.name, error.message()),
+                  error.code());
+}
+
 void Connection::Private::forgetSchema()
 {
     catalogue.clear();

@@ -230,6 +230,11 @@ namespace platform::db {
 // and counts the write. Returns the rows changed.
 int runRowWrite(Connection::Private &cp, Statement &stmt, const TableInfo &info, const QVariantList &fieldValues);
 
+// Rethrows the failure being handled of a statement on a table as the cursor
+// opened it; when the table no longer has those columns (or is gone), with
+// a message that says so.
+[[noreturn]] void rethrowForChangedTable(Connection::Private &cp, const TableInfo &opened, const DbError &error);
+
 // Field values compared the way the engine compares them in a key.
 bool sameKeyValue(const RawValue &raw, const char *data, const QVariant &storage);
 

@@ -213,23 +213,8 @@ bool TableCursor::Cursor::step(RowBuffer &target)
             }
         }
     } catch (const DbError &error) {
-        failed(error);
+        rethrowForChangedTable(*cp, *info, error);
     }
-}
-
-void TableCursor::Cursor::failed(const DbError &error) const
-{
-    bool changed = false;
-    try {
-        changed = cp->info(info->def.name)->columnNames != info->columnNames;
-    } catch (const DbError &) {
-        changed = true;  // the table is gone
-    }
-    if (!changed)
-        throw;
-    throw DbError(QStringLiteral("Table %1 has been changed since it was opened (%2): open it again")
-                      .arg(info->def.name, error.message()),
-                  error.code());
 }
 
 QVariantList TableCursor::Cursor::currentKey() const

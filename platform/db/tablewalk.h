@@ -103,9 +103,6 @@ struct TableCursor::Cursor final : ParkableCursor {
     void plan(const QVariantList &key, bool ahead, bool inclusive);
     // The next row of the walk into target; false at its end.
     bool step(RowBuffer &target);
-    // Rethrows the failure being handled; when the table no longer has the
-    // columns the cursor was opened with, with a message that says so.
-    [[noreturn]] void failed(const DbError &error) const;
     QVariantList currentKey() const;
     // Whether the row holds the key values in the first order columns, as
     // the engine compares them there (a column declared COLLATE NOCASE

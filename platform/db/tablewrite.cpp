@@ -122,7 +122,7 @@ void TableCursor::writeRow(bool inserting)
             throw DbError(QStringLiteral("Table %1: the changed row cannot be read back").arg(def.name));
         d->hasRow = true;
     } catch (const DbError &error) {
-        c->failed(error);
+        rethrowForChangedTable(*c->cp, *c->info, error);
     }
 }
 

@@ -174,3 +174,47 @@ TEST_F(SchemaChangeTest, OpenQueryWhoseColumnsMovedSaysSoInsteadOfShiftingValues
         EXPECT_EQ(fieldNames(query.fields()), fieldNames(db->table("t").fields));
     }
 }
+
+TEST_F(SchemaChangeTest, EditOfARowWhoseTableChangedMeanwhile)
+{
+    // The running statement still gives the rows as read; the post names
+    // the columns the cursor was opened with.
+    struct Case {
+        const char *sql;
+        bool posts;
+    };
+    const Case cases[] = {
+        {"ALTER TABLE t DROP COLUMN b", false},
+        {"ALTER TABLE t RENAME COLUMN b TO x", false},
+        {"ALTER TABLE t ADD COLUMN c INTEGER", true},
+    };
+    for (const Case &change : cases) {
+        for (const bool query : {false, true}) {
+            SCOPED_TRACE(change.sql);
+            SCOPED_TRACE(query ? "query cursor" : "table cursor");
+            db->exec("DROP TABLE IF EXISTS t");
+            SetUp();
+            QueryCursor queryCursor(db);
+            TableCursor tableCursor(db, "t");
+            DataSet &ds = query ? static_cast<DataSet &>(queryCursor) : tableCursor;
+            queryCursor.setSql("SELECT * FROM t ORDER BY k");
+            query ? queryCursor.open() : tableCursor.open();
+            ds.first();
+            otherProgram(change.sql);
+            ds.edit();
+            ds.setValue("a", "edited");
+            ds.setValue("b", "edited");
+            QString failure;
+            try {
+                ds.post();
+            } catch (const DbError &e) {
+                failure = e.message();
+            }
+            const QString a = db->selectAll("SELECT a FROM t WHERE k = 1").value(0).value(0).toString();
+            EXPECT_EQ(a, change.posts ? "edited" : "a1");
+            if (!change.posts) {
+                EXPECT_TRUE(failure.startsWith("Table t has been changed since it was opened")) << failure.toStdString();
+            }
+        }
+    }
+}
