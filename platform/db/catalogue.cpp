@@ -247,6 +247,7 @@ QString declaredType(const FieldDef &field)
 
 std::shared_ptr<const TableInfo> Connection::Private::info(const QString &name)
 {
+    followSchema();
     const QString key = foldAsciiCase(baseTableName(name));
     if (auto it = catalogue.constFind(key); it != catalogue.constEnd())
         return it.value();
@@ -264,6 +265,7 @@ const TableDef &Connection::table(const QString &name)
 
 bool Connection::tableExists(const QString &name)
 {
+    d->followSchema();
     if (d->catalogue.contains(foldAsciiCase(baseTableName(name))))
         return true;
     Statement find(d->db,
@@ -369,10 +371,44 @@ void Connection::dropTable(const QString &name)
     invalidateCatalogue();
 }
 
+void rethrowForChangedTable(Connection::Private &cp, const TableInfo &opened, const DbError &error)
+{
+    bool changed = false;
+    try {
+        changed = cp.info(opened.def.name)->columnNames != opened.columnNames;
+    } catch (const DbError &) {
+        changed = true;  // the table is gone
+    }
+    if (!changed)
+        throw;
+    throw DbError(QStringLiteral("Table %1 has been changed since it was opened (%2): open it again")
+                      .arg(opened.def.name, error.message()),
+                  error.code());
+}
+
 void Connection::Private::forgetSchema()
 {
     catalogue.clear();
+    replaced.clear();
+    catalogueVersion = QVariant();
     statements->clear();
+}
+
+void Connection::Private::followSchema()
+{
+    const QVariant version = schemaVersion();
+    if (version.isValid() && version == catalogueVersion)
+        return;
+    // Cursors hold the descriptions they use; references that table() gave
+    // are kept here a while.
+    constexpr size_t keptReplaced = 64;
+    for (const auto &description : std::as_const(catalogue))
+        replaced.push_back(description);
+    while (replaced.size() > keptReplaced)
+        replaced.pop_front();
+    catalogue.clear();
+    statements->clear();
+    catalogueVersion = version;
 }
 
 void Connection::invalidateCatalogue()

@@ -352,17 +352,15 @@ void Connection::Private::suspend()
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     depth = 0;
     rollbackOnly = false;
-    idleSchema = schemaVersion();
+    catalogueVersion = QVariant();
+    replaced.clear();  // no user is left to hold a description
 }
 
-// Another program may have changed the schema while the connection was idle,
-// and the busy timeout starts as for a new connection.
+// The busy timeout starts as for a new connection. (A schema changed
+// meanwhile is found where a table is looked up.)
 void Connection::Private::resume()
 {
     sqlite3_busy_timeout(db, defaultBusyTimeoutMs);
-    const QVariant version = schemaVersion();
-    if (!version.isValid() || version != idleSchema)
-        forgetSchema();
 }
 
 Connection::Connection(std::unique_ptr<Private> p) : d(std::move(p)) {}
@@ -471,6 +469,8 @@ int Connection::Private::run(const QString &sql, const QVariantList &params)
             if (needsOwnTransactionState(raw)) {
                 ownControl = true;
                 release();
+                if (leadingKeyword(sqlite3_sql(raw)) == "ROLLBACK")
+                    catalogueVersion = QVariant();
             } else if (!wrapped && !ownControl && !onlyBlanks(rest, end) && sqlite3_get_autocommit(db)) {
                 const int opened = sqlite3_exec(db, "SAVEPOINT voxa_script", nullptr, nullptr, nullptr);
                 if (opened != SQLITE_OK)
@@ -509,6 +509,7 @@ int Connection::Private::run(const QString &sql, const QVariantList &params)
             sqlite3_exec(db, "ROLLBACK TO voxa_script", nullptr, nullptr, nullptr);
             sqlite3_exec(db, "RELEASE voxa_script", nullptr, nullptr, nullptr);
             ++writes;
+            catalogueVersion = QVariant();
         }
         throw;
     }
@@ -599,6 +600,7 @@ void Connection::commit()
         d->rollbackOnly = false;
         sqlite3_exec(d->db, "ROLLBACK", nullptr, nullptr, nullptr);
         ++d->writes;
+        d->catalogueVersion = QVariant();
         throw DbError(QStringLiteral("The transaction was rolled back by an inner rollback"));
     }
     // A write that failed with a full disk or an I/O error can make SQLite
@@ -629,6 +631,7 @@ void Connection::rollback()
     if (!sqlite3_get_autocommit(d->db)) {
         const int rc = sqlite3_exec(d->db, "ROLLBACK", nullptr, nullptr, nullptr);
         ++d->writes;
+        d->catalogueVersion = QVariant();
         if (rc != SQLITE_OK)
             throwSqlite(d->db, rc, QStringLiteral("Rollback"));
     }

@@ -121,8 +121,10 @@ public:
     QString filePath() const;
 
     // The catalogue: the table's definition (cached; throws DbError
-    // "Table does not exist: <name>"). The reference stays valid until the
-    // catalogue is invalidated (createTable, dropTable, invalidateCatalogue).
+    // "Table does not exist: <name>"), read anew after a schema change by
+    // any program. The reference stays valid until the catalogue is
+    // invalidated (createTable, dropTable, invalidateCatalogue) or the last
+    // user lets go.
     const TableDef &table(const QString &name);
     bool tableExists(const QString &name);
     QStringList tableNames();  // sorted, without SQLite's own tables
@@ -151,8 +153,8 @@ public:
     // For results read from one table: unchanged while the database changed
     // only by this connection's row writes to other tables.
     ChangeStamp changeStamp(const QString &table);
-    // Forgets cached definitions and prepared statements (after schema
-    // changes by SQL).
+    // Forgets cached definitions and prepared statements (schema changes
+    // are found without it too).
     void invalidateCatalogue();
 
     sqlite3 *handle() const;

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QSet>
 #include <QTimer>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,15 @@ struct Connection::Private {
     sqlite3 *db = nullptr;
     std::shared_ptr<StatementCache> statements;
     QHash<QString, std::shared_ptr<const TableInfo>> catalogue;  // key: base name, ASCII case folded
+    // The schema version the catalogue was read at: every schema change, by
+    // SQL of this connection or by another program, gives a new one. A
+    // rollback makes it unknown: it takes the version back, which a later
+    // change could give again to another schema.
+    QVariant catalogueVersion;
+    // Descriptions put aside when the schema changed: what table() handed
+    // out stays valid until an explicit invalidation or the last user lets
+    // go (the last few only, when the schema changes again and again).
+    std::deque<std::shared_ptr<const TableInfo>> replaced;
     int depth = 0;
     bool rollbackOnly = false;
     quint64 writes = 0;
@@ -91,7 +101,6 @@ struct Connection::Private {
     void idleTick();
 
     // The cache keeps a connection open after its last user let go.
-    QVariant idleSchema;  // the schema version when it went idle
     QVariant schemaVersion();
     void suspend();  // the last user let go: no transaction stays open
     void resume();   // a new first user
@@ -100,6 +109,9 @@ struct Connection::Private {
     // let go.
     Statement prepare(const QString &sql) { return statements->take(sql); }
     void forgetSchema();  // the catalogue and the kept statements
+    // Forgets them when the schema changed since the catalogue was read:
+    // checked where a table is looked up, not in the steps of a walk.
+    void followSchema();
 
     std::shared_ptr<const TableInfo> info(const QString &name);
     void add(ParkableCursor *cursor) { cursors.push_back(cursor); }
@@ -217,6 +229,11 @@ namespace platform::db {
 // the key the row would have had, taken from fieldValues, one per field),
 // and counts the write. Returns the rows changed.
 int runRowWrite(Connection::Private &cp, Statement &stmt, const TableInfo &info, const QVariantList &fieldValues);
+
+// Rethrows the failure being handled of a statement on a table as the cursor
+// opened it; when the table no longer has those columns (or is gone), with
+// a message that says so.
+[[noreturn]] void rethrowForChangedTable(Connection::Private &cp, const TableInfo &opened, const DbError &error);
 
 // Field values compared the way the engine compares them in a key.
 bool sameKeyValue(const RawValue &raw, const char *data, const QVariant &storage);

@@ -44,6 +44,35 @@ QString columnText(const char *text)
     return text ? QString::fromUtf8(text) : QString();
 }
 
+void QueryCursor::Cursor::noteColumns()
+{
+    sqlite3_stmt *s = stmt->get();
+    columnNames.clear();
+    for (int i = 0; i < sqlite3_column_count(s); ++i)
+        columnNames.append(QByteArray(sqlite3_column_name(s, i)));
+    remade = sqlite3_stmt_status(s, SQLITE_STMTSTATUS_REPREPARE, 0);
+}
+
+// A statement made anew after a schema change may have other columns (a
+// "*", a table dropped and made again): their values would stand under the
+// names the cursor describes, and a post would write them into those fields.
+void QueryCursor::Cursor::checkColumns()
+{
+    sqlite3_stmt *s = stmt->get();
+    const int now = sqlite3_stmt_status(s, SQLITE_STMTSTATUS_REPREPARE, 0);
+    if (now == remade)
+        return;
+    bool same = sqlite3_column_count(s) == columnNames.size();
+    for (int i = 0; same && i < columnNames.size(); ++i)
+        same = columnNames.at(i) == sqlite3_column_name(s, i);
+    if (!same) {
+        restartLater();
+        throw DbError(QStringLiteral("The columns of the query have changed since it was opened "
+                                     "(the table was changed): open it again"));
+    }
+    remade = now;
+}
+
 
 bool QueryCursor::Cursor::stepKeepingWritten(RowBuffer *target)
 {
@@ -71,6 +100,8 @@ bool QueryCursor::Cursor::stepKeepingWritten(RowBuffer *target)
             stmt->reset();
             continue;
         }
+        if (stepped == 0)
+            checkColumns();
         passing.capture(stmt->get(), columns, rotate);
         identityOf(passing, identityColumns, probe);
         if (const auto id = writtenIds.find(probe); id != writtenIds.end())
@@ -189,6 +220,7 @@ void QueryCursor::open()
         throw DbError(QStringLiteral("No SQL statement to open"));
     c->rotate = 0;
     c->analyse(c->sql);
+    c->noteColumns();
     c->stmt->bindAll(c->params);
     c->stepped = 0;
     c->done = false;

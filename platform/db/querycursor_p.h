@@ -31,6 +31,12 @@ struct QueryCursor::Cursor final : ParkableCursor {
 
     std::unique_ptr<Statement> stmt;
     int columns = 0;       // result columns, with the added rowid
+    // The statement's column names when it was opened, and how often the
+    // engine had made it anew then (it does after every schema change).
+    QByteArrayList columnNames;
+    int remade = 0;
+    void noteColumns();
+    void checkColumns();  // at the first row of a run
     int rotate = 0;        // 1 when the added rowid leads the statement's columns
     int stepped = 0;       // rows the statement gave since it last started
     bool done = false;     // the statement reached its end (or must start again)
@@ -181,6 +187,8 @@ struct QueryCursor::Cursor final : ParkableCursor {
             stmt->reset();  // lets go of the read snapshot
             return false;
         }
+        if (stepped == 0)
+            checkColumns();
         ++stepped;
         cp->stepped();
         if (target)

@@ -160,92 +160,99 @@ void QueryCursor::checkEditable() const
 
 void QueryCursor::writeRow(bool inserting)
 {
-    const TableInfo &info = *c->base;
-    const TableDef &def = info.def;
-    const int visible = int(d->fields.size());
-    QVariantList fieldValues(def.fields.size());  // for messages
-    for (int i = 0; i < visible; ++i)
-        if (c->origin.at(i) >= 0)
-            fieldValues[c->origin.at(i)] = d->editValues.at(i);
+    try {
+        const TableInfo &info = *c->base;
+        const TableDef &def = info.def;
+        const int visible = int(d->fields.size());
+        QVariantList fieldValues(def.fields.size());  // for messages
+        for (int i = 0; i < visible; ++i)
+            if (c->origin.at(i) >= 0)
+                fieldValues[c->origin.at(i)] = d->editValues.at(i);
 
-    QVariantList identity;  // of the row as written
-    if (inserting) {
-        QStringList names, marks;
-        QVariantList bound;
-        QList<int> given;
-        for (int i = 0; i < visible; ++i) {
-            const int field = c->origin.at(i);
-            if (!d->modified[size_t(i)] || given.contains(field))
-                continue;
-            given.append(field);
-            names.append(quoteName(def.fields.at(field).name));
-            marks.append(QStringLiteral("?"));
-            bound.append(d->editValues.at(i));
-        }
-        for (int field = 0; field < def.fields.size(); ++field) {
-            if (info.indexText.at(field) && !given.contains(field)) {
+        QVariantList identity;  // of the row as written
+        if (inserting) {
+            QStringList names, marks;
+            QVariantList bound;
+            QList<int> given;
+            for (int i = 0; i < visible; ++i) {
+                const int field = c->origin.at(i);
+                if (!d->modified[size_t(i)] || given.contains(field))
+                    continue;
+                given.append(field);
                 names.append(quoteName(def.fields.at(field).name));
                 marks.append(QStringLiteral("?"));
-                bound.append(QString(QLatin1String("")));
+                bound.append(d->editValues.at(i));
             }
-        }
-        const QString sql = names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteName(def.name))
-                                            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                                  .arg(quoteName(def.name), names.join(QStringLiteral(", ")),
-                                                       marks.join(QStringLiteral(", ")));
-        Statement stmt(c->cp->db, sql);
-        stmt.bindAll(bound);
-        runRowWrite(*c->cp, stmt, info, fieldValues);
-        const qint64 rowid = sqlite3_last_insert_rowid(c->cp->db);
-        if (c->keyIsRowid || (c->keyColumns.size() == 1 && c->origin.at(c->keyColumns.first()) == info.rowidAliasField &&
-                              d->editValues.at(c->keyColumns.first()).isNull()))
-            identity.append(rowid);
-        else
-            for (int column : std::as_const(c->keyColumns))
-                identity.append(d->editValues.at(column));
-        c->count = -1;
-    } else {
-        QStringList sets;
-        QVariantList bound;
-        for (int i = 0; i < visible; ++i) {
-            if (!d->modified[size_t(i)])
-                continue;
-            sets.append(quoteName(def.fields.at(c->origin.at(i)).name) + QStringLiteral(" = ?"));
-            bound.append(d->editValues.at(i));
-        }
-        if (sets.isEmpty())
-            return;
-        const QList<int> checks = checkColumnsOf(c->origin);
-        Statement stmt(c->cp->db, QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                                      .arg(quoteName(def.name), sets.join(QStringLiteral(", ")), c->where(checks)));
-        if (c->keyIsRowid)
-            bound.append(d->original.storage(c->columns - 1));
-        else
-            for (int column : std::as_const(c->keyColumns))
+            for (int field = 0; field < def.fields.size(); ++field) {
+                if (info.indexText.at(field) && !given.contains(field)) {
+                    names.append(quoteName(def.fields.at(field).name));
+                    marks.append(QStringLiteral("?"));
+                    bound.append(QString(QLatin1String("")));
+                }
+            }
+            const QString sql = names.isEmpty()
+                                    ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteName(def.name))
+                                    : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                          .arg(quoteName(def.name), names.join(QStringLiteral(", ")),
+                                               marks.join(QStringLiteral(", ")));
+            Statement stmt(c->cp->db, sql);
+            stmt.bindAll(bound);
+            runRowWrite(*c->cp, stmt, info, fieldValues);
+            const qint64 rowid = sqlite3_last_insert_rowid(c->cp->db);
+            if (c->keyIsRowid ||
+                (c->keyColumns.size() == 1 && c->origin.at(c->keyColumns.first()) == info.rowidAliasField &&
+                 d->editValues.at(c->keyColumns.first()).isNull()))
+                identity.append(rowid);
+            else
+                for (int column : std::as_const(c->keyColumns))
+                    identity.append(d->editValues.at(column));
+            c->count = -1;
+        } else {
+            QStringList sets;
+            QVariantList bound;
+            for (int i = 0; i < visible; ++i) {
+                if (!d->modified[size_t(i)])
+                    continue;
+                sets.append(quoteName(def.fields.at(c->origin.at(i)).name) + QStringLiteral(" = ?"));
+                bound.append(d->editValues.at(i));
+            }
+            if (sets.isEmpty())
+                return;
+            const QList<int> checks = checkColumnsOf(c->origin);
+            Statement stmt(c->cp->db, QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                                          .arg(quoteName(def.name), sets.join(QStringLiteral(", ")), c->where(checks)));
+            if (c->keyIsRowid)
+                bound.append(d->original.storage(c->columns - 1));
+            else
+                for (int column : std::as_const(c->keyColumns))
+                    bound.append(d->original.storage(column));
+            for (int column : checks)
                 bound.append(d->original.storage(column));
-        for (int column : checks)
-            bound.append(d->original.storage(column));
-        stmt.bindAll(bound);
-        if (runRowWrite(*c->cp, stmt, info, fieldValues) == 0)
-            throw DbError(QStringLiteral("The row was changed or deleted by another user (table %1)").arg(def.name));
-        if (c->keyIsRowid)
-            identity.append(d->original.storage(c->columns - 1));
-        else
-            for (int column : std::as_const(c->keyColumns))
-                identity.append(d->editValues.at(column));
+            stmt.bindAll(bound);
+            if (runRowWrite(*c->cp, stmt, info, fieldValues) == 0)
+                throw DbError(
+                    QStringLiteral("The row was changed or deleted by another user (table %1)").arg(def.name));
+            if (c->keyIsRowid)
+                identity.append(d->original.storage(c->columns - 1));
+            else
+                for (int column : std::as_const(c->keyColumns))
+                    identity.append(d->editValues.at(column));
+        }
+        if (!c->readByIdentity(identity, d->row))
+            throw DbError(QStringLiteral("Table %1: the written row cannot be read back").arg(def.name));
+        d->hasRow = true;
+        if (inserting)
+            c->onInserted = true;
+        else if (!c->onInserted)
+            c->noteWritten(c->current, d->row);
+        // A running statement may bring the changed row again, passed over
+        // here but counted against its LIMIT: a cut result runs again from
+        // the next step.
+        if (!inserting && c->limit >= 0 && !c->done)
+            c->restartLater();
+    } catch (const DbError &error) {
+        rethrowForChangedTable(*c->cp, *c->base, error);
     }
-    if (!c->readByIdentity(identity, d->row))
-        throw DbError(QStringLiteral("Table %1: the written row cannot be read back").arg(def.name));
-    d->hasRow = true;
-    if (inserting)
-        c->onInserted = true;
-    else if (!c->onInserted)
-        c->noteWritten(c->current, d->row);
-    // A running statement may bring the changed row again, passed over here
-    // but counted against its LIMIT: a cut result runs again from the next
-    // step.
-    if (!inserting && c->limit >= 0 && !c->done)
-        c->restartLater();
 }
 
 bool QueryCursor::Cursor::readByIdentity(const QVariantList &identity, RowBuffer &target)
@@ -271,39 +278,44 @@ bool QueryCursor::Cursor::readByIdentity(const QVariantList &identity, RowBuffer
 
 void QueryCursor::deleteRow()
 {
-    const TableInfo &info = *c->base;
-    const QList<int> checks = checkColumnsOf(c->origin);
-    Statement stmt(c->cp->db,
-                   QStringLiteral("DELETE FROM %1 WHERE %2").arg(quoteName(info.def.name), c->where(checks)));
-    QVariantList bound;
-    if (c->keyIsRowid)
-        bound.append(d->row.storage(c->columns - 1));
-    else
-        for (int column : std::as_const(c->keyColumns))
+    try {
+        const TableInfo &info = *c->base;
+        const QList<int> checks = checkColumnsOf(c->origin);
+        Statement stmt(c->cp->db,
+                       QStringLiteral("DELETE FROM %1 WHERE %2").arg(quoteName(info.def.name), c->where(checks)));
+        QVariantList bound;
+        if (c->keyIsRowid)
+            bound.append(d->row.storage(c->columns - 1));
+        else
+            for (int column : std::as_const(c->keyColumns))
+                bound.append(d->row.storage(column));
+        for (int column : checks)
             bound.append(d->row.storage(column));
-    for (int column : checks)
-        bound.append(d->row.storage(column));
-    stmt.bindAll(bound);
-    if (runRowWrite(*c->cp, stmt, info, {}) == 0)
-        throw DbError(QStringLiteral("The row was changed or deleted by another user (table %1)").arg(info.def.name));
-    if (!c->onInserted) {
-        c->forgetWritten(c->current);
-        c->deleted.push_back(c->current);
+        stmt.bindAll(bound);
+        if (runRowWrite(*c->cp, stmt, info, {}) == 0)
+            throw DbError(
+                QStringLiteral("The row was changed or deleted by another user (table %1)").arg(info.def.name));
+        if (!c->onInserted) {
+            c->forgetWritten(c->current);
+            c->deleted.push_back(c->current);
+        }
+        if (c->count > 0)
+            --c->count;
+        if (fetchNext()) {
+            d->bof = d->eof = false;
+            return;
+        }
+        // The number of the deleted row, renumbered when the statement ran again.
+        if (c->moveTo(c->numberBefore(c->current))) {
+            d->bof = false;
+            d->eof = true;
+            return;
+        }
+        d->hasRow = false;
+        d->bof = d->eof = true;
+    } catch (const DbError &error) {
+        rethrowForChangedTable(*c->cp, *c->base, error);
     }
-    if (c->count > 0)
-        --c->count;
-    if (fetchNext()) {
-        d->bof = d->eof = false;
-        return;
-    }
-    // The number of the deleted row, renumbered when the statement ran again.
-    if (c->moveTo(c->numberBefore(c->current))) {
-        d->bof = false;
-        d->eof = true;
-        return;
-    }
-    d->hasRow = false;
-    d->bof = d->eof = true;
 }
 
 }  // namespace platform::db

@@ -182,34 +182,38 @@ void TableCursor::Cursor::plan(const QVariantList &key, bool ahead, bool inclusi
 // The next row of the walk into target; false at its end.
 bool TableCursor::Cursor::step(RowBuffer &target)
 {
-    for (;;) {
-        if (!running) {
-            if (pending.empty())
-                return false;
-            const WalkSegment s = pending.front();
-            pending.pop_front();
-            running = &segmentStatement(s, forward, false);
+    try {
+        for (;;) {
+            if (!running) {
+                if (pending.empty())
+                    return false;
+                const WalkSegment s = pending.front();
+                pending.pop_front();
+                running = &segmentStatement(s, forward, false);
+            }
+            const int rc = sqlite3_step(running->get());
+            if (rc == SQLITE_ROW) {
+                target.capture(running->get(), columns);
+                cp->stepped();
+                return true;
+            }
+            Statement *done = running;
+            running = nullptr;
+            if (rc == SQLITE_DONE) {
+                done->reset();
+                continue;
+            }
+            pending.clear();
+            needSeek = true;
+            try {
+                throwSqlite(cp->db, rc);
+            } catch (...) {
+                done->reset();
+                throw;
+            }
         }
-        const int rc = sqlite3_step(running->get());
-        if (rc == SQLITE_ROW) {
-            target.capture(running->get(), columns);
-            cp->stepped();
-            return true;
-        }
-        Statement *done = running;
-        running = nullptr;
-        if (rc == SQLITE_DONE) {
-            done->reset();
-            continue;
-        }
-        pending.clear();
-        needSeek = true;
-        try {
-            throwSqlite(cp->db, rc);
-        } catch (...) {
-            done->reset();
-            throw;
-        }
+    } catch (const DbError &error) {
+        rethrowForChangedTable(*cp, *info, error);
     }
 }
 

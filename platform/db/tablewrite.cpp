@@ -62,64 +62,68 @@ QVariantList TableCursor::Cursor::rowStorage() const
 
 void TableCursor::writeRow(bool inserting)
 {
-    const TableInfo &info = *c->info;
-    const TableDef &def = info.def;
-    QVariantList values = d->editValues;
-    for (int i = 0; i < def.fields.size(); ++i)
-        if (info.indexText.at(i) && values.at(i).isNull())
-            values[i] = QString(QLatin1String(""));
+    try {
+        const TableInfo &info = *c->info;
+        const TableDef &def = info.def;
+        QVariantList values = d->editValues;
+        for (int i = 0; i < def.fields.size(); ++i)
+            if (info.indexText.at(i) && values.at(i).isNull())
+                values[i] = QString(QLatin1String(""));
 
-    if (inserting) {
-        QStringList names, marks;
+        if (inserting) {
+            QStringList names, marks;
+            QVariantList bound;
+            for (int i = 0; i < def.fields.size(); ++i) {
+                if (i == info.rowidAliasField && values.at(i).isNull())
+                    continue;  // the engine numbers it
+                names.append(quoteName(def.fields.at(i).name));
+                marks.append(QStringLiteral("?"));
+                bound.append(values.at(i));
+            }
+            Statement &stmt = c->writeStatement(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                                    .arg(c->from, names.join(QStringLiteral(", ")),
+                                                         marks.join(QStringLiteral(", "))));
+            stmt.bindAll(bound);
+            runRowWrite(*c->cp, stmt, info, values);
+            QVariantList identity = values;
+            if (info.hasRowid())
+                identity.append(QVariant(qint64(sqlite3_last_insert_rowid(c->cp->db))));
+            if (!c->reread(identity))
+                throw DbError(QStringLiteral("Table %1: the new row cannot be read back").arg(def.name));
+            d->hasRow = true;
+            return;
+        }
+
+        const QVariantList old = c->rowStorage();
+        QStringList sets;
         QVariantList bound;
         for (int i = 0; i < def.fields.size(); ++i) {
-            if (i == info.rowidAliasField && values.at(i).isNull())
-                continue;  // the engine numbers it
-            names.append(quoteName(def.fields.at(i).name));
-            marks.append(QStringLiteral("?"));
+            if (!d->modified[size_t(i)])
+                continue;
+            // A field set to the value it holds needs no write; a row whose
+            // fields all hold their values again is not written at all.
+            if (i < old.size() && values.at(i).metaType() == old.at(i).metaType() && values.at(i) == old.at(i))
+                continue;
+            sets.append(quoteName(def.fields.at(i).name) + QStringLiteral(" = ?"));
             bound.append(values.at(i));
         }
-        Statement &stmt = c->writeStatement(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                                .arg(c->from, names.join(QStringLiteral(", ")),
-                                                     marks.join(QStringLiteral(", "))));
+        if (sets.isEmpty())
+            return;
+        Statement &stmt = c->writeStatement(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                                                .arg(c->from, sets.join(QStringLiteral(", ")), c->identityWhere()));
         stmt.bindAll(bound);
-        runRowWrite(*c->cp, stmt, info, values);
+        c->bindIdentity(stmt, int(bound.size()) + 1, old);
+        if (runRowWrite(*c->cp, stmt, info, values) == 0)
+            throw DbError(QStringLiteral("The row was deleted by another user (table %1)").arg(def.name));
         QVariantList identity = values;
         if (info.hasRowid())
-            identity.append(QVariant(qint64(sqlite3_last_insert_rowid(c->cp->db))));
+            identity.append(info.rowidAliasField >= 0 ? values.at(info.rowidAliasField) : old.last());
         if (!c->reread(identity))
-            throw DbError(QStringLiteral("Table %1: the new row cannot be read back").arg(def.name));
+            throw DbError(QStringLiteral("Table %1: the changed row cannot be read back").arg(def.name));
         d->hasRow = true;
-        return;
+    } catch (const DbError &error) {
+        rethrowForChangedTable(*c->cp, *c->info, error);
     }
-
-    const QVariantList old = c->rowStorage();
-    QStringList sets;
-    QVariantList bound;
-    for (int i = 0; i < def.fields.size(); ++i) {
-        if (!d->modified[size_t(i)])
-            continue;
-        // A field set to the value it holds needs no write; a row whose
-        // fields all hold their values again is not written at all.
-        if (i < old.size() && values.at(i).metaType() == old.at(i).metaType() && values.at(i) == old.at(i))
-            continue;
-        sets.append(quoteName(def.fields.at(i).name) + QStringLiteral(" = ?"));
-        bound.append(values.at(i));
-    }
-    if (sets.isEmpty())
-        return;
-    Statement &stmt = c->writeStatement(
-        QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(c->from, sets.join(QStringLiteral(", ")), c->identityWhere()));
-    stmt.bindAll(bound);
-    c->bindIdentity(stmt, int(bound.size()) + 1, old);
-    if (runRowWrite(*c->cp, stmt, info, values) == 0)
-        throw DbError(QStringLiteral("The row was deleted by another user (table %1)").arg(def.name));
-    QVariantList identity = values;
-    if (info.hasRowid())
-        identity.append(info.rowidAliasField >= 0 ? values.at(info.rowidAliasField) : old.last());
-    if (!c->reread(identity))
-        throw DbError(QStringLiteral("Table %1: the changed row cannot be read back").arg(def.name));
-    d->hasRow = true;
 }
 
 void TableCursor::deleteRow()

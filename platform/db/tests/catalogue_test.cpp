@@ -164,8 +164,6 @@ TEST_F(CatalogueTest, CacheLastsUntilSchemaChanges)
     EXPECT_EQ(&db->table("CODES"), cached);
 
     db->exec("CREATE INDEX codes_ix1 ON codes (funktion)");
-    EXPECT_EQ(db->table("codes").indexes.size(), 1);  // still the cached definition
-    db->invalidateCatalogue();
     EXPECT_EQ(db->table("codes").indexes.size(), 2);
 
     db->dropTable("codes.db");

@@ -297,9 +297,9 @@ TEST_F(TxtControlTest, WithoutFormatSetOnlyTheDefaultsShow)
 
 TEST_F(TxtControlTest, FailingFormatReadIsShownAndSetUpGoesOn)
 {
-    drw->SetActive(false);
+    // Dropped after activation: the activation would leave a channel on a
+    // missing table undefined and say so itself.
     systemStatement("DROP TABLE gadm000");
-    drw->SetActive(true);
     testUi()->clear();
     GImageList images;
     toolbar->SetImgList(&images);
