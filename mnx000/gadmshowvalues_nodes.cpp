@@ -158,10 +158,15 @@ bool GAdmShowValues::NewNode(QTreeWidgetItem *node, int kind, std::unique_ptr<GT
                      QString());
     }
 
+    // The key's names as the record keeps them: the tree shows what is
+    // stored, and a set named with trailing blanks is the set without them.
+    const auto keyText = [&params](const char *name) {
+        return platform::db::cutTrailingBlanks(ParamText(params, QString::fromLatin1(name)));
+    };
     auto created = std::make_unique<GTRE_Object>();
     created->Kind = GTRE_Object::LevelName(level);
     static const char *const kTextKeys[] = {"", "USERNAME", "VERWEND", "MASTER", "SLAVE"};
-    text = ParamText(params, QString::fromLatin1(kTextKeys[level]));
+    text = keyText(kTextKeys[level]);
     if (text.isEmpty())
         text = QStringLiteral("NewNode");
     if (level < 4) {
@@ -199,9 +204,9 @@ bool GAdmShowValues::NewNode(QTreeWidgetItem *node, int kind, std::unique_ptr<GT
             }
         }
     }
-    const QString user = ParamText(params, QStringLiteral("USERNAME"));
-    const QString verwend = ParamText(params, QStringLiteral("VERWEND"));
-    const QString master = ParamText(params, QStringLiteral("MASTER"));
+    const QString user = keyText("USERNAME");
+    const QString verwend = keyText("VERWEND");
+    const QString master = keyText("MASTER");
     if (shifts)
         lfdnr = kind == 0 ? (selected ? selected->Lfdnr : 0) : lastObject->Lfdnr + 2 * kShift;
     // The dialog may name another set, and a set may stand twice in the
@@ -237,7 +242,7 @@ bool GAdmShowValues::NewNode(QTreeWidgetItem *node, int kind, std::unique_ptr<GT
     write.Verwend = verwend;
     write.Master = master;
     write.Lfdnr = lfdnr;
-    write.Slave = ParamText(params, QStringLiteral("SLAVE"));
+    write.Slave = keyText("SLAVE");
     const QString iniTyp = ParamText(params, QStringLiteral("INITYP"), &present);
     write.IniTyp = present ? iniTyp : (selected ? selected->IniTyp : QString());
     const QString referenz = ParamText(params, QStringLiteral("REFERENZ"), &present);

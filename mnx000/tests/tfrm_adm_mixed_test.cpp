@@ -142,3 +142,20 @@ TEST_F(AdmMixed, ARenamedSectionShowsTheNameAsStored)
     EXPECT_EQ(sections("ADMIN", "000001", "IPCALLNAME"), (QStringList{"SETTINGS:20", "LIMITS:40"}));
     EXPECT_EQ(bounds->text(0), "LIMITS");
 }
+
+// Blanks typed after a new section's name or its set's names are not
+// stored: the tree showed them, and a set named with them stood as a second
+// set of the same name beside the one the record went to.
+TEST_F(AdmMixed, ANewSectionShowsItsKeyAsStored)
+{
+    answerDialog({{"SLAVE", "NEWSEC  "}, {"INITYP", "MNXITEM"}, {"MASTER", "IPCALLNAME  "}});
+    click(master->child(1));
+    key(Qt::Key_F3);  // APPEND
+    EXPECT_EQ(sections("ADMIN", "000001", "IPCALLNAME"), (QStringList{"SETTINGS:20", "BOUNDS:60", "NEWSEC:80"}));
+    EXPECT_EQ(count("IPCALLNAME"), 1);
+    QTreeWidgetItem *added = node({"ADMIN", "000001", "IPCALLNAME", "NEWSEC"});
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->parent(), master);
+    EXPECT_EQ(window->Tree()->currentItem(), added);
+    EXPECT_TRUE(window->Editor()->RecordShown());
+}

@@ -246,10 +246,14 @@ void GHLPView::fitUnsetColumns(GDataGrid &grid) const
     const int margin = 2 * (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1) + 3;
     const int screenWidth = screen()->availableGeometry().width();
     for (int col = grid.Columns().Count(); col < grid.ColCount(); ++col) {
+        const int most = std::max(grid.ColWidths(col), screenWidth);
         int widest = grid.ColWidths(col);
-        for (int row = 0; row < grid.RowCount(); ++row)
+        // A column as wide as the screen grows no more: the entries after
+        // the first that reaches it need not be measured (long values of
+        // thousands of entries took seconds).
+        for (int row = 0; row < grid.RowCount() && widest < most; ++row)
             widest = std::max(widest, metrics.horizontalAdvance(grid.Cells(col, row)) + margin);
-        grid.SetColWidths(col, std::min(widest, std::max(grid.ColWidths(col), screenWidth)));
+        grid.SetColWidths(col, std::min(widest, most));
     }
 }
 
