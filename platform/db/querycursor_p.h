@@ -97,6 +97,10 @@ struct QueryCursor::Cursor final : ParkableCursor {
     // of the cut lets another come in).
     qint64 limit = -1;
     qint64 limitOf(const QString &text, const SqlWords &scanned) const;
+    // A row was changed during this run of a cut result: the running
+    // statement may bring it again, passed over here but counted against
+    // its LIMIT, and so end a row early.
+    bool changedInRun = false;
 
     bool isEditable = false;
     QString refusal;
@@ -168,6 +172,7 @@ struct QueryCursor::Cursor final : ParkableCursor {
         stmt->reset();
         stepped = 0;
         done = false;
+        changedInRun = false;
     }
 
     bool stepOnce(RowBuffer *target)

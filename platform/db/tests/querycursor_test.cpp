@@ -725,3 +725,37 @@ TEST_F(QueryCursorTest, AChangedRowKeepsTheLimitOfTheResult)
         db->exec("UPDATE codes SET lfdnr = 2, tab_arg = 'arg02' WHERE lfdnr IN (2, 100)");
     }
 }
+
+// Changing every row of a cut result walks the statement about once, not
+// once again from the start after each post.
+TEST_F(QueryCursorTest, ChangingEveryRowOfACutResultStepsItOnce)
+{
+    const int rows = 400;
+    db->exec("CREATE TABLE n (k INTEGER PRIMARY KEY, v TEXT)");
+    db->begin();
+    for (int i = 1; i <= rows; ++i)
+        db->exec("INSERT INTO n VALUES (?, 'x')", {i});
+    QueryCursor q(db);
+    q.setSql("SELECT * FROM n ORDER BY k LIMIT 100000");
+    q.open();
+    quint64 selectRows = 0;  // rows the select brought, rows passed over too
+    sqlite3_trace_v2(
+        db->handle(), SQLITE_TRACE_ROW,
+        [](unsigned, void *context, void *p, void *) {
+            if (QByteArray(sqlite3_sql(static_cast<sqlite3_stmt *>(p))).contains("LIMIT"))
+                ++*static_cast<quint64 *>(context);
+            return 0;
+        },
+        &selectRows);
+    int changed = 0;
+    for (q.first(); !q.eof(); q.next()) {
+        q.edit();
+        q.setValue("v", "y");
+        q.post();
+        ++changed;
+    }
+    sqlite3_trace_v2(db->handle(), 0, nullptr, nullptr);
+    db->commit();
+    EXPECT_EQ(changed, rows);
+    EXPECT_LE(selectRows, quint64(3 * rows));
+}
