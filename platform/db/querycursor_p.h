@@ -18,8 +18,9 @@ struct SqlWords {
     QList<qsizetype> ends;
 };
 SqlWords sqlWords(const QString &sql);
-// True when the FROM clause of the outermost select names more than one
-// source (a join or a list): a stored row may then come more than once.
+// True when a FROM clause whose rows make the result's rows (the outermost
+// select's, or one of a select it reads from) names more than one source (a
+// join or a list): a stored row may then come more than once.
 bool joinsSources(const QStringList &words);
 
 struct QueryCursor::Cursor final : ParkableCursor {

@@ -77,23 +77,38 @@ void walkWords(const QStringList &words, const Visit &visit)
 
 bool joinsSources(const QStringList &words)
 {
-    bool inFrom = false;
-    bool joins = false;
-    walkWords(words, [&](qsizetype i, int depth) {
-        if (depth != 0)
-            return true;
-        const QString &w = words.at(i);
-        if (w == QLatin1String("FROM"))
-            inFrom = true;
-        else if (inFrom && (w == QLatin1String(",") || w == QLatin1String("JOIN")))
-            joins = true;
-        else
+    // Per parenthesis level: whether its rows become rows of the result
+    // (the outermost select, a sub-select or join in a FROM clause of such
+    // a select, a WITH clause's select), and where in its select it is.
+    struct Level {
+        bool source = true;
+        bool inFrom = false;
+        bool selected = false;  // its SELECT came (before it: a WITH clause)
+    };
+    QList<Level> levels{Level()};
+    for (const QString &w : words) {
+        Level &top = levels.last();
+        if (w == QLatin1String("(")) {
+            // In a FROM clause a parenthesis holds a select or a join.
+            levels.append({top.source && (top.inFrom || !top.selected), top.inFrom, false});
+        } else if (w == QLatin1String(")")) {
+            if (levels.size() > 1)
+                levels.removeLast();
+        } else if (w == QLatin1String("SELECT")) {
+            top.selected = true;
+            top.inFrom = false;
+        } else if (w == QLatin1String("FROM")) {
+            top.inFrom = true;
+        } else if (top.inFrom && (w == QLatin1String(",") || w == QLatin1String("JOIN"))) {
+            if (top.source)
+                return true;
+        } else {
             for (const char *end : {"WHERE", "GROUP", "HAVING", "ORDER", "LIMIT", "WINDOW"})
                 if (w == QLatin1String(end))
-                    inFrom = false;
-        return !joins;
-    });
-    return joins;
+                    top.inFrom = false;
+        }
+    }
+    return false;
 }
 
 qint64 QueryCursor::Cursor::limitOf(const QString &text, const SqlWords &scanned) const

@@ -654,6 +654,12 @@ TEST_F(QueryCursorTest, ResultsThatCannotBeEditedSaySo)
         "SELECT a.* FROM codes a JOIN codes b ON b.tab = a.tab AND b.lfdnr <= 2 WHERE a.lfdnr <= 4",
         "SELECT a.tab, a.tab_arg, a.lfdnr, b.funktion FROM codes a, codes b WHERE b.lfdnr = a.lfdnr + 1",
         "SELECT c.* FROM codes c LEFT JOIN (SELECT tab FROM codes) x ON x.tab = c.tab",
+        // ... also where the join stands in parentheses, a sub-select or a
+        // WITH clause that the result reads from.
+        "SELECT a.* FROM (codes a JOIN codes b ON b.tab = a.tab)",
+        "SELECT * FROM (SELECT a.* FROM codes a JOIN codes b ON b.tab = a.tab) WHERE lfdnr < 5",
+        "WITH j AS (SELECT a.* FROM codes a, codes b WHERE b.tab = a.tab) SELECT * FROM j",
+        "with j(t, a, n) as (select a.tab, a.tab_arg, a.lfdnr from codes a\n\tnatural join codes b) select * from j",
     };
     for (const char *sql : queries) {
         QueryCursor q(db);
@@ -677,6 +683,18 @@ TEST_F(QueryCursorTest, ASubSelectOfTheSameTableStaysEditable)
     q.open();
     EXPECT_TRUE(q.editable());
     EXPECT_EQ(walk(q, "lfdnr"), QStringList({"2", "3", "4", "5", "6", "7", "9", "10", "11"}));
+    // A join in a sub-select that only tests the rows, and a select the
+    // result reads from that names one source.
+    for (const char *sql : {
+             "SELECT * FROM codes WHERE lfdnr IN (SELECT a.lfdnr FROM codes a JOIN codes b ON b.tab = a.tab)",
+             "SELECT * FROM (SELECT tab, tab_arg, lfdnr FROM codes WHERE lfdnr IN (1, 2)) ORDER BY lfdnr",
+             "WITH a(t, g, n) AS (SELECT tab, tab_arg, lfdnr FROM codes), b AS (SELECT 1) SELECT * FROM a",
+         }) {
+        QueryCursor sub(db);
+        sub.setSql(sql);
+        sub.open();
+        EXPECT_TRUE(sub.editable()) << sql;
+    }
 }
 
 // A row whose change takes it out of a LIMIT keeps its place, and the walk
