@@ -12,7 +12,8 @@ QString columnText(const char *text);  // empty for NULL
 
 // The words of an SQL text outside literals, quoted names and comments, in
 // capitals, with the place in the text where each ends; "(", ")", "," and
-// "?" are words of their own.
+// "?" are words of their own, and a parameter keeps its mark (":name",
+// "@name", "$name", "?3").
 struct SqlWords {
     QStringList words;
     QList<qsizetype> ends;

@@ -715,6 +715,10 @@ TEST_F(QueryCursorTest, AChangedRowKeepsTheLimitOfTheResult)
         {"SELECT * FROM codes ORDER BY lfdnr LIMIT 0, 5;", {}, firstFive},
         {"SELECT * FROM codes WHERE lfdnr > ? ORDER BY lfdnr LIMIT ?", {0, 5}, firstFive},
         {"SELECT * FROM codes WHERE lfdnr > :low ORDER BY lfdnr LIMIT :n", {0, 5}, firstFive},
+        // A named or numbered parameter takes a number before a nameless one.
+        {"SELECT * FROM codes WHERE lfdnr > :low AND tab = ? ORDER BY lfdnr LIMIT ?", {0, "A", 5}, firstFive},
+        {"SELECT * FROM codes WHERE lfdnr > ?2 AND tab <> ?1 ORDER BY lfdnr LIMIT ?", {"C", 0, 5}, firstFive},
+        {"SELECT * FROM codes WHERE funktion <> $group ORDER BY lfdnr LIMIT @n", {"x", 5}, firstFive},
         {"SELECT * FROM codes WHERE lfdnr IN (SELECT lfdnr FROM codes LIMIT 10) ORDER BY lfdnr LIMIT 3",
          {}, {"1", "100", "3"}},
         {"SELECT * FROM codes WHERE lfdnr <= 4 ORDER BY lfdnr LIMIT 50", {}, {"1", "100", "3", "4"}},
