@@ -96,6 +96,15 @@ bool QueryCursor::Cursor::stepKeepingWritten(RowBuffer *target)
             continue;
         }
         if (!stmt->step()) {
+            if (changedInRun && stepped < limit) {
+                // Once a walk, not once a post: the new run brings every
+                // row once.
+                const int at = stepped - deletedBefore(stepped + 1);
+                restart();
+                while (stepped < at && stepKeepingWritten(nullptr)) {
+                }
+                continue;
+            }
             done = true;
             stmt->reset();
             continue;
@@ -228,6 +237,7 @@ void QueryCursor::open()
     c->deleted.clear();
     c->writtenAt.clear();
     c->writtenIds.clear();
+    c->changedInRun = false;
     c->count = -1;
     d->open = true;
     d->state = State::Browse;

@@ -12,14 +12,16 @@ QString columnText(const char *text);  // empty for NULL
 
 // The words of an SQL text outside literals, quoted names and comments, in
 // capitals, with the place in the text where each ends; "(", ")", "," and
-// "?" are words of their own.
+// "?" are words of their own, and a parameter keeps its mark (":name",
+// "@name", "$name", "?3").
 struct SqlWords {
     QStringList words;
     QList<qsizetype> ends;
 };
 SqlWords sqlWords(const QString &sql);
-// True when the FROM clause of the outermost select names more than one
-// source (a join or a list): a stored row may then come more than once.
+// True when a FROM clause whose rows make the result's rows (the outermost
+// select's, or one of a select it reads from) names more than one source (a
+// join or a list): a stored row may then come more than once.
 bool joinsSources(const QStringList &words);
 
 struct QueryCursor::Cursor final : ParkableCursor {
@@ -103,6 +105,10 @@ struct QueryCursor::Cursor final : ParkableCursor {
     // of the cut lets another come in).
     qint64 limit = -1;
     qint64 limitOf(const QString &text, const SqlWords &scanned) const;
+    // A row was changed during this run of a cut result: the running
+    // statement may bring it again, passed over here but counted against
+    // its LIMIT, and so end a row early.
+    bool changedInRun = false;
 
     bool isEditable = false;
     QString refusal;
@@ -174,6 +180,7 @@ struct QueryCursor::Cursor final : ParkableCursor {
         stmt->reset();
         stepped = 0;
         done = false;
+        changedInRun = false;
     }
 
     bool stepOnce(RowBuffer *target)

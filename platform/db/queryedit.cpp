@@ -245,11 +245,8 @@ void QueryCursor::writeRow(bool inserting)
             c->onInserted = true;
         else if (!c->onInserted)
             c->noteWritten(c->current, d->row);
-        // A running statement may bring the changed row again, passed over
-        // here but counted against its LIMIT: a cut result runs again from
-        // the next step.
         if (!inserting && c->limit >= 0 && !c->done)
-            c->restartLater();
+            c->changedInRun = true;
     } catch (const DbError &error) {
         rethrowForChangedTable(*c->cp, *c->base, error);
     }

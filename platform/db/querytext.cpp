@@ -41,6 +41,11 @@ SqlWords sqlWords(const QString &sql)
             i = end < 0 ? n : end + 1;
         } else if (ch.isLetterOrNumber() || ch == QLatin1Char('_')) {
             word.append(ch);
+        } else if ((ch == QLatin1Char(':') || ch == QLatin1Char('@') || ch == QLatin1Char('$') ||
+                    ch == QLatin1Char('?')) &&
+                   i + 1 < n && (sql.at(i + 1).isLetterOrNumber() || sql.at(i + 1) == QLatin1Char('_'))) {
+            flush(i);
+            word = ch;  // a parameter: a word of its own, not a keyword
         } else {
             flush(i);
             if (ch == QLatin1Char('(') || ch == QLatin1Char(')') || ch == QLatin1Char(',') || ch == QLatin1Char('?')) {
@@ -77,23 +82,38 @@ void walkWords(const QStringList &words, const Visit &visit)
 
 bool joinsSources(const QStringList &words)
 {
-    bool inFrom = false;
-    bool joins = false;
-    walkWords(words, [&](qsizetype i, int depth) {
-        if (depth != 0)
-            return true;
-        const QString &w = words.at(i);
-        if (w == QLatin1String("FROM"))
-            inFrom = true;
-        else if (inFrom && (w == QLatin1String(",") || w == QLatin1String("JOIN")))
-            joins = true;
-        else
+    // Per parenthesis level: whether its rows become rows of the result
+    // (the outermost select, a sub-select or join in a FROM clause of such
+    // a select, a WITH clause's select), and where in its select it is.
+    struct Level {
+        bool source = true;
+        bool inFrom = false;
+        bool selected = false;  // its SELECT came (before it: a WITH clause)
+    };
+    QList<Level> levels{Level()};
+    for (const QString &w : words) {
+        Level &top = levels.last();
+        if (w == QLatin1String("(")) {
+            // In a FROM clause a parenthesis holds a select or a join.
+            levels.append({top.source && (top.inFrom || !top.selected), top.inFrom, false});
+        } else if (w == QLatin1String(")")) {
+            if (levels.size() > 1)
+                levels.removeLast();
+        } else if (w == QLatin1String("SELECT")) {
+            top.selected = true;
+            top.inFrom = false;
+        } else if (w == QLatin1String("FROM")) {
+            top.inFrom = true;
+        } else if (top.inFrom && (w == QLatin1String(",") || w == QLatin1String("JOIN"))) {
+            if (top.source)
+                return true;
+        } else {
             for (const char *end : {"WHERE", "GROUP", "HAVING", "ORDER", "LIMIT", "WINDOW"})
                 if (w == QLatin1String(end))
-                    inFrom = false;
-        return !joins;
-    });
-    return joins;
+                    top.inFrom = false;
+        }
+    }
+    return false;
 }
 
 qint64 QueryCursor::Cursor::limitOf(const QString &text, const SqlWords &scanned) const
@@ -101,11 +121,8 @@ qint64 QueryCursor::Cursor::limitOf(const QString &text, const SqlWords &scanned
     // "LIMIT n", "LIMIT n OFFSET m" or "LIMIT m, n" of the outermost select.
     const QStringList &words = scanned.words;
     qsizetype limitAt = -1;
-    int questionsBefore = 0;  // nameless parameters before the clause
     walkWords(words, [&](qsizetype i, int depth) {
-        if (words.at(i) == QLatin1String("?"))
-            ++questionsBefore;
-        else if (depth == 0 && words.at(i) == QLatin1String("LIMIT"))
+        if (depth == 0 && words.at(i) == QLatin1String("LIMIT"))
             limitAt = i;
         return limitAt < 0;
     });
@@ -126,18 +143,35 @@ qint64 QueryCursor::Cursor::limitOf(const QString &text, const SqlWords &scanned
         }
         if (rest.at(i) == QLatin1String(",")) {
             from = end;
-            for (qsizetype j = 0; j <= i; ++j)
-                questionsBefore += rest.at(j) == QLatin1String("?");
             return false;
         }
         return true;
     });
     try {
         Statement count = cp->prepare(QStringLiteral("SELECT ") + text.mid(from, to - from));
-        int nameless = 0;
+        // The numbers the statement gives its nameless parameters: each the
+        // highest before it plus one, numbered and named ones counted.
+        QList<int> nameless;
+        QSet<QString> named;
+        int highest = 0;
+        for (qsizetype i = 0; i < words.size(); ++i) {
+            const QString &w = words.at(i);
+            if (w == QLatin1String("?")) {
+                if (scanned.ends.at(i) > from)
+                    nameless.append(highest + 1);
+                ++highest;
+            } else if (w.startsWith(QLatin1Char('?'))) {
+                highest = qMax(highest, w.mid(1).toInt());
+            } else if (w.size() > 1 && QStringLiteral(":@$").contains(w.at(0)) && !named.contains(w)) {
+                named.insert(w);
+                ++highest;
+            }
+        }
         for (int p = 1; p <= sqlite3_bind_parameter_count(count.get()); ++p) {
             const char *name = sqlite3_bind_parameter_name(count.get(), p);
-            const int at = name ? sqlite3_bind_parameter_index(stmt->get(), name) : questionsBefore + ++nameless;
+            const int at = name                 ? sqlite3_bind_parameter_index(stmt->get(), name)
+                           : nameless.isEmpty() ? 0
+                                                : nameless.takeFirst();
             if (at >= 1 && at <= params.size())
                 count.bind(p, params.at(at - 1));
         }

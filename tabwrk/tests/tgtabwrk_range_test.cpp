@@ -455,6 +455,32 @@ TEST_F(TabwrkSql, RunsTheMemoAndShowsTheResult)
     EXPECT_EQ(window->Softkeys()->SoftAct(), "TABWR01");
 }
 
+// A table joined with itself shows its rows, but none can be changed from
+// the grid: each stored row stands there as often as the join brings it.
+TEST_F(TabwrkSql, AJoinOfTheTableWithItselfIsShownReadOnly)
+{
+    const auto db = database(QStringLiteral("vxadaten"));
+    db->exec(QStringLiteral("INSERT INTO atab000 (tab, tab_arg, lfdnr, funktion) VALUES "
+                            "('T1', 'a', 1, 'one'), ('T1', 'b', 2, 'two')"));
+    const QString all = QStringLiteral("SELECT group_concat(tab || tab_arg || lfdnr || funktion) FROM atab000");
+    const QVariant before = db->selectAll(all).value(0).value(0);
+    for (const char *sql : {"SELECT a.* FROM atab000 a JOIN atab000 b ON b.tab = a.tab",
+                            "SELECT a.* FROM (atab000 a JOIN atab000 b ON b.tab = a.tab)",
+                            "WITH j AS (SELECT a.* FROM atab000 a, atab000 b WHERE b.tab = a.tab)\nSELECT * FROM j"}) {
+        run(QString::fromLatin1(sql));
+        EXPECT_TRUE(shownNumbers.isEmpty()) << sql;
+        QAbstractItemModel *model = window->SqlGrid()->model();
+        ASSERT_NE(model, nullptr) << sql;
+        ASSERT_GT(model->rowCount(), 0) << sql;
+        for (int column = 0; column < model->columnCount(); ++column) {
+            const QModelIndex cell = model->index(0, column);
+            EXPECT_FALSE(model->flags(cell).testFlag(Qt::ItemIsEditable)) << sql << " " << column;
+            EXPECT_FALSE(model->setData(cell, QStringLiteral("9"), Qt::EditRole)) << sql << " " << column;
+        }
+    }
+    EXPECT_EQ(db->selectAll(all).value(0).value(0), before);
+}
+
 // A statement over several lines runs as written: a line's last word does
 // not run into the next line's first.
 TEST_F(TabwrkSql, AStatementOverSeveralLinesRunsAsWritten)

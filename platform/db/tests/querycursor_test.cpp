@@ -654,6 +654,12 @@ TEST_F(QueryCursorTest, ResultsThatCannotBeEditedSaySo)
         "SELECT a.* FROM codes a JOIN codes b ON b.tab = a.tab AND b.lfdnr <= 2 WHERE a.lfdnr <= 4",
         "SELECT a.tab, a.tab_arg, a.lfdnr, b.funktion FROM codes a, codes b WHERE b.lfdnr = a.lfdnr + 1",
         "SELECT c.* FROM codes c LEFT JOIN (SELECT tab FROM codes) x ON x.tab = c.tab",
+        // ... also where the join stands in parentheses, a sub-select or a
+        // WITH clause that the result reads from.
+        "SELECT a.* FROM (codes a JOIN codes b ON b.tab = a.tab)",
+        "SELECT * FROM (SELECT a.* FROM codes a JOIN codes b ON b.tab = a.tab) WHERE lfdnr < 5",
+        "WITH j AS (SELECT a.* FROM codes a, codes b WHERE b.tab = a.tab) SELECT * FROM j",
+        "with j(t, a, n) as (select a.tab, a.tab_arg, a.lfdnr from codes a\n\tnatural join codes b) select * from j",
     };
     for (const char *sql : queries) {
         QueryCursor q(db);
@@ -677,6 +683,18 @@ TEST_F(QueryCursorTest, ASubSelectOfTheSameTableStaysEditable)
     q.open();
     EXPECT_TRUE(q.editable());
     EXPECT_EQ(walk(q, "lfdnr"), QStringList({"2", "3", "4", "5", "6", "7", "9", "10", "11"}));
+    // A join in a sub-select that only tests the rows, and a select the
+    // result reads from that names one source.
+    for (const char *sql : {
+             "SELECT * FROM codes WHERE lfdnr IN (SELECT a.lfdnr FROM codes a JOIN codes b ON b.tab = a.tab)",
+             "SELECT * FROM (SELECT tab, tab_arg, lfdnr FROM codes WHERE lfdnr IN (1, 2)) ORDER BY lfdnr",
+             "WITH a(t, g, n) AS (SELECT tab, tab_arg, lfdnr FROM codes), b AS (SELECT 1) SELECT * FROM a",
+         }) {
+        QueryCursor sub(db);
+        sub.setSql(sql);
+        sub.open();
+        EXPECT_TRUE(sub.editable()) << sql;
+    }
 }
 
 // A row whose change takes it out of a LIMIT keeps its place, and the walk
@@ -697,6 +715,10 @@ TEST_F(QueryCursorTest, AChangedRowKeepsTheLimitOfTheResult)
         {"SELECT * FROM codes ORDER BY lfdnr LIMIT 0, 5;", {}, firstFive},
         {"SELECT * FROM codes WHERE lfdnr > ? ORDER BY lfdnr LIMIT ?", {0, 5}, firstFive},
         {"SELECT * FROM codes WHERE lfdnr > :low ORDER BY lfdnr LIMIT :n", {0, 5}, firstFive},
+        // A named or numbered parameter takes a number before a nameless one.
+        {"SELECT * FROM codes WHERE lfdnr > :low AND tab = ? ORDER BY lfdnr LIMIT ?", {0, "A", 5}, firstFive},
+        {"SELECT * FROM codes WHERE lfdnr > ?2 AND tab <> ?1 ORDER BY lfdnr LIMIT ?", {"C", 0, 5}, firstFive},
+        {"SELECT * FROM codes WHERE funktion <> $group ORDER BY lfdnr LIMIT @n", {"x", 5}, firstFive},
         {"SELECT * FROM codes WHERE lfdnr IN (SELECT lfdnr FROM codes LIMIT 10) ORDER BY lfdnr LIMIT 3",
          {}, {"1", "100", "3"}},
         {"SELECT * FROM codes WHERE lfdnr <= 4 ORDER BY lfdnr LIMIT 50", {}, {"1", "100", "3", "4"}},
@@ -724,4 +746,38 @@ TEST_F(QueryCursorTest, AChangedRowKeepsTheLimitOfTheResult)
         EXPECT_EQ(walk(q, "lfdnr", true), back);
         db->exec("UPDATE codes SET lfdnr = 2, tab_arg = 'arg02' WHERE lfdnr IN (2, 100)");
     }
+}
+
+// Changing every row of a cut result walks the statement about once, not
+// once again from the start after each post.
+TEST_F(QueryCursorTest, ChangingEveryRowOfACutResultStepsItOnce)
+{
+    const int rows = 400;
+    db->exec("CREATE TABLE n (k INTEGER PRIMARY KEY, v TEXT)");
+    db->begin();
+    for (int i = 1; i <= rows; ++i)
+        db->exec("INSERT INTO n VALUES (?, 'x')", {i});
+    QueryCursor q(db);
+    q.setSql("SELECT * FROM n ORDER BY k LIMIT 100000");
+    q.open();
+    quint64 selectRows = 0;  // rows the select brought, rows passed over too
+    sqlite3_trace_v2(
+        db->handle(), SQLITE_TRACE_ROW,
+        [](unsigned, void *context, void *p, void *) {
+            if (QByteArray(sqlite3_sql(static_cast<sqlite3_stmt *>(p))).contains("LIMIT"))
+                ++*static_cast<quint64 *>(context);
+            return 0;
+        },
+        &selectRows);
+    int changed = 0;
+    for (q.first(); !q.eof(); q.next()) {
+        q.edit();
+        q.setValue("v", "y");
+        q.post();
+        ++changed;
+    }
+    sqlite3_trace_v2(db->handle(), 0, nullptr, nullptr);
+    db->commit();
+    EXPECT_EQ(changed, rows);
+    EXPECT_LE(selectRows, quint64(3 * rows));
 }
