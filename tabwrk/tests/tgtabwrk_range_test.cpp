@@ -4,6 +4,7 @@
 
 #include "gdatagrid.h"
 #include "gdbgrid.h"
+#include "gdsinputpanel.h"
 #include "gdsmvonbis.h"
 #include "gdsreadvonbis.h"
 #include "ginputreal.h"
@@ -13,9 +14,11 @@
 #include "gsoftkey.h"
 #include "qtb_splitfld.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 
 namespace {
 
@@ -578,6 +581,39 @@ TEST_F(TabwrkSql, DoubleClickClearsTheMemo)
     window->SqlMemo()->setPlainText(QStringLiteral("SELECT 1"));
     window->MemSqlCmdDblClick();
     EXPECT_TRUE(window->SqlMemo()->toPlainText().isEmpty());
+}
+
+// Eleven key fields, long ones among them, run past the dialog's width: the
+// input the user moves to is scrolled into sight, the last one too.
+TEST_F(TabwrkRangeLeading, TheCurrentInputOfAWideRangeDialogIsInSight)
+{
+    auto db = database(kAppl);
+    db->exec(QStringLiteral("DROP TABLE IF EXISTS \"wide\""));
+    db->exec(QStringLiteral("CREATE TABLE \"wide\" (a VARCHAR(40) NOT NULL, b DATE NOT NULL, c INTEGER NOT NULL, "
+                            "d TIME NOT NULL, e BOOLEAN NOT NULL, f DOUBLE NOT NULL, g VARCHAR(30) NOT NULL, "
+                            "h DATE NOT NULL, i INTEGER NOT NULL, j VARCHAR(40) NOT NULL, k VARCHAR(40) NOT NULL, "
+                            "info VARCHAR(20), PRIMARY KEY (a, b, c, d, e, f, g, h, i, j, k)) WITHOUT ROWID"));
+    db->invalidateCatalogue();
+    open(kAppl, QStringLiteral("wide"));
+    QStringList outOfSight;
+    rangeScript = [&](GVonBis &dialog) {
+        dialog.show();
+        QCoreApplication::processEvents();
+        const QScrollArea *area = dialog.Panel()->Sbx();
+        for (int column : {1, 6, 11, 1}) {
+            dialog.SetCurrent(GVonBis::kRowVon, column);
+            QCoreApplication::processEvents();
+            const GPInputVirtual *field = dialog.Input(GVonBis::kRowVon, column);
+            const QRect shown(field->mapTo(area->viewport(), QPoint(0, 0)), field->size());
+            // Its start, where the typing shows; the last column's section
+            // sizes itself and may be narrower than the input.
+            if (!area->viewport()->rect().contains(shown.topLeft()))
+                outOfSight.append(QStringLiteral("%1 at %2").arg(column).arg(shown.x()));
+        }
+        dialog.Command(GVonBis::kCmdCancel);
+    };
+    window->GSoftkey1SoftKeyPress(27);
+    EXPECT_TRUE(outOfSight.isEmpty()) << outOfSight.join(QLatin1Char(',')).toStdString();
 }
 
 }  // namespace

@@ -76,11 +76,19 @@ void GDSReadVonBis::ReadNextInRange()
         readRange();
 }
 
+void GDSReadVonBis::RestartAfterDelete()
+{
+    m_resumeAtCurrent = m_walksOutOfOrder;
+    RecNo = 0;
+}
+
 void GDSReadVonBis::readRange()
 {
     GDRW &drw = *m_drw;
     const bool firstRead = RecNo == 0;
-    if (firstRead)
+    const bool resume = firstRead && m_resumeAtCurrent;
+    m_resumeAtCurrent = false;
+    if (firstRead && !resume)
         prepareRange();
     const int k = Search.Kanal;
     const GDBTableProperty *desc = drw.DBTabList.Desc(k);
@@ -90,7 +98,7 @@ void GDSReadVonBis::readRange()
     RangeKeys &keys = *m_keys;
     keys.update(drw, k, m_mrk);
 
-    bool onRow = stepToRow(kind, firstRead);
+    bool onRow = resume ? standsOnRow() : stepToRow(kind, firstRead);
     if (firstRead && GetRecCount)
         RecCount = kind == atQuery && desc ? int(desc->RecordCount()) : 20;
     ++RecNo;
@@ -101,6 +109,7 @@ void GDSReadVonBis::readRange()
     // outside the range before rows inside it: those are stepped over, and
     // only a row beyond the range in the fields the walk orders by ends it.
     const bool stepOver = kind == atTable && keys.walksOutOfOrder();
+    m_walksOutOfOrder = stepOver;
     for (;; onRow = stepToRow(kind, false)) {
         if (!onRow || m_mrk.MFld.isEmpty()) {
             if (G_DBG_APLOPTION)
@@ -165,6 +174,15 @@ bool GDSReadVonBis::stepToRow(GAccessType kind, bool firstRead)
     }
     Search.Dir = 2;
     return !end;
+}
+
+// After a delete the table stands on the row that followed the deleted one;
+// at the end of the table on the row before it, already passed.
+bool GDSReadVonBis::standsOnRow()
+{
+    const platform::db::TableCursor *table = m_drw->ChannelTable(Search.Kanal);
+    Search.Dir = 2;
+    return hasRow(table) && !table->eof();
 }
 
 // Stat 5 of the first read may only mean that the walk stands on the first

@@ -41,7 +41,11 @@ public:
     // The reader's own marks; SetMrk copies the given marks into them.
     GMRKVonBis &Mrk() { return m_mrk; }
     const GMRKVonBis &Mrk() const { return m_mrk; }
-    void SetMrk(const GMRKVonBis &marks) { m_mrk.Assign(&marks); }
+    void SetMrk(const GMRKVonBis &marks)
+    {
+        m_mrk.Assign(&marks);
+        m_resumeAtCurrent = false;
+    }
 
     GSource KanalSource = seNo;
     GSource KanalDestin = seNo;  // kept for the caller
@@ -68,6 +72,13 @@ public:
     // no row was delivered, also when an error is thrown.
     void ReadNextInRange();
 
+    // The row just read was deleted: the range starts anew at the next read
+    // (RecNo 0). A table walked in another order than the range's goes on
+    // from the row the delete left current instead, as every row before it
+    // has been passed already; from the top it would read them all again
+    // for each deleted row.
+    void RestartAfterDelete();
+
 private:
 
     void readRange();
@@ -76,6 +87,7 @@ private:
     void prepareTable();
     bool stepToRow(GAccessType kind, bool firstRead);
     bool tableAtEnd(bool firstRead);
+    bool standsOnRow();
     void showDebug() const;
     void readFile();
 
@@ -84,4 +96,6 @@ private:
     std::unique_ptr<RangeKeys> m_keys;
     mutable QString m_msg;
     mutable bool m_msgStale = false;
+    bool m_walksOutOfOrder = false;  // the last read passed rows outside the range
+    bool m_resumeAtCurrent = false;  // the next read takes the current row
 };

@@ -253,7 +253,7 @@ void GDSDatenTransfer::runRange(GDSReadVonBis &reader, Batch &batch)
             m_failed = true;
         }
         if (restartAfterDelete && deleted)
-            reader.RecNo = 0;
+            reader.RestartAfterDelete();
         else
             reader.Search.Dir = 2;
     } while (reader.Ende != 5);

@@ -17,6 +17,7 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QScrollArea>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -297,6 +298,10 @@ void GVonBis::SetCurrent(int row, int column)
         return;
     m_row = row;
     m_column = column;
+    // Many or long key fields run past the panel's width: the input typed
+    // into is scrolled into sight, the header going with it.
+    if (m_panel)
+        m_panel->Sbx()->ensureWidgetVisible(field, 0, 0);
     m_edit->SetInputVirtual(field);
     m_edit->SetFocus();
 }

@@ -228,6 +228,31 @@ TEST_F(GDSDatenTransferTest, RowThatCannotBeDeletedIsPassedBy)
     EXPECT_LE(bar->shown.size(), 4);
 }
 
+// Behind a leading date the range's rows lie among rows outside it. After a
+// delete the range goes on behind the deleted row: the rows before it are
+// not read again, so a row the database refuses is tried once, not once for
+// every row deleted after it.
+TEST_F(GDSDatenTransferTest, RangeBehindALeadingDateGoesOnBehindEachDeletedRow)
+{
+    TableDef t;
+    t.name = QStringLiteral("dlead");
+    t.fields = {field("D", FieldType::Date), field("A", FieldType::String, 5), field("info", FieldType::String, 20)};
+    t.indexes = {index("primary", {"D", "A"}, true)};
+    appl->createTable(t);
+    const char *keys[] = {"a", "z", "a", "z", "z", "a", "z"};
+    for (int day = 1; day <= 7; ++day)
+        appl->exec("INSERT INTO dlead (D, A, info) VALUES (?, ?, ?)",
+                   {QDate(2020, 1, day), QString::fromLatin1(keys[day - 1]), QString::number(day)});
+    appl->exec("CREATE TRIGGER keep_two BEFORE DELETE ON dlead WHEN OLD.info = '2' "
+               "BEGIN SELECT RAISE(ABORT, 'kept'); END");
+    rangeTransfer("dlead", "dlead", trtDelete, {"", "z"}, {"", "z"});
+    transfer->Mrk.MFld = QStringList{"D", "A"};
+    transfer->ExecuteTransfer();
+
+    EXPECT_EQ(rows("SELECT info FROM dlead ORDER BY D"), (QStringList{"1", "2", "3", "6"}));
+    EXPECT_EQ(bar->shown.size(), 4) << bar->shown.join(QLatin1Char(',')).toStdString();
+}
+
 TEST_F(GDSDatenTransferTest, EmptyRangeWritesNothingAndShowsTheDate)
 {
     addCodes("gtab000");
