@@ -7,6 +7,7 @@
 #include "vxa001.h"
 #include "vxa002.h"
 
+#include "childtest.h"
 #include "filetree.h"
 #include "guiservice.h"
 #include "savedframeworkvalues.h"
@@ -303,7 +304,7 @@ TEST_F(OfficeLifetime, UpdateKilledMidwayLeavesATreeThatRunsAndTheNextRunComplet
     useUpdateDisc(cd);
 
     QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = childTestEnvironment();
     environment.insert("VOXA_LIFETIME_STOPPED", machine.file("stopped"));
     environment.insert("VOXA_LIFETIME_ALIASES", machine.file("aliases.conf"));
     environment.insert("VOXA_LIFETIME_BIN", tree("bin"));

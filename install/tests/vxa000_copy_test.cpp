@@ -4,6 +4,7 @@
 #include "vxa000copy.h"
 #include "vxa000modules.h"
 
+#include "childtest.h"
 #include "guiservice.h"
 #include "tempdir.h"
 
@@ -343,7 +344,7 @@ TEST_F(CopyTest, CopyKilledInTheMiddleOfAFileLeavesTheOldOneAndTheNextRunComplet
     lists(baseModule, "[BaseFiles]\nDIR=.\nbig=.\n");
 
     QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = childTestEnvironment();
     environment.insert("VOXA_COPY_KILLED_ROOT", root.path());
     // The killed child cannot remove its temporary folders: they lie in this test's.
     QDir().mkpath(root.file("tmp"));

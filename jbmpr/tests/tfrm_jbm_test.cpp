@@ -205,8 +205,10 @@ TEST_F(JobRunnerTest, ProgramsStartWithOrWithoutWaitingAndAFailedStartIsReported
 {
     // The paths are quoted for the shell: the temporary folder may hold blanks.
     addLine("J", 1, "RUN /bin/sh -c \"echo done > '" + dir + "waited.txt'\"");
-    // The late write fails quietly once the test's folder is gone.
-    addLine("J", 2, "RUN /bin/sh -c \"sleep 2; echo late 2>/dev/null > '" + dir + "late.txt'\" &");
+    // The second program writes once the test has looked (or after 30 s):
+    // no fixed pause that a loaded machine could outlast.
+    addLine("J", 2, "RUN /bin/sh -c \"cd '" + dir + "' && timeout 30 sh -c 'until [ -e gate ]; do sleep 0.1; done'; "
+                    "echo late > late.txt\" &");
     addLine("J", 3, "RUN /nonexistent/program.exe $GVXAPATH_LOCAL");
     addLine("J", 4, "MSG JBM 1 1 after");
     TFRM_JBM window;
@@ -214,6 +216,10 @@ TEST_F(JobRunnerTest, ProgramsStartWithOrWithoutWaitingAndAFailedStartIsReported
     // The first start was waited for, the second was not.
     EXPECT_EQ(readFile(dir + "waited.txt"), "done\n");
     EXPECT_FALSE(QFile::exists(dir + "late.txt"));
+    QFile gate(dir + "gate");
+    ASSERT_TRUE(gate.open(QIODevice::WriteOnly));
+    gate.close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return readFile(dir + "late.txt") == "late\n"; }, 30000));
     const QString failed = "/nonexistent/program.exe " + G_PATH_LOCAL;
     ASSERT_EQ(testUi()->messageTexts().size(), 1);
     EXPECT_TRUE(testUi()->messageTexts().first().contains(failed)) << testUi()->messageTexts().first().toStdString();

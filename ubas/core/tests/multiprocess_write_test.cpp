@@ -5,6 +5,7 @@
 #include "gdslog.h"
 #include "gdsreadtab.h"
 
+#include "childtest.h"
 #include "gdrw_fixture.h"
 
 #include <QCoreApplication>
@@ -35,7 +36,7 @@ protected:
         std::vector<std::unique_ptr<QProcess>> children;
         for (int child = 1; child <= kChildren; ++child) {
             auto process = std::make_unique<QProcess>();
-            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            QProcessEnvironment environment = childTestEnvironment();
             environment.insert("VOXA_WRITER_CHILD", QString::number(child));
             environment.insert("VOXA_WRITER_ALIASES", dir.file("aliases.conf"));
             process->setProcessEnvironment(environment);

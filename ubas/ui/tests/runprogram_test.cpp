@@ -9,6 +9,7 @@
 #include "gerrors.h"
 #include "gparams.h"
 #include "tgdat_erf.h"
+#include "childtest.h"
 #include "guiservice.h"
 #include "tempdir.h"
 #include "ubasini.h"
@@ -230,7 +231,7 @@ struct CaseResult {
 CaseResult runCase(const QString &name, const QStringList &arguments = {}, const QString &filter = QString())
 {
     QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = childTestEnvironment();
     environment.insert(QStringLiteral("VOXA_PROGRAM_CASE"), name);
     environment.insert(QStringLiteral("VOXA_PROGRAM_ARGS"), arguments.join(u'\n'));
     child.setProcessEnvironment(environment);
