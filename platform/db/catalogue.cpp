@@ -400,11 +400,12 @@ void Connection::Private::followSchema()
     if (version.isValid() && version == catalogueVersion)
         return;
     // Cursors hold the descriptions they use; references that table() gave
-    // are kept here a while.
+    // are kept here a while: all of the catalogue replaced now (a caller may
+    // hold several of them), and of earlier ones the most recent.
     constexpr size_t keptReplaced = 64;
     for (const auto &description : std::as_const(catalogue))
         replaced.push_back(description);
-    while (replaced.size() > keptReplaced)
+    while (replaced.size() > std::max(keptReplaced, size_t(catalogue.size())))
         replaced.pop_front();
     catalogue.clear();
     statements->clear();

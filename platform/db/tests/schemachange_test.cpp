@@ -218,3 +218,21 @@ TEST_F(SchemaChangeTest, EditOfARowWhoseTableChangedMeanwhile)
         }
     }
 }
+
+TEST_F(SchemaChangeTest, ReferencesOfALargeCatalogueOutliveOneSchemaChange)
+{
+    // More descriptions cached than are kept at most when replaced: the one
+    // change must not let go of any that table() handed out just before.
+    constexpr int tables = 100;
+    for (int i = 0; i < tables; ++i)
+        db->exec(QStringLiteral("CREATE TABLE w%1 (a INTEGER, b VARCHAR(8))").arg(i));
+    std::vector<const TableDef *> held;
+    for (int i = 0; i < tables; ++i)
+        held.push_back(&db->table(QStringLiteral("w%1").arg(i)));
+    otherProgram("CREATE TABLE fresh (a INTEGER)");
+    EXPECT_EQ(db->table("fresh").fields.size(), 1);  // the catalogue is read anew
+    for (int i = 0; i < tables; ++i) {
+        ASSERT_EQ(held[i]->name, QStringLiteral("w%1").arg(i));
+        ASSERT_EQ(fieldNames(held[i]->fields), QStringList({"a", "b"}));
+    }
+}
