@@ -444,6 +444,7 @@ int Connection::Private::run(const QString &sql, const QVariantList &params)
     bool first = true;
     bool wrapped = false;     // the script's savepoint is open
     bool ownControl = false;  // the script handles transactions itself
+    bool inTransaction = false;  // before the statement that ran last
     const auto release = [&] {
         if (!wrapped)
             return;
@@ -488,6 +489,7 @@ int Connection::Private::run(const QString &sql, const QVariantList &params)
                     bindValue(raw, i + 1, params.at(i));
             }
             first = false;
+            inTransaction = !sqlite3_get_autocommit(db);
             // Each statement on its own gets the retry after a busy failure, so
             // statements of a script that ran already do not run twice.
             write([&] {
@@ -510,6 +512,8 @@ int Connection::Private::run(const QString &sql, const QVariantList &params)
             sqlite3_exec(db, "RELEASE voxa_script", nullptr, nullptr, nullptr);
             ++writes;
             catalogueVersion = QVariant();
+        } else if (inTransaction && sqlite3_get_autocommit(db)) {
+            catalogueVersion = QVariant();  // the database rolled the transaction back
         }
         throw;
     }
@@ -609,6 +613,7 @@ void Connection::commit()
         d->depth = 0;
         d->rollbackOnly = false;
         ++d->writes;
+        d->catalogueVersion = QVariant();
         throw DbError(QStringLiteral("The transaction was rolled back by the database after a failed write"
                                      " (full disk or I/O error); nothing of it was stored"));
     }
@@ -628,10 +633,11 @@ void Connection::rollback()
     }
     d->depth = 0;
     d->rollbackOnly = false;
+    // Also when the database ended the transaction itself already.
+    d->catalogueVersion = QVariant();
     if (!sqlite3_get_autocommit(d->db)) {
         const int rc = sqlite3_exec(d->db, "ROLLBACK", nullptr, nullptr, nullptr);
         ++d->writes;
-        d->catalogueVersion = QVariant();
         if (rc != SQLITE_OK)
             throwSqlite(d->db, rc, QStringLiteral("Rollback"));
     }

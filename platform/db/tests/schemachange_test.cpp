@@ -236,3 +236,28 @@ TEST_F(SchemaChangeTest, ReferencesOfALargeCatalogueOutliveOneSchemaChange)
         ASSERT_EQ(fieldNames(held[i]->fields), QStringList({"a", "b"}));
     }
 }
+
+TEST_F(SchemaChangeTest, TransactionEndedByTheDatabaseThenAnotherProgramChanges)
+{
+    // A failing INSERT OR ROLLBACK ends the whole transaction, and with it
+    // the own column added inside: the other program's change then gives the
+    // version the catalogue was read at again.
+    for (bool script : {false, true}) {
+        SCOPED_TRACE(script ? "transaction of a script" : "begin()");
+        db->exec("DROP TABLE IF EXISTS t");
+        SetUp();
+        if (script)
+            db->exec("BEGIN; ALTER TABLE t ADD COLUMN c INTEGER");
+        else {
+            db->begin();
+            db->exec("ALTER TABLE t ADD COLUMN c INTEGER");
+        }
+        EXPECT_EQ(db->table("t").fields.size(), 4);
+        EXPECT_THROW(db->exec("INSERT OR ROLLBACK INTO t VALUES (1, 'x', 'y', 0)"), DbError);
+        if (!script) {
+            EXPECT_THROW(db->commit(), DbError);
+        }
+        otherProgram("ALTER TABLE t ADD COLUMN d INTEGER");
+        EXPECT_EQ(fieldNames(db->table("t").fields), QStringList({"k", "a", "b", "d"}));
+    }
+}
