@@ -353,27 +353,35 @@ Stamp stampNow()
 
 // The values of an organiser line, split at ",". A value that begins with a
 // double quote runs to its closing quote, so a "," inside it stays in the
-// value. As at any split, the text after the last "," is a value only when
-// it is not empty.
+// value. A quote that none closes is a character of its value: from that
+// value on, the line is split at every ",". As at any split, the text after
+// the last "," is a value only when it is not empty.
 QStringList splitOrganiserLine(const QString &line)
 {
     QStringList values;
     QString value;
     bool quoted = false;
+    qsizetype opened = 0;
     for (qsizetype i = 0; i < line.size(); ++i) {
         const QChar c = line.at(i);
         if (c == QLatin1Char('"')) {
             // Inside a quoted value a doubled quote is a quote of the text.
-            if (quoted && i + 1 < line.size() && line.at(i + 1) == QLatin1Char('"'))
+            if (quoted && i + 1 < line.size() && line.at(i + 1) == QLatin1Char('"')) {
                 value += line.at(++i);
-            else if (quoted || value.isEmpty())
+            } else if (quoted || value.isEmpty()) {
                 quoted = !quoted;
+                opened = i;
+            }
         } else if (c == QLatin1Char(',') && !quoted) {
             values.append(value);
             value.clear();
             continue;
         }
         value += c;
+    }
+    if (quoted) {
+        SplitStr(line.mid(opened), QStringLiteral(","), values);
+        return values;
     }
     if (!value.isEmpty())
         values.append(value);

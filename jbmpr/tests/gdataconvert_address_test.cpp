@@ -197,6 +197,13 @@ TEST_F(AddressTest, AQuotedOrganiserValueKeepsItsCommas)
     EXPECT_EQ(csv, kHeader + QStringLiteral("\r\n100;Müller, Meier;Jörg Jo, Sohn;A;;B;C;D;E;F;G;;H;I;J;K;L;M;"
                                             "Weg 1, Hinterhaus;;F\r\n"));
     EXPECT_FALSE(window->ErrorFlag());
+
+    // A quote that none closes takes no later value into its own: from it
+    // on, every "," parts the values, and the quotes go as ever.
+    const QString open = convertFile(QStringLiteral("SHARP"),
+                                     "\"N0, Sen.\",\"V0,A,B,C,D,E,F,G,H,I,J,K,L,M,N,100,Z\r\n");
+    EXPECT_EQ(open, kHeader + QStringLiteral("\r\n100;N0, Sen.;V0;A;;B;C;D;E;F;G;;H;I;J;K;L;M;N;;F\r\n"));
+    EXPECT_FALSE(window->ErrorFlag());
 }
 
 TEST_F(AddressTest, ARecordWithAValueHoldingTheSeparatorIsReportedInsteadOfWritten)
