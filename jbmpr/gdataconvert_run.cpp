@@ -14,6 +14,7 @@
 #include "gvardefinition.h"
 #include "ubasdt01.h"
 #include "ubasfkt.h"
+#include "ubasini.h"
 
 #include "platform/os/filestamp.h"
 #include "platform/os/paths.h"
@@ -259,7 +260,9 @@ void GDataConvert::OpenChannels()
         const auto source = platform::os::fileStamp(platform::os::nativePath(m_sourceFile->FileName()));
         const auto target = platform::os::fileStamp(platform::os::nativePath(destination));
         if (source && target && source->Device == target->Device && source->Inode == target->Inode) {
-            ShowMessage(QStringLiteral("Source and destination are the same file\nFile Name=\n") + named);
+            ShowMessage(InLanguage(QStringLiteral("Quelle und Ziel sind dieselbe Datei"),
+                                   QStringLiteral("Source and destination are the same file"))
+                        + QStringLiteral("\nFile Name=\n") + named);
             throw GAbort();
         }
     }

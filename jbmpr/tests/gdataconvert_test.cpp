@@ -473,10 +473,14 @@ TEST_F(DataConvertTest, ADestinationThatIsTheSourceFileEndsTheRunAndKeepsTheFile
         const QString profile = QStringLiteral("P") + QString::number(i);
         addDefinition(profile, 1, profile, QStringLiteral("PMSER0"), source, destination);
         GDataConvert window;
+        // The box speaks the user's language.
+        const bool english = i % 2 == 1;
+        G_LANGUAGE = english ? QStringLiteral("01") : QStringLiteral("00");
         EXPECT_THROW(window.StartConvert(profile), GAbort) << destination.toStdString();
         EXPECT_EQ(runs, QStringList()) << destination.toStdString();
         EXPECT_EQ(testUi()->messageTexts(),
-                  QStringList{"Source and destination are the same file\nFile Name=\n" + dir + destination})
+                  QStringList{(english ? "Source and destination are the same file" : "Quelle und Ziel sind dieselbe Datei")
+                              + QStringLiteral("\nFile Name=\n") + dir + destination})
             << destination.toStdString();
         EXPECT_EQ(readFile(dir + "in.txt"), "x\r\ny\r\n") << destination.toStdString();
     }
