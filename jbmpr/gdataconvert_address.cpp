@@ -12,6 +12,7 @@
 #include "gtextcodec.h"
 #include "gtextdatei.h"
 #include "ubasfkt.h"
+#include "ubasini.h"
 
 #include "platform/os/clock.h"
 
@@ -601,8 +602,13 @@ void GDataConvert::ExportAddresses()
     GMRKVonBis &marks = *m_marks;
     marks.Search.CopySearch(&m_sourceSearch);
     marks.InitMarks(0);
+    // A source that is no table, or a table without a primary index, has no
+    // range to read: the run ends with that error instead of writing an
+    // empty destination as if the export had found no addresses.
     if (marks.MFld.isEmpty())
-        return;
+        throw GConvertError(InLanguage(QStringLiteral("Die Quelle ist keine Tabelle mit Primärindex: "),
+                                       QStringLiteral("The source is no table with a primary index: "))
+                            + m_source.Name);
     const bool documents = m_source.Format.contains(QLatin1String("RTFHTM"));
     if (documents) {
         // The documentation of the installation in the language asked for.

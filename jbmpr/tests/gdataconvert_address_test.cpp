@@ -576,4 +576,33 @@ TEST_F(AddressTest, ANumberThatIsNoneEndsTheExportWhenTheKindDependsOnIt)
     EXPECT_THROW(convert.StartConvert("BAD"), GConvertError);
 }
 
+// An export whose source has no primary index to read a range of, a text
+// file or a table without a key, ends the run with that error instead of
+// leaving an empty destination as if the table held no addresses.
+TEST_F(AddressTest, AnExportFromASourceWithoutAPrimaryIndexEndsTheRun)
+{
+    files.write(QStringLiteral("adr.txt"), "1;A;B\r\n");
+    auto appl = platform::db::Connection::openAlias(QStringLiteral("vxadaten"));
+    appl->exec(QStringLiteral("CREATE TABLE adr002 (PNUMMER INTEGER, NAME VARCHAR(20), VORNAME VARCHAR(20), "
+                              "KZTYP VARCHAR(1), TELEFON1 VARCHAR(20))"));
+    appl->exec(QStringLiteral("INSERT INTO adr002 VALUES (1, 'A', 'B', NULL, '1')"));
+    const struct {
+        const char *name;
+        QString source;
+        QString message;
+    } cases[] = {{"FILE", profileSide("ADRES", "F", dir, "adr.txt"), "Die Quelle ist keine Tabelle mit Primärindex: adr.txt"},
+                 {"NOKEY", profileSide("ADRES", "T", "vxadaten", "adr002"),
+                  "Die Quelle ist keine Tabelle mit Primärindex: adr002"}};
+    for (const auto &[name, source, message] : cases) {
+        addDefinition(name, 1, name, source, profileSide("PSIONP", "F", dir, QStringLiteral("%1.txt!").arg(name)));
+        GDataConvert convert;
+        try {
+            convert.StartConvert(name);
+            ADD_FAILURE() << name << " ran as if the table held no addresses";
+        } catch (const GConvertError &error) {
+            EXPECT_EQ(error.message(), message);
+        }
+    }
+}
+
 }  // namespace
