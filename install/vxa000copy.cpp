@@ -227,10 +227,11 @@ bool CopyOneFile(const QString &source, const QString &targetValue, const QStrin
     return false;
 }
 
-void CopyFileGroup(const QString &sourceRoot, const QString &module, const QString &group,
-                   const QString &destination, bool groupFolder, QStringList &workList,
-                   const GParams &fileList, const GProgressLabel &label)
+int CopyFileGroup(const QString &sourceRoot, const QString &module, const QString &group,
+                  const QString &destination, bool groupFolder, QStringList &workList,
+                  const GParams &fileList, const GProgressLabel &label)
 {
+    int failed = 0;
     QString folder;
     for (int i = 0; i < fileList.Count() && !label.StopRequested(); ++i) {
         const GParam *entry = fileList.Items(i);
@@ -250,21 +251,22 @@ void CopyFileGroup(const QString &sourceRoot, const QString &module, const QStri
             continue;
 
         if (!hasWildcard(key)) {
-            CopyOneFile(folder + key, value, destination, groupFolder, module, label);
+            failed += CopyOneFile(folder + key, value, destination, groupFolder, module, label) ? 0 : 1;
             continue;
         }
         workList.clear();
         CollectFiles(folder + key, workList);
         for (const QString &file : std::as_const(workList)) {
             if (label.StopRequested())
-                return;
+                return failed;
             // The file's folder below the current one, "" or "\sub\...".
             const QString rest = file.mid(folder.size());
             const qsizetype last = rest.lastIndexOf(backslash);
             const QString subFolder = last < 0 ? QString() : backslash + rest.left(last);
-            CopyOneFile(file, value + subFolder, destination, groupFolder, module, label);
+            failed += CopyOneFile(file, value + subFolder, destination, groupFolder, module, label) ? 0 : 1;
         }
     }
+    return failed;
 }
 
 QString NormalisedDestination(const QString &destination)
@@ -277,9 +279,9 @@ QString NormalisedDestination(const QString &destination)
     return normalised;
 }
 
-void CopyModules(QString &destination, const QString &source, const GProgressLabel &label,
-                 bool groupFolder, const QStandardItemModel &checkList, const GParams &messages,
-                 const GParams &fileList, const GParams &moduleList)
+int CopyModules(QString &destination, const QString &source, const GProgressLabel &label,
+                bool groupFolder, const QStandardItemModel &checkList, const GParams &messages,
+                const GParams &fileList, const GParams &moduleList)
 {
     destination = NormalisedDestination(destination);
     const QString labelText = TagMessageText(messages, label.Tag);
@@ -289,11 +291,12 @@ void CopyModules(QString &destination, const QString &source, const GProgressLab
     // system's root.
     if (destination.isEmpty()) {
         ShowMessage(QStringLiteral("Kein Zielverzeichnis angegeben - es wurde nichts kopiert!"));
-        return;
+        return 0;
     }
 
     const QString sourceRoot = source.isEmpty() ? platform::os::currentDirectoryWindows() : source;
     QStringList workList;
+    int failed = 0;
     for (int row = 0; row < checkList.rowCount() && !label.StopRequested(); ++row) {
         const QStandardItem *item = checkList.item(row);
         if (!item || item->checkState() != Qt::Checked)
@@ -306,8 +309,9 @@ void CopyModules(QString &destination, const QString &source, const GProgressLab
             // A copy of the name: the entry must not be needed while the
             // window's events run.
             const QString group = entry->Group;
-            CopyFileGroup(sourceRoot, module, group, destination, groupFolder, workList, fileList, label);
+            failed += CopyFileGroup(sourceRoot, module, group, destination, groupFolder, workList, fileList, label);
         }
     }
     label.Show(labelText);
+    return failed;
 }

@@ -46,16 +46,17 @@ QString NormalisedDestination(const QString &destination);
 // the module in module-list order. The destination comes back trimmed and
 // without a final "\"; an empty source means the current directory. An empty
 // destination is refused with a message and nothing is copied. A stop asked
-// for through the label ends the copy after the file in hand.
-void CopyModules(QString &destination, const QString &source, const GProgressLabel &label,
-                 bool groupFolder, const QStandardItemModel &checkList, const GParams &messages,
-                 const GParams &fileList, const GParams &moduleList);
+// for through the label ends the copy after the file in hand. The result is
+// the number of files that were not copied (each has shown its message).
+int CopyModules(QString &destination, const QString &source, const GProgressLabel &label,
+                bool groupFolder, const QStandardItemModel &checkList, const GParams &messages,
+                const GParams &fileList, const GParams &moduleList);
 
-// Copies the entries of one file group. workList is scratch space for the
-// files a pattern finds.
-void CopyFileGroup(const QString &sourceRoot, const QString &module, const QString &group,
-                   const QString &destination, bool groupFolder, QStringList &workList,
-                   const GParams &fileList, const GProgressLabel &label);
+// Copies the entries of one file group; the result is the number of files
+// not copied. workList is scratch space for the files a pattern finds.
+int CopyFileGroup(const QString &sourceRoot, const QString &module, const QString &group,
+                  const QString &destination, bool groupFolder, QStringList &workList,
+                  const GParams &fileList, const GProgressLabel &label);
 
 // Copies one file to destination [+ "\" + module] + targetValue without its
 // first character + "\" + the source's file name, creating the folder and

@@ -15,6 +15,7 @@
 #include "ubasini.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFont>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
@@ -25,6 +26,26 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTextEdit>
+
+namespace {
+
+// The status line of a run that did not install everything; each failure
+// has shown its own message before.
+QString IncompleteInstallationText(int failedFiles, bool aliases)
+{
+    QStringList missing;
+    if (failedFiles > 0)
+        missing.append(InLanguage(QStringLiteral("%1 Datei(en) nicht kopiert"),
+                                  QStringLiteral("%1 file(s) not copied"))
+                           .arg(failedFiles));
+    if (!aliases)
+        missing.append(InLanguage(QStringLiteral("die Datenbank-Aliase nicht geschrieben"),
+                                  QStringLiteral("the database aliases not written")));
+    return InLanguage(QStringLiteral("Installation unvollständig: "), QStringLiteral("Installation incomplete: "))
+        + missing.join(QStringLiteral("; "));
+}
+
+}  // namespace
 
 TGVxa001::TGVxa001(const QString &generalUserCode, QWidget *parent)
     : QWidget(parent)
@@ -40,6 +61,8 @@ TGVxa001::TGVxa001(const QString &generalUserCode, QWidget *parent)
     G_TIME_SEP = QStringLiteral(":");
     RE_Info->clear();
     m_language = LanguageCode();
+    // The installer's own texts follow the language it installs.
+    G_LANGUAGE = m_language;
     SetControlTags();
     ReadMessageFile(m_listFolder, QStringLiteral("Inst"), m_language, m_messages);
     SetCaptions();
@@ -260,8 +283,8 @@ bool TGVxa001::RunInstall()
     const bool newInstallation = !m_update && !NormalisedDestination(destination).isEmpty();
     if (newInstallation)
         MarkInstallationUnfinished(destination);
-    CopyModules(destination, QString(), label, m_groupFolder, m_checkList, m_messages, m_fileList,
-                m_moduleList);
+    const int failedFiles = CopyModules(destination, QString(), label, m_groupFolder, m_checkList, m_messages,
+                                        m_fileList, m_moduleList);
     EDTI_Dir->setText(destination);
     // Without a destination nothing was copied, and nothing may be written.
     // Cancel during the copy ends the run there: the folder keeps its mark,
@@ -271,10 +294,18 @@ bool TGVxa001::RunInstall()
 
     WriteConfigFile(destination, m_language, EDTI_Company->text());
     label.Show(MessageText(m_messages, QStringLiteral("008")));
-    SetupDatabaseEngine(destination, m_generalUserCode);
-    if (newInstallation)
-        MarkInstallationFinished(destination);
-    label.Show(MessageText(m_messages, QStringLiteral("008")));
+    const bool aliases = SetupDatabaseEngine(destination, m_generalUserCode);
+    // A tree without all of its files or its aliases is no finished one: the
+    // line says so, and a new installation keeps its mark, so the next run
+    // installs it anew instead of taking it for one to update.
+    if (failedFiles > 0 || !aliases) {
+        setInfo(IncompleteInstallationText(failedFiles, aliases), Qt::red);
+        QCoreApplication::processEvents();
+    } else {
+        if (newInstallation)
+            MarkInstallationFinished(destination);
+        label.Show(MessageText(m_messages, QStringLiteral("008")));
+    }
     Btn_Cancel->setFocus();
     busy.Keep();
     return true;

@@ -189,12 +189,14 @@ void CreateAliases(const QString &destination, const QString &generalUserCode,
     platform::os::reloadRegistry();
 }
 
-void SetupDatabaseEngine(const QString &destination, const QString &generalUserCode)
+bool SetupDatabaseEngine(const QString &destination, const QString &generalUserCode)
 {
     try {
         CreateAliases(destination, generalUserCode, platform::os::RegistryFile::defaultPath());
+        return true;
     } catch (const std::runtime_error &error) {
         ShowMessage(QString::fromUtf8(error.what()));
+        return false;
     }
 }
 

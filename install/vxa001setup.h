@@ -82,7 +82,8 @@ void CreateAliases(const QString &destination, const QString &generalUserCode,
 // The database engine's set-up. The engine is part of the programs, so
 // there is nothing to install or register: the aliases are created in the
 // alias registry file in force; a failure is shown and the run goes on.
-void SetupDatabaseEngine(const QString &destination, const QString &generalUserCode);
+// False when the aliases could not be written.
+bool SetupDatabaseEngine(const QString &destination, const QString &generalUserCode);
 
 // The place of a window of that size centred in the work area.
 QRect FitToWorkArea(int width, int height);

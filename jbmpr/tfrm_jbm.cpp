@@ -32,6 +32,35 @@ namespace {
 const QString kJobTable = QStringLiteral("PJ100");
 const QString kJobParam = QStringLiteral("JOBPARAM");
 
+// The jobs that the programs above this one are running, one name a line.
+// Every program a job line starts inherits it, so a job started again
+// below itself, directly or through other jobs and programs, is seen.
+const char kRunningJobs[] = "VOXA_RUNNING_JOBS";
+
+// Adds the job to the list of running jobs for the programs its lines
+// start; the list is as before when the job ends.
+class RunningJobScope {
+public:
+    explicit RunningJobScope(const QStringList &jobs)
+        : m_before(qgetenv(kRunningJobs)), m_had(qEnvironmentVariableIsSet(kRunningJobs))
+    {
+        qputenv(kRunningJobs, jobs.join(QLatin1Char('\n')).toUtf8());
+    }
+    ~RunningJobScope()
+    {
+        if (m_had)
+            qputenv(kRunningJobs, m_before);
+        else
+            qunsetenv(kRunningJobs);
+    }
+    RunningJobScope(const RunningJobScope &) = delete;
+    RunningJobScope &operator=(const RunningJobScope &) = delete;
+
+private:
+    QByteArray m_before;
+    bool m_had;
+};
+
 bool wholeNumber(const QString &text, int &value)
 {
     bool ok = false;
@@ -216,6 +245,20 @@ void TFRM_JBM::RunJob(const QString &jobName)
     // An empty name would run the lines of every job.
     if (jobName.isEmpty())
         return;
+    // A job that starts itself again, directly or through other jobs, would
+    // start programs without end: the inner start runs nothing. The bar says
+    // so; a message box would hold up the job that started this program.
+    QStringList running = QString::fromUtf8(qgetenv(kRunningJobs)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (running.contains(jobName)) {
+        CMSG_JBM->ShowMessageInBar(
+            InLanguage(QStringLiteral("Der Job %1 läuft bereits und wird nicht noch einmal gestartet"),
+                       QStringLiteral("The job %1 is already running and is not started again"))
+                .arg(jobName),
+            0, msWarnung);
+        return;
+    }
+    running.append(jobName);
+    const RunningJobScope scope(running);
     GDSReadTab reader(this);
     reader.SetDRW(GDRW1);
     GParams params;

@@ -511,6 +511,66 @@ TEST_F(InstallerTest, NewInstallationStoppedHalfwayIsInstalledAnewByTheNextRun)
     }
 }
 
+// A run that missed a file or could not write the aliases ends, but not as
+// finished: the status line says in red what is missing, and the folder
+// stays a new installation for the next run, which installs it whole.
+TEST_F(InstallerTest, RunThatMissedAFileOrTheAliasesIsIncompleteAndInstalledAnew)
+{
+    struct Failure {
+        const char *what;
+        const char *german;
+        const char *english;
+        std::function<void()> before;  // makes the first run miss something
+        std::function<void()> mend;    // takes the cause away
+    };
+    const Failure failures[] = {
+        {"a file cannot be copied", "Installation unvollständig: 1 Datei(en) nicht kopiert",
+         "Installation incomplete: 1 file(s) not copied",
+         [this] { QFile::rename(medium.file("bin/prog"), medium.file("prog.away")); },
+         [this] { QFile::rename(medium.file("prog.away"), medium.file("bin/prog")); }},
+        {"the aliases cannot be written", "Installation unvollständig: die Datenbank-Aliase nicht geschrieben",
+         "Installation incomplete: the database aliases not written",
+         [this] {
+             QFile::remove(machine.file("aliases.conf"));
+             QDir().mkpath(machine.file("aliases.conf"));
+         },
+         [this] {
+             QDir().rmdir(machine.file("aliases.conf"));
+             machine.write("aliases.conf", "# empty\n");
+         }},
+    };
+    for (const Failure &failure : failures) {
+        SCOPED_TRACE(failure.what);
+        QDir(installed("")).removeRecursively();
+        testUi()->clear();
+        failure.before();
+        {
+            auto w = window();
+            w->EDTI_Company->setText("Nordlicht");
+            w->Btn_StartClick();
+            EXPECT_EQ(shown().size(), 1);
+            EXPECT_EQ(w->Lbl_Info->text(), w->Language() == "01" ? failure.english : failure.german);
+            EXPECT_EQ(w->Lbl_Info->palette().color(QPalette::WindowText), QColor(Qt::red));
+            EXPECT_FALSE(w->Btn_Start->isEnabled());
+            EXPECT_NE(w->InfoWindow(), nullptr);
+            EXPECT_TRUE(content(installed("lib/genere.ggg")).contains("Nordlicht"));
+        }
+        EXPECT_FALSE(IsUpdateFolder(target()));
+        failure.mend();
+        testUi()->clear();
+
+        auto w = window();
+        EXPECT_FALSE(w->UpdateMode());
+        w->EDTI_Company->setText("Nordlicht");
+        w->Btn_StartClick();
+        EXPECT_EQ(shown(), QStringList());
+        EXPECT_EQ(content(installed("bin/prog")), "program");
+        EXPECT_EQ(w->Lbl_Info->text(), "Fertig");
+        EXPECT_TRUE(IsUpdateFolder(target()));
+        machine.write("aliases.conf", "# empty\n");
+    }
+}
+
 TEST_F(InstallerTest, CancelDuringTheCopyStopsTheRunAndLeavesAFolderToInstallAnew)
 {
     // The message of a file that cannot be copied comes while the copy runs;
@@ -530,6 +590,7 @@ TEST_F(InstallerTest, CancelDuringTheCopyStopsTheRunAndLeavesAFolderToInstallAne
     EXPECT_FALSE(IsUpdateFolder(target()));
 
     ui.watching->atMessage = nullptr;
+    medium.write("bin/missing.bin", "found");
     auto again = window();
     EXPECT_FALSE(again->UpdateMode());
     again->EDTI_Company->setText("Nordlicht");

@@ -122,6 +122,47 @@ TEST_F(JobProgram, TheEndOfTheSessionWhileTheRunTypeIsAskedEndsTheProgram)
     EXPECT_EQ(run({}, 2000), 0);
 }
 
+// A job that a job line starts again, directly or through another job,
+// runs nothing the second time: without that, each run would start the next
+// one without end. A job started by another one runs as before.
+TEST_F(JobProgram, AJobStartedAgainBelowItselfRunsNothing)
+{
+    // Notes its first argument and, until it has noted six, starts the job
+    // its second argument names.
+    const QString runs = installation.file(QStringLiteral("runs.txt"));
+    installation.write(QStringLiteral("again"),
+                       QStringLiteral("#!/bin/sh\necho \"$1\" >> '%1'\n"
+                                      "if [ -n \"$2\" ] && [ $(wc -l < '%1') -lt 6 ]; then\n"
+                                      "  cd '%2' && exec '%3' JOB \"$2\"\nfi\n")
+                           .arg(runs, installation.file(QStringLiteral("bin")), QStringLiteral(JBMPR_PATH))
+                           .toUtf8());
+    const QString again = installation.file(QStringLiteral("again"));
+    QFile::setPermissions(again, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const auto line = [&](const QString &job, const QString &words) {
+        addLine(job, 10, QStringLiteral("RUN \"%1\" %2").arg(again, words));
+    };
+    line(QStringLiteral("SELF"), QStringLiteral("SELF SELF"));
+    line(QStringLiteral("A"), QStringLiteral("A B"));
+    line(QStringLiteral("B"), QStringLiteral("B A"));
+    line(QStringLiteral("C"), QStringLiteral("C D"));
+    line(QStringLiteral("D"), QStringLiteral("D"));
+    struct Case {
+        const char *job;
+        QStringList noted;
+    } const cases[] = {
+        {"SELF", {"SELF"}},
+        {"A", {"A", "B"}},
+        {"C", {"C", "D"}},
+    };
+    for (const Case &c : cases) {
+        QFile::remove(runs);
+        EXPECT_EQ(run({QStringLiteral("JOB"), QString::fromLatin1(c.job)}), 0) << c.job;
+        QFile file(runs);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.job;
+        EXPECT_EQ(QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts), c.noted) << c.job;
+    }
+}
+
 }  // namespace
 
 #endif

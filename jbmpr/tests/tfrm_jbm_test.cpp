@@ -279,6 +279,31 @@ TEST_F(JobRunnerTest, AQuotedWordReachesTheProgramAsOneArgumentExactly)
     EXPECT_EQ(testUi()->messageTexts(), QStringList());
 }
 
+// A job that the programs above this one are running is not run again
+// (it would start itself without end); the list of running jobs is as
+// before once a job ends.
+TEST_F(JobRunnerTest, AJobAlreadyRunningAboveIsNotRunAgain)
+{
+    addLine("J", 1, "MSG JBM 1 1 ran");
+    qputenv("VOXA_RUNNING_JOBS", "OTHER\nJ");
+    {
+        TFRM_JBM window;
+        window.RunJob(QStringLiteral("J"));
+        EXPECT_EQ(texts(window), QStringList());
+        const QString bar = window.MessageBar()->MessagePanel()->text();
+        EXPECT_TRUE(bar.contains("J")) << bar.toStdString();
+        EXPECT_EQ(testUi()->messageTexts(), QStringList());
+    }
+    qputenv("VOXA_RUNNING_JOBS", "OTHER");
+    {
+        TFRM_JBM window;
+        window.RunJob(QStringLiteral("J"));
+        EXPECT_EQ(texts(window), QStringList{"1,1,ran"});
+    }
+    EXPECT_EQ(qgetenv("VOXA_RUNNING_JOBS"), "OTHER");
+    qunsetenv("VOXA_RUNNING_JOBS");
+}
+
 TEST_F(JobRunnerTest, APauseShowsItsMessageWithTheJobAndLine)
 {
     addLine("PAUSE", 7, "STP");

@@ -373,11 +373,16 @@ void Connection::dropTable(const QString &name)
 
 void rethrowForChangedTable(Connection::Private &cp, const TableInfo &opened, const DbError &error)
 {
+    // A lock says nothing about the table's columns: it stays the failure.
+    if (isBusy(error.code()))
+        throw;
     bool changed = false;
     try {
         changed = cp.info(opened.def.name)->columnNames != opened.columnNames;
-    } catch (const DbError &) {
-        changed = true;  // the table is gone
+    } catch (const DbError &lookup) {
+        // Our own check finds the table gone; a failure of the engine (the
+        // schema locked by another program too) leaves it unknown.
+        changed = lookup.code() == 0;
     }
     if (!changed)
         throw;

@@ -19,6 +19,17 @@ protected:
         ASSERT_EQ(db->table("t").fields.size(), 3);  // cached now
     }
     void otherProgram(const char *sql) { runAsOtherProgram(path(), sql); }
+    // The query over t ordered by key, or the table cursor on t, opened.
+    static DataSet &openOnT(bool query, QueryCursor &queryCursor, TableCursor &tableCursor)
+    {
+        if (!query) {
+            tableCursor.open();
+            return tableCursor;
+        }
+        queryCursor.setSql("SELECT * FROM t ORDER BY k");
+        queryCursor.open();
+        return queryCursor;
+    }
     QStringList fieldNames(const QList<FieldDef> &fields)
     {
         QStringList names;
@@ -196,9 +207,7 @@ TEST_F(SchemaChangeTest, EditOfARowWhoseTableChangedMeanwhile)
             SetUp();
             QueryCursor queryCursor(db);
             TableCursor tableCursor(db, "t");
-            DataSet &ds = query ? static_cast<DataSet &>(queryCursor) : tableCursor;
-            queryCursor.setSql("SELECT * FROM t ORDER BY k");
-            query ? queryCursor.open() : tableCursor.open();
+            DataSet &ds = openOnT(query, queryCursor, tableCursor);
             ds.first();
             otherProgram(change.sql);
             ds.edit();
@@ -260,4 +269,51 @@ TEST_F(SchemaChangeTest, TransactionEndedByTheDatabaseThenAnotherProgramChanges)
         otherProgram("ALTER TABLE t ADD COLUMN d INTEGER");
         EXPECT_EQ(fieldNames(db->table("t").fields), QStringList({"k", "a", "b", "d"}));
     }
+}
+
+TEST_F(SchemaChangeTest, ALockOfAnotherProgramIsReportedAsALockNotAsAChangedTable)
+{
+    // Under the rollback journal (a network drive) the other program's write
+    // lock bars reading the schema too, so a failed step cannot learn
+    // whether the table changed: the walk of a table cursor and the post of
+    // a query, each with its statement run to the end (no read lock held).
+    db->exec("PRAGMA journal_mode=DELETE");
+    db->setBusyTimeout(50);
+    for (const bool query : {false, true}) {
+        SCOPED_TRACE(query ? "post of a query" : "walk of a table cursor");
+        QueryCursor queryCursor(db);
+        TableCursor tableCursor(db, "t");
+        DataSet &ds = openOnT(query, queryCursor, tableCursor);
+        ds.first();
+        ds.next();
+        ds.next();
+        ASSERT_TRUE(ds.eof());
+
+        sqlite3 *other = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(path().toUtf8().constData(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        QString failure;
+        int code = 0;
+        try {
+            if (query) {
+                ds.edit();
+                ds.setValue("a", "edited");
+                ds.post();
+            } else {
+                ds.prior();
+            }
+        } catch (const DbError &e) {
+            failure = e.message();
+            code = e.code();
+        }
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+
+        EXPECT_TRUE(isBusy(code)) << failure.toStdString();
+        EXPECT_TRUE(failure.contains("locked")) << failure.toStdString();
+        EXPECT_FALSE(failure.contains("has been changed")) << failure.toStdString();
+        if (query)
+            ds.cancel();
+    }
+    EXPECT_EQ(db->selectAll("SELECT a FROM t WHERE k = 2").value(0).value(0).toString(), "a2");
 }
