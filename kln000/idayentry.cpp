@@ -11,6 +11,9 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
+
+#include <memory>
 
 namespace {
 
@@ -225,7 +228,21 @@ void IDayEntry::SetTextStream(const QByteArray &stream)
 
 int IDayEntry::LongTextLines() const
 {
-    return m_longText ? qMax(m_longText->document()->blockCount(), 1) : 1;
+    if (!m_longText)
+        return 1;
+    // The lines as the word-wrapped text shows them at the text width: a
+    // paragraph wider than that takes a line for each piece, so the row grows
+    // with it instead of drawing its text over the rows below.
+    const QTextDocument *shown = m_longText->document();
+    const std::unique_ptr<QTextDocument> layout(shown->clone());
+    layout->setDefaultFont(shown->defaultFont());
+    layout->setDocumentMargin(shown->documentMargin());
+    layout->setTextWidth(qMax(TextWidth(), 1));
+    layout->size();  // lays the text out
+    int lines = 0;
+    for (QTextBlock block = layout->begin(); block.isValid(); block = block.next())
+        lines += qMax(block.layout()->lineCount(), 1);
+    return qMax(lines, 1);
 }
 
 QString IDayEntry::LongPlainText() const

@@ -82,7 +82,8 @@ public:
 
     // The text width: the entry's width less icons and class column.
     int TextWidth() const { return width() - kIconSize - kClassWidth; }
-    // The number of lines of the long text; 1 without one.
+    // The number of lines of the long text as it wraps at the text width; 1
+    // without one.
     int LongTextLines() const;
     // The long text as plain text, its lines joined without separator.
     QString LongPlainText() const;

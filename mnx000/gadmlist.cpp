@@ -6,6 +6,7 @@
 #include "gsoftkey.h"
 #include "gtre_object.h"
 
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -84,6 +85,11 @@ void GAdmList::ShowList(QTreeWidgetItem *node)
         for (int c = 0; c < 6; ++c)
             m_grid->SetCells(c + 2, row, values[c]);
     }
+    // Each node's children are measured afresh: columns fitted to a longer
+    // list before do not stay that wide.
+    for (int col = m_grid->Columns().Count(); col < m_grid->ColCount(); ++col)
+        m_grid->SetColWidths(col, m_grid->DefaultColWidth());
+    m_grid->FitUnsetColumns(screen()->availableGeometry().width());
 }
 
 void GAdmList::EnterList(QTreeWidgetItem *node)

@@ -238,8 +238,12 @@ void GAdmShowValues::clearShown()
 
 void GAdmShowValues::ShowValues(QTreeWidgetItem *node)
 {
-    if (!m_fixedLoaded)
+    if (!m_fixedLoaded) {
         loadFixedFields();
+        // Their parameter sets give them their own widths: they take the
+        // panel's again, also when no value fields follow.
+        layoutPanel();
+    }
     if (AdmChanged())
         WriteValues();
     clearShown();

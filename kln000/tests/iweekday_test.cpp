@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QTest>
 #include <QTextDocument>
 
 static void PrintTo(const QStringList &list, std::ostream *os)
@@ -540,6 +541,42 @@ TEST_F(WeekDayTest, MouseOnARowClicksItOnceAndOnTheDayDoubleClicksTheDay)
     send(day->DayNumberLabel(), QEvent::MouseButtonDblClick);
     EXPECT_EQ(dayDoubleClicks, 1);
     EXPECT_EQ(entryDoubleClicks, 1);
+}
+
+// A long text that wraps at the row's width takes a line of the row for each
+// line it wraps into: shown on a narrow day its text fits its row, and the
+// rows below start under it instead of being drawn over.
+TEST_F(WeekDayTest, ALongTextThatWrapsGrowsItsRow)
+{
+    const QByteArray wrapping =
+        "{\\rtf1\\ansi An appointment whose text runs on well past the width of a narrow day\\par}";
+    const struct {
+        const char *structure;
+        QByteArray task;
+    } rowsOfTheDay[] = {{"First", wrapping}, {"Second", wrapping}, {"Short", "{\\rtf1\\ansi Desk\\par}"}};
+    for (const auto &r : rowsOfTheDay)
+        add({.kind = "A", .start = "2025.03.15", .typeClass = "Office", .structure = r.structure, .task = r.task});
+    panel->resize(380, 400);
+    IWeekDay *day = makeDay();
+    day->resize(panel->size());
+    panel->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
+    day->SetDateAct(QDate(2025, 3, 15));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(day->Entries().size(), 3);
+    int bottom = 0;
+    for (const IDayEntry *entry : day->Entries()) {
+        SCOPED_TRACE(entry->CalStructure.toStdString());
+        const GRichEdit *text = entry->RECalLongText();
+        ASSERT_NE(text, nullptr);
+        // Its last line ends within the row (the margin below it may not).
+        EXPECT_LE(text->document()->size().height() - text->document()->documentMargin(), text->height());
+        EXPECT_EQ(entry->height(), entry->LongTextLines() * IDayEntry::kLineHeight);
+        EXPECT_GE(entry->y(), bottom);
+        bottom = entry->y() + entry->height();
+    }
+    EXPECT_GE(day->Entries().at(0)->LongTextLines(), 2);
+    EXPECT_EQ(day->Entries().at(2)->LongTextLines(), 1);
 }
 
 TEST_F(WeekDayTest, RowsTakeTheDaysWidthAlsoBeforeItShows)

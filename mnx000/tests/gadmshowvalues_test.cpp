@@ -94,6 +94,31 @@ TEST_F(ValueEditor, ARecordWithoutAnIniTypeShowsNoValueFields)
     EXPECT_EQ(place(), "2/1");
 }
 
+// The type, reference and comment fields keep to the panel beside the
+// value fields, also on a narrow editor whose first record shows no value
+// fields, instead of reaching past the panel and the window's edge.
+TEST_F(ValueEditor, TheFieldsBesideTheValuesKeepToTheirPanel)
+{
+    addRows({{"ADMIN", "000001", "IPTEST", 80, "PLAIN", "MNXNAME=Ohne", ""}});
+    QTreeWidgetItem *plain = section(*tree, master, "PLAIN", 80);
+    objects.back()->IniTyp.clear();
+    editor->resize(500, 450);
+    editor->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor.get()));
+    for (QTreeWidgetItem *node : {plain, first}) {
+        SCOPED_TRACE(node->text(0).toStdString());
+        editor->ShowValues(node);
+        const QWidget *client = editor->findChild<QWidget *>(QStringLiteral("AdmValueClient"));
+        ASSERT_NE(client, nullptr);
+        for (const QWidget *field : {static_cast<const QWidget *>(editor->IniTypField()),
+                                     static_cast<const QWidget *>(editor->ReferenzField()),
+                                     static_cast<const QWidget *>(editor->Comment())}) {
+            EXPECT_EQ(field->width(), client->width() - 36) << field->objectName().toStdString();
+            EXPECT_LE(field->geometry().right(), client->width()) << field->objectName().toStdString();
+        }
+    }
+}
+
 TEST_F(ValueEditor, ARecordThatIsNotThereIsSaidSoAndNothingIsWritten)
 {
     sys->exec(QStringLiteral("DELETE FROM gadm000 WHERE master = 'IPTEST' AND lfdnr = 40"));

@@ -11,6 +11,7 @@
 #include "gdsinplist.h"
 #include "ginputreal.h"
 #include "gpinputvirtual.h"
+#include "gridcellsfit.h"
 #include "gmessagebar.h"
 #include "grichedit.h"
 #include "testdatabases.h"
@@ -117,6 +118,29 @@ TEST_F(AdmWindow, TheGeneralUsersTableSetGivesOneTreePerTable)
     window->resize(900, 500);
     QDir().mkpath(QStringLiteral(VOXA_SCREENSHOT_DIR));
     EXPECT_TRUE(window->grab().save(QStringLiteral(VOXA_SCREENSHOT_DIR) + QStringLiteral("/adm01.png")));
+}
+
+// No column set of the installation sizes the list of a node's children:
+// each column is as wide as its widest entry, so no name or reference shows
+// cut, and a node with short entries shows them in narrow columns again.
+TEST_F(AdmWindow, ListColumnsFitTheChildrenShown)
+{
+    addRows({{"ADMIN", "000001", "IPLONG", 10, "A_SECTION_WITH_A_RATHER_LONG_NAME", "MNXNAME=x"},
+             {"ADMIN", "000001", "IPLONG", 20, "ANOTHER_SECTION_NAMED_AT_LENGTH", "MNXNAME=y"}});
+    auto window = open(QStringLiteral("000000100"));
+    QTreeWidgetItem *usage = child(child(window->Tree()->topLevelItem(0), "ADMIN"), "000001");
+    QTreeWidgetItem *longNames = child(usage, "IPLONG");
+    ASSERT_NE(longNames, nullptr);
+    const GDataGrid *grid = window->List()->LTDG_AdmList();
+    window->Tree()->setCurrentItem(longNames);
+    ASSERT_EQ(grid->RowCount(), 3);
+    EXPECT_TRUE(CellsFitTheirColumns(*grid));
+    const int wide = grid->ColWidths(1);
+    EXPECT_GT(wide, grid->DefaultColWidth());
+
+    window->Tree()->setCurrentItem(usage);
+    EXPECT_TRUE(CellsFitTheirColumns(*grid));
+    EXPECT_LT(grid->ColWidths(1), wide);
 }
 
 TEST_F(AdmWindow, OtherUsersGetTheirTableSetAndAnUnknownParameterNone)

@@ -7,8 +7,10 @@
 #include "guiservice.h"
 
 #include <QAbstractTableModel>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -308,6 +310,24 @@ QString GDataGrid::Cells(int col, int row) const
 void GDataGrid::SetCells(int col, int row, const QString &text)
 {
     m_cells->setText(col, row, text);
+}
+
+void GDataGrid::FitUnsetColumns(int mostWidth)
+{
+    const QFontMetrics metrics(font());
+    // A cell's text has the cell less the style's text margin on both sides
+    // and the grid line; two pixels more for the fractions of its advance.
+    const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 3;
+    for (int col = Columns().Count(); col < ColCount(); ++col) {
+        const int most = std::max(ColWidths(col), mostWidth);
+        int widest = ColWidths(col);
+        // A column as wide as the bound grows no more: the cells after the
+        // first that reaches it need not be measured (long lists of thousands
+        // of entries took seconds).
+        for (int row = 0; row < RowCount() && widest < most; ++row)
+            widest = std::max(widest, metrics.horizontalAdvance(Cells(col, row)) + margin);
+        SetColWidths(col, std::min(widest, most));
+    }
 }
 
 int GDataGrid::DefaultColWidth() const

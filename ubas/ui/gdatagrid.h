@@ -106,6 +106,10 @@ public:
     void SetColWidths(int col, int width) { setColumnWidth(col, width); }
     int RowHeights(int row) const { return rowHeight(row); }
     void SetRowHeights(int row, int height) { setRowHeight(row, height); }
+    // Columns that no column set sized keep the default width, in which most
+    // values show cut: they widen to their widest cell, at most to the width
+    // given (never narrower than they are).
+    void FitUnsetColumns(int mostWidth);
     // Setting a default size gives every column (row) that size.
     int DefaultColWidth() const;
     void SetDefaultColWidth(int width);

@@ -221,7 +221,8 @@ void GHLPView::fillList()
         for (int col = 0; col < grid.ColCount(); ++col)
             grid.SetCells(col, row + 1, col < rows.at(row).size() ? rows.at(row).at(col) : QString());
     }
-    fitUnsetColumns(grid);
+    // The viewer takes its size only when it is shown: the screen bounds a column.
+    grid.FitUnsetColumns(screen()->availableGeometry().width());
     // A list of one column keeps it selectable: with every column fixed
     // no row could be chosen.
     grid.SetFixedCols(std::min(grid.FixedCols(), std::max(0, grid.ColCount() - 1)));
@@ -233,28 +234,6 @@ void GHLPView::fillList()
     m_text->hide();
     m_dataGrid->hide();
     grid.show();
-}
-
-// Columns that no column set sized keep the grid's default width, in which
-// most values show cut: they widen to their widest entry, at most to the
-// width of the screen (the viewer takes its size only when it is shown).
-void GHLPView::fitUnsetColumns(GDataGrid &grid) const
-{
-    const QFontMetrics metrics(grid.font());
-    // A cell's text has the cell less the style's text margin on both sides
-    // and the grid line; two pixels more for the fractions of its advance.
-    const int margin = 2 * (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1) + 3;
-    const int screenWidth = screen()->availableGeometry().width();
-    for (int col = grid.Columns().Count(); col < grid.ColCount(); ++col) {
-        const int most = std::max(grid.ColWidths(col), screenWidth);
-        int widest = grid.ColWidths(col);
-        // A column as wide as the screen grows no more: the entries after
-        // the first that reaches it need not be measured (long values of
-        // thousands of entries took seconds).
-        for (int row = 0; row < grid.RowCount() && widest < most; ++row)
-            widest = std::max(widest, metrics.horizontalAdvance(grid.Cells(col, row)) + margin);
-        grid.SetColWidths(col, std::min(widest, most));
-    }
 }
 
 void GHLPView::ExecuteHelp()

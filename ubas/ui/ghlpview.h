@@ -151,7 +151,6 @@ private:
     void placeOverOwner(QWidget *owner);
     void showDocText(const QString &key, int number);
     void fillList();
-    void fitUnsetColumns(GDataGrid &grid) const;
     void lookupTable();
     void fillLookup(GSQLParam &par) const;
     bool runLookup(GSearch &search);

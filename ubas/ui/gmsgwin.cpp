@@ -260,6 +260,7 @@ void GMsgWin::buildFieldGrid()
         if (col < values)
             m_grid->SetCells(col, 1, message.FieldValues.GetValue(col).toString());
     }
+    m_grid->FitUnsetColumns(screen()->availableGeometry().width());
     static_cast<QVBoxLayout *>(m_body->layout())->addWidget(m_grid, 1);
 }
 

@@ -20,6 +20,7 @@
 
 #include "platform/db/database.h"
 #include "platform/os/clock.h"
+#include "gridcellsfit.h"
 #include "savedframeworkvalues.h"
 #include "testinstallation.h"
 
@@ -147,13 +148,9 @@ TEST_F(HelpViewTest, ListColumnsWithoutAColumnSetFitTheirValues)
     view.show();
     QApplication::processEvents();
     const GDataGrid &grid = *view.ListGrid();
-    const QFontMetricsF metrics(grid.font());
-    const int margins = 2 * (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1) + 1;
-    for (int col = 0; col < 2; ++col) {
+    for (int col = 0; col < 2; ++col)
         EXPECT_GE(grid.ColWidths(col), grid.DefaultColWidth());
-        for (int row = 1; row < grid.RowCount(); ++row)
-            EXPECT_LE(metrics.horizontalAdvance(grid.Cells(col, row)), grid.ColWidths(col) - margins) << row;
-    }
+    EXPECT_TRUE(CellsFitTheirColumns(grid, 1));
 }
 
 TEST_F(HelpViewTest, TypedKeysWithinOneSecondBuildOneSearchText)

@@ -10,6 +10,7 @@
 #include "gmessagebar.h"
 #include "gsoftkey.h"
 #include "gvardefinition.h"
+#include "gridcellsfit.h"
 #include "lookinstallation.h"
 
 #include <QApplication>
@@ -391,6 +392,26 @@ TEST_F(MsgWinTest, FieldMessagesShowNamesOverValues)
         EXPECT_EQ(window.FieldGrid()->ColCount(), 0);
     };
     MsgShow(empty);
+}
+
+// No column set sizes the field grid: each column is as wide as its name or
+// value, so none shows cut, and a short one keeps the grid's default width.
+TEST_F(MsgWinTest, FieldColumnsFitTheirNamesAndValues)
+{
+    message.Action = msaField;
+    message.FieldNames = QStringList{"nr", "TAB_ARG", "FUNKTION"};
+    message.FieldValues.AddValue(17);
+    message.FieldValues.AddValue(QStringLiteral("FLD-ADMINUSER"));
+    message.FieldValues.AddValue(QStringLiteral("a value far wider than a column of the default width"));
+    answer = [](GMsgWin &window) {
+        const GDataGrid *grid = window.FieldGrid();
+        ASSERT_NE(grid, nullptr);
+        ASSERT_EQ(grid->ColCount(), 3);
+        EXPECT_TRUE(CellsFitTheirColumns(*grid));
+        EXPECT_EQ(grid->ColWidths(0), grid->DefaultColWidth());
+        window.Command(GMsgWin::kCmdCancel);
+    };
+    MsgShow(message);
 }
 
 TEST_F(MsgWinTest, FieldNamesWithoutValuesShowEmptyCells)
