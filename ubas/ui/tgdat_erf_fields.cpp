@@ -68,11 +68,15 @@ void TGDAT_ERF::BuildFields(const QString &section)
                 status->setVisible(true);
     }
     ArrangeFields(m_dataList, kDataListId);
+    // The fields stand: a later activation must not add them a second time,
+    // not even when the table below cannot be opened and the build ends in
+    // the exception handler.
+    m_firstActivation = false;
 
     if (m_dataMode) {
-        if (!m_tables.isEmpty())
-            OpenTable();
-        // A form without key fields starts on its data fields.
+        // A form without key fields starts on its data fields. The editor
+        // lies on its field before the table is opened, so the fields take
+        // input whatever the opening does.
         m_currentList = m_keyList->EditList().Count() > 0 ? kKeyListId : kDataListId;
         m_currentIndex = 0;
         layEditor(currentField());
@@ -83,6 +87,8 @@ void TGDAT_ERF::BuildFields(const QString &section)
         for (int i = 0; i < m_dataList->EditList().Count(); ++i)
             if (m_memo && m_dataList->EditList().Items(i)->IPType() == gfseMemo)
                 m_memo->SetEditListNr(i);
+        if (!m_tables.isEmpty())
+            OpenTable();
         Navigate(2);
     } else {
         m_currentList = kDataListId;
@@ -92,7 +98,6 @@ void TGDAT_ERF::BuildFields(const QString &section)
         m_editor->SetFocus();
         EditorEnter();
     }
-    m_firstActivation = false;
 }
 
 void TGDAT_ERF::CreateInputFields()

@@ -154,6 +154,24 @@ protected:
             writeSection("005000", master, (i + 1) * 10, "FIELD",
                          {QStringLiteral("TABLE=") + table, QStringLiteral("FIELDNAME=") + fields.at(i)});
     }
+    // A data form over the table, opened by the arguments "ZDT" and the
+    // table's name in capitals; its leading fields are the key.
+    void addDataForm(const QString &table, const QList<std::pair<QString, QString>> &fields, int keys)
+    {
+        const QString name = table.toUpper();
+        const QString indexKey = name.leftJustified(20, QLatin1Char(' ')) + QStringLiteral("-000");
+        addFields(name, fields);
+        QStringList names;
+        for (int i = 0; i < fields.size(); ++i) {
+            if (i < keys)
+                addCode("PTB14", indexKey, i + 1, columns({{22, fields.at(i).first}}));
+            names.append(fields.at(i).first.toLower());
+        }
+        addCode("PG001", QStringLiteral("ZDT") + name, 0, name + QStringLiteral("F"));
+        addCode("PP005", name + QStringLiteral("F"), 0, QStringLiteral("D ") + name + QStringLiteral("S"));
+        addCode("PT002", name + QStringLiteral("S"), 1, table);
+        addFormFields(name + QStringLiteral("S"), table, names);
+    }
 
     // The rows of the log with that event name: component and text.
     QList<QStringList> logRecords(const QString &name)

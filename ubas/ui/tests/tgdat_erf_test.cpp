@@ -149,20 +149,8 @@ protected:
     std::unique_ptr<TGDAT_ERF> ownTableForm(const QString &table, const QList<std::pair<QString, QString>> &fields,
                                             int keys)
     {
-        const QString name = table.toUpper();
-        const QString indexKey = name.leftJustified(20, QLatin1Char(' ')) + QStringLiteral("-000");
-        addFields(name, fields);
-        QStringList names;
-        for (int i = 0; i < fields.size(); ++i) {
-            if (i < keys)
-                addCode("PTB14", indexKey, i + 1, dataentrytest::columns({{22, fields.at(i).first}}));
-            names.append(fields.at(i).first.toLower());
-        }
-        addCode("PG001", QStringLiteral("ZDT") + name, 0, name + QStringLiteral("F"));
-        addCode("PP005", name + QStringLiteral("F"), 0, QStringLiteral("D ") + name + QStringLiteral("S"));
-        addCode("PT002", name + QStringLiteral("S"), 1, table);
-        addFormFields(name + QStringLiteral("S"), table, names);
-        auto window = std::make_unique<TGDAT_ERF>(QStringList{"ZDT", name});
+        addDataForm(table, fields, keys);
+        auto window = std::make_unique<TGDAT_ERF>(QStringList{"ZDT", table.toUpper()});
         window->FormActivate();
         return window;
     }
@@ -1054,6 +1042,23 @@ TEST_F(DataEntryWindow, ReportsFormsThatCannotBeResolved)
         EXPECT_EQ(window->FormName(), "TESTFORM");
         EXPECT_FALSE(window->DataMode());
     }
+}
+
+// The table of the set is missing: opening it ends the build in the
+// exception handler. The window is activated again (restored from the task
+// bar) and must not build its fields a second time; what is typed is taken.
+TEST_F(DataEntryWindow, ATableThatCannotBeOpenedLeavesTheFieldsBuiltOnce)
+{
+    addDataForm(QStringLiteral("fehlt"), {{"NR", "NUM8"}, {"TEXT", "TXT30"}}, 1);
+    TGDAT_ERF window(QStringList{"ZDT", "FEHLT"});
+    EXPECT_ANY_THROW(window.FormActivate());
+    EXPECT_NO_THROW(window.FormActivate());
+    EXPECT_EQ(window.KeyList()->EditList().Count(), 1);
+    EXPECT_EQ(window.DataList()->EditList().Count(), 1);
+    ASSERT_EQ(window.Editor()->InputVirtual(), window.KeyList()->EditList().Items(0));
+    enter(window, QStringLiteral("7"));
+    EXPECT_EQ(caption(window.KeyList(), 0), "7");
+    EXPECT_EQ(window.CurrentList(), TGDAT_ERF::kDataListId);
 }
 
 TEST_F(DataEntryWindow, FieldsFillColumnsOfFifteenAndAreAtMostSixtyCharactersWide)
