@@ -215,6 +215,42 @@ TEST_F(AliasedFieldHelp, PickedValuesGoIntoTheFieldsAndAreSavedAsPicked)
     EXPECT_EQ(lagerHash(), helpBefore);
 }
 
+// A date picked from its help table reads as the window shows dates read
+// from the table, passes its check and is saved as that date; shown again,
+// it passes the check once more.
+TEST_F(AliasedFieldHelp, APickedDateReadsAsTheWindowShowsDatesAndPassesItsCheck)
+{
+    auto window = newCustomerAt(5);  // LIEF
+    script = [](GHLPView &view) {
+        QTest::keyClick(view.DataGrid(), Qt::Key_Down);
+        QTest::keyClick(view.DataGrid(), Qt::Key_Return);
+    };
+    QTest::keyClick(window->Editor(), Qt::Key_F1);
+    EXPECT_EQ(window->Editor()->text(), "15.06.2024");
+    QTest::keyClick(window->Editor(), Qt::Key_Return);
+    EXPECT_NE(bar(*window), message(36));
+    EXPECT_EQ(window->CurrentIndex(), 0);
+    QTest::keyClick(window->Editor(), Qt::Key_F11);
+    EXPECT_EQ(bar(*window), message(31));
+    EXPECT_EQ(saved(77, "lief"), QVariantList{"2024-06-15"});
+}
+
+// A saved date shown again passes the check of its help table on Enter.
+TEST_F(AliasedFieldHelp, AStoredDateShownAgainPassesItsCheck)
+{
+    appl->exec(QStringLiteral("UPDATE kunden SET lief = '2024-05-01' WHERE kdnr = 1"));
+    auto window = activeCustomerForm();
+    QTest::keyClick(window->Editor(), Qt::Key_F11);  // into the data of the first customer
+    ASSERT_EQ(window->CurrentList(), TGDAT_ERF::kDataListId);
+    for (int i = 0; i < 5; ++i)
+        QTest::keyClick(window->Editor(), Qt::Key_Down);
+    ASSERT_EQ(window->CurrentIndex(), 5);
+    EXPECT_EQ(window->Editor()->text(), "01.05.2024");
+    QTest::keyClick(window->Editor(), Qt::Key_Return);
+    EXPECT_NE(bar(*window), message(36));
+    EXPECT_EQ(window->CurrentIndex(), 0);
+}
+
 // What goes wrong on the way to the help table is said, and what the user
 // typed stays in the field and is saved as typed.
 TEST_F(AliasedFieldHelp, AMissingAliasTableOrFileLosesNothingTyped)
