@@ -68,6 +68,9 @@ void TGDAT_ERF::BuildFields(const QString &section)
                 status->setVisible(true);
     }
     ArrangeFields(m_dataList, kDataListId);
+    // Built now, whatever follows: a table that cannot be opened must not
+    // have them built again at the next activation.
+    m_firstActivation = false;
 
     if (m_dataMode) {
         if (!m_tables.isEmpty())
@@ -92,7 +95,6 @@ void TGDAT_ERF::BuildFields(const QString &section)
         m_editor->SetFocus();
         EditorEnter();
     }
-    m_firstActivation = false;
 }
 
 void TGDAT_ERF::CreateInputFields()

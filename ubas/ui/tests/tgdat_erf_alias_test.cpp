@@ -330,4 +330,35 @@ TEST_F(AliasedFieldHelp, AnotherProgramOnTheAliasSeesTheSavedRowsAndTheirsAreSee
     EXPECT_EQ(caption(window->DataList(), 1), "Aarau");
 }
 
+// A form whose table the application database lacks: opening it fails
+// when the window comes up; shown again (restored from an icon), the window
+// keeps the fields it built instead of building them a second time.
+TEST_F(AliasedFieldHelp, AWindowWhoseTableIsMissingBuildsItsFieldsOnce)
+{
+    addCode("PT002", "KUNDENSET", 1, "fehlt");
+    QStringList failures;
+    // What the application's exception handler gets.
+    const auto pump = [&failures] {
+        for (int i = 0; i < 3; ++i) {
+            try {
+                QCoreApplication::processEvents();
+            } catch (const std::exception &e) {
+                failures.append(QString::fromUtf8(e.what()));
+            }
+        }
+    };
+    TGDAT_ERF window(QStringList{"ZDT", "KUNDEN"});
+    window.show();
+    pump();
+    EXPECT_EQ(failures, QStringList{"Table does not exist: fehlt"});
+    EXPECT_EQ(window.KeyList()->EditList().Count(), 1);
+    EXPECT_EQ(window.DataList()->EditList().Count(), 6);
+    window.hide();
+    window.show();
+    pump();
+    EXPECT_EQ(window.KeyList()->EditList().Count(), 1);
+    EXPECT_EQ(window.DataList()->EditList().Count(), 6);
+    EXPECT_EQ(failures.size(), 1);
+}
+
 }  // namespace
