@@ -4,6 +4,7 @@
 #include "gdsadmparam.h"
 #include "gerrors.h"
 #include "gmessagebar.h"
+#include "gparams.h"
 #include "gvardefinition.h"
 #include "gwindowstyle.h"
 #include "ubasfkt.h"
@@ -269,7 +270,10 @@ bool GHLPFldList::valueInTable(QObject *form, const QString &value)
         // An empty result reads as one blank, which a blank value must not match.
         if (!query || !query->isOpen() || query->isEmpty())
             return false;
-        return drw.GetFieldValue(search.Kanal, field, 0).toString() == value;
+        // The value may be written as the windows show it (a date as
+        // "01.05.2024") or in the engine's own form ("2024-05-01").
+        const QVariant found = drw.GetFieldValue(search.Kanal, field, 0);
+        return ValueToText(found) == value || found.toString() == value;
     } catch (const platform::db::DbError &e) {
         drw.SetDBError(search, e.message(), failed);
     } catch (const GAbort &) {

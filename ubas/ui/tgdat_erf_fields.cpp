@@ -338,7 +338,9 @@ void TGDAT_ERF::ShowValueHelp()
     view.ExecuteHelp();
     if (view.Return() != 1)
         return;
-    QString value = view.VA_SelectedValue().toString();
+    // As the field shows the same value read from its table (a date as
+    // "01.05.2024", not in the engine's own form).
+    QString value = storedValueText(view.VA_SelectedValue());
     if (view.HlpType() == hlptFile)
         value = GetFileNamePart(value);
     m_editor->SetEditText(value);

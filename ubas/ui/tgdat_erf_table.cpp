@@ -39,11 +39,19 @@ void trace(const QString &step)
     TGDAT_ERF::WriteTrace() += step + kCrLf;
 }
 
+// The name of the table field a window field reads and writes.
+QString tableField(const GPInputVirtual *field)
+{
+    return field->HlpData().HlpSlave.isEmpty() ? field->FieldName() : field->HlpData().HlpSlave;
+}
+
+}  // namespace
+
 // A stored value as the text a field shows. The record is written back from
 // the texts of all its fields, so a field the user did not touch must give
 // back the value it showed: a number with every digit it needs, a time with
 // its milliseconds when it has any.
-QString storedValueText(const QVariant &value)
+QString TGDAT_ERF::storedValueText(const QVariant &value)
 {
     switch (value.typeId()) {
     case QMetaType::Double:
@@ -61,14 +69,6 @@ QString storedValueText(const QVariant &value)
         return ValueToText(value);
     }
 }
-
-// The name of the table field a window field reads and writes.
-QString tableField(const GPInputVirtual *field)
-{
-    return field->HlpData().HlpSlave.isEmpty() ? field->FieldName() : field->HlpData().HlpSlave;
-}
-
-}  // namespace
 
 QString TGDAT_ERF::valueLine(GPInputVirtual *field)
 {
