@@ -10,6 +10,7 @@
 #include "gmessagebar.h"
 #include "gprint.h"
 #include "gsoftkey.h"
+#include "otherprogram.h"
 #include "pdftext.h"
 #include "qtb_splitfld.h"
 
@@ -20,8 +21,9 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
+#include <QTimer>
 
-#include <iostream>
+#include <algorithm>
 
 namespace {
 
@@ -40,10 +42,11 @@ protected:
             print.PRT().setPrintFile(pdf());
             print.Edit()->setText(QStringLiteral("X:\\prt\\lead.lst"));
             print.Command(GPrint::kCmdEnter);
+            printing = true;
             print.Command(printCommand);
+            printing = false;
         });
-        m_savedPreview = setPreviewRunner([this](ReportPreview &preview) {
-            previewPages = preview.pageCount();
+        m_savedPreview = setPreviewRunner([this](ReportPreview &) {
             previewText = previewPagesText();
         });
     }
@@ -123,7 +126,7 @@ protected:
     const QString kAppl = QStringLiteral("vxadaten");
     int printCommand = GPrint::kCmdPrint;
     QString previewText;
-    int previewPages = 0;
+    bool printing = false;
 
 private:
     GPrintRunner m_savedPrint;
@@ -207,4 +210,66 @@ TEST_F(TabwrkRangePrint, TheCurrentRowOfARealNumberKeyIsPrinted)
               (QStringList{QStringLiteral("[%1|x|r15| | |]").arg(ValueToText(1.5)), "[2|y|r2| | |]"}));
 }
 
+// Another program changes the table while the print reads it: each row is
+// printed once at most, in key order, and the print ends.
+TEST_F(TabwrkRangePrint, ATableChangedWhileItIsPrintedPrintsEachRowOnce)
+{
+    openLead(QStringLiteral("DATE"), QStringLiteral("VARCHAR(5)"),
+             {{"2020-01-01", "A", "a2020"}, {"2021-01-01", "A", "a2021"}, {"2021-06-01", "C", "c2021"},
+              {"2022-01-01", "A", "a2022"}, {"2023-01-01", "A", "a2023"}});
+    mark(QStringLiteral("2020-01-01;A"), QStringLiteral("2023-01-01;A"));
+    // The print's message bar lets events through after each record read:
+    // the change comes after the second.
+    QTimer pump;
+    pump.setInterval(0);
+    int reads = 0;
+    QObject::connect(&pump, &QTimer::timeout, [&] {
+        if (printing && ++reads == 2)
+            runAsOtherProgram(installation.file(QStringLiteral("daten/appl.sqlite")),
+                              "INSERT INTO lead (k, t, info) VALUES ('2021-03-01', 'A', 'new');"
+                              "DELETE FROM lead WHERE info = 'a2022';"
+                              "UPDATE lead SET info = 'changed' WHERE info = 'a2023';"
+                              "INSERT INTO lead (k, t, info) VALUES ('2019-01-01', 'A', 'behind');");
+    });
+    pump.start();
+    window->GSoftkey1SoftKeyPress(29);
+    pump.stop();
+    ASSERT_GE(reads, 2);
+    const QStringList printed = lines(pdfText(pdf()));
+    ASSERT_GE(printed.size(), 3) << printed.join(' ').toStdString();
+    EXPECT_EQ(printed.mid(0, 2), (QStringList{"[01.01.2020|A|a2020| | |]", "[01.01.2021|A|a2021| | |]"}));
+    QStringList sorted = printed;
+    std::sort(sorted.begin(), sorted.end(), [](const QString &a, const QString &b) {
+        return QDate::fromString(a.mid(1, 10), QStringLiteral("dd.MM.yyyy")) <
+               QDate::fromString(b.mid(1, 10), QStringLiteral("dd.MM.yyyy"));
+    });
+    EXPECT_EQ(printed, sorted);
+    EXPECT_EQ(QSet<QString>(printed.begin(), printed.end()).size(), printed.size());
+    EXPECT_FALSE(printed.join(' ').contains(QStringLiteral("behind")));
+    EXPECT_EQ(testUi()->messageTexts(), QStringList());
+}
+
+// A copy into the same table under a new text key writes the other fields
+// as they were: the date of the key, empty fields empty, twins each once.
+TEST_F(TabwrkRangePrint, ACopyKeepsTheValuesOfTheOtherFields)
+{
+    openLead(QStringLiteral("VARCHAR(5)"), QStringLiteral("DATE"),
+             {{"B", "2020-01-01", "twin"}, {"A", "2021-01-01", "twin"}, {"A", "2020-01-01", "a2020"}});
+    database(kAppl)->exec(QStringLiteral("UPDATE lead SET n = 2.5, b = 1 WHERE info = 'a2020'"));
+    mark(QStringLiteral("A;2020-01-01"), QStringLiteral("A;2021-01-01"));
+    rangeScript = [](GVonBis &dialog) {
+        dialog.SetCurrent(GVonBis::kRowValNew, 1);
+        dialog.Edit()->setText(QStringLiteral("C"));
+        dialog.Command(GVonBis::kCmdEnter);
+        dialog.Command(GVonBis::kCmdExecute);
+    };
+    window->GSoftkey1SoftKeyPress(27);
+    EXPECT_EQ(table(QStringLiteral("SELECT * FROM lead ORDER BY k, t")),
+              (QStringList{"A|2020-01-01|a2020|2.5|1|NULL", "A|2021-01-01|twin|NULL|NULL|NULL",
+                           "B|2020-01-01|twin|NULL|NULL|NULL", "C|2020-01-01|a2020|2.5|1|NULL",
+                           "C|2021-01-01|twin|NULL|NULL|NULL"}));
+    EXPECT_EQ(testUi()->messageTexts(), QStringList());
+}
+
 }  // namespace
+
