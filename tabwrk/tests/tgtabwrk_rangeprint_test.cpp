@@ -1,18 +1,14 @@
-// The table editor's range print, range copy and split-field change run for
-// real on tables whose key leads with a date, a time, a Boolean or a real
-// number: printed to a PDF file and to the preview, copied, and read back.
+// The table editor's range print and range copy run for real on tables
+// whose key leads with a date, a time, a Boolean or a real number: printed
+// to a PDF file and to the preview, copied, and read back with SQL.
 
 #include "tabwrkfixture.h"
 
-#include "gdatagrid.h"
 #include "gdsmvonbis.h"
 #include "ginputreal.h"
-#include "gmessagebar.h"
 #include "gprint.h"
-#include "gsoftkey.h"
 #include "otherprogram.h"
 #include "pdftext.h"
-#include "qtb_splitfld.h"
 
 #include "platform/report/reportengine.h"
 #include "platform/report/pagetarget.h"
@@ -121,7 +117,6 @@ protected:
         return out;
     }
     QString pdf() const { return installation.file(QStringLiteral("out.pdf")); }
-    QString barText() const { return window->MessageBar()->MessagePanel()->text(); }
 
     const QString kAppl = QStringLiteral("vxadaten");
     int printCommand = GPrint::kCmdPrint;
@@ -135,7 +130,7 @@ private:
 
 // Printed to a file and to the preview: exactly the rows of the range, in
 // the table's key order, twins in the non-key fields each once, dates as
-// days, times and Booleans as their texts, empty fields empty.
+// day.month.year, times and Booleans as their texts, empty fields empty.
 TEST_F(TabwrkRangePrint, PrintShowsTheRowsOfTheRangeInKeyOrder)
 {
     const LeadingKeyCase cases[] = {
