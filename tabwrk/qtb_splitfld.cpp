@@ -184,6 +184,7 @@ void QTB_SPLITFLD::fillGrid()
     // not the empty rows a new grid starts with.
     m_grid->SetRowCount(fixedRows);
     m_rowTabs.clear();
+    m_rowValues.clear();
     int i = 0;
     for (reader.ReadNextInRange(); reader.Ende != 5; reader.ReadNextInRange()) {
         const int r = fixedRows + i;
@@ -197,6 +198,7 @@ void QTB_SPLITFLD::fillGrid()
         m_grid->SetCells(1, r, argument == QLatin1String(" ") ? QString() : argument);
         m_grid->SetCells(2, r, m_drw->GetFieldValue(channel, QStringLiteral("lfdnr"), -1).toString().trimmed());
         const QString value = m_drw->GetFieldValue(channel, QStringLiteral("funktion"), -1).toString();
+        m_rowValues.append(value);
         for (int c = kFixedColumns; c < m_grid->ColCount(); ++c)
             if (const GDGColumnObjects *column = m_grid->Columns().Items(c))
                 m_grid->SetCells(c, r, CopyFromTo(value, column->IPImage.Num1, column->IPImage.Num2));
@@ -204,6 +206,10 @@ void QTB_SPLITFLD::fillGrid()
         ++i;
         reader.Search.Dir = 2;
     }
+    // The walk is let go: a statement left running holds the database as it
+    // was, and the save would read the rows without what other programs
+    // changed meanwhile.
+    m_drw->CloseChannel(channel);
     m_filling = false;
 }
 
@@ -362,6 +368,8 @@ bool QTB_SPLITFLD::SaveRows()
         const bool found =
             codeTable.SrcMsg() == smsgOk && codeTable.LfdNr() == lfdNr && codeTable.Argument() == argument;
         const QString stored = found ? codeTable.TabRecord() : SpaceStr(kValueLength);
+        const qsizetype index = row - fixedRows;
+        const QString *readValue = index < m_rowValues.size() ? &m_rowValues.at(index) : nullptr;
         // The piece of each column fills the positions from..to that the
         // value has; a column without a first position (VON 0) starts at the
         // first, so its piece does not push the rest of the value right.
@@ -380,15 +388,21 @@ bool QTB_SPLITFLD::SaveRows()
             const int to = column->IPImage.Num2;
             const int length = std::max(to - from + 1, 0);
             const QString text = PadStr(m_grid->Cells(c, row), QStringLiteral(" "), length);
-            pieces.append({from, to, text, text != PadStr(CopyFromTo(stored, from, to), QStringLiteral(" "), length)});
+            const bool edited = !readValue || m_grid->Cells(c, row)
+                                                  != CopyFromTo(*readValue, column->IPImage.Num1, column->IPImage.Num2);
+            pieces.append({from, to, text, edited});
         }
-        // The pieces as stored go first and the edited ones after them: where
-        // columns overlap, a piece left as it was does not write its old text
-        // back over what was typed into the other.
+        // A row found in the table keeps what it holds now where the user
+        // left a piece as it was read, so a change another program made
+        // meanwhile is not turned back. A row no longer there is made anew
+        // from every piece, the pieces as read first and the edited ones
+        // after them: where columns overlap, a piece left as it was does not
+        // write its old text back over what was typed into the other.
         std::stable_partition(pieces.begin(), pieces.end(), [](const Piece &piece) { return !piece.edited; });
         QString value = stored;
         for (const Piece &piece : std::as_const(pieces))
-            value = OverwriteStr(piece.from, piece.to, piece.text, value);
+            if (piece.edited || !found)
+                value = OverwriteStr(piece.from, piece.to, piece.text, value);
         codeTable.SetTab(tab);
         codeTable.SetArgument(argument);
         codeTable.SetLfdNr(lfdNr);

@@ -9,6 +9,7 @@
 #include "gmrkvonbis.h"
 #include "gsoftkey.h"
 #include "gsoftkeyhelp.h"
+#include "otherprogram.h"
 #include "qtb_splitfld.h"
 #include "testdatabases.h"
 #include "ubasfkt.h"
@@ -505,6 +506,21 @@ TEST_F(SplitFieldEditor, WritesItsStartAndEndRecords)
     EXPECT_TRUE(rows[0][3].toString().contains(QStringLiteral("\u00C4ndern von: AB001")));
     EXPECT_EQ(rows[1][0].toString(), "END");
     EXPECT_EQ(rows[1][3].toString().trimmed(), "Ende qtb003");
+}
+
+// Another program changes rows of the range while the editor is open: a
+// save keeps those changes in every piece the user left as it was read,
+// in the edited row and in the rows not touched.
+TEST_F(SplitFieldEditor, SavingKeepsWhatAnotherProgramChangedInPiecesLeftAsTheyWere)
+{
+    auto e = editor(QStringLiteral("AB001"));
+    runAsOtherProgram(installation.file(QStringLiteral("daten/appl.sqlite")),
+                      "UPDATE atab000 SET funktion = 'abcd XYZ rest' WHERE tab_arg = 'K1' AND lfdnr = 1;"
+                      "UPDATE atab000 SET funktion = 'EFGH UVW' WHERE tab_arg = 'K1' AND lfdnr = 2;");
+    edit(*e, 3, 1, QStringLiteral("ABCD"));
+    e->SoftKeyPress(11);
+    EXPECT_EQ(funktion(QStringLiteral("K1"), 1), "ABCD XYZ rest");
+    EXPECT_EQ(funktion(QStringLiteral("K1"), 2), "EFGH UVW");
 }
 
 }  // namespace

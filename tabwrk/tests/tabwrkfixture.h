@@ -3,6 +3,7 @@
 // answered from a script.
 
 #include "gdrw.h"
+#include "gdsmvonbis.h"
 #include "gmsgproc.h"
 #include "gmsgwin.h"
 #include "gpinputvirtual.h"
@@ -19,6 +20,19 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+
+// A case of a range function on a table keyed (k, t) of the given types:
+// its rows of k, t and info, the keys marked as from and to, and what the
+// function is expected to leave or give.
+struct LeadingKeyCase {
+    const char *what;
+    QString kType;
+    QString tType;
+    QList<QVariantList> rows;
+    QString from;
+    QString to;
+    QStringList expected;
+};
 
 class TabwrkFixture : public ::testing::Test {
 protected:
@@ -38,6 +52,8 @@ protected:
     }
     void TearDown() override
     {
+        if (m_rangeScripted)
+            SetVonBisRunner(m_savedRange);
         window.reset();
         SetMsgWinRunner(m_savedRunner);
     }
@@ -51,6 +67,30 @@ protected:
         window->EdtiTable()->SetCaption(table);
         window->FormActivate();
         return *window;
+    }
+
+    // From now on the range dialog runs rangeScript, or is confirmed when
+    // there is none; rangeRuns counts its runs.
+    void scriptRangeDialog()
+    {
+        m_savedRange = SetVonBisRunner([this](GVonBis &dialog) {
+            ++rangeRuns;
+            if (rangeScript)
+                rangeScript(dialog);
+            else
+                dialog.Command(GVonBis::kCmdExecute);
+        });
+        m_rangeScripted = true;
+    }
+
+    // Marks the rows at the given key texts as from and to, as the user
+    // does with MRKVON and MRKBIS.
+    void mark(const QString &from, const QString &to)
+    {
+        window->GEDSetCursor(from);
+        window->GSoftkey1SoftKeyPress(2);
+        window->GEDSetCursor(to);
+        window->GSoftkey1SoftKeyPress(3);
     }
 
     std::shared_ptr<platform::db::Connection> database(const QString &alias = QStringLiteral("qkuRtuiqq"))
@@ -71,7 +111,11 @@ protected:
     QStringList shownTexts;
     QStringList shownSql;
     std::function<void(GMsgWin &)> onMessage;
+    int rangeRuns = 0;
+    std::function<void(GVonBis &)> rangeScript;
 
 private:
     GMsgWinRunner m_savedRunner;
+    GVonBisRunner m_savedRange;
+    bool m_rangeScripted = false;
 };

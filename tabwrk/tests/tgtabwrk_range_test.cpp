@@ -31,13 +31,7 @@ protected:
             "INSERT INTO \"atab000\" (\"tab\", \"tab_arg\", \"lfdnr\", \"funktion\") VALUES "
             "('AB001', 'K1', 1, 'eins'), ('AB001', 'K1', 2, 'zwei'), ('AB001', 'K2', 1, 'drei'), "
             "('AB002', 'K1', 1, 'vier')"));
-        m_savedRange = SetVonBisRunner([this](GVonBis &dialog) {
-            ++rangeRuns;
-            if (rangeScript)
-                rangeScript(dialog);
-            else
-                dialog.Command(GVonBis::kCmdExecute);
-        });
+        scriptRangeDialog();
         m_savedPrint = SetPrintRunner([this](GPrint &print) {
             printedFrom = print.MrkPr().MVon.Count() ? print.MrkPr().MVon.GetValue(1).toString() : QString();
             printedTo = print.MrkPr().MBis.Count() ? print.MrkPr().MBis.GetValue(1).toString() : QString();
@@ -47,7 +41,6 @@ protected:
     }
     void TearDown() override
     {
-        SetVonBisRunner(m_savedRange);
         SetPrintRunner(m_savedPrint);
         TabwrkFixture::TearDown();
     }
@@ -72,14 +65,11 @@ protected:
     }
 
     const QString kAppl = QStringLiteral("vxadaten");
-    int rangeRuns = 0;
     int printRuns = 0;
     QString printedFrom;
     QString printedTo;
-    std::function<void(GVonBis &)> rangeScript;
 
 private:
-    GVonBisRunner m_savedRange;
     GPrintRunner m_savedPrint;
 };
 
@@ -316,14 +306,6 @@ protected:
             out.append(row.value(0).toString());
         return out;
     }
-    // Marks the rows at the given keys as from and to, as the user does.
-    void mark(const QString &from, const QString &to)
-    {
-        window->GEDSetCursor(from);
-        window->GSoftkey1SoftKeyPress(2);
-        window->GEDSetCursor(to);
-        window->GSoftkey1SoftKeyPress(3);
-    }
     QString barText() const { return window->MessageBar()->MessagePanel()->text(); }
 };
 
@@ -331,15 +313,7 @@ protected:
 // outside stay. The from and to values come through the dialog whole.
 TEST_F(TabwrkRangeLeading, DeleteRemovesTheRowsOfTheRangeBehindALeadingField)
 {
-    const struct {
-        const char *what;
-        QString kType;
-        QString tType;
-        QList<QVariantList> rows;
-        QString from;
-        QString to;
-        QStringList kept;
-    } cases[] = {
+    const LeadingKeyCase cases[] = {
         {"date, text", "DATE", "VARCHAR(5)",
          {{"2020-01-01", "B", "b2020"}, {"2021-01-01", "A", "a2021"}, {"2022-01-01", "B", "b2022"}},
          "2021-01-01;A", "2021-01-01;A", {"b2020", "b2022"}},
@@ -366,7 +340,7 @@ TEST_F(TabwrkRangeLeading, DeleteRemovesTheRowsOfTheRangeBehindALeadingField)
         answers = {0};  // Yes
         window->GSoftkey1SoftKeyPress(32);
         EXPECT_EQ(shownFrom, c.from.split(QLatin1Char(';')));
-        EXPECT_EQ(infos(), c.kept);
+        EXPECT_EQ(infos(), c.expected);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "gdrw.h"
 #include "gerrors.h"
+#include "gformatsettings.h"
 #include "gmrkvonbis.h"
 #include "ubasfkt.h"
 
@@ -135,6 +136,23 @@ qint64 markInteger(const QVariant &value)
     return n;
 }
 
+// A real number's mark: a whole number as markInteger reads it, or the
+// number with its decimals that a mark taken from a row holds.
+double markReal(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
+        return value.toDouble();
+    const QString text = value.toString().trimmed();
+    bool ok = false;
+    const qint64 n = text.toLongLong(&ok);
+    if (ok)
+        return double(n);
+    const double d = QString(text).replace(formatSettings().decimalMark, QLatin1Char('.')).toDouble(&ok);
+    if (!ok || std::isnan(d))
+        throw GConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+    return d;
+}
+
 // The comparison of the marks with the values the bounds were made from,
 // run for every row: texts and numbers without the general variant compare.
 bool sameValue(const QVariant &a, const QVariant &b)
@@ -243,7 +261,12 @@ void RangeKeys::update(const GDRW &drw, int channel, const GMRKVonBis &marks)
     for (Field &f : fields) {
         const QVariant &low = marks.MVon.ValueAt(f.mark);
         const QVariant &high = marks.MBis.ValueAt(f.mark);
-        if (f.numeric) {
+        if (f.real) {
+            f.fromReal = markReal(low);
+            f.toReal = markReal(high);
+            f.fromNumber = nearestInteger(f.fromReal);
+            f.toNumber = nearestInteger(f.toReal);
+        } else if (f.numeric) {
             f.fromNumber = markInteger(low);
             f.toNumber = markInteger(high);
         } else {
@@ -291,7 +314,7 @@ int RangeKeys::compareFields(Key bound, bool leadingOnly) const
         int c = 0;
         if (f.real) {
             const double a = f.rowReal;
-            const double b = double(to ? f.toNumber : f.fromNumber);
+            const double b = to ? f.toReal : f.fromReal;
             c = (a > b) - (a < b);
         } else if (f.numeric) {
             const qint64 a = orderOf(f.rowNumber);

@@ -36,7 +36,8 @@ public:
     // The key fields' classes and sizes on the channel (again only when the
     // channel or the field list changed) and the bounds (again only when a
     // from or to value changed). Throws GConvertError for a number mark
-    // that is no whole number, GIndexError for a missing mark.
+    // that is no whole number (a real number's mark may hold decimals, as
+    // the marks taken from its row do), GIndexError for a missing mark.
     void update(const GDRW &drw, int channel, const GMRKVonBis &marks);
 
     // Takes the key values of the current row: a table or query row from
@@ -79,6 +80,8 @@ private:
         qint64 toNumber = 0;
         qint64 rowNumber = 0;
         double rowReal = 0;
+        double fromReal = 0;
+        double toReal = 0;
     };
 
     static int placeIn(const platform::db::DataSet &ds, Field &f);

@@ -258,7 +258,8 @@ TEST_F(GDSReadVonBisTest, ALeadingFieldThatIsNotComparedDoesNotEndTheWalkEarly)
 }
 
 // A real-number key compares with its decimals: the range 1 to 2 holds 1.0
-// and 2.0, not 2.4 or 2.5, which round to 2.
+// and 2.0, not 2.4 or 2.5, which round to 2; marks with decimals, as a
+// row gives them, bound the range where they stand.
 TEST_F(GDSReadVonBisTest, ARealNumberKeyComparesWithItsDecimals)
 {
     appl->createTable(keyedTable("rng_real", {field("R", FieldType::Float)}, {"R"}));
@@ -268,6 +269,10 @@ TEST_F(GDSReadVonBisTest, ARealNumberKeyComparesWithItsDecimals)
         {"whole marks", "rng_real", {"R"}, {1}, {2}, {"1", "1.5", "2"}},
         {"a negative from", "rng_real", {"R"}, {-2}, {0}, {"-1.5"}},
         {"from and to equal, with blanks", "rng_real", {"R"}, {" 3 "}, {"3"}, {"3"}},
+        // Marks taken from rows hold their decimals.
+        {"marks of rows", "rng_real", {"R"}, {1.5}, {2.4}, {"1.5", "2", "2.4"}},
+        {"the mark of one row", "rng_real", {"R"}, {2.5}, {2.5}, {"2.5"}},
+        {"a negative row's mark", "rng_real", {"R"}, {-1.5}, {0.6}, {"-1.5", "0.6"}},
     };
     for (GAccessType access : {atTable, atQuery}) {
         SCOPED_TRACE(access == atTable ? "table" : "query");
