@@ -204,8 +204,11 @@ void QueryCursor::writeRow(bool inserting)
                  d->editValues.at(c->keyColumns.first()).isNull()))
                 identity.append(rowid);
             else
+                // A text key field left unset was written as '', as above.
                 for (int column : std::as_const(c->keyColumns))
-                    identity.append(d->editValues.at(column));
+                    identity.append(d->editValues.at(column).isNull() && info.indexText.at(c->origin.at(column))
+                                        ? QVariant(QString(QLatin1String("")))
+                                        : d->editValues.at(column));
             c->count = -1;
         } else {
             QStringList sets;

@@ -198,6 +198,23 @@ TEST_F(QueryCursorTest, RowsOfASingleTableSelectCanBeEdited)
     EXPECT_THROW(q.setValue("text", "x"), DbError);  // browse state again
 }
 
+// A text key field the insert leaves unset is stored empty; the post finds
+// the row it wrote and says so, rather than failing over a stored row.
+TEST_F(QueryCursorTest, AnInsertLeavingATextKeyFieldUnsetIsPosted)
+{
+    QueryCursor q(db);
+    q.setSql("SELECT * FROM codes");
+    q.open();
+    q.insert();
+    q.setValue("tab", "C");
+    q.setValue("lfdnr", 1);
+    q.setValue("funktion", "no argument");
+    EXPECT_NO_THROW(q.post());
+    EXPECT_EQ(q.value("funktion").toString(), "no argument");
+    EXPECT_EQ(db->selectAll("SELECT count(*) FROM codes WHERE tab = 'C' AND tab_arg = ''")[0][0].toInt(), 1);
+    EXPECT_THROW(q.setValue("funktion", "x"), DbError);  // browse state again
+}
+
 // A row whose change moves it further on in the order (here: a new key of a
 // select in key order) keeps its place: the running statement, which sees the
 // change, and a statement run again after it let go, both bring each row once.
