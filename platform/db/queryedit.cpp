@@ -295,6 +295,9 @@ void QueryCursor::deleteRow()
         if (runRowWrite(*c->cp, stmt, info, {}) == 0)
             throw DbError(
                 QStringLiteral("The row was changed or deleted by another user (table %1)").arg(info.def.name));
+        // An inserted row stood in for row `current` without taking its
+        // number: the row before it is that row itself.
+        const bool inserted = c->onInserted;
         if (!c->onInserted) {
             c->forgetWritten(c->current);
             c->deleted.push_back(c->current);
@@ -306,7 +309,7 @@ void QueryCursor::deleteRow()
             return;
         }
         // The number of the deleted row, renumbered when the statement ran again.
-        if (c->moveTo(c->numberBefore(c->current))) {
+        if (c->moveTo(c->numberBefore(inserted ? c->current + 1 : c->current))) {
             d->bof = false;
             d->eof = true;
             return;

@@ -580,6 +580,29 @@ TEST_F(QueryCursorTest, AnInsertedRowChangedOrDeletedLeavesTheOthersInPlace)
     }
 }
 
+// Deleting a row inserted behind the last row of the result leaves the row
+// the cursor stood on before the insert current, not a row before that, nor
+// none at all.
+TEST_F(QueryCursorTest, DeletingARowInsertedAtTheEndStandsOnTheRowBefore)
+{
+    for (const int last : {1, 3}) {
+        SCOPED_TRACE(last);
+        QueryCursor q(db);
+        q.setSql("SELECT * FROM codes WHERE tab = 'A' AND lfdnr <= ?", {last});
+        q.open();
+        q.last();
+        q.insert();
+        q.setValue("tab", "A");
+        q.setValue("tab_arg", "zz");
+        q.setValue("lfdnr", 0);
+        q.post();
+        q.remove();
+        EXPECT_EQ(q.value("lfdnr").toInt(), last);
+        EXPECT_FALSE(q.bof() && q.eof());
+        db->exec("DELETE FROM codes WHERE tab_arg = 'zz'");
+    }
+}
+
 // Deleting the last row leaves the row before it current, also when rows
 // deleted before made the statement run again with new numbers.
 TEST_F(QueryCursorTest, DeletingTheLastRowAfterAnEarlierDeleteStandsOnTheRowBefore)
