@@ -552,11 +552,7 @@ TEST_F(QueryCursorTest, AnInsertedRowChangedOrDeletedLeavesTheOthersInPlace)
         q.post();
         q.next();
         q.next();
-        q.insert();
-        q.setValue("tab", "A");
-        q.setValue("tab_arg", "new");
-        q.setValue("lfdnr", 0);
-        q.post();
+        insertCode(q, "A", "new", 0);
         if (del) {
             q.remove();
         } else {
@@ -591,11 +587,7 @@ TEST_F(QueryCursorTest, DeletingARowInsertedAtTheEndStandsOnTheRowBefore)
         q.setSql("SELECT * FROM codes WHERE tab = 'A' AND lfdnr <= ?", {last});
         q.open();
         q.last();
-        q.insert();
-        q.setValue("tab", "A");
-        q.setValue("tab_arg", "zz");
-        q.setValue("lfdnr", 0);
-        q.post();
+        insertCode(q, "A", "zz", 0);
         q.remove();
         EXPECT_EQ(q.value("lfdnr").toInt(), last);
         EXPECT_FALSE(q.bof() && q.eof());
