@@ -182,9 +182,13 @@ QString foldAsciiCase(const QString &name)
 
 QString baseTableName(const QString &name)
 {
-    if (name.endsWith(QStringLiteral(".db"), Qt::CaseInsensitive))
-        return name.left(name.size() - 3);
-    return name;
+    // Every ending goes: the name found must name the same table again, or
+    // a table called "x.db" by another program would be found as "x.db.db"
+    // and its writes would go to "x".
+    QString base = name;
+    while (base.endsWith(QStringLiteral(".db"), Qt::CaseInsensitive))
+        base.chop(3);
+    return base;
 }
 
 int fieldIndexIn(const QList<FieldDef> &fields, const QString &name)

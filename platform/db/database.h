@@ -76,7 +76,7 @@ struct TableDef {
     int fieldIndex(const QString &name) const;  // exact, then in another case (ASCII first); -1
 };
 
-// Strips a ".db" ending.
+// Strips every ".db" ending.
 QString baseTableName(const QString &name);
 // Text as a text field stores it: without its trailing blanks.
 QString cutTrailingBlanks(const QString &text);

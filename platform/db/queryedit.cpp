@@ -204,8 +204,11 @@ void QueryCursor::writeRow(bool inserting)
                  d->editValues.at(c->keyColumns.first()).isNull()))
                 identity.append(rowid);
             else
+                // A text key field left unset was written as '', as above.
                 for (int column : std::as_const(c->keyColumns))
-                    identity.append(d->editValues.at(column));
+                    identity.append(d->editValues.at(column).isNull() && info.indexText.at(c->origin.at(column))
+                                        ? QVariant(QString(QLatin1String("")))
+                                        : d->editValues.at(column));
             c->count = -1;
         } else {
             QStringList sets;
@@ -292,6 +295,9 @@ void QueryCursor::deleteRow()
         if (runRowWrite(*c->cp, stmt, info, {}) == 0)
             throw DbError(
                 QStringLiteral("The row was changed or deleted by another user (table %1)").arg(info.def.name));
+        // An inserted row stood in for row `current` without taking its
+        // number: the row before it is that row itself.
+        const bool inserted = c->onInserted;
         if (!c->onInserted) {
             c->forgetWritten(c->current);
             c->deleted.push_back(c->current);
@@ -303,7 +309,7 @@ void QueryCursor::deleteRow()
             return;
         }
         // The number of the deleted row, renumbered when the statement ran again.
-        if (c->moveTo(c->numberBefore(c->current))) {
+        if (c->moveTo(c->numberBefore(inserted ? c->current + 1 : c->current))) {
             d->bof = false;
             d->eof = true;
             return;

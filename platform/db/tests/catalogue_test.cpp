@@ -65,6 +65,28 @@ TEST_F(CatalogueTest, KeyAndSecondaryIndexesFromTheSchema)
     EXPECT_TRUE(db->tableExists("adr.db"));
 }
 
+// A name with ".db" endings names the table without them, however many it
+// has; a table another program called "adr.db" is not taken for it, so the
+// rows a cursor writes land in the table it reads.
+TEST_F(CatalogueTest, EveryDbEndingNamesTheTableWithoutIt)
+{
+    db->exec("CREATE TABLE adr (nr INTEGER NOT NULL, name VARCHAR(40), PRIMARY KEY (nr)) WITHOUT ROWID");
+    db->exec("CREATE TABLE \"adr.db\" (x VARCHAR(3) PRIMARY KEY, y INTEGER)");
+    for (const char *name : {"adr", "adr.db", "ADR.db.DB"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(db->table(name).name, "adr");
+        TableCursor t(db, name);
+        t.open();
+        t.insert();
+        t.setValue("nr", int(strlen(name)));
+        t.setValue("name", name);
+        ASSERT_NO_THROW(t.post());
+        EXPECT_EQ(t.value("name").toString(), name);
+    }
+    EXPECT_EQ(db->selectAll("SELECT count(*) FROM adr")[0][0].toInt(), 3);
+    EXPECT_EQ(db->selectAll("SELECT count(*) FROM \"adr.db\"")[0][0].toInt(), 0);
+}
+
 TEST_F(CatalogueTest, UnknownTableIsAClearError)
 {
     try {

@@ -64,6 +64,16 @@ protected:
     std::shared_ptr<Connection> db;
 };
 
+// Inserts and posts a row of the code-table shape through the cursor.
+inline void insertCode(DataSet &cursor, const QString &tab, const QString &arg, int nr)
+{
+    cursor.insert();
+    cursor.setValue("tab", tab);
+    cursor.setValue("tab_arg", arg);
+    cursor.setValue("lfdnr", nr);
+    cursor.post();
+}
+
 // The values of one field over a whole walk.
 inline QStringList walk(DataSet &cursor, const QString &fieldName, bool backward = false)
 {

@@ -198,6 +198,23 @@ TEST_F(QueryCursorTest, RowsOfASingleTableSelectCanBeEdited)
     EXPECT_THROW(q.setValue("text", "x"), DbError);  // browse state again
 }
 
+// A text key field the insert leaves unset is stored empty; the post finds
+// the row it wrote and says so, rather than failing over a stored row.
+TEST_F(QueryCursorTest, AnInsertLeavingATextKeyFieldUnsetIsPosted)
+{
+    QueryCursor q(db);
+    q.setSql("SELECT * FROM codes");
+    q.open();
+    q.insert();
+    q.setValue("tab", "C");
+    q.setValue("lfdnr", 1);
+    q.setValue("funktion", "no argument");
+    EXPECT_NO_THROW(q.post());
+    EXPECT_EQ(q.value("funktion").toString(), "no argument");
+    EXPECT_EQ(db->selectAll("SELECT count(*) FROM codes WHERE tab = 'C' AND tab_arg = ''")[0][0].toInt(), 1);
+    EXPECT_THROW(q.setValue("funktion", "x"), DbError);  // browse state again
+}
+
 // A row whose change moves it further on in the order (here: a new key of a
 // select in key order) keeps its place: the running statement, which sees the
 // change, and a statement run again after it let go, both bring each row once.
@@ -535,11 +552,7 @@ TEST_F(QueryCursorTest, AnInsertedRowChangedOrDeletedLeavesTheOthersInPlace)
         q.post();
         q.next();
         q.next();
-        q.insert();
-        q.setValue("tab", "A");
-        q.setValue("tab_arg", "new");
-        q.setValue("lfdnr", 0);
-        q.post();
+        insertCode(q, "A", "new", 0);
         if (del) {
             q.remove();
         } else {
@@ -560,6 +573,25 @@ TEST_F(QueryCursorTest, AnInsertedRowChangedOrDeletedLeavesTheOthersInPlace)
                                         : QStringList({"1", "2", "3", "4", "5", "0"}));
         db->exec("DELETE FROM codes WHERE tab_arg = 'new'");
         db->exec("UPDATE codes SET tab_arg = 'arg01' WHERE tab_arg = 'zz'");
+    }
+}
+
+// Deleting a row inserted behind the last row of the result leaves the row
+// the cursor stood on before the insert current, not a row before that, nor
+// none at all.
+TEST_F(QueryCursorTest, DeletingARowInsertedAtTheEndStandsOnTheRowBefore)
+{
+    for (const int last : {1, 3}) {
+        SCOPED_TRACE(last);
+        QueryCursor q(db);
+        q.setSql("SELECT * FROM codes WHERE tab = 'A' AND lfdnr <= ?", {last});
+        q.open();
+        q.last();
+        insertCode(q, "A", "zz", 0);
+        q.remove();
+        EXPECT_EQ(q.value("lfdnr").toInt(), last);
+        EXPECT_FALSE(q.bof() && q.eof());
+        db->exec("DELETE FROM codes WHERE tab_arg = 'zz'");
     }
 }
 

@@ -220,11 +220,7 @@ TEST_F(TableCursorTest, RowsWrittenMeanwhileAreSeen)
     // Another cursor on the same connection writes.
     TableCursor other(db, "codes");
     other.open();
-    other.insert();
-    other.setValue("tab", "A");
-    other.setValue("tab_arg", "z");
-    other.setValue("lfdnr", 1);
-    other.post();
+    insertCode(other, "A", "z", 1);
     cursor.next();
     EXPECT_EQ(cursor.value("funktion").toString(), "");
     EXPECT_EQ(cursor.value("tab_arg").toString(), "z");
