@@ -340,7 +340,7 @@ void TGDAT_ERF::ShowValueHelp()
         return;
     // As the field shows the same value read from its table (a date as
     // "01.05.2024", not in the engine's own form).
-    QString value = storedValueText(view.VA_SelectedValue());
+    QString value = ValueToFieldText(view.VA_SelectedValue());
     if (view.HlpType() == hlptFile)
         value = GetFileNamePart(value);
     m_editor->SetEditText(value);

@@ -7,6 +7,7 @@
 #include "dataentryinstallation.h"
 #include "gdatasetmodel.h"
 #include "gdbgrid.h"
+#include "gformatsettings.h"
 #include "ghlpfldlist.h"
 #include "ghlpview.h"
 #include "gsoftkey.h"
@@ -107,7 +108,7 @@ protected:
         store.Verwend = QStringLiteral("HLP01");
         store.Master = QStringLiteral("KUNDEN");
         // The running number keys the record beside usage and master.
-        static const QStringList fields{"ORT", "ARTNR", "RABATT", "LIEF"};
+        static const QStringList fields{"ORT", "ARTNR", "RABATT", "LIEF", "TERMIN", "ZEIT", "SATZ"};
         store.Lfdnr = 10 * (int(fields.indexOf(field)) + 1);
         store.Slave = field;
         store.IniTyp = QStringLiteral("HLPFIELD");
@@ -249,6 +250,104 @@ TEST_F(AliasedFieldHelp, AStoredDateShownAgainPassesItsCheck)
     QTest::keyClick(window->Editor(), Qt::Key_Return);
     EXPECT_NE(bar(*window), message(36));
     EXPECT_EQ(window->CurrentIndex(), 0);
+}
+
+// The customer form with a moment, a time and a real number
+// beside its fields, each with a help table of that kind of value.
+class PickedKinds : public AliasedFieldHelp {
+protected:
+    void SetUp() override
+    {
+        AliasedFieldHelp::SetUp();
+        const char *columns[][3] = {
+            {"termin", "TIMESTAMP", "momente"}, {"zeit", "TIME", "zeiten"}, {"satz", "DOUBLE", "saetze"}};
+        addType("DBL", dataentrytest::columns({{1, "NUMERIC"}, {32, " 20"}, {36, "  6"}}));
+        auto lager = platform::db::Connection::open(lagerFile, true);
+        for (int i = 0; i < 3; ++i) {
+            const QString name = QLatin1String(columns[i][0]);
+            const QString type = QLatin1String(columns[i][1]);
+            const QString table = QLatin1String(columns[i][2]);
+            appl->exec(QStringLiteral("ALTER TABLE kunden ADD COLUMN \"%1\" %2").arg(name, type));
+            addCode("PTB12", "KUNDEN", 8 + i,
+                    dataentrytest::columns({{1, name.toUpper()}, {32, name == "satz" ? "DBL" : "TXT30"}}));
+            writeSection("005000", "KUNDENSET", (8 + i) * 10, "FIELD",
+                         {QStringLiteral("TABLE=kunden"), QStringLiteral("FIELDNAME=") + name});
+            lager->exec(QStringLiteral("CREATE TABLE \"%1\" (\"wert\" %2 NOT NULL, PRIMARY KEY (\"wert\")) "
+                                       "WITHOUT ROWID").arg(table, type));
+            addCode("PTB00", table.toUpper(), 0, QStringLiteral("vxalager"));
+            helpOn(name.toUpper(), table, QStringLiteral("wert"));
+        }
+        appl->invalidateCatalogue();
+        lager->exec(QStringLiteral("INSERT INTO momente VALUES ('2024-05-01 10:30:00.250'), ('2024-05-02 00:00:00.000')"));
+        lager->exec(QStringLiteral("INSERT INTO zeiten VALUES ('08:15:00.000'), ('10:30:00.250')"));
+        lager->exec(QStringLiteral("INSERT INTO saetze VALUES (?), (?)"), {0.1, 0.1 + 0.2});
+        lager.reset();
+        platform::db::Connection::closeUnused();
+    }
+
+    // Moves the editor down the data fields to the one at that index.
+    static void toDataField(TGDAT_ERF &window, int index)
+    {
+        for (int i = window.CurrentIndex(); i < index; ++i)
+            QTest::keyClick(window.Editor(), Qt::Key_Down);
+    }
+};
+
+// A value of each kind picked from its help reads as the window shows such a
+// value read from its table, passes its check on Enter and is saved as it
+// was in the help table; the saved value shown again passes the check too.
+TEST_F(PickedKinds, APickedValueOfEachKindPassesItsCheckAndIsSavedAsPicked)
+{
+    const struct {
+        int index;
+        int downs;  // the row of the help table picked
+        QChar decimalMark;
+        const char *shown;
+        const char *column;
+        QVariant stored;  // read back by SQL
+    } cases[] = {
+        {6, 0, QLatin1Char('.'), "01.05.2024 10:30:00.250", "termin", "2024-05-01 10:30:00.250"},
+        {6, 1, QLatin1Char('.'), "02.05.2024", "termin", "2024-05-02 00:00:00.000"},
+        {7, 1, QLatin1Char('.'), "10:30:00.250", "zeit", "10:30:00.250"},
+        {7, 0, QLatin1Char('.'), "08:15:00", "zeit", "08:15:00.000"},
+        {8, 1, QLatin1Char(','), "0,30000000000000004", "satz", 0.1 + 0.2},
+        {8, 1, QLatin1Char('.'), "0.30000000000000004", "satz", 0.1 + 0.2},
+        {8, 0, QLatin1Char(','), "0,1", "satz", 0.1},
+    };
+    const GFormatSettings savedFormat = formatSettings();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.shown);
+        formatSettings().decimalMark = c.decimalMark;
+        appl->exec(QStringLiteral("DELETE FROM kunden WHERE kdnr = 77"));
+        auto window = newCustomerAt(0);
+        toDataField(*window, c.index);
+        ASSERT_EQ(window->CurrentIndex(), c.index);
+        const int downs = c.downs;
+        script = [downs](GHLPView &view) {
+            for (int i = 0; i < downs; ++i)
+                QTest::keyClick(view.DataGrid(), Qt::Key_Down);
+            QTest::keyClick(view.DataGrid(), Qt::Key_Return);
+        };
+        QTest::keyClick(window->Editor(), Qt::Key_F1);
+        EXPECT_EQ(window->Editor()->text(), c.shown);
+        QTest::keyClick(window->Editor(), Qt::Key_Return);
+        EXPECT_NE(bar(*window), message(36));
+        EXPECT_NE(window->CurrentIndex(), c.index);
+        QTest::keyClick(window->Editor(), Qt::Key_F11);
+        EXPECT_EQ(bar(*window), message(31));
+        EXPECT_EQ(saved(77, c.column), QVariantList{c.stored});
+
+        // Shown again from the table, the value passes its check once more.
+        window = activeCustomerForm();
+        enter(*window, QStringLiteral("77"));
+        ASSERT_EQ(window->CurrentList(), TGDAT_ERF::kDataListId);
+        toDataField(*window, c.index);
+        EXPECT_EQ(window->Editor()->text(), c.shown);
+        QTest::keyClick(window->Editor(), Qt::Key_Return);
+        EXPECT_NE(bar(*window), message(36));
+        EXPECT_NE(window->CurrentIndex(), c.index);
+    }
+    formatSettings() = savedFormat;
 }
 
 // What goes wrong on the way to the help table is said, and what the user
