@@ -25,6 +25,7 @@
 #include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <climits>
 
 namespace {
@@ -32,19 +33,40 @@ namespace {
 const QString kJobTable = QStringLiteral("PJ100");
 const QString kJobParam = QStringLiteral("JOBPARAM");
 
-// The jobs that the programs above this one are running, one name a line.
-// Every program a job line starts inherits it, so a job started again
-// below itself, directly or through other jobs and programs, is seen.
+// The jobs that the programs above this one are running, one a line: the
+// process id of the job program that runs it, a blank and the job's name.
+// Every program a job line starts and waits for inherits it, so a job
+// started again below itself, directly or through other jobs and programs,
+// is seen.
 const char kRunningJobs[] = "VOXA_RUNNING_JOBS";
 
-// Adds the job to the list of running jobs for the programs its lines
-// start; the list is as before when the job ends.
+// The lines of the list whose job program this process descends from. A
+// line of another form, or of a job program that is not above this one (a
+// value the environment held from elsewhere), names no running job.
+QStringList runningJobsAbove()
+{
+    QStringList above;
+    const QStringList lines = QString::fromUtf8(qgetenv(kRunningJobs)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QString &line : lines) {
+        bool ok = false;
+        const qint64 pid = line.section(QLatin1Char(' '), 0, 0).toLongLong(&ok);
+        if (ok && line.contains(QLatin1Char(' ')) && platform::os::isAncestorProcess(pid))
+            above.append(line);
+    }
+    return above;
+}
+
+// Sets the list of running jobs for the programs started meanwhile (an
+// empty list takes the variable away); the list is as before at the end.
 class RunningJobScope {
 public:
     explicit RunningJobScope(const QStringList &jobs)
         : m_before(qgetenv(kRunningJobs)), m_had(qEnvironmentVariableIsSet(kRunningJobs))
     {
-        qputenv(kRunningJobs, jobs.join(QLatin1Char('\n')).toUtf8());
+        if (jobs.isEmpty())
+            qunsetenv(kRunningJobs);
+        else
+            qputenv(kRunningJobs, jobs.join(QLatin1Char('\n')).toUtf8());
     }
     ~RunningJobScope()
     {
@@ -248,8 +270,11 @@ void TFRM_JBM::RunJob(const QString &jobName)
     // A job that starts itself again, directly or through other jobs, would
     // start programs without end: the inner start runs nothing. The bar says
     // so; a message box would hold up the job that started this program.
-    QStringList running = QString::fromUtf8(qgetenv(kRunningJobs)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    if (running.contains(jobName)) {
+    QStringList running = runningJobsAbove();
+    const bool again = std::any_of(running.cbegin(), running.cend(), [&](const QString &line) {
+        return line.section(QLatin1Char(' '), 1) == jobName;
+    });
+    if (again) {
         CMSG_JBM->ShowMessageInBar(
             InLanguage(QStringLiteral("Der Job %1 läuft bereits und wird nicht noch einmal gestartet"),
                        QStringLiteral("The job %1 is already running and is not started again"))
@@ -257,7 +282,7 @@ void TFRM_JBM::RunJob(const QString &jobName)
             0, msWarnung);
         return;
     }
-    running.append(jobName);
+    running.append(QString::number(QCoreApplication::applicationPid()) + QLatin1Char(' ') + jobName);
     const RunningJobScope scope(running);
     GDSReadTab reader(this);
     reader.SetDRW(GDRW1);
@@ -378,7 +403,13 @@ void TFRM_JBM::StartProgram(GParams &params)
     shown.Values.AddValue(commandLine);
     CMSG_JBM->DisplayMessage();
 
-    if (RunProcess(commandLine, noWait))
+    // A program not waited for runs beside the job, not below it: neither it
+    // nor what it starts later (the start menu, a job that starts itself
+    // again for its next round) may find the job still running.
+    auto beside = noWait ? std::make_unique<RunningJobScope>(QStringList()) : nullptr;
+    const bool started = RunProcess(commandLine, noWait);
+    beside.reset();
+    if (started)
         return;
     GMSGText failure;
     failure.SetDRW(GDRW1);

@@ -25,6 +25,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <unistd.h>
+
 namespace {
 
 class JobRunnerTest : public JobProgramTest {
@@ -52,6 +54,17 @@ protected:
     {
         appl->exec(QStringLiteral("INSERT INTO atab000 (tab, tab_arg, lfdnr, funktion) VALUES ('PJ100', ?, ?, ?)"),
                    {job, lfdNr, line});
+    }
+
+    // An executable script of the test's own in the test folder; its path.
+    QString script(const QString &name, const QByteArray &text) const
+    {
+        const QString path = dir + name;
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(text) == text.size()) << path.toStdString();
+        file.close();
+        EXPECT_TRUE(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        return path;
     }
 
     // The texts the job painted onto the window, in list order.
@@ -250,12 +263,8 @@ TEST_F(JobRunnerTest, AQuotedWordReachesTheProgramAsOneArgumentExactly)
 {
     // A script of the test's own that writes each argument after the first
     // into the file the first names, one per line.
-    const QString script = dir + "args.sh";
-    QFile file(script);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("#!/bin/sh\nout=$1; shift; for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > \"$out\"\n");
-    file.close();
-    ASSERT_TRUE(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QString args =
+        script("args.sh", "#!/bin/sh\nout=$1; shift; for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > \"$out\"\n");
     struct Case {
         const char *words;
         const char *arguments;
@@ -272,7 +281,7 @@ TEST_F(JobRunnerTest, AQuotedWordReachesTheProgramAsOneArgumentExactly)
     for (const Case &c : cases) {
         QFile::remove(dir + "out.txt");
         GParams params;
-        TFRM_JBM::ParseJobLine("RUN \"" + script + "\" \"" + dir + "out.txt\" " + QString::fromUtf8(c.words), params);
+        TFRM_JBM::ParseJobLine("RUN \"" + args + "\" \"" + dir + "out.txt\" " + QString::fromUtf8(c.words), params);
         window.CmdRun(params);
         EXPECT_EQ(readFile(dir + "out.txt"), QString::fromUtf8(c.arguments)) << c.words;
     }
@@ -281,27 +290,70 @@ TEST_F(JobRunnerTest, AQuotedWordReachesTheProgramAsOneArgumentExactly)
 
 // A job that the programs above this one are running is not run again
 // (it would start itself without end); the list of running jobs is as
-// before once a job ends.
+// before once a job ends. A line of the list counts only while its job
+// program is above this one: a value from elsewhere stops no first run.
 TEST_F(JobRunnerTest, AJobAlreadyRunningAboveIsNotRunAgain)
 {
     addLine("J", 1, "MSG JBM 1 1 ran");
-    qputenv("VOXA_RUNNING_JOBS", "OTHER\nJ");
-    {
-        TFRM_JBM window;
-        window.RunJob(QStringLiteral("J"));
-        EXPECT_EQ(texts(window), QStringList());
-        const QString bar = window.MessageBar()->MessagePanel()->text();
-        EXPECT_TRUE(bar.contains("J")) << bar.toStdString();
-        EXPECT_EQ(testUi()->messageTexts(), QStringList());
+    const QString parent = QString::number(getppid()) + ' ';
+    struct Case {
+        QString list;
+        bool runs;
+    } const cases[] = {
+        {parent + "OTHER\n" + parent + "J", false},
+        {parent + "OTHER", true},
+        {"", true},
+        {"J", true},
+        {"OTHER\nJ", true},
+        {"x J", true},
+        // Not above: this process itself, and one that does not run.
+        {QString::number(QCoreApplication::applicationPid()) + " J", true},
+        {"999999999 J", true},
+        // A name is the whole rest of the line.
+        {parent + "J K", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.list.toStdString());
+        qputenv("VOXA_RUNNING_JOBS", c.list.toUtf8());
+        {
+            TFRM_JBM window;
+            window.RunJob(QStringLiteral("J"));
+            EXPECT_EQ(texts(window), c.runs ? QStringList{"1,1,ran"} : QStringList());
+            const QString bar = window.MessageBar()->MessagePanel()->text();
+            if (!c.runs) {
+                EXPECT_TRUE(bar.contains("J")) << bar.toStdString();
+            }
+            EXPECT_EQ(testUi()->messageTexts(), QStringList());
+        }
+        EXPECT_EQ(qgetenv("VOXA_RUNNING_JOBS"), c.list.toUtf8());
     }
-    qputenv("VOXA_RUNNING_JOBS", "OTHER");
-    {
-        TFRM_JBM window;
-        window.RunJob(QStringLiteral("J"));
-        EXPECT_EQ(texts(window), QStringList{"1,1,ran"});
-    }
-    EXPECT_EQ(qgetenv("VOXA_RUNNING_JOBS"), "OTHER");
     qunsetenv("VOXA_RUNNING_JOBS");
+}
+
+// A program the job waits for runs below it and finds it running; one not
+// waited for runs beside it: it, and the programs it starts after the job
+// has ended (a start menu, the job started again for its next round), find
+// no running jobs.
+TEST_F(JobRunnerTest, AProgramNotWaitedForDoesNotFindTheJobRunning)
+{
+    // Writes the list it finds, or "none", into the file it is given.
+    const QString jobs = script(
+        "jobs.sh", "#!/bin/sh\nprintf '[%s]' \"${VOXA_RUNNING_JOBS-none}\" > \"$1.part\" && mv \"$1.part\" \"$1\"\n");
+    addLine("J", 1, "RUN \"" + jobs + "\" \"" + dir + "waited.txt\"");
+    addLine("J", 2, "RUN \"" + jobs + "\" \"" + dir + "beside.txt\" &");
+    const QByteArray above = QByteArray::number(getppid()) + " OTHER";
+    qputenv("VOXA_RUNNING_JOBS", above);
+    {
+        TFRM_JBM window;
+        window.RunJob(QStringLiteral("J"));
+    }
+    EXPECT_EQ(readFile(dir + "waited.txt").toUtf8(),
+              "[" + above + "\n" + QByteArray::number(QCoreApplication::applicationPid()) + " J]");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(dir + "beside.txt"); }, 30000));
+    EXPECT_EQ(readFile(dir + "beside.txt"), "[none]");
+    EXPECT_EQ(qgetenv("VOXA_RUNNING_JOBS"), above);
+    qunsetenv("VOXA_RUNNING_JOBS");
+    EXPECT_EQ(testUi()->messageTexts(), QStringList());
 }
 
 TEST_F(JobRunnerTest, APauseShowsItsMessageWithTheJobAndLine)

@@ -314,4 +314,31 @@ ProcessResult startProcess(const QString &commandLine, bool wait, const QString 
     return result;
 }
 
+bool isAncestorProcess(qint64 pid)
+{
+    if (pid <= 0)
+        return false;
+    qint64 current = ::getppid();
+    // A chain of parents ends at the first process; the bound guards against
+    // a /proc that reads oddly.
+    for (int steps = 0; current > 0 && steps < 4096; ++steps) {
+        if (current == pid)
+            return true;
+        if (current == 1)
+            return false;
+        // The parent is the fourth field of the stat line; the second, the
+        // program's name in parentheses, may hold blanks and parentheses.
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(current));
+        if (!stat.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray line = stat.readAll();
+        const qsizetype close = line.lastIndexOf(')');
+        const QList<QByteArray> fields = line.mid(close + 1).simplified().split(' ');
+        bool ok = false;
+        const qint64 parent = close < 0 || fields.size() < 2 ? 0 : fields.at(1).toLongLong(&ok);
+        current = ok ? parent : 0;
+    }
+    return false;
+}
+
 }  // namespace platform::os

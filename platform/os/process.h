@@ -43,4 +43,8 @@ struct ProcessResult {
 ProcessResult startProcess(const QString &commandLine, bool wait,
                            const QString &workingDirectory = QString());
 
+// Whether the process of that id is one this process descends from: its
+// parent, the parent's parent, and so on. This process itself is none.
+bool isAncestorProcess(qint64 pid);
+
 }  // namespace platform::os

@@ -337,4 +337,11 @@ TEST_F(StartProcess, FailuresAreReportedAsNotStarted)
     EXPECT_FALSE(QFile::exists(output));
 }
 
+TEST(AncestorProcess, IsAParentOfAParentButNotThisProcessNorOneThatDoesNotRun)
+{
+    EXPECT_TRUE(platform::os::isAncestorProcess(getppid()));
+    for (const qint64 pid : {qint64(0), qint64(-1), QCoreApplication::applicationPid(), qint64(999999999)})
+        EXPECT_FALSE(platform::os::isAncestorProcess(pid)) << pid;
+}
+
 }  // namespace
