@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QLocale>
 #include <QTime>
 
 namespace {
@@ -77,6 +78,25 @@ QString ValueToText(const QVariant &value)
     }
     default:
         return value.toString();
+    }
+}
+
+QString storedValueText(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        QString text = QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+        return text.replace(QLatin1Char('.'), formatSettings().decimalMark);
+    }
+    case QMetaType::QTime:
+    case QMetaType::QDateTime: {
+        const int msec = value.typeId() == QMetaType::QTime ? value.toTime().msec() : value.toDateTime().time().msec();
+        const QString text = ValueToText(value);
+        return msec ? text + QStringLiteral(".%1").arg(msec, 3, 10, QLatin1Char('0')) : text;
+    }
+    default:
+        return ValueToText(value);
     }
 }
 

@@ -226,8 +226,6 @@ private:
     // True when every key field shows the key of the record now current.
     bool recordHasShownKey() const;
     static QString valueLine(GPInputVirtual *field);
-    // A stored value as the text a field shows.
-    static QString storedValueText(const QVariant &value);
 
     // Owned by the main form only.
     GDRW *m_ownDrw = nullptr;

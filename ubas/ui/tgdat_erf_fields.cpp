@@ -11,6 +11,7 @@
 #include "ginputreal.h"
 #include "gmessagebar.h"
 #include "gmsgproc.h"
+#include "gparams.h"
 #include "gpinputvirtual.h"
 #include "grichedit.h"
 #include "gsectiontree.h"

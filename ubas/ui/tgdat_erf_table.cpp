@@ -25,7 +25,6 @@
 #include "platform/db/database.h"
 
 #include <QDateTime>
-#include <QLocale>
 
 namespace {
 
@@ -46,29 +45,6 @@ QString tableField(const GPInputVirtual *field)
 }
 
 }  // namespace
-
-// A stored value as the text a field shows. The record is written back from
-// the texts of all its fields, so a field the user did not touch must give
-// back the value it showed: a number with every digit it needs, a time with
-// its milliseconds when it has any.
-QString TGDAT_ERF::storedValueText(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float: {
-        QString text = QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
-        return text.replace(QLatin1Char('.'), formatSettings().decimalMark);
-    }
-    case QMetaType::QTime:
-    case QMetaType::QDateTime: {
-        const int msec = value.typeId() == QMetaType::QTime ? value.toTime().msec() : value.toDateTime().time().msec();
-        const QString text = ValueToText(value);
-        return msec ? text + QStringLiteral(".%1").arg(msec, 3, 10, QLatin1Char('0')) : text;
-    }
-    default:
-        return ValueToText(value);
-    }
-}
 
 QString TGDAT_ERF::valueLine(GPInputVirtual *field)
 {
