@@ -13,6 +13,7 @@
 #include "gmessagebar.h"
 #include "gmodalrunner.h"
 #include "gmrkvonbis.h"
+#include "gparams.h"
 #include "gpinputvirtual.h"
 #include "gsoftkey.h"
 #include "gsoftkeymodel.h"
@@ -253,7 +254,7 @@ void GDataConvert::runFieldHelp()
     view.PrepareHelp();
     view.ExecuteHelp();
     if (view.Return() == 1)
-        m_edit->setText(view.VA_SelectedValue().toString());
+        m_edit->setText(storedValueText(view.VA_SelectedValue()));
 }
 
 void GDataConvert::Command(int number)

@@ -9,6 +9,7 @@
 #include "ginputreal.h"
 #include "gmessagebar.h"
 #include "gmsgproc.h"
+#include "gparams.h"
 #include "gpinputvirtual.h"
 #include "grichedit.h"
 #include "gsoftkey.h"
@@ -590,7 +591,7 @@ void GAdmShowValues::ValueHelp()
     view.PrepareHelp();
     view.ExecuteHelp();
     if (view.Return() == 1)
-        m_ipr->setText(view.VA_SelectedValue().toString());
+        m_ipr->setText(storedValueText(view.VA_SelectedValue()));
 }
 
 // ---- Layout and clicks ----------------------------------------------------------

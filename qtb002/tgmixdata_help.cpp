@@ -6,6 +6,7 @@
 #include "ghlpfldlist.h"
 #include "ghlpview.h"
 #include "ginputreal.h"
+#include "gparams.h"
 #include "gpinputvirtual.h"
 #include "gsoftkey.h"
 #include "ubasdt01.h"
@@ -114,7 +115,8 @@ void TGMixData::HLPField()
     view.ExecuteHelp();
     if (view.Return() != 1 || !ipr)
         return;
-    QString value = view.VA_SelectedValue().toString();
+    // As the window shows the same value (a date as "15.06.2024").
+    QString value = storedValueText(view.VA_SelectedValue());
     // Paths stay in the framework's form; the file dialog answers natively.
     if (type == hlptFile)
         value.replace(QLatin1Char('/'), QLatin1Char('\\'));

@@ -12,6 +12,7 @@
 #include "gmessagebar.h"
 #include "gmodalrunner.h"
 #include "gmsgproc.h"
+#include "gparams.h"
 #include "gsoftkey.h"
 #include "ubasfkt.h"
 #include "ubasini.h"
@@ -296,7 +297,7 @@ void QTB_SPLITFLD::SoftKeyPress(int command)
             const int row = m_grid->Row();
             GetEditText(col, row);
             m_filling = true;
-            m_grid->SetCells(col, row, view.VA_SelectedValue().toString());
+            m_grid->SetCells(col, row, storedValueText(view.VA_SelectedValue()));
             m_filling = false;
             SetEditText(col, row, m_grid->Cells(col, row));
             m_changed = true;

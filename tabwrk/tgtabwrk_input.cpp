@@ -10,6 +10,7 @@
 #include "ghlpview.h"
 #include "ginputreal.h"
 #include "gmrkvonbis.h"
+#include "gparams.h"
 #include "gpinputvirtual.h"
 #include "grichedit.h"
 #include "gsoftkey.h"
@@ -419,8 +420,12 @@ void TGTabwrk::HLPField(GHLPType type)
     view.ExecuteHelp();
     if (view.Return() != 1)
         return;
-    const QString selected = view.VA_SelectedValue().toString();
-    if (type == hlptList && m_focusPos <= fpTabArg) {
+    const QVariant picked = view.VA_SelectedValue();
+    // As the window shows the same value (a date as "15.06.2024").
+    const QString selected = storedValueText(picked);
+    if (m_focusPos <= fpTabArg) {
+        // The tab argument's own table help too: a picked argument is not
+        // thrown away.
         ipr->SetEditText(selected);
         ipr->setModified(true);
     } else if (type == hlptTable && m_focusPos == fpGrid) {
@@ -431,8 +436,10 @@ void TGTabwrk::HLPField(GHLPType type)
             const int field = model->FieldOf(DBBGrid1->currentIndex().column());
             try {
                 ds->edit();
+                // A text field takes the value as shown; a typed field the
+                // value itself, which its own type stores exactly.
                 if (field >= 0)
-                    ds->setValue(field, selected);
+                    ds->setValue(field, platform::db::isText(ds->fields().at(field).type) ? QVariant(selected) : picked);
             } catch (const platform::db::DbError &error) {
                 ShowMessage(error.message());
             }

@@ -36,12 +36,6 @@ bool hasSize(FieldType type)
     return type == FieldType::String || type == FieldType::Bytes || type == FieldType::VarBytes;
 }
 
-bool isText(FieldType type)
-{
-    return type == FieldType::String || type == FieldType::Memo || type == FieldType::FixedChar ||
-           type == FieldType::WideString;
-}
-
 // The N of "<table>_ixN", 0 when the name is not of that form.
 int secondaryNumber(const QString &table, const QString &indexName)
 {

@@ -37,4 +37,11 @@ enum class FieldType {
     DataSet,
 };
 
+// A field that holds text.
+inline bool isText(FieldType type)
+{
+    return type == FieldType::String || type == FieldType::Memo || type == FieldType::FixedChar ||
+           type == FieldType::WideString;
+}
+
 }  // namespace platform::db

@@ -318,11 +318,8 @@ QString cutTrailingBlanks(const QString &text)
 
 QVariant toStorage(const FieldDef &f, const QVariant &value, bool indexText, bool search)
 {
-    if (isNullValue(value)) {
-        const bool text = f.type == FieldType::String || f.type == FieldType::FixedChar ||
-                          f.type == FieldType::WideString || f.type == FieldType::Memo;
-        return text && indexText ? QVariant(QString(QLatin1String(""))) : QVariant();
-    }
+    if (isNullValue(value))
+        return isText(f.type) && indexText ? QVariant(QString(QLatin1String(""))) : QVariant();
     switch (f.type) {
     case FieldType::String:
     case FieldType::FixedChar:

@@ -5,10 +5,12 @@
 #include "gdatagrid.h"
 #include "gdslog.h"
 #include "gerrors.h"
+#include "gformatsettings.h"
 #include "gmessagebar.h"
 #include "gmrkvonbis.h"
 #include "gsoftkey.h"
 #include "gsoftkeyhelp.h"
+#include "helpvalues.h"
 #include "otherprogram.h"
 #include "qtb_splitfld.h"
 #include "testdatabases.h"
@@ -521,6 +523,32 @@ TEST_F(SplitFieldEditor, SavingKeepsWhatAnotherProgramChangedInPiecesLeftAsTheyW
     e->SoftKeyPress(11);
     EXPECT_EQ(funktion(QStringLiteral("K1"), 1), "ABCD XYZ rest");
     EXPECT_EQ(funktion(QStringLiteral("K1"), 2), "EFGH UVW");
+}
+
+// A value picked from table help for a piece is laid into the code-table
+// value as the windows show it.
+TEST_F(SplitFieldEditor, AValueOfEachKindPickedForAPieceIsSavedAsShown)
+{
+    formatSettings().decimalMark = QLatin1Char(',');
+    helpvalues::createTable();
+    database()->exec(QStringLiteral("INSERT INTO \"gadm000\" (\"username\", \"verwend\", \"master\", \"lfdnr\", "
+                                    "\"slave\", \"inival\") VALUES ('ADMIN', 'REC000', 'AB001', 30, 'COLUMNFIELD', ?)"),
+                     {QStringLiteral("HEADLINE=WERT\r\nVON=10\r\nBIS=29\r\nVERWEND=HLP02\r\nMASTER=SPLITPICK\r\n"
+                                     "SLAVE=WERT")});
+    const GHLPViewRunner before = SetHlpViewRunner([](GHLPView &view) { helpvalues::pick(view); });
+    for (const helpvalues::Kind &kind : helpvalues::kinds()) {
+        SCOPED_TRACE(kind.field);
+        database()->exec(QStringLiteral("DELETE FROM gadm000 WHERE verwend = 'HLP02' AND master = 'SPLITPICK'"));
+        helpvalues::defineHelp(window->DRW(), QStringLiteral("HLP02"), QStringLiteral("SPLITPICK"),
+                               QStringLiteral("WERT"), 10, QLatin1String(kind.field));
+        auto e = editor(QStringLiteral("AB001"));
+        e->LTDG_SPLFLD()->setCurrentIndex(e->LTDG_SPLFLD()->model()->index(1, 5));
+        e->SelectCell(5, 1);
+        e->SoftKeyPress(1);
+        e->SoftKeyPress(11);
+        EXPECT_EQ(funktion(QStringLiteral("K1"), 1), QStringLiteral("abcd xyz ") + kind.shown);
+    }
+    SetHlpViewRunner(before);
 }
 
 }  // namespace

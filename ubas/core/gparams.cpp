@@ -81,7 +81,7 @@ QString ValueToText(const QVariant &value)
     }
 }
 
-QString ValueToFieldText(const QVariant &value)
+QString storedValueText(const QVariant &value)
 {
     switch (value.typeId()) {
     case QMetaType::Double:

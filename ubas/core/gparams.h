@@ -15,10 +15,10 @@
 // text, a Boolean "True" or "False", a real number uses the format settings'
 // decimal mark, a date the layout day.month.year with the date separator.
 QString ValueToText(const QVariant &value);
-// A value as the text an input field shows it, from which the value is
-// written back unchanged: as ValueToText, but a real number with every digit
-// it needs and a time or moment with its milliseconds when it has any.
-QString ValueToFieldText(const QVariant &value);
+// A stored value as the text a field shows it: as ValueToText, but a real
+// number with every digit it needs and a time or moment with its
+// milliseconds when it has any, so that the text reads back as the value.
+QString storedValueText(const QVariant &value);
 
 // One named value. Name and number together identify it; the group is an
 // optional text beside them. The further fields hold a variable's definition

@@ -271,10 +271,10 @@ bool GHLPFldList::valueInTable(QObject *form, const QString &value)
         if (!query || !query->isOpen() || query->isEmpty())
             return false;
         // The value may be written as the windows show it (a date as
-        // "01.05.2024", a moment with its milliseconds, a real number with
-        // every digit) or in the engine's own form ("2024-05-01").
+        // "01.05.2024", a picked moment with its milliseconds, a real number
+        // with every digit) or in the engine's own form ("2024-05-01").
         const QVariant found = drw.GetFieldValue(search.Kanal, field, 0);
-        return ValueToFieldText(found) == value || found.toString() == value;
+        return ValueToText(found) == value || storedValueText(found) == value || found.toString() == value;
     } catch (const platform::db::DbError &e) {
         drw.SetDBError(search, e.message(), failed);
     } catch (const GAbort &) {

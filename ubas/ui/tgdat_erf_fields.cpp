@@ -11,6 +11,7 @@
 #include "ginputreal.h"
 #include "gmessagebar.h"
 #include "gmsgproc.h"
+#include "gparams.h"
 #include "gpinputvirtual.h"
 #include "grichedit.h"
 #include "gsectiontree.h"
@@ -340,7 +341,7 @@ void TGDAT_ERF::ShowValueHelp()
         return;
     // As the field shows the same value read from its table (a date as
     // "01.05.2024", not in the engine's own form).
-    QString value = ValueToFieldText(view.VA_SelectedValue());
+    QString value = storedValueText(view.VA_SelectedValue());
     if (view.HlpType() == hlptFile)
         value = GetFileNamePart(value);
     m_editor->SetEditText(value);

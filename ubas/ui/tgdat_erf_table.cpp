@@ -278,7 +278,7 @@ QString TGDAT_ERF::recordText(const QString &field, GFieldSemType type) const
     // A Null comes as one blank and shows as nothing; any other text shows as
     // stored, blanks at its ends included: the record is written back from
     // what is shown, and the row is selected by the key shown.
-    QString text = ValueToFieldText(m_drw->GetFieldValue(SourceChannel(seAct00), field, -1));
+    QString text = storedValueText(m_drw->GetFieldValue(SourceChannel(seAct00), field, -1));
     if (text == QLatin1String(" "))
         text.clear();
     return text.isEmpty() && type == gfseNumeric ? QStringLiteral("0") : text;

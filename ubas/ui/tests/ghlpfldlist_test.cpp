@@ -7,8 +7,11 @@
 
 #include "gdrw.h"
 #include "gdsadmparam.h"
+#include "gformatsettings.h"
 #include "guiservice.h"
 #include "gvardefinition.h"
+#include "helpvalues.h"
+#include "savedframeworkvalues.h"
 #include "ubasini.h"
 
 #include "platform/db/database.h"
@@ -447,6 +450,32 @@ TEST_F(HelpDefinitionTest, NumericFieldIsComparedAsItsText)
     EXPECT_TRUE(help->CheckFieldValue(&form, "120"));
     EXPECT_TRUE(help->CheckFieldValue(&form, "0"));
     EXPECT_FALSE(help->CheckFieldValue(&form, "121"));
+}
+
+// A value picked from a help table comes into a field as the windows show
+// it, a moment with its milliseconds and a real number with every digit it
+// needs; the check finds it in the table.
+TEST_F(HelpDefinitionTest, APickedValueOfEachKindPassesTheCheck)
+{
+    SavedFrameworkValues saved;
+    formatSettings().decimalMark = QLatin1Char(',');
+    helpvalues::createTable();
+    sys->exec(QStringLiteral("INSERT INTO hwerte (k, moment, satz) VALUES ('B', '2024-07-01 08:00:00.250', ?)"),
+              {0.1 + 0.2});
+    // A Boolean field cannot be compared in a statement, so it is no help
+    // table's value field.
+    QList<helpvalues::Kind> cases;
+    for (const helpvalues::Kind &kind : helpvalues::kinds())
+        if (QLatin1String(kind.field) != QLatin1String("ja"))
+            cases.append(kind);
+    cases.append({"moment", QStringLiteral("01.07.2024 08:00:00.250")});
+    cases.append({"satz", QStringLiteral("0,30000000000000004")});
+    for (const helpvalues::Kind &c : cases) {
+        SCOPED_TRACE(c.shown.toStdString());
+        addDefinition("HLP01", "HWERTE", "WERT", "HLPFIELD", {"TABLE=hwerte", QStringLiteral("FIELD=") + c.field});
+        load("HLP01", "HWERTE", "WERT");
+        EXPECT_TRUE(help->CheckFieldValue(&form, c.shown));
+    }
 }
 
 TEST_F(HelpDefinitionTest, TableCheckReadsTheDefinitionAgain)
