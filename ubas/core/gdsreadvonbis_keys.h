@@ -28,8 +28,7 @@ bool RangeKeyHasDecimals(const GDRW &drw, int channel, const QString &fieldName)
 
 // The mark of such a key: a whole number, or a number with its decimals
 // written with a point, the decimal mark of the settings or that of the
-// number inputs (G_NUM_NK). Throws
-// GConvertError for anything else.
+// number inputs (G_NUM_NK). Throws GConvertError for anything else.
 double RangeMarkReal(const QVariant &value);
 
 class RangeKeys {
