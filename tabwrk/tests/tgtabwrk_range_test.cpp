@@ -616,7 +616,8 @@ TEST_F(TabwrkRangeLeading, MarksOfARealNumberKeyKeepTheirDecimalsThroughTheDialo
         SCOPED_TRACE(c.what);
         QList<QVariantList> rows;
         for (double r : {1.0, 1.5, 2.0, 2.5, 3.0})
-            rows.append(c.realFirst ? QVariantList{r, "A", QString::number(r)} : QVariantList{"A", r, QString::number(r)});
+            rows.append(c.realFirst ? QVariantList{r, "A", QString::number(r)}
+                                    : QVariantList{"A", r, QString::number(r)});
         openLead(c.realFirst ? QStringLiteral("DOUBLE") : QStringLiteral("VARCHAR(5)"),
                  c.realFirst ? QStringLiteral("VARCHAR(5)") : QStringLiteral("DOUBLE"), rows);
         mark(c.realFirst ? QStringLiteral("1.5;A") : QStringLiteral("A;1.5"),
@@ -657,8 +658,8 @@ TEST_F(TabwrkRangeLeading, AWholeNumberKeyRefusesDecimalsTypedIntoTheDialog)
         dialog.Command(GVonBis::kCmdExecute);
     };
     answers = {0};  // Yes
-    for (const auto &[language, message] :
-         {std::pair{"00", "'2.5' ist keine ganze Zahl für k"}, std::pair{"01", "'2.5' is not a valid integer value for k"}}) {
+    for (const auto &[language, message] : {std::pair{"00", "'2.5' ist keine ganze Zahl für k"},
+                                            std::pair{"01", "'2.5' is not a valid integer value for k"}}) {
         SCOPED_TRACE(language);
         const QString saved = G_LANGUAGE;
         G_LANGUAGE = QString::fromLatin1(language);
