@@ -605,4 +605,53 @@ TEST_F(AddressTest, AnExportFromASourceWithoutAPrimaryIndexEndsTheRun)
     }
 }
 
+
+// Quotes where a value does not start with one, doubled, empty or ending
+// the line: each value keeps its place and the record is not short.
+TEST_F(AddressTest, OrganiserQuotesKeepEveryValueInItsPlace)
+{
+    const QString tail = QStringLiteral(",V0,A,B,C,D,E,F,G,H,I,J,K,L,M,N,100");
+    const QString rest = QStringLiteral(";V0;A;;B;C;D;E;F;G;;H;I;J;K;L;M;N;;F\r\n");
+    const struct {
+        const char *what;
+        QString line;
+        QString name;
+    } cases[] = {
+        {"a quote inside a value", "ab\"c" + tail + ",Z", "abc"},
+        {"doubled quotes in a quoted value", "\"a\"\"b, c\"" + tail + ",Z", "ab, c"},
+        {"an empty quoted value", "\"\"" + tail + ",Z", ""},
+        {"an empty quoted value ends the line", "N0" + tail + ",\"\"", "N0"},
+        {"a quote ends the line", "N0" + tail + ",\"", "N0"},
+        {"a quote closes the last value", "N0" + tail + ",\"Z\"", "N0"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString csv = convertFile(QStringLiteral("SHARP"), (c.line + QStringLiteral("\r\n")).toUtf8());
+        EXPECT_EQ(csv, kHeader + QStringLiteral("\r\n100;") + c.name + rest);
+        EXPECT_FALSE(window->ErrorFlag());
+    }
+}
+
+// An address table keyed by the number and a second field: the range is
+// the number's, so every row of an exported number goes out, and none
+// above the range.
+TEST_F(AddressTest, AnExportFromATableKeyedBySeveralFieldsTakesTheNumbersRange)
+{
+    auto appl = platform::db::Connection::openAlias(QStringLiteral("vxadaten"));
+    appl->exec(QStringLiteral("CREATE TABLE \"adr000\" (\"PNUMMER\" INTEGER NOT NULL%1, "
+                              "PRIMARY KEY (\"PNUMMER\", \"NAME\")) WITHOUT ROWID")
+                   .arg(addressColumns(false)));
+    const QList<std::pair<int, QString>> rows{{7, "Beta"}, {7, "Alpha"}, {299999, "Last"}, {300000, "Out"}};
+    for (const auto &[number, name] : rows)
+        appl->exec(QStringLiteral("INSERT INTO \"adr000\" (\"PNUMMER\", \"NAME\", \"TELEFON1\", \"KZTYP\") "
+                                  "VALUES (?, ?, '1', 'X')"),
+                   {number, name});
+    const QString list = exportTo(QStringLiteral("PSIONF"));
+    EXPECT_TRUE(list.contains(QLatin1String("Alpha")));
+    EXPECT_TRUE(list.contains(QLatin1String("Beta")));
+    EXPECT_TRUE(list.contains(QLatin1String("Last")));
+    EXPECT_FALSE(list.contains(QLatin1String("Out")));
+    EXPECT_LT(list.indexOf(QLatin1String("Alpha")), list.indexOf(QLatin1String("Beta")));
+}
+
 }  // namespace

@@ -7,12 +7,14 @@
 #include "gdsinputpanel.h"
 #include "gdsmvonbis.h"
 #include "gdsreadvonbis.h"
+#include "gerrors.h"
 #include "ginputreal.h"
 #include "gmessagebar.h"
 #include "gmrkvonbis.h"
 #include "gprint.h"
 #include "gsoftkey.h"
 #include "qtb_splitfld.h"
+#include "ubasini.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -588,6 +590,88 @@ TEST_F(TabwrkRangeLeading, TheCurrentInputOfAWideRangeDialogIsInSight)
     };
     window->GSoftkey1SoftKeyPress(27);
     EXPECT_TRUE(outOfSight.isEmpty()) << outOfSight.join(QLatin1Char(',')).toStdString();
+}
+
+
+// A key of real numbers, first or second: marks taken from its rows keep
+// their decimals through the range dialog, and decimals typed into it,
+// with a point or the decimal comma, bound the range as they stand. Only
+// the rows of the range go.
+TEST_F(TabwrkRangeLeading, MarksOfARealNumberKeyKeepTheirDecimalsThroughTheDialog)
+{
+    const struct {
+        const char *what;
+        bool realFirst;
+        QString from;  // typed into the dialog's first real input; empty keeps the marks
+        QString to;
+        QStringList shown;
+        QStringList expected;
+    } cases[] = {
+        {"real first, the rows' marks", true, {}, {}, {"1.5", "A", "2.5", "A"}, {"1", "3"}},
+        {"real second, the rows' marks", false, {}, {}, {"A", "1.5", "A", "2.5"}, {"1", "3"}},
+        {"typed with a point", true, "1.2", "2.2", {"1.5", "A", "2.5", "A"}, {"1", "2.5", "3"}},
+        {"typed with the decimal comma", false, "1,6", "2,6", {"A", "1.5", "A", "2.5"}, {"1", "1.5", "3"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QList<QVariantList> rows;
+        for (double r : {1.0, 1.5, 2.0, 2.5, 3.0})
+            rows.append(c.realFirst ? QVariantList{r, "A", QString::number(r)}
+                                    : QVariantList{"A", r, QString::number(r)});
+        openLead(c.realFirst ? QStringLiteral("DOUBLE") : QStringLiteral("VARCHAR(5)"),
+                 c.realFirst ? QStringLiteral("VARCHAR(5)") : QStringLiteral("DOUBLE"), rows);
+        mark(c.realFirst ? QStringLiteral("1.5;A") : QStringLiteral("A;1.5"),
+             c.realFirst ? QStringLiteral("2.5;A") : QStringLiteral("A;2.5"));
+        QStringList shown;
+        rangeScript = [&](GVonBis &dialog) {
+            for (int row : {GVonBis::kRowVon, GVonBis::kRowBis})
+                for (int column = 1; column <= dialog.KeyColumns(); ++column)
+                    shown.append(dialog.Input(row, column)->Caption().trimmed());
+            const int column = c.realFirst ? 1 : 2;
+            for (const auto &[row, text] : {std::pair{GVonBis::kRowVon, c.from}, std::pair{GVonBis::kRowBis, c.to}}) {
+                if (text.isEmpty())
+                    continue;
+                dialog.SetCurrent(row, column);
+                dialog.Edit()->setText(text);
+                dialog.Command(GVonBis::kCmdEnter);
+            }
+            dialog.Command(GVonBis::kCmdExecute);
+        };
+        answers = {0};  // Yes
+        EXPECT_NO_THROW(window->GSoftkey1SoftKeyPress(32));
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(infos(), c.expected);
+    }
+}
+
+// A whole-number key still takes no decimals: the dialog refuses them in
+// the user's language and the range function does not run.
+TEST_F(TabwrkRangeLeading, AWholeNumberKeyRefusesDecimalsTypedIntoTheDialog)
+{
+    openLead(QStringLiteral("INTEGER"), QStringLiteral("VARCHAR(5)"),
+             {{1, "A", "a1"}, {2, "A", "a2"}, {3, "A", "a3"}});
+    mark(QStringLiteral("1;A"), QStringLiteral("2;A"));
+    rangeScript = [](GVonBis &dialog) {
+        dialog.SetCurrent(GVonBis::kRowBis, 1);
+        dialog.Edit()->setText(QStringLiteral("2.5"));
+        dialog.Command(GVonBis::kCmdEnter);
+        dialog.Command(GVonBis::kCmdExecute);
+    };
+    answers = {0};  // Yes
+    for (const auto &[language, message] : {std::pair{"00", "'2.5' ist keine ganze Zahl für k"},
+                                            std::pair{"01", "'2.5' is not a valid integer value for k"}}) {
+        SCOPED_TRACE(language);
+        const QString saved = G_LANGUAGE;
+        G_LANGUAGE = QString::fromLatin1(language);
+        try {
+            window->GSoftkey1SoftKeyPress(32);
+            ADD_FAILURE() << "the decimals were taken";
+        } catch (const GConvertError &error) {
+            EXPECT_EQ(error.message().trimmed(), QString::fromUtf8(message));
+        }
+        G_LANGUAGE = saved;
+        EXPECT_EQ(infos(), (QStringList{"a1", "a2", "a3"}));
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "gformatsettings.h"
 #include "gmrkvonbis.h"
 #include "ubasfkt.h"
+#include "ubasini.h"
 
 #include "platform/db/database.h"
 
@@ -116,15 +117,6 @@ double rowReal(const QVariant &value)
     return ok && !std::isnan(d) ? d : 0;
 }
 
-bool hasDecimals(const GDRW &drw, int channel, const QString &name)
-{
-    const GDBTableProperty *desc = drw.DBTabList.Desc(channel);
-    const GDBFieldDsc *field = desc ? desc->Field(name) : nullptr;
-    return field
-           && (field->DataType == platform::db::FieldType::Float
-               || field->DataType == platform::db::FieldType::Currency);
-}
-
 // A mark's number: the trimmed text must be a whole number.
 qint64 markInteger(const QVariant &value)
 {
@@ -134,23 +126,6 @@ qint64 markInteger(const QVariant &value)
     if (!ok)
         throw GConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
     return n;
-}
-
-// A real number's mark: a whole number as markInteger reads it, or the
-// number with its decimals that a mark taken from a row holds.
-double markReal(const QVariant &value)
-{
-    if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
-        return value.toDouble();
-    const QString text = value.toString().trimmed();
-    bool ok = false;
-    const qint64 n = text.toLongLong(&ok);
-    if (ok)
-        return double(n);
-    const double d = QString(text).replace(formatSettings().decimalMark, QLatin1Char('.')).toDouble(&ok);
-    if (!ok || std::isnan(d))
-        throw GConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
-    return d;
 }
 
 // The comparison of the marks with the values the bounds were made from,
@@ -226,6 +201,37 @@ int comparePadded(const QString &text, const QString &piece, int size)
 
 }  // namespace
 
+bool RangeKeyHasDecimals(const GDRW &drw, int channel, const QString &fieldName)
+{
+    const GDBTableProperty *desc = drw.DBTabList.Desc(channel);
+    const GDBFieldDsc *field = desc ? desc->Field(fieldName) : nullptr;
+    return field
+           && (field->DataType == platform::db::FieldType::Float
+               || field->DataType == platform::db::FieldType::Currency);
+}
+
+double RangeMarkReal(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
+        return value.toDouble();
+    const QString text = value.toString().trimmed();
+    bool ok = false;
+    const qint64 n = text.toLongLong(&ok);
+    if (ok)
+        return double(n);
+    // Marks taken from rows show a point; what the user types may carry
+    // the decimal mark of the settings or of the number inputs.
+    QString number = text;
+    number.replace(formatSettings().decimalMark, QLatin1Char('.'));
+    if (G_NUM_NK.size() == 1)
+        number.replace(G_NUM_NK.at(0), QLatin1Char('.'));
+    const double d = number.toDouble(&ok);
+    if (!ok || std::isnan(d))
+        throw GConvertError(InLanguage(QStringLiteral("'%1' ist keine Zahl"), QStringLiteral("'%1' is not a number"))
+                                .arg(text));
+    return d;
+}
+
 void RangeKeys::update(const GDRW &drw, int channel, const GMRKVonBis &marks)
 {
     if (m_channel != channel || m_names != marks.MFld) {
@@ -243,7 +249,7 @@ void RangeKeys::update(const GDRW &drw, int channel, const GMRKVonBis &marks)
             f.name = name;
             f.mark = i;
             f.numeric = sem == gfseNumeric;
-            f.real = f.numeric && hasDecimals(drw, channel, name);
+            f.real = f.numeric && RangeKeyHasDecimals(drw, channel, name);
             f.size = drw.GetFieldSize(channel, name);
             f.leading = leading;
             m_outOfOrder = m_outOfOrder || !leading;
@@ -262,8 +268,8 @@ void RangeKeys::update(const GDRW &drw, int channel, const GMRKVonBis &marks)
         const QVariant &low = marks.MVon.ValueAt(f.mark);
         const QVariant &high = marks.MBis.ValueAt(f.mark);
         if (f.real) {
-            f.fromReal = markReal(low);
-            f.toReal = markReal(high);
+            f.fromReal = RangeMarkReal(low);
+            f.toReal = RangeMarkReal(high);
             f.fromNumber = nearestInteger(f.fromReal);
             f.toNumber = nearestInteger(f.toReal);
         } else if (f.numeric) {

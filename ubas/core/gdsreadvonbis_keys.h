@@ -22,6 +22,15 @@ namespace platform::db {
 class DataSet;
 }
 
+// Whether a key field of the channel is a number with decimals (a real
+// number or a currency): its marks keep their decimals.
+bool RangeKeyHasDecimals(const GDRW &drw, int channel, const QString &fieldName);
+
+// The mark of such a key: a whole number, or a number with its decimals
+// written with a point, the decimal mark of the settings or that of the
+// number inputs (G_NUM_NK). Throws GConvertError for anything else.
+double RangeMarkReal(const QVariant &value);
+
 class RangeKeys {
 public:
     enum class Key { Row, From, To };

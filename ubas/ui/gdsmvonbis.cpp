@@ -1,6 +1,7 @@
 #include "gdsmvonbis.h"
 
 #include "gdrw.h"
+#include "gdsreadvonbis_keys.h"
 #include "gdsinputpanel.h"
 #include "geditcontrols.h"
 #include "gerrors.h"
@@ -14,6 +15,7 @@
 #include "gsoftkey.h"
 #include "gsoftkeymodel.h"
 #include "ubasfkt.h"
+#include "ubasini.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -80,16 +82,28 @@ QString defaultNewText(const QString &from, const QString &to)
 }
 
 // The input shows numbers filled with blanks, so they are read without them.
-QVariant integerOf(const QString &text, const QString &field)
+// A key with decimals takes them as the range reader does (a mark taken
+// from such a row holds them); any other number key wants a whole number.
+QVariant numberOf(const QString &text, const QString &field, bool decimals)
 {
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
         return 0;
     bool ok = false;
     const qlonglong value = trimmed.toLongLong(&ok);
-    if (!ok)
-        throw GConvertError(QStringLiteral("'%1' is not a valid integer value for %2").arg(text, field));
-    return value;
+    if (ok)
+        return value;
+    if (!decimals)
+        throw GConvertError(InLanguage(QStringLiteral("'%1' ist keine ganze Zahl für %2"),
+                                       QStringLiteral("'%1' is not a valid integer value for %2"))
+                                .arg(text, field));
+    try {
+        return RangeMarkReal(trimmed);
+    } catch (const GConvertError &) {
+        throw GConvertError(
+            InLanguage(QStringLiteral("'%1' ist keine Zahl für %2"), QStringLiteral("'%1' is not a number for %2"))
+                .arg(text, field));
+    }
 }
 
 }  // namespace
@@ -248,6 +262,12 @@ void GVonBis::fillDefaultNewValues()
     }
 }
 
+bool GVonBis::hasDecimals(int field) const
+{
+    const GDRW *drw = m_mrkInp.DRW();
+    return drw && RangeKeyHasDecimals(*drw, m_mrkInp.Search.Kanal, m_mrkInp.MFld.value(field));
+}
+
 QString GVonBis::shownValue(int row, int field) const
 {
     const RangeInputLayout &input = m_mrkInp.InpLst.at(field);
@@ -259,7 +279,7 @@ QString GVonBis::shownValue(int row, int field) const
         const QString cut = leftCharacters(text, input.Count);
         return cut + QString(std::max<qsizetype>(0, input.Count - characterCount(cut)), QLatin1Char(' '));
     }
-    if (row == kRowBis && integerOf(text, m_mrkInp.MFld.value(field)).toLongLong() == 0)
+    if (row == kRowBis && numberOf(text, m_mrkInp.MFld.value(field), hasDecimals(field)).toDouble() == 0)
         return QString(std::min(input.Count, 6), QLatin1Char('9'));
     return text.leftJustified(input.Count, QLatin1Char(' '));
 }
@@ -384,7 +404,7 @@ void GVonBis::ReadBack()
             const GPInputVirtual *field = Input(row, i + 1);
             const QString text = field ? field->Caption() : QString();
             GValues &values = row == kRowVon ? marks.MVon : row == kRowBis ? marks.MBis : marks.ValNew;
-            values.AddValue(numeric ? integerOf(text, marks.MFld.value(i)) : QVariant(text));
+            values.AddValue(numeric ? numberOf(text, marks.MFld.value(i), hasDecimals(i)) : QVariant(text));
         }
     }
 }

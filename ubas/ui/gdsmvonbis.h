@@ -106,6 +106,8 @@ private:
     void fillDefaultNewValues();
     QStringList headerLines() const;
     void addRow(int row);
+    // Whether key field i is a number with decimals.
+    bool hasDecimals(int field) const;
     QString shownValue(int row, int field) const;
     void move(int direction);
     // The edit's text becomes the text of the input it lies over.

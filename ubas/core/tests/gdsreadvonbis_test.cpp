@@ -2,6 +2,7 @@
 
 #include "gdrw_fixture.h"
 #include "gerrors.h"
+#include "ubasini.h"
 
 #include <span>
 
@@ -273,11 +274,19 @@ TEST_F(GDSReadVonBisTest, ARealNumberKeyComparesWithItsDecimals)
         {"marks of rows", "rng_real", {"R"}, {1.5}, {2.4}, {"1.5", "2", "2.4"}},
         {"the mark of one row", "rng_real", {"R"}, {2.5}, {2.5}, {"2.5"}},
         {"a negative row's mark", "rng_real", {"R"}, {-1.5}, {0.6}, {"-1.5", "0.6"}},
+        // Marks typed as texts, with a point or the number inputs' decimal comma.
+        {"typed with a point", "rng_real", {"R"}, {"1.5"}, {" 2.4 "}, {"1.5", "2", "2.4"}},
+        {"typed with the decimal comma", "rng_real", {"R"}, {"-1,5"}, {"0,6"}, {"-1.5", "0.6"}},
     };
+    const QString savedMark = G_NUM_NK;
+    G_NUM_NK = QStringLiteral(",");
     for (GAccessType access : {atTable, atQuery}) {
         SCOPED_TRACE(access == atTable ? "table" : "query");
         expectRanges(cases, access);
     }
+    G_NUM_NK = savedMark;
+    auto r = reader("rng_real", atTable, {"R"}, {"1.5x"}, {"2"});
+    EXPECT_THROW(r->ReadNextInRange(), GConvertError);
 }
 
 // Keys compare in the order the table walks them, by characters: one beyond
