@@ -246,12 +246,19 @@ void TGTabwrk::loadMemoText()
     else
         DBREdit->setPlainText(text);
     DBREdit->document()->setModified(false);
+    DBREdit->MemoTaken();
 }
 
 void TGTabwrk::DBREditExit()
 {
     if (!DBREdit || m_memoField.isEmpty() || !DBREdit->document()->isModified())
         return;
+    // The toolbar marks the editor modified at every key and click; a memo
+    // only looked at stays as stored, which the editor may not show whole.
+    if (!DBREdit->MemoChanged()) {
+        DBREdit->document()->setModified(false);
+        return;
+    }
     // Rich text goes back as rich text; a plain memo (parameter lines, notes)
     // stays plain, so its readers still find their lines in it. The editor's
     // own plain-text mode decides, which only the toolbar's plain switch
@@ -269,6 +276,7 @@ void TGTabwrk::DBREditExit()
         ds->edit();
         GDRW1->SetFieldValue(m_editChannel, m_memoField, -1, text);
         DBREdit->document()->setModified(false);
+        DBREdit->MemoTaken();
     } catch (const std::exception &error) {
         MsgToBar(GMessageBar1, QString::fromUtf8(error.what()), 0, msWarnung);
         return;

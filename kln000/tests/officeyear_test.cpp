@@ -11,11 +11,17 @@
 #include "iweekday.h"
 #include "localtimezone.h"
 #include "reminderwindow.h"
+#include "grichedit.h"
+#include "gparams.h"
 
+#include "platform/rtf/rtfreader.h"
 
 #include "platform/os/clock.h"
 
 #include <QLabel>
+#include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -250,6 +256,42 @@ TEST_F(EntryForm, AnAppointmentMadeAndLengthenedShowsOnEveryDayItCovers)
         week << shown(*day).join(QLatin1Char(','));
     EXPECT_EQ(week, (QStringList{"Meeting", "Meeting+", "Meeting+", "", "", "", ""}));
     EXPECT_TRUE(testUi()->messageTexts().isEmpty()) << testUi()->messageTexts().join('|').toStdString();
+}
+
+// An appointment whose text is formatted rich text, edited in the entry
+// form: the form shows the text, and the text goes back as rich text with
+// its formats and the edit, which the day and the week's print read.
+TEST_F(EntryForm, AFormattedTextEditedInTheEntryFormKeepsItsFormats)
+{
+    const QByteArray task = "{\\rtf1\\ansi{\\colortbl ;\\red0\\green0\\blue255;}"
+                            "{\\b Besprechung} mit {\\cf1 M\\'fcller}\\par "
+                            "Raum \\u321?\\'f3d\\u378?}";
+    add({.kind = "T", .start = "2027.03.02 10:00", .structure = "Meeting", .task = task});
+    TFKln002 &w = start(QDateTime(QDate(2027, 3, 1), QTime(8, 0)));
+    QString shownInForm;
+    SetDatInputRunner([&](TGDAT_ERF &form) {
+        shownInForm = form.MemoEditor()->toPlainText();
+        GRichEdit *memo = form.MemoEditor();
+        memo->setFocus();
+        memo->moveCursor(QTextCursor::End);
+        QTest::keyClicks(memo, QStringLiteral(" 3"));
+        form.SoftKeyPress(11);
+    });
+    w.WeekDays().at(1)->Entries().first()->EntryDblClick();
+    EXPECT_EQ(shownInForm, QStringLiteral("Besprechung mit Müller\nRaum Łódź"));
+
+    const QByteArray stored = this->stored("TASK", {0, "T", "2027.03.02 10:00", "", "Meeting"}).toByteArray();
+    QTextDocument back;
+    ASSERT_TRUE(platform::rtf::readRtf(stored, back)) << stored.constData();
+    EXPECT_EQ(back.toPlainText(), QStringLiteral("Besprechung mit Müller\nRaum Łódź 3"));
+    EXPECT_TRUE(back.find(QStringLiteral("Besprechung")).charFormat().font().bold());
+    EXPECT_EQ(back.find(QStringLiteral("Müller")).charFormat().foreground().color(), QColor(0, 0, 255));
+
+    EXPECT_EQ(w.WeekDays().at(1)->Entries().first()->LongPlainText(), QStringLiteral("Besprechung mit MüllerRaum Łódź 3"));
+    const std::vector<std::unique_ptr<GParams>> print = w.WeekPrintRecords();
+    const GParams &tuesday = *print.at(2);
+    EXPECT_EQ(QString::fromUtf8(tuesday.Items(tuesday.Count() - 1)->Stream),
+              QStringLiteral("10:00 - Meeting - Besprechung mit MüllerRaum Łódź 3"));
 }
 
 }  // namespace

@@ -2,12 +2,15 @@
 
 #include "codepage.h"
 #include "rtfparser.h"
+#include "rtftokenizer.h"
 
 #include <QStringDecoder>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
+
+#include <algorithm>
 
 namespace platform::rtf {
 
@@ -105,6 +108,32 @@ bool isRtf(const QByteArray &text)
 bool isRtf(const QString &text)
 {
     return text.startsWith(kMagic);
+}
+
+bool isWholeRtf(const QByteArray &text)
+{
+    if (!isRtf(text))
+        return false;
+    const QString input = QString::fromLatin1(text);
+    RtfTokenizer tokenizer(input);
+    qint64 depth = 0;
+    bool closed = false;  // the outermost group has ended
+    for (RtfToken token = tokenizer.next(); token.kind != RtfToken::End; token = tokenizer.next()) {
+        if (closed) {
+            const bool filler = token.kind == RtfToken::Text &&
+                                std::all_of(token.text.begin(), token.text.end(),
+                                            [](QChar c) { return c.isSpace() || c.isNull(); });
+            if (!filler)
+                return false;
+        } else if (token.kind == RtfToken::GroupStart) {
+            ++depth;
+        } else if (token.kind == RtfToken::GroupEnd) {
+            closed = --depth == 0;
+        } else if (token.kind == RtfToken::ControlWord && token.text == u"bin" && token.hasParameter) {
+            tokenizer.skip(token.parameter);  // raw data may hold braces
+        }
+    }
+    return closed;
 }
 
 bool readRtf(const QByteArray &rtf, QTextDocument &document)

@@ -21,6 +21,11 @@ namespace platform::rtf {
 bool isRtf(const QByteArray &text);
 bool isRtf(const QString &text);
 
+// Whether rich text is whole: its outermost group closes at its end, with
+// nothing but blanks, line breaks or NULs after it. Text cut off, or text
+// after the closing brace, is rich text the reader passes over in part.
+bool isWholeRtf(const QByteArray &text);
+
 // Replaces the document's content with the rich text. Text that is not rich
 // text leaves the document as it was and gives false. Bytes from 128 to 255
 // of a byte array are in the document's code page; characters of a string

@@ -278,9 +278,16 @@ TEST_F(TabwrkTable, AMemoLeftWithTextSelectedIsWrittenBeforeTheRowChanges)
 
 // A rich memo left with text selected goes back as rich text when the grid
 // takes the focus, stamped; one left unchanged is not written at all.
+// Left with text selected, or after a click and a key that mark the editor
+// modified (the toolbar does so), a memo whose text stayed as it was is
+// left as stored.
 TEST_F(TabwrkTable, ARichMemoLeftWithTextSelectedIsWrittenOnlyWhenChanged)
 {
-    for (const bool changed : {false, true}) {
+    const struct {
+        bool changed;
+        bool clicked;  // clicked in and left without a selection
+    } cases[] = {{false, false}, {true, false}, {false, true}};
+    for (const auto [changed, clicked] : cases) {
         setFormStyleMemo(*database(), QStringLiteral("{\\rtf1\\ansi Hallo}"));
         database()->exec(QStringLiteral("UPDATE \"gadm000\" SET \"port\" = 'old' WHERE \"verwend\" = '000000' AND "
                                         "\"master\" = 'FORMSTYLE'"));
@@ -293,7 +300,14 @@ TEST_F(TabwrkTable, ARichMemoLeftWithTextSelectedIsWrittenOnlyWhenChanged)
         ASSERT_NE(memo, nullptr);
         if (changed)
             QTest::keyClicks(memo, " neu");
-        memo->selectAll();
+        if (clicked) {
+            QTest::mouseClick(memo->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+            QTest::keyClick(memo, Qt::Key_End);
+            QCoreApplication::processEvents();
+            ASSERT_TRUE(memo->document()->isModified());
+        } else {
+            memo->selectAll();
+        }
         w.Grid()->setFocus();
         QCoreApplication::processEvents();
         const QString stored = formStyleMemo(*database());

@@ -1,5 +1,8 @@
 #include "grichedit.h"
 
+#include "platform/rtf/rtfreader.h"
+#include "platform/rtf/rtfwriter.h"
+
 #include <QTextBlock>
 #include <QTextFragment>
 
@@ -66,6 +69,22 @@ QString GRichEdit::PlainText() const
         if (c != QChar::ObjectReplacementCharacter || !picture.value(standIn++, true))
             result.append(c);
     return result;
+}
+
+void GRichEdit::ShowMemo(const QByteArray &stream)
+{
+    m_memoRich = platform::rtf::isWholeRtf(stream);
+    if (m_memoRich)
+        platform::rtf::readRtf(stream, *document());
+    else
+        setPlainText(QString::fromUtf8(stream));
+    document()->setModified(false);
+    m_memoRevision = document()->revision();
+}
+
+QByteArray GRichEdit::MemoStream() const
+{
+    return MemoIsRich() ? platform::rtf::writeRtf(*document()) : PlainText().toUtf8();
 }
 
 void GRichEdit::focusInEvent(QFocusEvent *event)

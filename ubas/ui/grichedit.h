@@ -25,6 +25,23 @@ public:
     // character as text stays).
     QString PlainText() const;
 
+    // A memo to edit: whole rich text shows formatted, any other text as its
+    // lines. Rich text that is damaged shows as its source, as it is stored,
+    // so that writing it back keeps what the reader would pass over.
+    void ShowMemo(const QByteArray &stream);
+    // Whether the memo goes back as rich text: it was rich text or has been
+    // formatted since (MarkFormatted), and the edit is not in plain-text mode.
+    bool MemoIsRich() const { return m_memoRich && acceptRichText(); }
+    void MarkFormatted() { m_memoRich = true; }
+    // The memo to store: rich text while MemoIsRich, else its plain lines.
+    QByteArray MemoStream() const;
+    // Whether its text or formats changed since ShowMemo or the last
+    // MemoTaken. Being marked modified, as the toolbar does at every key and
+    // click, is no change.
+    bool MemoChanged() const { return document()->revision() != m_memoRevision; }
+    // The memo as it stands has been stored.
+    void MemoTaken() { m_memoRevision = document()->revision(); }
+
     int EditListNr() const { return m_editListNr; }
     void SetEditListNr(int number) { m_editListNr = number; }
     QString EditFieldName() const { return m_editFieldName; }
@@ -49,4 +66,6 @@ private:
     int m_editListNr = 0;
     int m_objNumber = 0;
     bool m_entered = false;
+    bool m_memoRich = false;
+    int m_memoRevision = -1;
 };

@@ -563,6 +563,7 @@ void GTXTControl::ApplyFormatting()
         applyTo(m_richEdit);
         m_richEdit->setFocus();
     }
+    emit formattingApplied();
 }
 
 void GTXTControl::applyTo(QTextEdit *editor)
@@ -597,6 +598,7 @@ void GTXTControl::ApplyFontColor()
     QTextCharFormat format;
     format.setForeground(m_colFont->Color());
     editor->mergeCurrentCharFormat(format);
+    emit formattingApplied();
 }
 
 void GTXTControl::RefreshFromEditor()

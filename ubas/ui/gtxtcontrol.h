@@ -147,6 +147,8 @@ public:
 signals:
     // The data source of the data-aware editor is to go into edit mode.
     void dataSourceEditRequested();
+    // Formats or a colour were applied to the bound editors.
+    void formattingApplied();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

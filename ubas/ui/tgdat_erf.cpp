@@ -370,6 +370,8 @@ void TGDAT_ERF::CreateMemoPanel()
     m_txtControl->SetDRW(m_drw);
     m_txtControl->SetImgList(m_images);
     m_txtControl->SetRichEdit(m_memo);
+    // A plain memo the user formats is kept as rich text.
+    connect(m_txtControl, &GTXTControl::formattingApplied, m_memo, &GRichEdit::MarkFormatted);
     stripLayout->addWidget(m_txtControl);
     stripLayout->addStretch(1);
     layout->addWidget(strip);

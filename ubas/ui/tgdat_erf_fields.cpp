@@ -322,9 +322,15 @@ void TGDAT_ERF::SaveMemo()
     GPInputVirtual *field = m_dataList->EditList().Items(m_memo->EditListNr());
     if (!field || field->IPType() != gfseMemo)
         return;
-    field->SetCaptionMemo(m_memo->PlainText().toUtf8());
+    // A memo only looked at, or marked modified by the toolbar, keeps its
+    // stream as stored: written back through the editor, rich text would
+    // lose what the editor does not show, and plain text its CR LF breaks.
+    if (m_memo->MemoChanged()) {
+        field->SetCaptionMemo(m_memo->MemoStream());
+        m_memo->MemoTaken();
+        m_dataChanged = true;
+    }
     m_memo->document()->setModified(false);
-    m_dataChanged = true;
 }
 
 void TGDAT_ERF::ShowValueHelp()

@@ -314,8 +314,7 @@ void TGDAT_ERF::FillFields()
                 stream.clear();
             }
             field->SetCaptionMemo(stream);
-            m_memo->setPlainText(QString::fromUtf8(stream));
-            m_memo->document()->setModified(false);
+            m_memo->ShowMemo(stream);
             m_memo->SetEditListNr(i);
         } else {
             field->SetCaption(recordText(tableField(field), field->IPType()));
@@ -357,8 +356,7 @@ void TGDAT_ERF::ClearFields()
         GPInputVirtual *field = data.Items(i);
         if (field->IPType() == gfseMemo) {
             field->SetCaptionMemo(QByteArray());
-            m_memo->clear();
-            m_memo->document()->setModified(false);
+            m_memo->ShowMemo(QByteArray());
             m_memo->SetEditListNr(i);
         } else {
             field->SetCaption(field->IPType() == gfseNumeric ? QStringLiteral("0") : QString());

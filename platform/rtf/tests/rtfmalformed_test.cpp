@@ -76,6 +76,27 @@ const MalformedCase kMalformed[] = {
 INSTANTIATE_TEST_SUITE_P(Inputs, RtfMalformed, ::testing::ValuesIn(kMalformed),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// Whole rich text reads in full; what is damaged the reader passes over in part.
+TEST(RtfMalformed, WholeRichTextIsToldFromDamaged)
+{
+    const std::pair<QByteArray, bool> cases[] = {
+        {"{\\rtf1 a{\\b b}c}", true},
+        {"{\\rtf1 a}\r\n", true},
+        {QByteArray("{\\rtf1 a}\0", 10), true},
+        {"{\\rtf1 a\\{b\\}}", true},
+        {"{\\rtf1 a\\bin2 }{b}", true},
+        {"{\\rtf1 a", false},
+        {"{\\rtf1 a{\\b b", false},
+        {"{\\rtf1 a} b", false},
+        {"{\\rtf1 a}}", false},
+        {"{\\rtf1{\\fonttbl{\\f0 Arial;} a}", false},
+        {"{\\rtf1 a\\bin9 }", false},
+        {"plain } text", false},
+    };
+    for (const auto &[rtf, whole] : cases)
+        EXPECT_EQ(platform::rtf::isWholeRtf(rtf), whole) << rtf.constData();
+}
+
 TEST(RtfMalformed, DeepNestingKeepsTheFormatsOfTheLevelsItCounts)
 {
     QTextDocument document;

@@ -57,12 +57,8 @@ struct Expected {
         memoChanged = false;
     }
     // The toolbar marks its editor modified as it is entered and on every
-    // click or key there.
-    void enterMemo()
-    {
-        inMemo = true;
-        memoChanged = true;
-    }
+    // click or key there; a memo whose text stayed as it was is no change.
+    void enterMemo() { inMemo = true; }
     // Enter takes a changed text of a data field.
     void take()
     {
@@ -180,7 +176,6 @@ TEST_F(DataEntryMouse, MixedClicksAndKeysKeepEveryTakenTextWithItsRecord)
                     done = QStringLiteral("enter in the memo");
                     QTest::keyClick(focused(), Qt::Key_End, Qt::ControlModifier);
                     QTest::keyClick(focused(), Qt::Key_Return);
-                    expected.memoChanged = true;  // by the key before
                     expected.take();
                     expected.saveMemo();
                     expected.shown.notiz += QLatin1Char('\n');
