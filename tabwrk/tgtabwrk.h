@@ -336,6 +336,9 @@ private:
     bool m_gridHeightToggle = false;
     bool m_useAliasTables = true;
     bool m_sqlChanged = false;
+    // A statement ran on the SQL page since the grid of page 1 was read:
+    // it may have changed the open table.
+    bool m_sqlRan = false;
     bool m_memoIsRtf = false;
     bool m_activated = false;
 };

@@ -315,6 +315,7 @@ void TGTabwrk::SQLTBL()
         GDRW1->SqlPar.FieldVal.AddValue(i + 1 < lines.size() ? lines.at(i) + QLatin1Char('\n') : lines.at(i));
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_sqlRan = true;
     G_DB_ERROR = 0;
     DBBGrid2->SetDataSource(nullptr);
     try {

@@ -1,5 +1,6 @@
 // The table editor's range copy with new key values on keys of every kind,
-// and the split-field editor on a table that is no code table.
+// the split-field editor on a table that is no code table, and the grid
+// after statements of the SQL page.
 
 #include "tabwrkfixture.h"
 
@@ -185,6 +186,26 @@ TEST_F(TabwrkCopyKeys, SplitFieldChangeOnATableThatIsNoCodeTableIsRefused)
     EXPECT_TRUE(barSays("keine Codetabelle", "not a code table")) << barText().toStdString();
     EXPECT_TRUE(shownTexts.isEmpty()) << shownTexts.join(QLatin1Char('/')).toStdString();
     EXPECT_EQ(stored(QStringLiteral("1")), (QStringList{"A1|a", "A2|b"}));
+}
+
+// Back on page 1 after statements of the SQL page changed the open table,
+// the grid shows the stored rows, and an edit in it writes the row shown.
+TEST_F(TabwrkCopyKeys, TheGridShowsWhatTheSqlPageChanged)
+{
+    openKeyed({{"k", "VARCHAR(5)"}}, {{"A1", "a"}, {"A2", "b"}, {"A3", "c"}});
+    ASSERT_EQ(gridRows(), (QStringList{"A1|a", "A2|b", "A3|c"}));
+    window->PageControl1Change(1);
+    window->SqlMemo()->setPlainText(QStringLiteral("UPDATE keyed SET info = 'X' WHERE k = 'A2'"));
+    window->GSoftkey1SoftKeyPress(2);
+    window->SqlMemo()->setPlainText(QStringLiteral("DELETE FROM keyed WHERE k = 'A1'"));
+    window->GSoftkey1SoftKeyPress(2);
+    window->PageControl1Change(0);
+    EXPECT_EQ(gridRows(), (QStringList{"A2|X", "A3|c"}));
+
+    QAbstractItemModel *model = window->Grid()->model();
+    ASSERT_TRUE(model->setData(model->index(1, 1), QStringLiteral("EDIT"), Qt::EditRole));
+    EXPECT_EQ(stored(QStringLiteral("1")), (QStringList{"A2|X", "A3|EDIT"}));
+    EXPECT_EQ(gridRows(), (QStringList{"A2|X", "A3|EDIT"}));
 }
 
 }  // namespace
