@@ -638,6 +638,13 @@ void TGTabwrk::PageControl1Change(int page)
         ensureSecondPage();
     PageControl1->setCurrentWidget(page == 1 ? TabSheet2 : TabSheet1);
     SFKSetTyp();
+    // The grid keeps the rows it read; a statement of the SQL page may have
+    // changed, added or deleted them. They are read anew at the cursor's
+    // row, unless a row is held in edit (its post reads them again).
+    if (page == 0 && m_sqlRan && !editDataSetActive()) {
+        m_sqlRan = false;
+        DBBGrid1->SetDataSource(GDRW1->ChannelDataSource(m_editChannel));
+    }
 }
 
 void TGTabwrk::GSoftkey1SoftKeyPress(int command)

@@ -263,6 +263,11 @@ private:
     void keepMemoEdit();
     void setFoundCommand(int foundCount);
     void recordMark(int kind);
+    // Tells the user what of a range copy's new key values did not apply.
+    void reportCopyKeys(int rowsRead, int rowsOntoSource, const QStringList &dropped);
+    // The open table has the fields of a code table, which the split-field
+    // editor works on; else the user is told and false is the answer.
+    bool splitFieldsEditable();
     // Empties the texts of the mark strip.
     void clearMarkStrip();
     GHLPView &textHelp();
@@ -331,6 +336,9 @@ private:
     bool m_gridHeightToggle = false;
     bool m_useAliasTables = true;
     bool m_sqlChanged = false;
+    // A statement ran on the SQL page since the grid of page 1 was read:
+    // it may have changed the open table.
+    bool m_sqlRan = false;
     bool m_memoIsRtf = false;
     bool m_activated = false;
 };

@@ -67,12 +67,40 @@ void rangeFromMarks(GMRKVonBis &marks, bool currentRowOnly, GMRKVonBis &range)
     fillNumericMarks(range);
 }
 
+// The key fields whose new value a copy cannot take: new key values change
+// text fields only, so a date, time, number or Boolean keeps the copied
+// value. A value counts as given when it would change the from value: a
+// number other than the dialog's 0, any other text that the edit marks do
+// not turn back into the from value.
+QStringList droppedNewValues(const GDRW &drw, int channel, const GMRKVonBis &marks)
+{
+    QStringList dropped;
+    for (int i = 0; i < marks.MFld.size() && i < marks.ValNew.Count(); ++i) {
+        const QString &field = marks.MFld.at(i);
+        const GFieldSemType sem = GetFieldSemType(drw.DBTabList, channel, field);
+        if (sem == gfseString)
+            continue;
+        const QString given = marks.ValNew.GetValue(i).toString().trimmed();
+        const QString from = i < marks.MVon.Count() ? marks.MVon.GetValue(i).toString().trimmed() : QString();
+        const bool changes = RangeKeyClass(drw, channel, field) == gfseNumeric
+                                 ? given != QLatin1String("0") && !given.isEmpty() && given != from
+                                 : !given.isEmpty()
+                                       && ApplyShiftMarks(0, given, MergeMaskLiterals(given, from)).trimmed() != from;
+        if (changes)
+            dropped.append(field);
+    }
+    return dropped;
+}
+
 }  // namespace
 
 // ---- Range functions -----------------------------------------------------------
 
 int TGTabwrk::TblFkt_VonBis_Input(GDSVBFunction function)
 {
+    // Refused before the user fills in a range it cannot be run on.
+    if (function == vbfChange && !splitFieldsEditable())
+        return 0;
     GMRKVonBis result(this);
     result.SetDRW(GDRW1);
     int answer = 0;
@@ -146,6 +174,9 @@ void TGTabwrk::TblFkt_VonBis_Exec(GDSVBFunction function, GMRKVonBis &marks)
                     : InLanguage(QStringLiteral("Im Bereich liegt keine Zeile: nichts kopiert"),
                                  QStringLiteral("No row lies in the range: nothing copied")),
                 0, msNachricht);
+        else if (function == vbfCopy)
+            reportCopyKeys(transfer.RowsRead(), transfer.RowsOntoSource(),
+                           droppedNewValues(*GDRW1, EditChannel(), marks));
         break;
     }
     case vbfPrint:
@@ -161,6 +192,29 @@ void TGTabwrk::TblFkt_VonBis_Exec(GDSVBFunction function, GMRKVonBis &marks)
         break;
     default: break;
     }
+}
+
+// A copy whose new key values leave rows on their own key copies nothing of
+// them, and a new value for a field that is no text is not taken: the user
+// is told, not shown a copy that did nothing as done.
+void TGTabwrk::reportCopyKeys(int rowsRead, int rowsOntoSource, const QStringList &dropped)
+{
+    QStringList parts;
+    if (rowsOntoSource > 0 && rowsOntoSource == rowsRead)
+        parts.append(InLanguage(QStringLiteral("Die neuen Schlüsselwerte ergeben die Schlüssel der Zeilen selbst: "
+                                               "nichts kopiert"),
+                                QStringLiteral("The new key values give the rows their own keys: nothing copied")));
+    else if (rowsOntoSource > 0)
+        parts.append(InLanguage(QStringLiteral("%1 von %2 Zeilen behielten ihren Schlüssel und wurden nicht kopiert"),
+                                QStringLiteral("%1 of %2 rows kept their key and were not copied"))
+                         .arg(rowsOntoSource)
+                         .arg(rowsRead));
+    if (!dropped.isEmpty())
+        parts.append(InLanguage(QStringLiteral("neue Schlüsselwerte gelten nur für Textfelder, nicht übernommen für: %1"),
+                                QStringLiteral("new key values apply to text fields only, not taken for: %1"))
+                         .arg(dropped.join(QStringLiteral(", "))));
+    if (!parts.isEmpty())
+        GMessageBar1->ShowMessageInBar(parts.join(QStringLiteral("; ")), 0, msNachricht);
 }
 
 void TGTabwrk::TblFkt_Set_Default()
@@ -186,8 +240,34 @@ void TGTabwrk::PRTRichEdit(bool currentRowOnly)
     print.ExecutePrint();
 }
 
+bool TGTabwrk::splitFieldsEditable()
+{
+    const GDBTableProperty *desc = GDRW1->DBTabList.Desc(EditChannel());
+    const auto has = [desc](const char *name) {
+        for (const GDBFieldDsc &field : desc->FieldDesc)
+            if (field.FieldName.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+                return true;
+        return false;
+    };
+    for (const char *field : {"tab", "tab_arg", "lfdnr", "funktion"}) {
+        if (!desc || !has(field)) {
+            GMessageBar1->ShowMessageInBar(
+                InLanguage(QStringLiteral("%1 ist keine Codetabelle (tab, tab_arg, lfdnr, funktion): "
+                                          "Teilfelder können nicht geändert werden"),
+                           QStringLiteral("%1 is not a code table (tab, tab_arg, lfdnr, funktion): "
+                                          "its split fields cannot be changed"))
+                    .arg(tableCaption()),
+                0, msNachricht);
+            return false;
+        }
+    }
+    return true;
+}
+
 void TGTabwrk::TDSChange()
 {
+    if (!splitFieldsEditable())
+        return;
     GMRKVonBis range(this);
     rangeFromMarks(*m_marks, false, range);
     {
@@ -235,6 +315,7 @@ void TGTabwrk::SQLTBL()
         GDRW1->SqlPar.FieldVal.AddValue(i + 1 < lines.size() ? lines.at(i) + QLatin1Char('\n') : lines.at(i));
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_sqlRan = true;
     G_DB_ERROR = 0;
     DBBGrid2->SetDataSource(nullptr);
     try {

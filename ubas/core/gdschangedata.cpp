@@ -118,6 +118,7 @@ bool GDSChangeData::ExecuteChange()
     m_flag = 0;
     ErrorState = 0;
     Found = false;
+    OntoSource = false;
     Search.SetSearch(DstKanal, 0, 1, 3, 1, 0);
     if (!m_drw || !m_drw->Active())
         return fail(QStringLiteral("The data reader/writer is not active"));
@@ -144,6 +145,16 @@ bool GDSChangeData::ExecuteChange()
     // A text file only appends; there is no row to select.
     if (!toFile && !selectRow(row, k))
         return false;
+    if (!toFile && Found && foundSourceRow(k)) {
+        OntoSource = true;
+        try {
+            if (transaction)
+                transaction->commit();
+        } catch (const DbError &e) {
+            return fail(e.message());
+        }
+        return true;
+    }
     const int writeMode = Found ? 7 : 3;
 
     if (!toFile) {
@@ -360,6 +371,31 @@ bool GDSChangeData::selectRow(const Row &row, int channel)
     ErrorState = m_flag;
     Found = Search.RecordFound;
     return m_flag ? failed() : true;
+}
+
+// A copy by position whose key (new key values laid over it) is the source
+// row's own key has found the source row itself.
+bool GDSChangeData::foundSourceRow(int channel) const
+{
+    if (SrcKanal == seNo || !SrcFldNames.isEmpty() || SrcObject != troTable)
+        return false;
+    const int src = SourceChannel(SrcKanal);
+    const GDBTableProperty *srcDesc = m_drw->DBTabList.Desc(src);
+    const GDBTableProperty *dstDesc = m_drw->DBTabList.Desc(channel);
+    if (!srcDesc || !dstDesc || srcDesc->AccessType != atTable || dstDesc->AccessType != atTable
+        || dstDesc->CurrentIndex < 0 || dstDesc->CurrentIndex >= dstDesc->IndexDesc.size()
+        || m_drw->ChannelDatabase(src) != m_drw->ChannelDatabase(channel)
+        || platform::db::foldAsciiCase(platform::db::baseTableName(srcDesc->TableName))
+               != platform::db::foldAsciiCase(platform::db::baseTableName(dstDesc->TableName)))
+        return false;
+    const QStringList &key = dstDesc->IndexDesc.at(dstDesc->CurrentIndex).Fields;
+    if (key.isEmpty())
+        return false;
+    for (const QString &field : key) {
+        if (m_drw->GetFieldValue(src, field, -1) != m_drw->GetFieldValue(channel, field, -1))
+            return false;
+    }
+    return true;
 }
 
 bool GDSChangeData::setValues(const Row &row, int channel, int writeMode)

@@ -64,6 +64,10 @@ public:
     // 1 when the last select or write failed, 0 otherwise.
     int ErrorState = 0;
     bool Found = false;  // the last select found the row
+    // The last copy by position found its own source row (same table, same
+    // key): it would write every value back as it is and only stamp the row
+    // as changed, so nothing was written. The answer is true then.
+    bool OntoSource = false;
 
     // Empties the name lists and values, the channels, the destination names
     // and SqlText; ErrorState 0. Kinds and separators stay.
@@ -95,6 +99,7 @@ private:
     void applyNewKeyValues(Row &row, int dstChannel);
     QString placeInFileColumns(Row &row, int dstChannel) const;
     bool selectRow(const Row &row, int channel);
+    bool foundSourceRow(int channel) const;
     bool setValues(const Row &row, int channel, int writeMode);
     bool fail(const QString &reason);
     bool failed();

@@ -103,6 +103,7 @@ void GDSDatenTransfer::ExecuteTransfer()
 {
     m_failed = false;
     m_rowsRead = 0;
+    m_rowsOntoSource = 0;
     if (m_drw) {
         if (DTMode == trmOne)
             transferOne();
@@ -240,6 +241,8 @@ void GDSDatenTransfer::runRange(GDSReadVonBis &reader, Batch &batch)
             deleted = deleteSourceRow();
         else
             writeRow();
+        if (DTType == trtInsert && m_changeData.OntoSource)
+            ++m_rowsOntoSource;
         batch.rowDone();
         if (m_msgBar)
             m_msgBar->ShowMessageInBar(key, 0, msInfo);

@@ -93,6 +93,9 @@ public:
     // The rows of the source range the last run read; 0 when the range
     // held none.
     int RowsRead() const { return m_rowsRead; }
+    // The rows of the last run that a copy by position would have written
+    // onto themselves (their new key is their own), so left as they were.
+    int RowsOntoSource() const { return m_rowsOntoSource; }
 
 private:
     class Batch;
@@ -117,4 +120,5 @@ private:
     Batch *m_batch = nullptr;  // the open batch while the range runs
     bool m_failed = false;
     int m_rowsRead = 0;
+    int m_rowsOntoSource = 0;
 };

@@ -353,6 +353,35 @@ TEST_F(GDSChangeDataTest, CopyOntoAnExistingKeyChangesThatRowOnly)
               (QStringList{"AB|source|", "CD|source|2024.05.17 14:30"}));
 }
 
+// A copy by position whose new key is the source row's own (a number keeps
+// its value, a text left by its marks) would only stamp the row as changed:
+// nothing is written and the writer says so. Copied by field pairs, the
+// same row takes the values of its other fields.
+TEST_F(GDSChangeDataTest, CopyOntoItsOwnSourceRowWritesNothing)
+{
+    addCode(*appl, "gtab000", "AB", "x", 1, "source");
+    activate();
+    openSource("gtab000");
+    copyWriter("gtab000");
+    for (const QVariantList &values : {QVariantList{"AB", "x", 7}, QVariantList{",,", ",", 0}}) {
+        newKeys({"tab", "tab_arg", "lfdnr"}, values);
+        ASSERT_TRUE(writer.ExecuteChange()) << G_DB_ERRTEXT.toStdString();
+        EXPECT_TRUE(writer.Found);
+        EXPECT_TRUE(writer.OntoSource);
+        EXPECT_EQ(rows("SELECT tab, funktion, datum_change FROM gtab000"), (QStringList{"AB|source|"}));
+    }
+    newKeys({"tab"}, {"CD"});
+    ASSERT_TRUE(writer.ExecuteChange()) << G_DB_ERRTEXT.toStdString();
+    EXPECT_FALSE(writer.OntoSource);
+
+    writer.SrcFldNames = {"tab", "tab_arg", "lfdnr", "tab_arg"};
+    writer.DstFldNames = {"tab", "tab_arg", "lfdnr", "funktion"};
+    newKeys({}, {});
+    ASSERT_TRUE(writer.ExecuteChange()) << G_DB_ERRTEXT.toStdString();
+    EXPECT_FALSE(writer.OntoSource);
+    EXPECT_EQ(rows("SELECT tab, funktion FROM gtab000 ORDER BY tab"), (QStringList{"AB|x", "CD|source"}));
+}
+
 // Without new key values a copy by position writes the row under the key it
 // brings; it never lands on the row with the empty key, and a row without
 // any key value is not written.
