@@ -240,11 +240,14 @@ void TGTabwrk::loadMemoText()
     // Without a row there is nowhere to store a memo: text typed there
     // would stay on screen and be lost when the editor is left.
     DBREdit->setReadOnly(!row);
-    m_memoIsRtf = platform::rtf::isRtf(text);
+    // Damaged rich text (cut off, or text after its closing brace) shows as
+    // its source: read and written back it would lose what the reader skips.
+    m_memoIsRtf = platform::rtf::isWholeRtf(text.toUtf8());
     if (m_memoIsRtf)
         platform::rtf::readRtf(text, *DBREdit->document());
     else
         DBREdit->setPlainText(text);
+    DBREdit->KeepBreaksOf(text);
     DBREdit->document()->setModified(false);
     DBREdit->MemoTaken();
 }
@@ -266,7 +269,7 @@ void TGTabwrk::DBREditExit()
     // editor, and a rich text shown there never begins with its RTF head.
     const bool rich = m_memoIsRtf && DBREdit->acceptRichText();
     const QString text = rich ? QString::fromLatin1(platform::rtf::writeRtf(*DBREdit->document()))
-                              : DBREdit->PlainText();
+                              : DBREdit->MemoPlainText();
     GDataSource *source = GDRW1->ChannelDataSource(m_editChannel);
     platform::db::DataSet *ds = source ? source->DataSet() : nullptr;
     if (!ds || ds->isEmpty())

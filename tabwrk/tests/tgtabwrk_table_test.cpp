@@ -27,7 +27,19 @@
 
 namespace {
 
-using TabwrkTable = TabwrkFixture;
+class TabwrkTable : public TabwrkFixture {
+protected:
+    // The parameter table opened, its window active, on the FORMSTYLE row.
+    TGTabwrk &openFormStyleActive()
+    {
+        TGTabwrk &w = open(QStringLiteral("qkuRtuiqq"), QStringLiteral("gadm000"));
+        w.show();
+        w.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        w.GEDSetCursor(QStringLiteral("ADMIN;000000;FORMSTYLE"));
+        return w;
+    }
+};
 
 QStringList items(const QListWidget *list)
 {
@@ -291,11 +303,7 @@ TEST_F(TabwrkTable, ARichMemoLeftWithTextSelectedIsWrittenOnlyWhenChanged)
         setFormStyleMemo(*database(), QStringLiteral("{\\rtf1\\ansi Hallo}"));
         database()->exec(QStringLiteral("UPDATE \"gadm000\" SET \"port\" = 'old' WHERE \"verwend\" = '000000' AND "
                                         "\"master\" = 'FORMSTYLE'"));
-        TGTabwrk &w = open(QStringLiteral("qkuRtuiqq"), QStringLiteral("gadm000"));
-        w.show();
-        w.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-        w.GEDSetCursor(QStringLiteral("ADMIN;000000;FORMSTYLE"));
+        TGTabwrk &w = openFormStyleActive();
         GRichEdit *memo = memoFocusedAtEnd(w);
         ASSERT_NE(memo, nullptr);
         if (changed)
@@ -322,6 +330,26 @@ TEST_F(TabwrkTable, ARichMemoLeftWithTextSelectedIsWrittenOnlyWhenChanged)
             EXPECT_EQ(stored, "{\\rtf1\\ansi Hallo}");
             EXPECT_EQ(port.first().value(0).toString(), "old");
         }
+    }
+}
+
+// A memo that begins as rich text but holds text after its closing brace
+// shows as its source, so an edit keeps that text; plain lines broken with
+// CR LF keep their breaks.
+TEST_F(TabwrkTable, AnEditedMemoKeepsTheTextAfterABraceAndItsCrLfBreaks)
+{
+    const QString memos[] = {QStringLiteral("{\\rtf1\\ansi Hallo}\r\nmehr"),
+                             QStringLiteral("Zeile eins\r\nZeile zwei\r\n\r\nmehr")};
+    for (const QString &before : memos) {
+        setFormStyleMemo(*database(), before);
+        TGTabwrk &w = openFormStyleActive();
+        GRichEdit *memo = memoFocusedAtEnd(w);
+        ASSERT_NE(memo, nullptr);
+        QTest::keyClicks(memo, " neu");
+        memo->selectAll();
+        w.Grid()->setFocus();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(formStyleMemo(*database()), before + QStringLiteral(" neu"));
     }
 }
 

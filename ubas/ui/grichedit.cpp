@@ -74,6 +74,7 @@ QString GRichEdit::PlainText() const
 void GRichEdit::ShowMemo(const QByteArray &stream)
 {
     m_memoRich = platform::rtf::isWholeRtf(stream);
+    KeepBreaksOf(QString::fromLatin1(stream));
     if (m_memoRich)
         platform::rtf::readRtf(stream, *document());
     else
@@ -84,7 +85,23 @@ void GRichEdit::ShowMemo(const QByteArray &stream)
 
 QByteArray GRichEdit::MemoStream() const
 {
-    return MemoIsRich() ? platform::rtf::writeRtf(*document()) : PlainText().toUtf8();
+    if (MemoIsRich())
+        return platform::rtf::writeRtf(*document());
+    return MemoPlainText().toUtf8();
+}
+
+void GRichEdit::KeepBreaksOf(const QString &stored)
+{
+    m_memoCrLf = stored.contains(QLatin1String("\r\n"));
+}
+
+QString GRichEdit::MemoPlainText() const
+{
+    // The editor's lines end in LF; a memo stored with CR LF keeps them.
+    QString plain = PlainText();
+    if (m_memoCrLf)
+        plain.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    return plain;
 }
 
 void GRichEdit::focusInEvent(QFocusEvent *event)

@@ -33,8 +33,13 @@ public:
     // formatted since (MarkFormatted), and the edit is not in plain-text mode.
     bool MemoIsRich() const { return m_memoRich && acceptRichText(); }
     void MarkFormatted() { m_memoRich = true; }
-    // The memo to store: rich text while MemoIsRich, else its plain lines.
+    // The memo to store: rich text while MemoIsRich, else its plain lines,
+    // broken with CR LF when the memo shown was.
     QByteArray MemoStream() const;
+    // The memo's lines broken as in the stored text: with CR LF when that
+    // text broke its lines so (KeepBreaksOf, ShowMemo), else with LF.
+    void KeepBreaksOf(const QString &stored);
+    QString MemoPlainText() const;
     // Whether its text or formats changed since ShowMemo or the last
     // MemoTaken. Being marked modified, as the toolbar does at every key and
     // click, is no change.
@@ -67,5 +72,6 @@ private:
     int m_objNumber = 0;
     bool m_entered = false;
     bool m_memoRich = false;
+    bool m_memoCrLf = false;  // the memo shown broke its lines with CR LF
     int m_memoRevision = -1;
 };

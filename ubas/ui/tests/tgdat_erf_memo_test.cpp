@@ -135,6 +135,21 @@ TEST_F(DataEntryMemo, APlainMemoStaysPlainUnlessTheUserFormatsIt)
     EXPECT_FALSE(formatAt(back, "Bruno").font().bold());
 }
 
+// A plain memo stored with CR LF breaks keeps them when edited, also when
+// shown as the source of damaged rich text.
+TEST_F(DataEntryMemo, AnEditedMemoKeepsItsCrLfBreaks)
+{
+    const QList<QByteArray> memos = {"Zeile eins\r\nZeile zwei\r\n\r\nZeile vier",
+                                     "{\\rtf1\\ansi Teil eins}\r\nTeil zwei"};
+    for (const QByteArray &memo : memos) {
+        storeMemo(1, memo);
+        auto window = activeCustomerForm();
+        typeAtEnd(*window, QStringLiteral(" neu"));
+        window->SoftKeyPress(5);
+        EXPECT_EQ(storedMemo(1).toStdString(), (memo + " neu").toStdString());
+    }
+}
+
 // Rich text cut off, with text after its end, or with a table that never
 // closes: the editor shows it, and what is typed goes back with all of it.
 TEST_F(DataEntryMemo, ADamagedRichTextShowsAndLosesNothing)
