@@ -813,3 +813,49 @@ TEST_F(QueryCursorTest, ChangingEveryRowOfACutResultStepsItOnce)
     EXPECT_EQ(changed, rows);
     EXPECT_LE(selectRows, quint64(3 * rows));
 }
+
+// Deleting the only row leaves none current, as does deleting a row the
+// query inserted into an empty result; deleting the first row stands on the
+// one after it, and deleting a row inserted behind a row in the middle
+// stands on the row after that one.
+TEST_F(QueryCursorTest, DeletingTheOnlyTheFirstOrAnInsertedRowInTheMiddle)
+{
+    const auto postRow = [](QueryCursor &q, const char *tab, const char *arg) {
+        q.insert();
+        q.setValue("tab", tab);
+        q.setValue("tab_arg", arg);
+        q.setValue("lfdnr", 0);
+        q.post();
+    };
+    {
+        QueryCursor q(db);
+        q.setSql("SELECT * FROM codes WHERE tab = 'A' AND lfdnr = 1");
+        q.open();
+        q.first();
+        q.remove();
+        EXPECT_TRUE(q.bof() && q.eof());
+    }
+    {
+        QueryCursor q(db);
+        q.setSql("SELECT * FROM codes WHERE tab = 'Z'");
+        q.open();
+        postRow(q, "Z", "x");
+        EXPECT_EQ(q.value("tab_arg").toString(), "x");
+        q.remove();
+        EXPECT_TRUE(q.bof() && q.eof());
+    }
+    QueryCursor q(db);
+    q.setSql("SELECT * FROM codes WHERE tab = 'A' ORDER BY lfdnr");
+    q.open();
+    q.first();
+    q.remove();  // row 2, row 1 is gone above
+    EXPECT_EQ(q.value("lfdnr").toInt(), 3);
+    q.next();
+    q.next();
+    postRow(q, "A", "mid");
+    q.remove();
+    EXPECT_EQ(q.value("lfdnr").toInt(), 6);
+    EXPECT_EQ(q.recNo(), 4);
+    q.prior();
+    EXPECT_EQ(q.value("lfdnr").toInt(), 5);
+}
