@@ -168,6 +168,14 @@ TEST_F(TabwrkCopyKeys, RowsThatKeepTheirKeyAreCounted)
     copy(QStringLiteral("AB"), QStringLiteral("AC"), {QStringLiteral("AC")});
     EXPECT_EQ(stored(QStringLiteral("1")), (QStringList{"AB|a", "AC|a"}));
     EXPECT_TRUE(barSays("1 von 2 Zeilen", "1 of 2 rows")) << barText().toStdString();
+
+    // A row the copy inserted inside its own range is read again and lands
+    // on itself: it is none of the range's rows, and none kept its key.
+    openKeyed({{"k", "VARCHAR(5)"}}, {{"A1", "a"}, {"A9", "c"}});
+    copy(QStringLiteral("A1"), QStringLiteral("A9"), {QStringLiteral(",5")});
+    EXPECT_EQ(stored(QStringLiteral("1")), (QStringList{"A1|a", "A5|c", "A9|c"}));
+    EXPECT_FALSE(barSays("behielten ihren", "kept their key")) << barText().toStdString();
+    EXPECT_FALSE(barSays("nichts kopiert", "nothing copied")) << barText().toStdString();
 }
 
 // The split-field editor works on code tables; on any other table it is

@@ -79,6 +79,18 @@ QVariant sourceValue(GDRW &drw, int channel, const QString &name, int number)
     return value;
 }
 
+// A value as the row holds it: both blank, equal, or texts that differ only
+// in the blanks a text field is filled up with.
+bool sameValue(const QVariant &a, const QVariant &b)
+{
+    if (isBlank(a) && isBlank(b))
+        return true;
+    if (a == b)
+        return true;
+    return a.typeId() == QMetaType::QString && b.typeId() == QMetaType::QString
+           && withoutTrailingBlanks(a.toString()) == withoutTrailingBlanks(b.toString());
+}
+
 bool editing(const GDRW &drw, int channel)
 {
     const platform::db::TableCursor *table = drw.ChannelTable(channel);
@@ -145,7 +157,7 @@ bool GDSChangeData::ExecuteChange()
     // A text file only appends; there is no row to select.
     if (!toFile && !selectRow(row, k))
         return false;
-    if (!toFile && Found && foundSourceRow(k)) {
+    if (!toFile && Found && foundSourceRow(row, k)) {
         OntoSource = true;
         try {
             if (transaction)
@@ -374,8 +386,10 @@ bool GDSChangeData::selectRow(const Row &row, int channel)
 }
 
 // A copy by position whose key (new key values laid over it) is the source
-// row's own key has found the source row itself.
-bool GDSChangeData::foundSourceRow(int channel) const
+// row's own key has found the source row itself. It is written all the same
+// when a value it brings differs from the row's: a new value for a field
+// outside the destination's key changes that row in place.
+bool GDSChangeData::foundSourceRow(const Row &row, int channel) const
 {
     if (SrcKanal == seNo || !SrcFldNames.isEmpty() || SrcObject != troTable)
         return false;
@@ -393,6 +407,10 @@ bool GDSChangeData::foundSourceRow(int channel) const
         return false;
     for (const QString &field : key) {
         if (m_drw->GetFieldValue(src, field, -1) != m_drw->GetFieldValue(channel, field, -1))
+            return false;
+    }
+    for (const Assignment &a : row.fields) {
+        if (!sameValue(a.value, sourceValue(*m_drw, channel, a.name, -1)))
             return false;
     }
     return true;

@@ -65,8 +65,8 @@ public:
     int ErrorState = 0;
     bool Found = false;  // the last select found the row
     // The last copy by position found its own source row (same table, same
-    // key): it would write every value back as it is and only stamp the row
-    // as changed, so nothing was written. The answer is true then.
+    // key) and brought no value other than the row's: it would only stamp the
+    // row as changed, so nothing was written. The answer is true then.
     bool OntoSource = false;
 
     // Empties the name lists and values, the channels, the destination names
@@ -99,7 +99,7 @@ private:
     void applyNewKeyValues(Row &row, int dstChannel);
     QString placeInFileColumns(Row &row, int dstChannel) const;
     bool selectRow(const Row &row, int channel);
-    bool foundSourceRow(int channel) const;
+    bool foundSourceRow(const Row &row, int channel) const;
     bool setValues(const Row &row, int channel, int writeMode);
     bool fail(const QString &reason);
     bool failed();

@@ -11,11 +11,29 @@
 
 #include <QWidget>
 
+#include <QSet>
+
 #include <algorithm>
 #include <vector>
 
 using platform::db::Connection;
 using platform::db::DbError;
+
+namespace {
+
+// The key of the channel's current row by its current index, as one text.
+QString rowKey(GDRW &drw, int channel)
+{
+    const GDBTableProperty *desc = drw.DBTabList.Desc(channel);
+    if (!desc || desc->CurrentIndex < 0 || desc->CurrentIndex >= desc->IndexDesc.size())
+        return QString();
+    QStringList values;
+    for (const QString &field : desc->IndexDesc.at(desc->CurrentIndex).Fields)
+        values.append(drw.GetFieldValue(channel, field, -1).toString());
+    return values.join(QChar(0x1f));
+}
+
+}  // namespace
 
 // One transaction over each distinct database of the given channels. It is
 // begun before the first row of a batch and committed when the batch is full,
@@ -227,6 +245,8 @@ void GDSDatenTransfer::runRange(GDSReadVonBis &reader, Batch &batch)
     const auto *owner = qobject_cast<const QWidget *>(Owner);
     const QWidget *window = owner ? owner->window() : nullptr;
     const bool windowShown = window && window->isVisible();
+    const int dstChannel = SourceChannel(DstKanal);
+    QSet<QString> inserted;  // the keys of the rows this run inserted
     do {
         reader.ReadNextInRange();
         if (reader.Ende != 0)
@@ -241,8 +261,16 @@ void GDSDatenTransfer::runRange(GDSReadVonBis &reader, Batch &batch)
             deleted = deleteSourceRow();
         else
             writeRow();
-        if (DTType == trtInsert && m_changeData.OntoSource)
-            ++m_rowsOntoSource;
+        // A copy into its own table may read a row it has just inserted;
+        // that row lands on itself and is none of the range's rows.
+        if (DTType == trtInsert && m_changeData.OntoSource) {
+            if (inserted.contains(rowKey(*m_drw, dstChannel)))
+                --m_rowsRead;
+            else
+                ++m_rowsOntoSource;
+        } else if (DTType == trtInsert && m_changeData.ErrorState == 0 && !m_changeData.Found) {
+            inserted.insert(rowKey(*m_drw, dstChannel));
+        }
         batch.rowDone();
         if (m_msgBar)
             m_msgBar->ShowMessageInBar(key, 0, msInfo);

@@ -91,7 +91,7 @@ public:
     // window was closed while the range ran (the rows before stay).
     bool Failed() const { return m_failed; }
     // The rows of the source range the last run read; 0 when the range
-    // held none.
+    // held none. A row the run inserted and then read again is not counted.
     int RowsRead() const { return m_rowsRead; }
     // The rows of the last run that a copy by position would have written
     // onto themselves (their new key is their own), so left as they were.

@@ -382,6 +382,21 @@ TEST_F(GDSChangeDataTest, CopyOntoItsOwnSourceRowWritesNothing)
     EXPECT_EQ(rows("SELECT tab, funktion FROM gtab000 ORDER BY tab"), (QStringList{"AB|x", "CD|source"}));
 }
 
+// A copy by position that keeps the source row's key but brings a new value
+// for a field outside the key changes that row in place: it is written.
+TEST_F(GDSChangeDataTest, CopyOntoItsOwnKeyWithAnotherValueWritesIt)
+{
+    addCode(*appl, "gtab000", "AB", "x", 1, "source");
+    activate();
+    openSource("gtab000");
+    copyWriter("gtab000");
+    newKeys({"tab", "funktion"}, {",,", "changed"});
+    ASSERT_TRUE(writer.ExecuteChange()) << G_DB_ERRTEXT.toStdString();
+    EXPECT_TRUE(writer.Found);
+    EXPECT_FALSE(writer.OntoSource);
+    EXPECT_EQ(rows("SELECT tab, funktion, datum_change <> '' FROM gtab000"), (QStringList{"AB|changed|1"}));
+}
+
 // Without new key values a copy by position writes the row under the key it
 // brings; it never lands on the row with the empty key, and a row without
 // any key value is not written.
