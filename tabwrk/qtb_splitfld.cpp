@@ -223,19 +223,25 @@ void QTB_SPLITFLD::GetEditText(int col, int row)
     // logged under the tab code of the row it was made in.
     const QString tab = rowTab(row);
     if (key != m_lastKey || tab != m_lastTab) {
-        if (!m_lastKey.isEmpty() && m_newValue != kNoChange && m_log) {
-            m_log->WriteLog(QStringLiteral("LOG"), QStringLiteral("CHANGE-TBADMIN"), kModule,
-                            QStringLiteral("QTB_SPLITFLD.CSFK_SPLFLDGetEditText"),
-                            QStringLiteral("Alias;Table;Tab;Arg;Folgenr;Feld;Alt;Neu\r\n") + AliasName +
-                                QStringLiteral(";") + TableName + QStringLiteral(";") + m_lastTab +
-                                QStringLiteral(";") + m_lastKey + QStringLiteral(";") + m_oldValue +
-                                QStringLiteral(";") + m_newValue);
-        }
-        m_newValue = kNoChange;
+        logLastChange();
         m_lastKey = key;
         m_lastTab = tab;
     }
     m_oldValue = m_grid->Cells(col, row);
+}
+
+// The change of the cell last edited, with its values before and after;
+// logged once, when the editor moves to another cell or saves.
+void QTB_SPLITFLD::logLastChange()
+{
+    if (!m_lastKey.isEmpty() && m_newValue != kNoChange && m_log) {
+        m_log->WriteLog(QStringLiteral("LOG"), QStringLiteral("CHANGE-TBADMIN"), kModule,
+                        QStringLiteral("QTB_SPLITFLD.CSFK_SPLFLDGetEditText"),
+                        QStringLiteral("Alias;Table;Tab;Arg;Folgenr;Feld;Alt;Neu\r\n") + AliasName +
+                            QStringLiteral(";") + TableName + QStringLiteral(";") + m_lastTab + QStringLiteral(";") +
+                            m_lastKey + QStringLiteral(";") + m_oldValue + QStringLiteral(";") + m_newValue);
+    }
+    m_newValue = kNoChange;
 }
 
 void QTB_SPLITFLD::SetEditText(int col, int row, const QString &text)
@@ -311,6 +317,10 @@ void QTB_SPLITFLD::SoftKeyPress(int command)
         m_grid->CommitEdit();
         if (m_changed && !SaveRows())
             break;
+        // The last edit is saved too, so it is logged like the ones before
+        // it; after the save, as a refused save keeps the editor open on it
+        // (and CANCEL saves and logs it not).
+        logLastChange();
         accept();
         break;
     case 998:

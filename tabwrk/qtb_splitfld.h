@@ -93,6 +93,7 @@ private:
     void fillGrid();
     void runTextHelp(GHLPType type);
     void openEditor();
+    void logLastChange();
     // The tab code the data row of the grid was read from.
     QString rowTab(int row) const;
 

@@ -420,6 +420,30 @@ TEST_F(SplitFieldEditor, CancelWritesNothingButEarlierEditsAreLogged)
                                           title + QStringLiteral(";abcd;wxyz"));
 }
 
+// FUNKTN saves the edit still open in the last cell, and logs it as the
+// ones before it; a save the database refused first logs it only once.
+TEST_F(SplitFieldEditor, SavingLogsTheLastEditOnce)
+{
+    database(kAppl)->setBusyTimeout(20);
+    auto e = editor(QStringLiteral("AB001"));
+    edit(*e, 3, 1, QStringLiteral("wxyz"));
+    edit(*e, 4, 2, QStringLiteral("q"));
+    {
+        DatabaseWriteLock lock(installation.file(QStringLiteral("daten/appl.sqlite")));
+        e->SoftKeyPress(11);
+    }
+    ASSERT_NE(e->result(), QDialog::Accepted);
+    e->SoftKeyPress(11);
+    ASSERT_EQ(e->result(), QDialog::Accepted);
+    EXPECT_EQ(funktion(QStringLiteral("K1"), 2), "efgh q");
+    const QString head = QStringLiteral("Alias;Table;Tab;Arg;Folgenr;Feld;Alt;Neu\r\nvxadaten;atab000;AB001;");
+    QStringList logs = changeLogs();
+    for (QString &log : logs)
+        log = log.trimmed();
+    EXPECT_EQ(logs, (QStringList {head + "K1;1;" + e->LTDG_SPLFLD()->Cells(3, 0) + ";abcd;wxyz",
+                                  head + "K1;2;" + e->LTDG_SPLFLD()->Cells(4, 0) + ";uvw;q"}));
+}
+
 // Keys of the shown editor: CANCEL closes it, Esc does nothing, so the
 // edits made are still there to save.
 TEST_F(SplitFieldEditor, EscLeavesTheEditorOpenWithItsEditsAndCancelClosesIt)
