@@ -177,6 +177,10 @@ QVariant toStorage(const FieldDef &field, const QVariant &value, bool indexText,
 // The value a field reads back as.
 QVariant fromRaw(const FieldDef &field, const RawValue &raw, const char *data);
 QVariant fromStorage(const FieldDef &field, const QVariant &storage);
+// A whole number kept as written for a floating-point field, which a
+// column of real affinity stores rounded to a double: the storage value
+// becomes that double (true), so the row is found again by it.
+bool roundedAsStored(const FieldDef &field, QVariant &storage);
 
 struct DataSet::Private {
     bool open = false;

@@ -270,7 +270,20 @@ bool QueryCursor::Cursor::readByIdentity(const QVariantList &identity, RowBuffer
     // Kept prepared: a walk reads each row changed before again.
     Statement read = cp->prepare(rereadSql);
     read.bindAll(identity);
-    if (!read.step())
+    bool found = read.step();
+    if (!found && !keyIsRowid) {
+        // A key the database stored rounded is found by its rounded value.
+        QVariantList rounded = identity;
+        bool anyRounded = false;
+        for (int i = 0; i < rounded.size() && i < keyColumns.size(); ++i)
+            anyRounded = roundedAsStored(base->def.fields.at(origin.at(keyColumns.at(i))), rounded[i]) || anyRounded;
+        if (anyRounded) {
+            read.reset();
+            read.bindAll(rounded);
+            found = read.step();
+        }
+    }
+    if (!found)
         return false;
     target.capture(read.get(), columns);
     return true;

@@ -43,7 +43,21 @@ bool TableCursor::Cursor::reread(const QVariantList &columnValues)
 {
     Statement &stmt = writeStatement(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(selectList, from, identityWhere()));
     bindIdentity(stmt, 1, columnValues);
-    const bool found = stmt.step();
+    bool found = stmt.step();
+    if (!found && !info->hasRowid()) {
+        // A key the database stored rounded is found by its rounded value.
+        QVariantList rounded = columnValues;
+        bool anyRounded = false;
+        for (const QString &field : info->def.indexes.first().fields) {
+            const int i = info->def.fieldIndex(field);
+            anyRounded = roundedAsStored(info->def.fields.at(i), rounded[i]) || anyRounded;
+        }
+        if (anyRounded) {
+            stmt.reset();
+            bindIdentity(stmt, 1, rounded);
+            found = stmt.step();
+        }
+    }
     if (found)
         d->row.capture(stmt.get(), columns);
     stmt.reset();

@@ -494,6 +494,16 @@ RawValue rawStorage(const QVariant &value, std::string &bytes)
 
 }  // namespace
 
+bool roundedAsStored(const FieldDef &field, QVariant &storage)
+{
+    const bool real = field.type == FieldType::Float || field.type == FieldType::Currency
+                   || field.type == FieldType::BCD;
+    if (!real || storage.metaType().id() != QMetaType::LongLong || !beyondDouble(storage.toLongLong()))
+        return false;
+    storage = QVariant(double(storage.toLongLong()));
+    return true;
+}
+
 QVariant fromStorage(const FieldDef &f, const QVariant &storage)
 {
     std::string bytes;

@@ -318,3 +318,46 @@ TEST_F(ForeignTableTest, AFindByACollatedKeyFindsWhatTheCollationHoldsEqual)
         make("DROP TABLE co;");
     }
 }
+
+// A whole number beyond 2^53 set into a floating-point key: a DOUBLE column
+// stores it rounded, a DECIMAL one as it is. Inserted and changed through a
+// table and through a query, each post finds the row it wrote again.
+TEST_F(ForeignTableTest, AWholeNumberBeyondADoubleInAFloatingPointKeyIsWritten)
+{
+    const qint64 big = 9007199254740993LL;
+    for (const char *type : {"DOUBLE", "DECIMAL(20,0)"}) {
+        SCOPED_TRACE(type);
+        db->exec(QStringLiteral("DROP TABLE IF EXISTS fk"));
+        db->exec(QStringLiteral("CREATE TABLE fk (k %1 NOT NULL, name TEXT, PRIMARY KEY (k)) WITHOUT ROWID")
+                     .arg(QLatin1String(type)));
+        db->invalidateCatalogue();
+        {
+            TableCursor c(db, "fk");
+            c.open();
+            c.insert();
+            c.setValue("k", big);
+            c.setValue("name", "table");
+            EXPECT_NO_THROW(c.post());
+            EXPECT_EQ(c.value("name").toString(), "table");
+            c.edit();
+            c.setValue("k", big + 2);
+            EXPECT_NO_THROW(c.post());
+            EXPECT_EQ(c.value("name").toString(), "table");
+        }
+        {
+            QueryCursor q(db);
+            q.setSql("SELECT k, name FROM fk");
+            q.open();
+            q.insert();
+            q.setValue("k", -big);
+            q.setValue("name", "query");
+            EXPECT_NO_THROW(q.post());
+            EXPECT_EQ(q.value("name").toString(), "query");
+            q.edit();
+            q.setValue("k", -big - 2);
+            EXPECT_NO_THROW(q.post());
+            EXPECT_EQ(q.value("name").toString(), "query");
+        }
+        EXPECT_EQ(db->selectAll("SELECT name FROM fk ORDER BY k").size(), 2);
+    }
+}
