@@ -255,6 +255,12 @@ bool GVARDefinition::SetVariable(const QString &name, const QVariant &value)
     // cut ends too: their writes do not wait for the disk.
     const platform::db::QuickCommits quick(instanceValuesDatabase());
     m_tab->ReadCodeTable(seSysTab, 3);
+    // The variable keeps its value and the result stays true; only the row
+    // for the instance is missing, which the bar says (a lock, for example).
+    if (m_tab->SrcMsg() != smsgOk)
+        warn(InLanguage(QStringLiteral("Variable \"%1\" nicht gespeichert: %2"),
+                        QStringLiteral("Variable \"%1\" not stored: %2"))
+                 .arg(bare, G_DB_ERRTEXT));
     return true;
 }
 

@@ -16,6 +16,7 @@
 #include "platform/os/clock.h"
 #include "recordingwarningbar.h"
 #include "savedframeworkvalues.h"
+#include "testdatabases.h"
 #include "testinstallation.h"
 
 #include <gtest/gtest.h>
@@ -369,6 +370,35 @@ TEST_F(VarDefinitionTest, SetVariableKeepsTheValueAndWritesTheInstanceRow)
     EXPECT_EQ(instanceValue(QStringLiteral("A")), QVariant(QStringLiteral("other")));
     G_PORT = QStringLiteral("0007");
     EXPECT_EQ(instanceValue(QStringLiteral("A")), QVariant(QStringLiteral("12")));
+}
+
+// The system database locked by another program: the variable keeps its
+// value and the result stays true, but the bar says that the instance row
+// was not written, in the user's language; the next set writes it.
+TEST_F(VarDefinitionTest, AnInstanceRowTheLockKeptOutIsReportedInTheBar)
+{
+    sys->setBusyTimeout(20);
+    for (const auto &[language, start] : {std::pair{"00", "Variable \"A\" nicht gespeichert"},
+                                          std::pair{"01", "Variable \"A\" not stored"}}) {
+        SCOPED_TRACE(language);
+        G_LANGUAGE = QString::fromLatin1(language);
+        bar.texts.clear();
+        {
+            DatabaseWriteLock lock(installation.file(QStringLiteral("daten/System/system.sqlite")));
+            EXPECT_TRUE(var->SetVariable(QStringLiteral("A"), 12));
+        }
+        EXPECT_EQ(value(QStringLiteral("A")), QStringLiteral("12"));
+        EXPECT_EQ(instanceValue(QStringLiteral("A")), QVariant(QStringLiteral("5")));
+        ASSERT_EQ(bar.texts.size(), 1);
+        EXPECT_TRUE(bar.texts.first().startsWith(QString::fromUtf8(start))) << bar.texts.first().toStdString();
+        EXPECT_TRUE(bar.texts.first().contains(QLatin1String("locked"))) << bar.texts.first().toStdString();
+
+        bar.texts.clear();
+        EXPECT_TRUE(var->SetVariable(QStringLiteral("A"), 13));
+        EXPECT_EQ(instanceValue(QStringLiteral("A")), QVariant(QStringLiteral("13")));
+        EXPECT_TRUE(bar.texts.isEmpty()) << bar.texts.join(QLatin1Char('|')).toStdString();
+        ASSERT_TRUE(var->SetVariable(QStringLiteral("A"), 5));
+    }
 }
 
 TEST_F(VarDefinitionTest, LongNamesAndValuesStillWriteTheInstanceRow)
