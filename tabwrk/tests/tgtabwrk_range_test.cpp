@@ -595,8 +595,8 @@ TEST_F(TabwrkRangeLeading, TheCurrentInputOfAWideRangeDialogIsInSight)
 
 // A key of real numbers, first or second: marks taken from its rows keep
 // their decimals through the range dialog, and decimals typed into it,
-// with a point or the decimal comma, bound the range as they stand. Only
-// the rows of the range go.
+// with a point, the decimal comma or an exponent, bound the range as they
+// stand. Only the rows of the range go.
 TEST_F(TabwrkRangeLeading, MarksOfARealNumberKeyKeepTheirDecimalsThroughTheDialog)
 {
     const struct {
@@ -611,6 +611,8 @@ TEST_F(TabwrkRangeLeading, MarksOfARealNumberKeyKeepTheirDecimalsThroughTheDialo
         {"real second, the rows' marks", false, {}, {}, {"A", "1.5", "A", "2.5"}, {"1", "3"}},
         {"typed with a point", true, "1.2", "2.2", {"1.5", "A", "2.5", "A"}, {"1", "2.5", "3"}},
         {"typed with the decimal comma", false, "1,6", "2,6", {"A", "1.5", "A", "2.5"}, {"1", "1.5", "3"}},
+        {"typed with an exponent", true, "12e-1", "0.22E1", {"1.5", "A", "2.5", "A"}, {"1", "2.5", "3"}},
+        {"typed with an exponent, second", false, "1.6e0", "2.6e+0", {"A", "1.5", "A", "2.5"}, {"1", "1.5", "3"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
