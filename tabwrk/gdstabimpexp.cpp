@@ -14,17 +14,43 @@
 
 #include "platform/os/paths.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 const QString kFileNameParam = QStringLiteral("FILENAME");
 const QStringList kFields{QStringLiteral("tab"), QStringLiteral("tab_arg"), QStringLiteral("lfdnr"),
                           QStringLiteral("funktion")};
+
+// A part file beside the export's file that no other export writes: two
+// instances exporting to one name at once (the instances of two users are
+// both numbered 0001 and are offered the same name) would otherwise write
+// into one part file and each rename the other's. When none can be made,
+// the plain part name is taken, whose creation then says why.
+QString ownPartName(const QString &directory, const QString &fileName)
+{
+    const QString base = fileName + QLatin1Char('.') + QString::number(QCoreApplication::applicationPid());
+    for (int n = 0; n < 100; ++n) {
+        const QString candidate =
+            base + (n ? QLatin1Char('-') + QString::number(n) : QString()) + QStringLiteral(".part");
+        const QByteArray path = QFile::encodeName(platform::os::nativePath(directory + candidate));
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            ::close(fd);
+            return candidate;
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    return fileName + QStringLiteral(".part");
+}
 }  // namespace
 
 GDSTabImpExp::GDSTabImpExp(QWidget *owner) : QWidget(owner), TextFilePath(G_PATH_LOCAL + QStringLiteral("tmp\\"))
@@ -76,7 +102,7 @@ void GDSTabImpExp::ExportTable(const QString &alias, const QString &table, bool 
     const bool link = named.isSymLink() && named.exists();
     const QString target = link ? named.canonicalFilePath() : platform::os::nativePath(TextFilePath + name);
     const QString partDirectory = link ? QFileInfo(target).absolutePath() + QLatin1Char('/') : TextFilePath;
-    const QString part = (link ? QFileInfo(target).fileName() : name) + QStringLiteral(".part");
+    const QString part = ownPartName(partDirectory, link ? QFileInfo(target).fileName() : name);
     const QString partPath = platform::os::nativePath(partDirectory + part);
     try {
         GTextDatei file;

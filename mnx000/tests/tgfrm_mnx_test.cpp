@@ -542,6 +542,9 @@ TEST_F(Selector, AClosedAdministrationWindowGoesAndFreesItsNumber)
         administration->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(administration.isNull()) << i;
+        // The selector's rows and variables go on under its own number,
+        // not under the one just freed for the next program.
+        EXPECT_EQ(G_PORT.toInt(), GWindowPort::Of(window.get())->Number()) << i;
     }
     EXPECT_EQ(numbers, QList<int>(3, numbers.first()));
     EXPECT_EQ(platform::os::portNumbersInUse(), QList<int>{GWindowPort::Of(window.get())->Number()});

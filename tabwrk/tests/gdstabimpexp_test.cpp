@@ -263,6 +263,50 @@ TEST_F(TableExchange, AnExportStoppedByClosingTheWindowKeepsTheOldFile)
     EXPECT_EQ(QDir(directory()).entryList(QDir::Files), QStringList{name});
 }
 
+// Two table editors export to one file name at once: two users, whose
+// instances are both numbered 0001, are offered the same name. The second
+// export runs while the first one's bar lets events through. Each writes a
+// part file of its own, so the file is one export whole, the other export
+// is not mixed into it, and no part file stays behind.
+TEST_F(TableExchange, TwoExportsToOneNameAtOnceLeaveOneWholeExport)
+{
+    markAB001();
+    const QString name = QStringLiteral("atab000-0001");
+    auto other = std::make_unique<TGTabwrk>();
+    other->EdtiAlias()->SetCaption(kAppl);
+    other->EdtiTable()->SetCaption(QStringLiteral("atab000"));
+    other->FormActivate();
+    other->GEDSetCursor(QStringLiteral("AB002;K1;1"));
+    other->Record_Mark_Von();
+    other->Record_Mark_Bis();
+    const auto offerName = [name](GParams &params) {
+        GParam *param = nullptr;
+        if (params.FindParam(QStringLiteral("FILENAME"), QString(), param) && param)
+            param->Value = name + QStringLiteral("!");
+        return 1;
+    };
+    other->SetExchangeDialog(
+        [&](QWidget *, GDRW *, GVARDefinition *, const QString &, GParams &params) { return offerName(params); });
+    window->show();
+    other->show();
+    window->SetExchangeDialog([&](QWidget *, GDRW *, GVARDefinition *, const QString &, GParams &params) {
+        QTimer::singleShot(0, other.get(), [&] { other->GSoftkey1SoftKeyPress(25); });
+        return offerName(params);
+    });
+    window->GSoftkey1SoftKeyPress(25);
+
+    const QStringList written = lines(name);
+    QStringList keys;
+    for (const QString &line : written)
+        keys.append(line.section(QLatin1Char(';'), 0, 2));
+    const QStringList first{"tab;tab_arg;lfdnr", "AB001;K1;1", "AB001;K1;2"};
+    const QStringList second{"tab;tab_arg;lfdnr", "AB002;K1;1"};
+    EXPECT_TRUE(keys == first || keys == second) << written.join('|').toStdString();
+    EXPECT_EQ(QDir(directory()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+    EXPECT_EQ(testUi()->messageTexts(), QStringList()) << testUi()->messageTexts().join('|').toStdString();
+    other.reset();
+}
+
 // An export file that is a link to a file kept elsewhere stays that link:
 // the new file replaces the one it names, which keeps its rights.
 TEST_F(TableExchange, AnExportIntoALinkWritesTheFileItNames)

@@ -41,12 +41,35 @@ QString shownPort(const QString &port)
     }
 }
 
+// The holds of this process's windows, oldest first; never freed, as a
+// window may end after the process's static objects.
+QList<GWindowPort *> &livingHolds()
+{
+    static auto *holds = new QList<GWindowPort *>;
+    return *holds;
+}
+
+QString portText(int number)
+{
+    return FormatNumberMask(QStringLiteral("&&&&"), QString::number(number));
+}
+
 }  // namespace
 
 GWindowPort::GWindowPort(QWidget *window, platform::os::PortClaim claim)
     : QObject(window), m_claim(std::move(claim))
 {
     window->installEventFilter(this);
+    livingHolds().append(this);
+}
+
+GWindowPort::~GWindowPort()
+{
+    livingHolds().removeOne(this);
+    // The number is free once the claim goes, and another program may take
+    // it at once: G_PORT goes back to the newest window still holding one.
+    if (G_PORT == portText(Number()) && !livingHolds().isEmpty())
+        G_PORT = portText(livingHolds().constLast()->Number());
 }
 
 GWindowPort *GWindowPort::Of(const QWidget *window)
@@ -103,7 +126,7 @@ void BuildWindowCaption(QWidget *window, GDRW *drw, const QString &moduleCode, c
             }
         }
         if (hold) {
-            G_PORT = FormatNumberMask(QStringLiteral("&&&&"), QString::number(hold->Number()));
+            G_PORT = portText(hold->Number());
             shown = G_PORT;
         }
     }

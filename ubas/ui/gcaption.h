@@ -19,11 +19,16 @@ class QWidget;
 extern int PortFixed;
 
 // A window's hold on its instance number. The number's file holds the
-// window's caption and follows every change of the window's title.
+// window's caption and follows every change of the window's title. A hold
+// that goes while G_PORT is its number gives G_PORT the number of the newest
+// hold of the process still living (a selector's, when the administration
+// window it opened closes), so the process never keys its rows with a
+// number another program may take.
 class GWindowPort : public QObject {
     Q_OBJECT
 public:
     GWindowPort(QWidget *window, platform::os::PortClaim claim);
+    ~GWindowPort() override;
 
     int Number() const { return m_claim.number(); }
     // The hold of a window; null when it holds no number.

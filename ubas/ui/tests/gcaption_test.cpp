@@ -140,6 +140,52 @@ TEST_F(CaptionTest, NumberIsHeldForTheWindowsLifetimeAndKeptWhenTheCaptionIsBuil
     EXPECT_EQ(GWindowPort::Of(&third)->Number(), 1);
 }
 
+// G_PORT keys the rows, log records and variables of the whole process. A
+// window that ends while G_PORT is its number hands G_PORT to the window of
+// the process that claimed last and still holds its number: the freed number
+// may go to another program at once, whose rows must not mix with ours.
+TEST_F(CaptionTest, AWindowThatEndsHandsG_PORTToTheWindowsThatStillHoldTheirNumbers)
+{
+    struct Case {
+        const char *name;
+        QList<int> endOrder;  // indexes of the windows numbered 1, 2, 3
+        QStringList portsAfter;
+    } const cases[] = {
+        {"the last started ends first", {2, 1, 0}, {"0002", "0001", "0001"}},
+        {"the first started ends first", {0, 1, 2}, {"0003", "0003", "0003"}},
+        {"the middle one ends first", {1, 2, 0}, {"0003", "0001", "0001"}},
+        {"the last started ends second", {1, 0, 2}, {"0003", "0003", "0003"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::unique_ptr<QWidget>> windows;
+        for (int i = 0; i < 3; ++i) {
+            windows.push_back(std::make_unique<QWidget>());
+            build(*windows.back());
+        }
+        ASSERT_EQ(G_PORT, "0003");
+        QStringList ports;
+        for (const int index : c.endOrder) {
+            windows[size_t(index)].reset();
+            ports.append(G_PORT);
+        }
+        EXPECT_EQ(ports, c.portsAfter);
+    }
+
+    // The number given back is taken by the next window, never G_PORT's.
+    QWidget selector;
+    build(selector);
+    {
+        QWidget administration;
+        build(administration);
+        EXPECT_EQ(G_PORT, "0002");
+    }
+    EXPECT_EQ(G_PORT, "0001");
+    const PortClaim otherProgram;
+    EXPECT_EQ(otherProgram.number(), 2);
+    EXPECT_EQ(G_PORT, "0001");
+}
+
 TEST_F(CaptionTest, PortFixedKeepsG_PORTAndTheGivenPortAndClaimsNothing)
 {
     holdNumbers({1});
