@@ -41,6 +41,30 @@ bool isBinary(FieldType type)
     }
 }
 
+// Of a memo the rows read keep only what its cell shows, the first line,
+// cut where the widest cell ends, with the memo's length and hash so that a
+// row still compares as the data set's row. The rows read are every row up
+// to the grid's current one, so a jump to a far row of a table with long
+// memos would otherwise hold all of them.
+constexpr qsizetype kMemoCellChars = 4096;
+
+QVariant memoCell(const QVariant &value)
+{
+    if (value.isNull())
+        return value;
+    const QString text = value.toString();
+    qsizetype end = 0;
+    while (end < text.size() && end < kMemoCellChars && text.at(end) != QLatin1Char('\r')
+           && text.at(end) != QLatin1Char('\n'))
+        ++end;
+    return QVariantList{text.left(end), qint64(text.size()), quint64(qHash(text))};
+}
+
+QVariant memoLine(const QVariant &cell)
+{
+    return cell.typeId() == QMetaType::QVariantList ? cell.toList().value(0) : cell;
+}
+
 bool isNumeric(FieldType type)
 {
     switch (type) {
@@ -249,8 +273,10 @@ QVariantList GDataSetModel::rowValues(const DataSet &ds) const
 {
     QVariantList values;
     values.reserve(m_fieldNames.size());
-    for (int i = 0; i < m_fieldNames.size(); ++i)
-        values.append(ds.value(i));
+    for (int i = 0; i < m_fieldNames.size(); ++i) {
+        const bool memo = i < m_fieldTypes.size() && isMemo(m_fieldTypes.at(i));
+        values.append(memo ? memoCell(ds.value(i)) : ds.value(i));
+    }
     return values;
 }
 
@@ -682,11 +708,11 @@ QVariant GDataSetModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
         return displayText(value, type);
     case Qt::EditRole:
-        return ValueToText(value);
+        return ValueToText(isMemo(type) ? memoLine(value) : value);
     case Qt::TextAlignmentRole:
         return isNumeric(type) ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
     case RawValueRole:
-        return value;
+        return isMemo(type) ? memoLine(value) : value;
     case FieldTypeRole:
         return int(type);
     default:

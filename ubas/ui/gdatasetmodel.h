@@ -1,7 +1,8 @@
 #pragma once
 // The rows of a channel's data set as a table model for the data grid. The
 // rows are read as the grid needs them, a batch at a time while the cursor
-// walks on, so a large table is never read whole; the data set's cursor
+// walks on, so a large table is read only as far as the grid goes (of a
+// memo the rows keep the line its cell shows); the data set's cursor
 // stands on the grid's current row, so the window reads and writes the row
 // the user sees. A cell edit goes to the data set (edit, set, post); a post
 // that fails is cancelled and reported.
@@ -49,7 +50,7 @@ public:
     // a key seek instead of steps.
     static constexpr int kSeekDistance = 32;
     enum Role {
-        RawValueRole = Qt::UserRole,  // the field's value as the data set gives it
+        RawValueRole = Qt::UserRole,  // the field's value as the data set gives it; of a memo its first line
         FieldTypeRole,                // int(platform::db::FieldType) of the column's field
     };
 

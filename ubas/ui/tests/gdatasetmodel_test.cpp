@@ -1,5 +1,5 @@
 // The data-set model over a table cursor alone: rows it shows after edits
-// that order a row anew.
+// that order a row anew, and what it keeps of the rows it has read.
 
 #include "gdatasetmodel.h"
 
@@ -11,10 +11,31 @@
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 namespace {
 
 using platform::db::Connection;
 using platform::db::TableCursor;
+
+// The bytes the process holds on its heap, large blocks included.
+size_t heapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+// The table "m" on its first row, with a data source over it.
+struct OpenTable {
+    explicit OpenTable(const std::shared_ptr<Connection> &db) : cursor(db, QStringLiteral("m"))
+    {
+        cursor.open();
+        cursor.first();
+        source.SetDataSet(&cursor);
+    }
+    TableCursor cursor;
+    GDataSource source;
+};
 
 QVariantList shown(const GDataSetModel &model)
 {
@@ -38,11 +59,9 @@ TEST(GDataSetModelTest, AnEditThatMovesARowBesideItsTwinShowsTheRowsAnew)
         db->exec(QStringLiteral("CREATE TABLE m (k SMALLINT, PRIMARY KEY (k))"));
         db->exec(QStringLiteral("INSERT INTO m (rowid, k) VALUES (1, NULL), (3, NULL), (4, 5), (2, 7)"));
         db->invalidateCatalogue();
-        TableCursor cursor(db, QStringLiteral("m"));
-        cursor.open();
-        cursor.first();
-        GDataSource source;
-        source.SetDataSet(&cursor);
+        OpenTable m(db);
+        TableCursor &cursor = m.cursor;
+        GDataSource &source = m.source;
         GDataSetModel model;
         model.SetDataSource(&source);
         ASSERT_EQ(shown(model), (QVariantList{QVariant(), QVariant(), qint64(5), qint64(7)}));
@@ -59,6 +78,60 @@ TEST(GDataSetModelTest, AnEditThatMovesARowBesideItsTwinShowsTheRowsAnew)
         ASSERT_EQ(stored.size(), 4);
         EXPECT_TRUE(stored.at(1).at(1).isNull());
         EXPECT_EQ(stored.at(3).at(1).toLongLong(), 6);
+        cursor.close();
+    }
+    Connection::closeUnused();
+}
+
+// The grid keeps every row it has read, and a jump to a far row reads every
+// row before it: of a memo it keeps what its cell shows, the first line, so
+// a table with long memos can be walked to its end without holding them all.
+TEST(GDataSetModelTest, RowsReadKeepOfAMemoOnlyTheLineItsCellShows)
+{
+    constexpr int kRows = 200;
+    const QString body(100000, QLatin1Char('x'));
+    TestDir dir;
+    {
+        auto db = Connection::open(dir.file("m.sqlite"), true);
+        db->exec(QStringLiteral("CREATE TABLE m (k INTEGER NOT NULL, note MEMO, PRIMARY KEY (k)) WITHOUT ROWID"));
+        db->begin();
+        for (int k = 1; k <= kRows; ++k)
+            db->exec(QStringLiteral("INSERT INTO m (k, note) VALUES (?, ?)"),
+                     {k, QStringLiteral("Row %1\r\n").arg(k) + body});
+        db->exec(QStringLiteral("INSERT INTO m (k, note) VALUES (?, NULL)"), {kRows + 1});
+        db->commit();
+        db->invalidateCatalogue();
+        OpenTable m(db);
+        TableCursor &cursor = m.cursor;
+        GDataSource &source = m.source;
+        GDataSetModel model;
+        const size_t before = heapInUse();
+        model.SetDataSource(&source);
+        cursor.last();
+        model.Resync();
+        const size_t after = heapInUse();
+        const size_t held = after > before ? after - before : 0;
+        ASSERT_EQ(model.rowCount(), kRows + 1);
+        EXPECT_EQ(model.CurrentRow(), kRows);
+        // The memos are 20 MB of text; their first lines a few kilobytes.
+        EXPECT_LT(held, size_t(4) << 20) << held;
+
+        const QModelIndex first = model.index(0, 1);
+        EXPECT_EQ(model.data(first, Qt::DisplayRole).toString(), "(Memo)");
+        const auto line = [&](int row) {
+            return model.data(model.index(row, 1), GDataSetModel::RawValueRole).toString().toStdString();
+        };
+        EXPECT_EQ(line(0), "Row 1");
+        EXPECT_EQ(line(kRows - 1), "Row 200");
+        EXPECT_EQ(line(kRows), "");
+
+        // The rows read are still known as the data set's rows: back to
+        // the first one and on to the next, nothing is read anew.
+        model.SetCurrentRow(0);
+        EXPECT_EQ(cursor.value(0).toInt(), 1);
+        model.SetCurrentRow(1);
+        EXPECT_EQ(cursor.value(0).toInt(), 2);
+        EXPECT_EQ(model.rowCount(), kRows + 1);
         cursor.close();
     }
     Connection::closeUnused();
