@@ -368,6 +368,17 @@ TEST(ReminderDueTest, AlarmTimeAroundTheClockChanges)
     EXPECT_EQ(back.toUTC(), QDateTime(QDate(2027, 10, 31), QTime(0, 30), Qt::UTC));
 }
 
+// Samoa skipped 30 December 2011 whole: a reminder due from that day is due
+// from the day after, not never.
+TEST_F(ReminderTest, ReminderDueFromADaySkippedWholeStillReminds)
+{
+    const LocalTimeZone apia("Pacific/Apia");
+    add({.kind = "A", .start = "2012.01.02", .typeClass = "Office", .structure = "New year", .alarmKind = "1",
+         .daysBefore = "3"});
+    EXPECT_TRUE(check(QDateTime(QDate(2011, 12, 29), QTime(23, 0))).isEmpty());
+    EXPECT_EQ(check(QDateTime(QDate(2011, 12, 31), QTime(0, 0))), QStringList{line("2012.01.02") + "|Office|"});
+}
+
 TEST_F(ReminderTest, AlarmInTheSkippedHourStillReminds)
 {
     const LocalTimeZone berlin("Europe/Berlin");

@@ -43,6 +43,10 @@ QDateTime localMoment(const QDate &date, const QTime &time)
             break;
         moment = QDateTime(date, later);
     }
+    // A day the clock skips whole (Samoa's 30 December 2011): the first
+    // moment of the day after it.
+    for (int day = 1; !moment.isValid() && date.isValid() && time.isValid() && day <= 2; ++day)
+        moment = date.addDays(day).startOfDay();
     return moment;
 }
 

@@ -103,6 +103,21 @@ TEST(Clock, LocalMomentOfADateAndTimeAroundTheClockChanges)
     }
 }
 
+// Samoa went from 29 to 31 December 2011: the 30th has no moment at all.
+// Any time of it is the first moment after it, the 31st at midnight.
+TEST(Clock, LocalMomentOfADayTheClockSkipsWhole)
+{
+    const LocalTimeZone apia("Pacific/Apia");
+    const QDateTime after(QDate(2011, 12, 31), QTime(0, 0));
+    ASSERT_TRUE(after.isValid());
+    for (const QTime &time : {QTime(0, 0), QTime(12, 0), QTime(23, 59)}) {
+        SCOPED_TRACE(time.toString().toStdString());
+        EXPECT_EQ(localMoment(QDate(2011, 12, 30), time), after);
+    }
+    EXPECT_EQ(localMoment(QDate(2011, 12, 29), QTime(23, 59)), QDateTime(QDate(2011, 12, 29), QTime(23, 59)));
+    EXPECT_FALSE(localMoment(QDate(2011, 2, 30), QTime(12, 0)).isValid());
+}
+
 TEST(Clock, WallClockDateTimeKeepsASkippedTimeAsWritten)
 {
     const LocalTimeZone berlin("Europe/Berlin");
