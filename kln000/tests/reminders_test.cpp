@@ -389,6 +389,21 @@ TEST_F(ReminderTest, AlarmInTheSkippedHourStillReminds)
     EXPECT_EQ(check(QDateTime(QDate(2027, 3, 28), QTime(10, 0))).size(), 1);
 }
 
+// 02:30 comes twice on 31 October 2027 in central Europe: an alarm at 02:30
+// is due from its first coming, so at the second 02:15 it is due already.
+TEST_F(ReminderTest, AlarmInTheHourShownTwiceRemindsFromItsFirstComing)
+{
+    const LocalTimeZone berlin("Europe/Berlin");
+    add({.kind = "T", .start = "2027.10.31 02:30", .structure = "Night shift", .alarmKind = "1", .daysBefore = "0",
+         .alarmTime = "02:30"});
+    const auto utc = [](int hour, int minute) {
+        return QDateTime(QDate(2027, 10, 31), QTime(hour, minute), Qt::UTC).toLocalTime();
+    };
+    EXPECT_TRUE(check(utc(0, 15)).isEmpty());
+    EXPECT_EQ(check(utc(0, 30)).size(), 1);
+    EXPECT_EQ(check(utc(1, 15)), QStringList{line("2027.10.31 02:30") + "||"});
+}
+
 TEST_F(ReminderTest, TaskTextInTheWindowsCodePageReadsAsSuch)
 {
     add({.kind = "A", .start = "2027.01.02", .typeClass = "Office", .structure = "Taxes", .alarmKind = "1",
