@@ -75,7 +75,7 @@ QStringList HolidayYearLines(const QStringList &rules, const QStringList &states
         QStringList ruleStates;
         EvalHolidayRule(rule, year, name, type, dayOfYear, ruleStates);
         const QDate date = HolidayDate(year, dayOfYear);
-        QString line = DateTimeToStrFmt(4, QStringLiteral("."), QStringLiteral(":"), date.startOfDay())
+        QString line = DateTimeToStrFmt(4, QStringLiteral("."), QStringLiteral(":"), date)
                        + kSeparator + name;
         for (const QString &state : states) {
             const bool holds = ruleStates.isEmpty() || ruleStates.contains(state);

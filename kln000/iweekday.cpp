@@ -137,6 +137,11 @@ void IWeekDay::SetTextToday(const QString &text)
 
 void IWeekDay::SetDateAct(const QDate &date)
 {
+    SetDateAct(date, platform::os::today());
+}
+
+void IWeekDay::SetDateAct(const QDate &date, const QDate &today)
+{
     m_dateAct = date;
     setLabelText(m_dayName, DayName());
     setLabelText(m_dayNumber, QString::number(Day()));
@@ -146,7 +151,7 @@ void IWeekDay::SetDateAct(const QDate &date)
 
     m_today->hide();
     setBackground(m_left, kYellow);
-    if (m_dateAct == platform::os::today()) {
+    if (m_dateAct == today) {
         m_today->show();
         setBackground(m_left, kTodayColour);
     }

@@ -55,8 +55,11 @@ public:
     void SetDSRTS_Task(GDSReadTables *tables) { m_tables = tables; }
 
     QDate DateAct() const { return m_dateAct; }
-    // Sets the date and rebuilds the day: labels, holidays, moon, rows.
+    // Sets the date and rebuilds the day: labels, holidays, moon, rows. The
+    // day is marked as today when it is the given today, else when it is
+    // today's date.
     void SetDateAct(const QDate &date);
+    void SetDateAct(const QDate &date, const QDate &today);
     int Year() const { return m_dateAct.year(); }
     int Month() const { return m_dateAct.month(); }
     // The locale's long month name and short day name.

@@ -26,9 +26,7 @@ QString twoDigits(int n)
 
 QString layout4(const QDate &date)
 {
-    // The day's first moment: where the clocks go forward at midnight, the
-    // day has no 00:00.
-    return DateTimeToStrFmt(4, QStringLiteral("."), QStringLiteral(":"), date.startOfDay());
+    return DateTimeToStrFmt(4, QStringLiteral("."), QStringLiteral(":"), date);
 }
 
 }  // namespace

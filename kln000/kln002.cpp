@@ -224,7 +224,8 @@ void TFKln002::FormActivate()
     m_holidays->ListHolidaySets();
     m_softkey->SetSKeyMode(m_keyMode);
     CreateWeekDays();
-    FillWeek(platform::os::today());
+    const QDate today = platform::os::today();
+    FillWeek(today, today);
     LayoutWeek();
     m_firstActivation = false;
     CheckReminders(this, GDRW1);
@@ -322,12 +323,17 @@ QDate TFKln002::Monday() const
 
 void TFKln002::FillWeek(const QDate &date)
 {
+    FillWeek(date, platform::os::today());
+}
+
+void TFKln002::FillWeek(const QDate &date, const QDate &today)
+{
     if (!date.isValid())
         return;
     // Qt counts Monday 1 .. Sunday 7: a Sunday belongs to the Monday before.
     const QDate monday = date.addDays(1 - date.dayOfWeek());
     QDate day = monday;
-    const bool whole = LoadDays([this, &day](IWeekDay *weekDay) {
+    const bool whole = LoadDays([this, &day, &today](IWeekDay *weekDay) {
         weekDay->CalViewType = m_viewType;
         weekDay->TSTFtRulesNat = m_holidays->NatRules;
         weekDay->TSTFtRulesInt = m_holidays->IntRules;
@@ -335,7 +341,7 @@ void TFKln002::FillWeek(const QDate &date)
         weekDay->FeiertagNatState = m_holidays->LblFtNatBund()->text();
         weekDay->FeiertagInt = m_holidays->LblFtInt()->text();
         weekDay->FeiertagIntState = m_holidays->LblFtIntBund()->text();
-        weekDay->SetDateAct(day);
+        weekDay->SetDateAct(day, today);
         day = day.addDays(1);
         QCoreApplication::processEvents();
     });
@@ -369,12 +375,13 @@ void TFKln002::StepWeek(WeekStep step)
     m_selected = nullptr;
     SetDeleteMode(true);
     const QDate monday = Monday();
-    QDate date = platform::os::today();
+    const QDate today = platform::os::today();
+    QDate date = today;
     if (step == WeekStep::Next && monday.isValid())
         date = monday.addDays(7);
     else if (step == WeekStep::Previous && monday.isValid())
         date = monday.addDays(-1);
-    FillWeek(date);
+    FillWeek(date, today);
     LayoutWeek();
 }
 

@@ -62,8 +62,10 @@ public:
     void FormActivate();
     // Places head line and day panels for the window's size.
     void LayoutWeek();
-    // Shows the week that holds the date (a Sunday ends its week).
+    // Shows the week that holds the date (a Sunday ends its week), marking
+    // the given today, else today's date, read once for the whole week.
     void FillWeek(const QDate &date);
+    void FillWeek(const QDate &date, const QDate &today);
     void StepWeek(WeekStep step);
     // A soft-key command of the set "KLN02".
     void SFK_KLNSoftKeyPress(int command);

@@ -32,7 +32,7 @@ const QString kTable = QStringLiteral("STSK001");
 
 QString layout4(const QDate &date)
 {
-    return DateTimeToStrFmt(4, QStringLiteral("."), QStringLiteral(":"), date.startOfDay());
+    return DateTimeToStrFmt(4, QStringLiteral("."), QStringLiteral(":"), date);
 }
 
 // The program's short date layout while the date dialog is open.

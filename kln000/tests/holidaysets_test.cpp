@@ -164,12 +164,18 @@ TEST_F(HolidaySetsTest, YearListGivesNoDateToADayBeyondEveryDate)
               (QStringList{"DAtum%%Beschr%%BY", "%%Before%%Y", "%%Far%%Y", "2026.01.01%%Neujahr%%Y"}));
 }
 
-TEST_F(HolidaySetsTest, YearListDatesADayThatBeginsAfterMidnight)
+TEST_F(HolidaySetsTest, YearListDatesADayWithoutMidnight)
 {
     // Havana puts its clocks forward at midnight: 14 March 2027 has no 00:00.
-    const LocalTimeZone havana("America/Havana");
-    const QStringList rules{QStringLiteral("NAME=Sunday;DATE=03.14")};
-    EXPECT_EQ(HolidayYearLines(rules, {}, 2027), (QStringList{"DAtum%%Beschr", "2027.03.14%%Sunday"}));
+    {
+        const LocalTimeZone havana("America/Havana");
+        const QStringList rules{QStringLiteral("NAME=Sunday;DATE=03.14")};
+        EXPECT_EQ(HolidayYearLines(rules, {}, 2027), (QStringList{"DAtum%%Beschr", "2027.03.14%%Sunday"}));
+    }
+    // Samoa skipped 30 December 2011 whole.
+    const LocalTimeZone apia("Pacific/Apia");
+    const QStringList rules{QStringLiteral("NAME=Skipped;DATE=12.30")};
+    EXPECT_EQ(HolidayYearLines(rules, {}, 2011), (QStringList{"DAtum%%Beschr", "2011.12.30%%Skipped"}));
 }
 
 namespace {

@@ -410,16 +410,27 @@ TEST_F(WeekDayTest, RowsWhoseKeysDifferByTrailingBlanksEndTheirKind)
 }
 
 // Havana puts its clocks forward at midnight: 14 March 2027 begins at 01:00.
-TEST_F(WeekDayTest, ADayThatBeginsAfterMidnightShowsItsRows)
+// Samoa skipped 30 December 2011 whole, yet the week view shows that day.
+TEST_F(WeekDayTest, ADayWithoutMidnightShowsItsRows)
 {
-    const LocalTimeZone havana("America/Havana");
-    add({.kind = "A", .start = "2027.03.14", .typeClass = "Office", .structure = "Sunday"});
-    add({.kind = "A", .start = "2027.03.13", .typeClass = "Office", .structure = "Long", .until = "2027.03.15"});
-    add({.kind = "T", .start = "2027.03.14 09:00", .structure = "Meeting"});
-    IWeekDay *day = makeDay();
-    day->SetDateAct(QDate(2027, 3, 14));
-    EXPECT_EQ(rows(*day), (QStringList{"T|2027.03.14 09:00||Meeting", "A|2027.03.14|Office|Sunday",
-                                       "A|2027.03.13|Office|Long+"}));
+    const struct {
+        const char *zone;
+        QDate date;
+    } cases[] = {{"America/Havana", QDate(2027, 3, 14)}, {"Pacific/Apia", QDate(2011, 12, 30)}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.zone);
+        const LocalTimeZone zone(c.zone);
+        const auto text = [](const QDate &date) { return date.toString(QStringLiteral("yyyy.MM.dd")); };
+        const QString day = text(c.date);
+        add({.kind = "A", .start = day, .typeClass = "Office", .structure = "Sunday"});
+        add({.kind = "A", .start = text(c.date.addDays(-1)), .typeClass = "Office", .structure = "Long",
+             .until = text(c.date.addDays(1))});
+        add({.kind = "T", .start = day + " 09:00", .structure = "Meeting"});
+        IWeekDay *weekDay = makeDay();
+        weekDay->SetDateAct(c.date);
+        EXPECT_EQ(rows(*weekDay), (QStringList{"T|" + day + " 09:00||Meeting", "A|" + day + "|Office|Sunday",
+                                               "A|" + text(c.date.addDays(-1)) + "|Office|Long+"}));
+    }
 }
 
 TEST_F(WeekDayTest, MoonPhaseTextComesFromTheMessages)

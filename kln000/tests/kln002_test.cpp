@@ -241,6 +241,33 @@ TEST_F(CalendarWindow, StepsBetweenWeeksAndBackToToday)
     EXPECT_EQ(w.SFK_KLN()->Level(), 0);
 }
 
+// The date may turn while a week loads: the week is marked for the one
+// today it was filled for, on one day, even on a clock that moves on a day
+// at each reading.
+TEST_F(CalendarWindow, TheTodayMarkingStaysOnOneDayWhenTheDateTurnsWhileTheWeekLoads)
+{
+    TFKln002 &w = open();
+    const auto marked = [&w] {
+        QList<QDate> days;
+        for (IWeekDay *day : w.WeekDays()) {
+            if (day->TodayLabel()->isVisibleTo(day))
+                days.append(day->DateAct());
+        }
+        return days;
+    };
+    {
+        const platform::os::TickingClock ticking(QDateTime(QDate(2026, 1, 5), QTime(12, 0)), 24 * 3600 * 1000);
+        w.FillWeek(QDate(2026, 1, 8));
+    }
+    EXPECT_EQ(marked(), QList<QDate>{QDate(2026, 1, 5)});
+    {
+        const platform::os::TickingClock ticking(QDateTime(QDate(2026, 1, 11), QTime(23, 0)), 24 * 3600 * 1000);
+        w.StepWeek(TFKln002::WeekStep::Today);
+    }
+    EXPECT_EQ(w.Monday(), QDate(2026, 1, 5));
+    EXPECT_EQ(marked(), QList<QDate>{QDate(2026, 1, 11)});
+}
+
 TEST_F(CalendarWindow, HidingAKindRemovesItsRowsFromAllDaysAndMarksItsKey)
 {
     add({.kind = "T", .start = "2025.12.29 09:30", .structure = "Meeting"});

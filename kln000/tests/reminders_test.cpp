@@ -368,6 +368,17 @@ TEST(ReminderDueTest, AlarmTimeAroundTheClockChanges)
     EXPECT_EQ(back.toUTC(), QDateTime(QDate(2027, 10, 31), QTime(0, 30), Qt::UTC));
 }
 
+// Samoa skipped 30 December 2011 whole: a reminder due from that day is due
+// from the day after, not never.
+TEST_F(ReminderTest, ReminderDueFromADaySkippedWholeStillReminds)
+{
+    const LocalTimeZone apia("Pacific/Apia");
+    add({.kind = "A", .start = "2012.01.02", .typeClass = "Office", .structure = "New year", .alarmKind = "1",
+         .daysBefore = "3"});
+    EXPECT_TRUE(check(QDateTime(QDate(2011, 12, 29), QTime(23, 0))).isEmpty());
+    EXPECT_EQ(check(QDateTime(QDate(2011, 12, 31), QTime(0, 0))), QStringList{line("2012.01.02") + "|Office|"});
+}
+
 TEST_F(ReminderTest, AlarmInTheSkippedHourStillReminds)
 {
     const LocalTimeZone berlin("Europe/Berlin");
@@ -376,6 +387,21 @@ TEST_F(ReminderTest, AlarmInTheSkippedHourStillReminds)
     EXPECT_TRUE(check(QDateTime(QDate(2027, 3, 28), QTime(1, 59))).isEmpty());
     EXPECT_EQ(check(QDateTime(QDate(2027, 3, 28), QTime(3, 0))), QStringList{line("2027.03.29") + "|Office|"});
     EXPECT_EQ(check(QDateTime(QDate(2027, 3, 28), QTime(10, 0))).size(), 1);
+}
+
+// 02:30 comes twice on 31 October 2027 in central Europe: an alarm at 02:30
+// is due from its first coming, so at the second 02:15 it is due already.
+TEST_F(ReminderTest, AlarmInTheHourShownTwiceRemindsFromItsFirstComing)
+{
+    const LocalTimeZone berlin("Europe/Berlin");
+    add({.kind = "T", .start = "2027.10.31 02:30", .structure = "Night shift", .alarmKind = "1", .daysBefore = "0",
+         .alarmTime = "02:30"});
+    const auto utc = [](int hour, int minute) {
+        return QDateTime(QDate(2027, 10, 31), QTime(hour, minute), Qt::UTC).toLocalTime();
+    };
+    EXPECT_TRUE(check(utc(0, 15)).isEmpty());
+    EXPECT_EQ(check(utc(0, 30)).size(), 1);
+    EXPECT_EQ(check(utc(1, 15)), QStringList{line("2027.10.31 02:30") + "||"});
 }
 
 TEST_F(ReminderTest, TaskTextInTheWindowsCodePageReadsAsSuch)

@@ -67,9 +67,7 @@ QDateTime parseDateTime(const QString &text)
     const QDate date = parseDate(gap < 0 ? t : t.left(gap));
     if (!date.isValid())
         return {};
-    if (gap < 0)
-        return date.startOfDay();
-    const QTime time = parseTime(t.mid(gap + 1).trimmed());
+    const QTime time = gap < 0 ? QTime(0, 0) : parseTime(t.mid(gap + 1).trimmed());
     return time.isValid() ? platform::os::wallClockDateTime(date, time) : QDateTime();
 }
 

@@ -31,9 +31,32 @@ QDate today()
     return now().date();
 }
 
+namespace {
+
+// The earliest moment the local clock shows the date and time at. The
+// system's conversion of a time shown twice gives either moment, after the
+// daylight-saving state of the conversion before it; the offsets in force
+// half a day before and after name both.
+QDateTime firstShowing(const QDate &date, const QTime &time, const QDateTime &moment)
+{
+    const qint64 wall = QDateTime(date, time, Qt::UTC).toMSecsSinceEpoch();
+    QDateTime first = moment;
+    for (const qint64 around : {-12 * 3600, 12 * 3600}) {
+        const QDateTime candidate =
+            QDateTime::fromMSecsSinceEpoch(wall - 1000 * qint64(moment.addSecs(around).offsetFromUtc()));
+        if (candidate.date() == date && candidate.time() == time && candidate < first)
+            first = candidate;
+    }
+    return first;
+}
+
+}  // namespace
+
 QDateTime localMoment(const QDate &date, const QTime &time)
 {
     QDateTime moment(date, time);
+    if (moment.isValid())
+        return firstShowing(date, time, moment);
     // A skipped span ends within the day: the moment is the first whole
     // minute after the time that the clock does show.
     const QTime minute(time.hour(), time.minute());
@@ -43,6 +66,10 @@ QDateTime localMoment(const QDate &date, const QTime &time)
             break;
         moment = QDateTime(date, later);
     }
+    // A day the clock skips whole (Samoa's 30 December 2011): the first
+    // moment of the day after it.
+    for (int day = 1; !moment.isValid() && date.isValid() && time.isValid() && day <= 2; ++day)
+        moment = date.addDays(day).startOfDay();
     return moment;
 }
 

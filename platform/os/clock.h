@@ -13,7 +13,8 @@ QDate today();
 // The moment the local clock shows a date and time of day. A time that the
 // clock skips when it is put forward (02:30 on the last Sunday of March in
 // central Europe) gives the first moment after the skipped hour; a time it
-// shows twice gives the first of the two.
+// shows twice gives the first of the two; a time of a day it skips whole
+// gives the first moment of the day after.
 QDateTime localMoment(const QDate &date, const QTime &time);
 // A date and time of day as written, for values kept as what a clock showed:
 // in local time, or, for a time the local clock skips, the same date and

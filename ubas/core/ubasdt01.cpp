@@ -206,15 +206,9 @@ QString platformDate(const QDate &date)
     return parts.join(settings.dateSeparator);
 }
 
-}  // namespace
-
-QString DateTimeToStrFmt(int layout, const QString &dateSeparator, const QString &timeSeparator,
-                         const QDateTime &value)
+QString dateTimeText(int layout, const QString &dateSeparator, const QString &timeSeparator, const QDate &date,
+                     const QTime &time)
 {
-    if (!value.isValid())
-        return {};
-    const QDate date = value.date();
-    const QTime time = value.time();
     const QString &d = dateSeparator;
     const QString hhmm = twoDigits(time.hour()) + timeSeparator + twoDigits(time.minute());
     const QString ymd = fourDigits(date.year()) + d + twoDigits(date.month()) + d + twoDigits(date.day());
@@ -240,6 +234,23 @@ QString DateTimeToStrFmt(int layout, const QString &dateSeparator, const QString
     default:
         return platformDate(date).left(16);
     }
+}
+
+}  // namespace
+
+QString DateTimeToStrFmt(int layout, const QString &dateSeparator, const QString &timeSeparator,
+                         const QDateTime &value)
+{
+    if (!value.isValid())
+        return {};
+    return dateTimeText(layout, dateSeparator, timeSeparator, value.date(), value.time());
+}
+
+QString DateTimeToStrFmt(int layout, const QString &dateSeparator, const QString &timeSeparator, const QDate &date)
+{
+    if (!date.isValid())
+        return {};
+    return dateTimeText(layout, dateSeparator, timeSeparator, date, QTime(0, 0));
 }
 
 // ---- User and host -----------------------------------------------------------

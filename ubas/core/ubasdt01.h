@@ -65,6 +65,9 @@ QDate StrToDateSep(const QString &text, const QString &separator);
 // separators; any other layout uses the format settings' date order.
 QString DateTimeToStrFmt(int layout, const QString &dateSeparator, const QString &timeSeparator,
                          const QDateTime &value);
+// A date at midnight as a clock would show it, also on a day whose local
+// clock never shows midnight, or nothing of it at all.
+QString DateTimeToStrFmt(int layout, const QString &dateSeparator, const QString &timeSeparator, const QDate &date);
 
 // The login name of the process's user; empty when it cannot be had.
 QString GetWinUserName();

@@ -183,3 +183,27 @@ TEST_F(ValuesTest, DateAndTimeOfTheSkippedHourAreKept)
     EXPECT_EQ(roundTrip("ts", QString("2027-10-31 02:30")).toDateTime().time(), QTime(2, 30));
     EXPECT_EQ(stored("ts"), QString("2027-10-31 02:30:00.000"));
 }
+
+// A date without a time is that day at midnight, also where the clock shows
+// no midnight that day: Havana begins 14 March 2027 at 01:00, and Samoa
+// skipped 30 December 2011 whole.
+TEST_F(ValuesTest, DateAloneInATimestampIsMidnightInEveryZone)
+{
+    const struct {
+        const char *zone;
+        const char *written;
+        const char *stored;
+    } cases[] = {
+        {"Europe/Berlin", "2027-03-28", "2027-03-28 00:00:00.000"},
+        {"America/Havana", "2027-03-14", "2027-03-14 00:00:00.000"},
+        {"Pacific/Apia", "30.12.2011", "2011-12-30 00:00:00.000"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.zone);
+        const LocalTimeZone zone(c.zone);
+        const QVariant read = roundTrip("ts", QString(c.written));
+        ASSERT_FALSE(read.isNull());
+        EXPECT_EQ(stored("ts"), QString(c.stored));
+        EXPECT_EQ(read.toDateTime().time(), QTime(0, 0));
+    }
+}

@@ -103,6 +103,52 @@ TEST(Clock, LocalMomentOfADateAndTimeAroundTheClockChanges)
     }
 }
 
+// A time the clock shows twice is the first of the two whatever moment was
+// converted before: the system's conversion of a local time follows the
+// daylight-saving state of the conversion before it.
+TEST(Clock, LocalMomentOfATimeShownTwiceIsTheFirstAfterAnyOtherConversion)
+{
+    const struct {
+        const char *zone;
+        QDate date;
+        QTime time;
+        qint64 utcSecs;  // the first moment, seconds after 00:00 UTC of the date
+        QDate summer;
+        QDate winter;
+    } cases[] = {
+        {"Europe/Berlin", QDate(2027, 10, 31), QTime(2, 30), 30 * 60, QDate(2027, 7, 1), QDate(2027, 12, 1)},
+        {"America/New_York", QDate(2027, 11, 7), QTime(1, 30), 5 * 3600 + 30 * 60, QDate(2027, 7, 1),
+         QDate(2027, 12, 1)},
+        {"Australia/Lord_Howe", QDate(2027, 4, 4), QTime(1, 45), -(9 * 3600 + 15 * 60), QDate(2027, 1, 1),
+         QDate(2027, 7, 1)},
+    };
+    for (const auto &c : cases) {
+        const LocalTimeZone zone(c.zone);
+        for (const QDate &before : {c.summer, c.winter}) {
+            SCOPED_TRACE(std::string(c.zone) + " after " + before.toString().toStdString());
+            EXPECT_TRUE(QDateTime(before, QTime(12, 0)).isValid());
+            const QDateTime moment = localMoment(c.date, c.time);
+            EXPECT_EQ(moment.time(), c.time);
+            EXPECT_EQ(QDateTime(c.date, QTime(0, 0), Qt::UTC).secsTo(moment), c.utcSecs);
+        }
+    }
+}
+
+// Samoa went from 29 to 31 December 2011: the 30th has no moment at all.
+// Any time of it is the first moment after it, the 31st at midnight.
+TEST(Clock, LocalMomentOfADayTheClockSkipsWhole)
+{
+    const LocalTimeZone apia("Pacific/Apia");
+    const QDateTime after(QDate(2011, 12, 31), QTime(0, 0));
+    ASSERT_TRUE(after.isValid());
+    for (const QTime &time : {QTime(0, 0), QTime(12, 0), QTime(23, 59)}) {
+        SCOPED_TRACE(time.toString().toStdString());
+        EXPECT_EQ(localMoment(QDate(2011, 12, 30), time), after);
+    }
+    EXPECT_EQ(localMoment(QDate(2011, 12, 29), QTime(23, 59)), QDateTime(QDate(2011, 12, 29), QTime(23, 59)));
+    EXPECT_FALSE(localMoment(QDate(2011, 2, 30), QTime(12, 0)).isValid());
+}
+
 TEST(Clock, WallClockDateTimeKeepsASkippedTimeAsWritten)
 {
     const LocalTimeZone berlin("Europe/Berlin");

@@ -2,6 +2,7 @@
 
 #include "gerrors.h"
 #include "gformatsettings.h"
+#include "localtimezone.h"
 #include "tempdir.h"
 #include "testdatabases.h"
 #include "ubasdt01.h"
@@ -164,6 +165,30 @@ TEST(DateTimeToStrFmt, EveryLayout)
                                    QString::fromLatin1(c.time), c.value),
                   QString::fromLatin1(c.expected))
             << "layout " << c.layout;
+}
+
+// A date alone is written the same in every zone: also the day Havana begins
+// at 01:00 and the day Samoa skipped whole.
+TEST(DateTimeToStrFmt, ADateAloneIsItsDayAtMidnightInEveryZone)
+{
+    const struct {
+        const char *zone;
+        QDate date;
+        const char *expected;
+    } cases[] = {
+        {"Europe/Berlin", QDate(2027, 3, 28), "2027.03.28 00:00"},
+        {"America/Havana", QDate(2027, 3, 14), "2027.03.14 00:00"},
+        {"Pacific/Apia", QDate(2011, 12, 30), "2011.12.30 00:00"},
+        {"Pacific/Apia", QDate(1850, 2, 28), "1850.02.28 00:00"},
+    };
+    for (const auto &c : cases) {
+        const LocalTimeZone zone(c.zone);
+        EXPECT_EQ(DateTimeToStrFmt(3, QStringLiteral("."), QStringLiteral(":"), c.date), c.expected) << c.zone;
+        EXPECT_EQ(DateTimeToStrFmt(4, QStringLiteral("."), QStringLiteral(":"), c.date),
+                  QString::fromLatin1(c.expected).left(10))
+            << c.zone;
+    }
+    EXPECT_EQ(DateTimeToStrFmt(4, QStringLiteral("."), QStringLiteral(":"), QDate()), QString());
 }
 
 TEST(DateTimeToStrFmt, OtherLayoutsFollowThePlatformPattern)
