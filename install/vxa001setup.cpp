@@ -114,7 +114,9 @@ QString FolderWithoutDrive(const QString &folder)
 
 bool FolderFitsConfigFile(const QString &folder)
 {
-    static const QString refused = QStringLiteral(" \t\r\n#");
+    // "$" would be read as a variable and '"' as quoting where the programs
+    // expand and split their command lines and paths.
+    static const QString refused = QStringLiteral(" \t\r\n#$\"");
     const QString path = FolderWithoutDrive(NormalisedDestination(folder));
     return std::none_of(path.cbegin(), path.cend(), [](QChar c) { return refused.contains(c); });
 }

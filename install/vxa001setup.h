@@ -48,7 +48,9 @@ QString FolderWithoutDrive(const QString &folder);
 
 // True when the configuration file can name the folder: its path without
 // drive, the value of the path entries, holds no blank, tab or line break
-// (a value ends at the first blank) and no "#" (which ends the entry).
+// (a value ends at the first blank) and no "#" (which ends the entry); nor
+// "$" or '"', which the programs' variables and command lines would take as
+// a variable's name or as quoting.
 bool FolderFitsConfigFile(const QString &folder);
 
 // Rewrites destination + "\lib\genere.ggg": the language, the company name,

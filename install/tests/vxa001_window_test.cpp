@@ -235,6 +235,8 @@ TEST_F(InstallerTest, FolderTheConfigurationCannotNameIsRefusedBeforeAnythingIsC
     } cases[] = {
         {"Mein Ordner/voxa", false},
         {"a#b/voxa", false},
+        {"a$HOME$x/voxa", false},
+        {"q\"d/voxa", false},
         {"alt mit Blank", true},
     };
     for (const auto &c : cases) {
@@ -251,7 +253,7 @@ TEST_F(InstallerTest, FolderTheConfigurationCannotNameIsRefusedBeforeAnythingIsC
 
         ASSERT_EQ(shown().size(), 1);
         EXPECT_TRUE(shown().first().contains(platform::os::windowsPath(folder)));
-        EXPECT_TRUE(shown().first().contains("nichts kopiert"));
+        EXPECT_TRUE(shown().first().contains(InLanguage("nichts kopiert", "Nothing was copied")));
         EXPECT_EQ(QDir(machine.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
         EXPECT_FALSE(QFile::exists(folder + "/bin/prog"));
         EXPECT_EQ(content(machine.file("aliases.conf")), "# empty\n");
