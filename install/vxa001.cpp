@@ -192,7 +192,7 @@ void TGVxa001::Btn_DirClick()
     request.text = QStringLiteral("Auswahl Installationsverzeichnis");
     request.directory = EDTI_Dir->text();
     const QString folder = GUiService::current().fileDialog(request);
-    if (folder.isEmpty())
+    if (folder.isEmpty() || !ChosenFolderCanBeNamed(folder))
         return;
     EDTI_Dir->setText(InstallFolderOfChoice(folder));
     // The chosen folder may hold an installation: the mode follows it at once.

@@ -121,6 +121,16 @@ bool FolderFitsConfigFile(const QString &folder)
     return std::none_of(path.cbegin(), path.cend(), [](QChar c) { return refused.contains(c); });
 }
 
+bool ChosenFolderCanBeNamed(const QString &folder)
+{
+    if (!folder.startsWith(QLatin1Char('/')) || !folder.contains(QLatin1Char('\\')))
+        return true;
+    ShowMessage(InLanguage(QStringLiteral("Ein Verzeichnis mit \"\\\" im Namen kann nicht gewählt werden:\n"),
+                           QStringLiteral("A folder with \"\\\" in its name cannot be chosen:\n"))
+                + folder);
+    return false;
+}
+
 QString ConfigLineFor(const QString &line, const QString &language, const QString &company,
                       const QString &pathPart)
 {

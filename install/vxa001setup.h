@@ -53,6 +53,12 @@ QString FolderWithoutDrive(const QString &folder);
 // a variable's name or as quoting.
 bool FolderFitsConfigFile(const QString &folder);
 
+// True when a folder chosen in the folder dialog can be named in the suite's
+// path form, in which "\" separates folders: a native folder whose name
+// holds "\" cannot (its files would go to another folder), and the message
+// window says so.
+bool ChosenFolderCanBeNamed(const QString &folder);
+
 // Rewrites destination + "\lib\genere.ggg": the language, the company name,
 // the four paths (without drive) and the general-user entry get the installer's
 // lines; "#" comment lines and all other lines stay as they are, in their

@@ -406,6 +406,22 @@ TEST_F(InstallerTest, FolderChoiceGivesTheSuiteFolderAndItsMode)
     EXPECT_EQ(w->Label1->text(), "Update");
 }
 
+// A chosen folder whose name holds "\" cannot be named in the suite's form.
+// Before, its "\" became a separator, and the tree went to another folder
+// ("back" with "slash" below it) while the run reported it installed.
+TEST_F(InstallerTest, ChosenFolderWithABackslashIsRefused)
+{
+    auto w = window();
+    w->EDTI_Dir->setText("D:\\Apps\\Voxa");
+    const QString chosen = machine.file("back\\slash");
+    QDir().mkpath(chosen);
+    testUi()->answerFile(chosen);
+    w->Btn_DirClick();
+    EXPECT_EQ(w->EDTI_Dir->text(), "D:\\Apps\\Voxa");
+    ASSERT_EQ(shown().size(), 1);
+    EXPECT_TRUE(shown().first().contains(chosen));
+}
+
 TEST_F(InstallerTest, RelativeFolderIsInstalledBelowTheCurrentDirectoryAndNamedSo)
 {
     auto w = window();
