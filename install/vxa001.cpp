@@ -192,7 +192,7 @@ void TGVxa001::Btn_DirClick()
     request.text = QStringLiteral("Auswahl Installationsverzeichnis");
     request.directory = EDTI_Dir->text();
     const QString folder = GUiService::current().fileDialog(request);
-    if (folder.isEmpty())
+    if (folder.isEmpty() || !ChosenFolderCanBeNamed(folder))
         return;
     EDTI_Dir->setText(InstallFolderOfChoice(folder));
     // The chosen folder may hold an installation: the mode follows it at once.
@@ -273,8 +273,11 @@ bool TGVxa001::RunInstall()
     // The programs read their paths from the configuration file: a tree it
     // cannot name would start with its paths cut short, so nothing is copied.
     if (!FolderFitsConfigFile(destination)) {
-        ShowMessage(QStringLiteral("Das Installationsverzeichnis darf weder Leerzeichen noch \"#\" enthalten:\n")
-                    + NormalisedDestination(destination) + QStringLiteral("\nEs wurde nichts kopiert!"));
+        ShowMessage(InLanguage(QStringLiteral("Das Installationsverzeichnis darf weder Leerzeichen noch \"#\", "
+                                              "\"$\" oder \"\"\" enthalten:\n"),
+                               QStringLiteral("The installation folder may hold no blank, \"#\", \"$\" or \"\"\":\n"))
+                    + NormalisedDestination(destination)
+                    + InLanguage(QStringLiteral("\nEs wurde nichts kopiert!"), QStringLiteral("\nNothing was copied!")));
         return false;
     }
     // Until the run's last step, the new tree is marked as unfinished: a run

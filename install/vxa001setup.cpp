@@ -114,9 +114,21 @@ QString FolderWithoutDrive(const QString &folder)
 
 bool FolderFitsConfigFile(const QString &folder)
 {
-    static const QString refused = QStringLiteral(" \t\r\n#");
+    // "$" would be read as a variable and '"' as quoting where the programs
+    // expand and split their command lines and paths.
+    static const QString refused = QStringLiteral(" \t\r\n#$\"");
     const QString path = FolderWithoutDrive(NormalisedDestination(folder));
     return std::none_of(path.cbegin(), path.cend(), [](QChar c) { return refused.contains(c); });
+}
+
+bool ChosenFolderCanBeNamed(const QString &folder)
+{
+    if (!folder.startsWith(QLatin1Char('/')) || !folder.contains(QLatin1Char('\\')))
+        return true;
+    ShowMessage(InLanguage(QStringLiteral("Ein Verzeichnis mit \"\\\" im Namen kann nicht gewählt werden:\n"),
+                           QStringLiteral("A folder with \"\\\" in its name cannot be chosen:\n"))
+                + folder);
+    return false;
 }
 
 QString ConfigLineFor(const QString &line, const QString &language, const QString &company,

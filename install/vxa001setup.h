@@ -48,8 +48,16 @@ QString FolderWithoutDrive(const QString &folder);
 
 // True when the configuration file can name the folder: its path without
 // drive, the value of the path entries, holds no blank, tab or line break
-// (a value ends at the first blank) and no "#" (which ends the entry).
+// (a value ends at the first blank) and no "#" (which ends the entry); nor
+// "$" or '"', which the programs' variables and command lines would take as
+// a variable's name or as quoting.
 bool FolderFitsConfigFile(const QString &folder);
+
+// True when a folder chosen in the folder dialog can be named in the suite's
+// path form, in which "\" separates folders: a native folder whose name
+// holds "\" cannot (its files would go to another folder), and the message
+// window says so.
+bool ChosenFolderCanBeNamed(const QString &folder);
 
 // Rewrites destination + "\lib\genere.ggg": the language, the company name,
 // the four paths (without drive) and the general-user entry get the installer's

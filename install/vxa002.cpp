@@ -5,6 +5,7 @@
 #include "vxa000modules.h"
 #include "vxa000text.h"
 #include "vxa001picture.h"
+#include "vxa001setup.h"
 #include "vxa002hlp.h"
 
 #include "guiservice.h"
@@ -210,7 +211,7 @@ void TGVxa002::Btn_DirClick()
     request.text = QStringLiteral("Auswahl Installationsverzeichnis");
     request.directory = EDTI_Dir->text();
     const QString folder = GUiService::current().fileDialog(request);
-    if (!folder.isEmpty())
+    if (!folder.isEmpty() && ChosenFolderCanBeNamed(folder))
         EDTI_Dir->setText(folder);
 }
 

@@ -252,7 +252,7 @@ void GDataConvert::OpenChannels()
         && m_destination.Kind == QLatin1String("F")) {
         QString destination = m_destination.Path + m_destination.Name;
         const QString named = destination;
-        if (const qsizetype bang = destination.indexOf(QLatin1Char('!')); bang >= 0)
+        if (const qsizetype bang = GTextDatei::NewFileMark(destination); bang >= 0)
             destination.remove(bang, 1);
         // The source by the name it was opened with (the open takes its own
         // "!" out); the files themselves are compared, not their names, so a

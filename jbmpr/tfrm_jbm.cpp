@@ -380,19 +380,30 @@ void TFRM_JBM::CmdRun(GParams &params)
 
 void TFRM_JBM::StartProgram(GParams &params)
 {
+    // Plain words are expanded together, so that "+" joins a value to the
+    // next word. A word that was quoted in the job line is expanded on its
+    // own and quoted afterwards: it stays one argument whatever its values
+    // hold, and its closing quote cannot become part of a variable's name.
     QString commandLine;
+    QString plainWords;
+    const auto expandPlainWords = [&] {
+        commandLine += m_varServ->EvaluateVariables(plainWords);
+        plainWords.clear();
+    };
     bool noWait = false;
     for (int i = 0; i < params.Count(); ++i) {
         const QString word = parameter(params, i);
-        if (word == QLatin1String("&"))
+        if (word == QLatin1String("&")) {
             noWait = true;
-        else if (word.contains(QLatin1Char(' ')) || word.contains(QLatin1Char('\t')))
-            // A word that was quoted in the job line stays one argument.
-            commandLine += QLatin1Char(' ') + platform::os::quoteArgument(word);
-        else
-            commandLine += QLatin1Char(' ') + word;
+        } else if (word.contains(QLatin1Char(' ')) || word.contains(QLatin1Char('\t'))) {
+            expandPlainWords();
+            commandLine += QLatin1Char(' ') + platform::os::quoteArgument(m_varServ->EvaluateVariables(word));
+        } else {
+            plainWords += QLatin1Char(' ') + word;
+        }
     }
-    commandLine = m_varServ->EvaluateVariables(commandLine).trimmed();
+    expandPlainWords();
+    commandLine = commandLine.trimmed();
 
     GMSGText &shown = CMSG_JBM->MSGTxt();
     shown.Group = QStringLiteral("M0000");

@@ -389,6 +389,15 @@ void TGFRM_MNX::AddDroppedFile(const QString &file)
 {
     if (!QFileInfo(file).isFile())
         return;  // folders are no programs
+    // An item's command line has its "$" names expanded when it starts: a
+    // path holding "$" would start another program or none.
+    if (file.contains(QLatin1Char('$'))) {
+        ShowMessage(InLanguage(QStringLiteral("Ein Programm, dessen Pfad \"$\" enthält, kann der Selektor "
+                                              "nicht starten:\n"),
+                               QStringLiteral("The selector cannot start a program whose path holds \"$\":\n"))
+                    + file);
+        return;
+    }
     GParams params;
     params.AddParam(QStringLiteral("MNXNAME"), QString(), QString());
     params.AddParam(QStringLiteral("PROGNAME"), QString(), commandLineOfFile(file));

@@ -67,6 +67,12 @@ TEST(InstallFolderTest, OnlyFoldersTheConfigurationCanNameFit)
         {"\\srv\\tab\there", false},
         {"\\srv\\a#b", false},
         {"\\srv\\line\nbreak", false},
+        // The programs expand "$" names and split at quotes in the command
+        // lines and paths that hold the folder.
+        {"\\home\\a$HOME\\voxa", false},
+        {"\\home\\say \"hi\"", false},
+        {"\\home\\q\"d\\voxa", false},
+        {"\\home\\it's\\a&b;c\\-lead\\Wow!", true},
         {"", true},
     };
     for (const auto &c : cases)

@@ -235,6 +235,8 @@ TEST_F(InstallerTest, FolderTheConfigurationCannotNameIsRefusedBeforeAnythingIsC
     } cases[] = {
         {"Mein Ordner/voxa", false},
         {"a#b/voxa", false},
+        {"a$HOME$x/voxa", false},
+        {"q\"d/voxa", false},
         {"alt mit Blank", true},
     };
     for (const auto &c : cases) {
@@ -251,7 +253,7 @@ TEST_F(InstallerTest, FolderTheConfigurationCannotNameIsRefusedBeforeAnythingIsC
 
         ASSERT_EQ(shown().size(), 1);
         EXPECT_TRUE(shown().first().contains(platform::os::windowsPath(folder)));
-        EXPECT_TRUE(shown().first().contains("nichts kopiert"));
+        EXPECT_TRUE(shown().first().contains(InLanguage("nichts kopiert", "Nothing was copied")));
         EXPECT_EQ(QDir(machine.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
         EXPECT_FALSE(QFile::exists(folder + "/bin/prog"));
         EXPECT_EQ(content(machine.file("aliases.conf")), "# empty\n");
@@ -402,6 +404,22 @@ TEST_F(InstallerTest, FolderChoiceGivesTheSuiteFolderAndItsMode)
     EXPECT_EQ(w->EDTI_Dir->text(), platform::os::windowsPath(machine.file("Voxa")));
     EXPECT_TRUE(w->UpdateMode());
     EXPECT_EQ(w->Label1->text(), "Update");
+}
+
+// A chosen folder whose name holds "\" cannot be named in the suite's form.
+// Before, its "\" became a separator, and the tree went to another folder
+// ("back" with "slash" below it) while the run reported it installed.
+TEST_F(InstallerTest, ChosenFolderWithABackslashIsRefused)
+{
+    auto w = window();
+    w->EDTI_Dir->setText("D:\\Apps\\Voxa");
+    const QString chosen = machine.file("back\\slash");
+    QDir().mkpath(chosen);
+    testUi()->answerFile(chosen);
+    w->Btn_DirClick();
+    EXPECT_EQ(w->EDTI_Dir->text(), "D:\\Apps\\Voxa");
+    ASSERT_EQ(shown().size(), 1);
+    EXPECT_TRUE(shown().first().contains(chosen));
 }
 
 TEST_F(InstallerTest, RelativeFolderIsInstalledBelowTheCurrentDirectoryAndNamedSo)

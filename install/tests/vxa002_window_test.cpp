@@ -259,6 +259,20 @@ TEST_F(UpdateTest, FolderChoiceGoesIntoTheFieldUnchanged)
     EXPECT_EQ(w.EDTI_Dir->text(), target.path());
 }
 
+// As in the installer, a chosen folder whose name holds "\" is refused:
+// the copy would have gone to the folders its "\" seems to separate.
+TEST_F(UpdateTest, ChosenFolderWithABackslashIsRefused)
+{
+    TGVxa002 w;
+    w.EDTI_Dir->setText(target.path());
+    const QString chosen = target.path() + "/back\\slash";
+    testUi()->answerFile(chosen);
+    w.Btn_DirClick();
+    EXPECT_EQ(w.EDTI_Dir->text(), target.path());
+    ASSERT_EQ(testUi()->messageTexts().size(), 1);
+    EXPECT_TRUE(testUi()->messageTexts().first().contains(chosen));
+}
+
 TEST_F(UpdateTest, HelpShowsTheLanguagesHelpFile)
 {
     TGVxa002 w;

@@ -276,8 +276,19 @@ TEST_F(JobRunnerTest, AQuotedWordReachesTheProgramAsOneArgumentExactly)
         // Without a closing quote the rest of the line is one word, its quote kept.
         {"\"unclosed text", "[\"unclosed text]\n"},
         {"\"ends in \\\"x", "[ends in \\]\n[x]\n"},
+        // A quoted word keeps its variables and stays one argument after they
+        // are expanded. Before, a variable at the end of the word took the
+        // closing quote into its name (and gave 0), so the words after it
+        // joined the argument; a value's quote ended the quoted part early.
+        {"\"-o $GVXAPROGARG\" lit", "[-o my \"odd\" file.txt]\n[lit]\n"},
+        {"\"pre $GVXAPROGARG post\" lit", "[pre my \"odd\" file.txt post]\n[lit]\n"},
+        {"\"$GVXAPROGARG +.bak\" lit", "[my \"odd\" file.txt.bak]\n[lit]\n"},
+        // Plain words still join across the blank.
+        {"x $GVXAPATH_LOCAL +tmp", "[x]\n[X:\\tmp]\n"},
     };
     TFRM_JBM window;
+    ASSERT_TRUE(window.VarServ()->SetVariable(QStringLiteral("$GVXAPROGARG"), QStringLiteral("my \"odd\" file.txt")));
+    ASSERT_TRUE(window.VarServ()->SetVariable(QStringLiteral("$GVXAPATH_LOCAL"), QStringLiteral("X:\\")));
     for (const Case &c : cases) {
         QFile::remove(dir + "out.txt");
         GParams params;

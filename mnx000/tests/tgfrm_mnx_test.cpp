@@ -599,6 +599,22 @@ TEST_F(Selector, ADropOfAFolderAndAFileAsksForTheFileOnly)
     EXPECT_EQ(programs, QStringList{asked(file)});
 }
 
+// A dropped program whose path holds "$" gets no item, and the message names
+// it. Before, its item was made, and at every call its path lost the "$"
+// name to the variable expansion ("a$HOME$x" became "a0"): nothing started.
+TEST_F(Selector, ADroppedProgramWhosePathHasADollarIsRefused)
+{
+    start();
+    QStringList programs;
+    recordAskedPrograms(programs);
+    const QString program = markerProgram(QStringLiteral("a$HOME$x/voxadropped"), QStringLiteral("a$HOME$x/ran"));
+    testUi()->clear();
+    window->AddDroppedFile(program);
+    EXPECT_TRUE(programs.isEmpty());
+    ASSERT_EQ(testUi()->messageTexts().size(), 1);
+    EXPECT_TRUE(testUi()->messageTexts().first().contains(program));
+}
+
 // Files dropped from another program: the drop ends first, then the item
 // dialog asks for each file.
 TEST_F(Selector, TheItemDialogOfADropOpensOnceTheDropIsOver)

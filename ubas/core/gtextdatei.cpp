@@ -540,9 +540,16 @@ void GTextDatei::openForAppending(const QString &operation)
     m_readMode = false;
 }
 
+qsizetype GTextDatei::NewFileMark(const QString &fileName)
+{
+    const qsizetype nameStart =
+        std::max(fileName.lastIndexOf(QLatin1Char('\\')), fileName.lastIndexOf(QLatin1Char('/'))) + 1;
+    return fileName.indexOf(QLatin1Char('!'), nameStart);
+}
+
 bool GTextDatei::OpenFile(int createFlag)
 {
-    const qsizetype bang = m_fileName.indexOf(QLatin1Char('!'));
+    const qsizetype bang = NewFileMark(m_fileName);
     if (bang >= 0) {
         m_fileName.remove(bang, 1);
         CloseFile();

@@ -22,10 +22,14 @@ public:
     GTextDatei(const GTextDatei &) = delete;
     GTextDatei &operator=(const GTextDatei &) = delete;
 
-    // The path, in the suite's form. A "!" in it empties the file when the
-    // caller opens it to write (OpenFile(1)) and is taken out of the name.
+    // The path, in the suite's form. A "!" in the file's own name empties
+    // the file when the caller opens it to write (OpenFile(1)) and is taken
+    // out of the name; a "!" in a folder of the path is part of that folder.
     const QString &FileName() const { return m_fileName; }
     void SetFileName(const QString &fileName) { m_fileName = fileName; }
+    // Where that "!" stands in a path: the first one after its last "\" or
+    // "/"; -1 when the file's name holds none.
+    static qsizetype NewFileMark(const QString &fileName);
     // The line last read, or the line to be written.
     const QString &RecLine() const { return m_recLine; }
     void SetRecLine(const QString &line) { m_recLine = line; }

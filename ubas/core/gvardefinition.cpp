@@ -433,7 +433,12 @@ QString GVARDefinition::expand(const QString &text, Assignments assignments)
                 return done + untouched;
             SetVariable(name, word);
         } else {
-            value = expandNested(ValueToText(GetVariable(name)), Assignments::Ignored);
+            value = ValueToText(GetVariable(name));
+            // A framework value (a path, the user's or the host's name) goes in
+            // as it is: a "$" in it names no variable. Other values may hold
+            // variables of their own, which are expanded.
+            if (m_variable->VarType.toUpper() != kGlobal)
+                value = expandNested(value, Assignments::Ignored);
             if (m_stopped)
                 return done + untouched;
             if (op == QLatin1Char('+'))

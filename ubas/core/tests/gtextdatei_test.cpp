@@ -226,6 +226,41 @@ TEST_F(TextFileTest, ExclamationMarkEmptiesTheFileOnlyForWriting)
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("y.txt"))));
 }
 
+// Only a "!" of the file's own name asks for a new file. Before, the first
+// "!" of the path was taken, also one of a folder ("Wow!"): the folder lost
+// it, so a file was read from, or created in, another folder or none.
+TEST_F(TextFileTest, ExclamationMarkOfAFolderIsPartOfItsName)
+{
+    const QString kept = dir.write(QStringLiteral("Wow!/data.txt"), "old\r\n");
+    dir.write(QStringLiteral("Wow/data.txt"), "other\r\n");
+    GTextDatei reader;
+    reader.SetFileName(kept);
+    ASSERT_TRUE(reader.OpenFile(0));
+    EXPECT_EQ(reader.FileName(), kept);
+    EXPECT_EQ(readAll(reader), QStringList{QStringLiteral("old")});
+    reader.CloseFile();
+
+    const struct {
+        const char *named;  // below the test folder
+        const char *made;
+    } cases[] = {
+        {"Wow!/new!.txt", "Wow!/new.txt"},
+        {"Wow!\\new2!.txt", "Wow!/new2.txt"},  // the suite's separator
+        {"Wow!/plain.txt", "Wow!/plain.txt"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.named);
+        GTextDatei writer;
+        writer.SetFileName(path(QString::fromUtf8(c.named)));
+        ASSERT_TRUE(writer.OpenFile(1));
+        writer.WriteLine(QStringLiteral("first"));
+        writer.CloseFile();
+        EXPECT_EQ(content(path(QString::fromUtf8(c.made))), QByteArray("first\r\n"));
+    }
+    EXPECT_EQ(QDir(path(QStringLiteral("Wow"))).entryList(QDir::Files), QStringList{QStringLiteral("data.txt")});
+    EXPECT_EQ(GTextDatei::NewFileMark(QStringLiteral("X:\\a!\\b!c!.txt")), 7);
+}
+
 TEST_F(TextFileTest, CreateFileEmptiesAnExistingFile)
 {
     const QString name = dir.write(QStringLiteral("x.txt"), "old\r\n");

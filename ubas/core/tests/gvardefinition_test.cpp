@@ -543,6 +543,24 @@ TEST_F(VarDefinitionTest, GlobalVariablesLoadTheFrameworkValueWhenSet)
     EXPECT_EQ(var->EvaluateVariables(QStringLiteral("$G_PATH_WORK")), QStringLiteral("\\other\\"));
 }
 
+// A framework value is put in as it is. Before, a "$" in a user name, host
+// name or path was expanded again as a variable: "jo$b" became "jo0", with a
+// warning about a variable "$b" that nobody wrote.
+TEST_F(VarDefinitionTest, AFrameworkValueWithADollarGoesInAsItIs)
+{
+    G_USERNAME = QStringLiteral("jo$b\"q;d");
+    G_PATH_WORK = QStringLiteral("X:\\a$HOME$A\\daten\\");
+    ASSERT_TRUE(var->SetVariable(QStringLiteral("$G_USERNAME"), QString()));
+    ASSERT_TRUE(var->SetVariable(QStringLiteral("$G_PATH_WORK"), QString()));
+    bar.texts.clear();
+    EXPECT_EQ(var->EvaluateVariables(QStringLiteral("<$G_USERNAME > $G_PATH_WORK +x.txt")),
+              QStringLiteral("<jo$b\"q;d > X:\\a$HOME$A\\daten\\x.txt"));
+    EXPECT_TRUE(bar.texts.isEmpty()) << bar.texts.join(QLatin1Char('|')).toStdString();
+    // A value of another type still has its variables expanded.
+    ASSERT_TRUE(var->SetVariable(QStringLiteral("B"), QStringLiteral("jo$A")));
+    EXPECT_EQ(var->EvaluateVariables(QStringLiteral("$B")), QStringLiteral("jo5"));
+}
+
 TEST_F(VarDefinitionTest, TheSeedOffersTheFrameworkValues)
 {
     platform::os::FixedClock clock(QDateTime(QDate(2024, 3, 5), QTime(9, 0)));
