@@ -337,7 +337,16 @@ void GDRW::createObjects(int channel)
         if (!ch.textFile)
             ch.textFile = std::make_unique<GTextDatei>();
     } else {
-        if (!ch.database || ch.databaseAlias.compare(desc.AliasName, Qt::CaseInsensitive) != 0) {
+        // The registry takes an alias written exactly as asked before one
+        // that differs in case only, so another spelling may name another
+        // database: the channel keeps its objects only on the same file.
+        std::shared_ptr<Connection> database;
+        if (ch.database && ch.databaseAlias != desc.AliasName) {
+            database = Connection::openAlias(desc.AliasName);
+            if (database->filePath() == ch.database->filePath())
+                ch.databaseAlias = desc.AliasName;
+        }
+        if (!ch.database || ch.databaseAlias != desc.AliasName) {
             DBTabList.Desc(channel)->DetachRecordCounter();
             if (ch.dataSource)
                 ch.dataSource->SetDataSet(nullptr);
@@ -345,7 +354,7 @@ void GDRW::createObjects(int channel)
             ch.table.reset();
             ch.lastSelect.clear();
             ch.lastSelectValues.clear();
-            ch.database = Connection::openAlias(desc.AliasName);
+            ch.database = database ? database : Connection::openAlias(desc.AliasName);
             ch.databaseAlias = desc.AliasName;
         }
         if (desc.AccessType == atQuery && !ch.query)
