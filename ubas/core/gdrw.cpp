@@ -340,21 +340,29 @@ void GDRW::createObjects(int channel)
         // The registry takes an alias written exactly as asked before one
         // that differs in case only, so another spelling may name another
         // database: the channel keeps its objects only on the same file.
-        std::shared_ptr<Connection> database;
-        if (ch.database && ch.databaseAlias != desc.AliasName) {
-            database = Connection::openAlias(desc.AliasName);
-            if (database->filePath() == ch.database->filePath())
-                ch.databaseAlias = desc.AliasName;
-        }
         if (!ch.database || ch.databaseAlias != desc.AliasName) {
-            DBTabList.Desc(channel)->DetachRecordCounter();
-            if (ch.dataSource)
-                ch.dataSource->SetDataSet(nullptr);
-            ch.query.reset();
-            ch.table.reset();
-            ch.lastSelect.clear();
-            ch.lastSelectValues.clear();
-            ch.database = database ? database : Connection::openAlias(desc.AliasName);
+            std::shared_ptr<Connection> database;
+            const auto letGo = [&] {
+                DBTabList.Desc(channel)->DetachRecordCounter();
+                if (ch.dataSource)
+                    ch.dataSource->SetDataSet(nullptr);
+                ch.query.reset();
+                ch.table.reset();
+                ch.database.reset();
+                ch.databaseAlias.clear();
+                ch.lastSelect.clear();
+                ch.lastSelectValues.clear();
+            };
+            try {
+                database = Connection::openAlias(desc.AliasName);
+            } catch (...) {
+                // Kept, the former database would take what is meant for the alias.
+                letGo();
+                throw;
+            }
+            if (!ch.database || database->filePath() != ch.database->filePath())
+                letGo();
+            ch.database = database;
             ch.databaseAlias = desc.AliasName;
         }
         if (desc.AccessType == atQuery && !ch.query)

@@ -1,4 +1,4 @@
-// Channels on aliases of the registry that are spelled alike.
+// Channels on aliases of the registry: names spelled alike, aliases that cannot be opened.
 
 #include "gdschangedata.h"
 
@@ -18,7 +18,8 @@ protected:
         platform::os::reloadRegistry();
     }
 
-    // Writes a row of act0 on the alias through the same destination channel each time.
+    // Writes a row of act0 on the alias through the same destination channel
+    // each time; a failed opening is passed over, as the data transfer does.
     bool writeRow(const QString &alias, const QString &funktion)
     {
         GDSChangeData writer;
@@ -26,7 +27,10 @@ protected:
         writer.DstKanal = seAct05;
         writer.DstAliasName = alias;
         writer.DstTabName = QStringLiteral("act0");
-        writer.OpenDestination();
+        try {
+            writer.OpenDestination();
+        } catch (const std::exception &) {
+        }
         writer.FldNames = QStringList{"tab", "tab_arg", "lfdnr", "funktion"};
         for (const QVariant &v : QVariantList{"T1", funktion, 1, funktion})
             writer.FldValues.AddValue(v);
@@ -62,6 +66,32 @@ TEST_F(GDRWAliasTest, SpellingsOfAnAliasNameTheirOwnDatabase)
     ASSERT_TRUE(writeRow("vxsys", "system"));
     ASSERT_TRUE(writeRow("VXSYS", "system again"));
     EXPECT_EQ(written(*sys), QStringList({"system", "system again"}));
+}
+
+}  // namespace
+
+namespace {
+
+// A destination whose alias cannot be opened leaves the channel without a
+// database: the rows meant for it do not go into the database the channel
+// was on before, and no file is made at the path.
+TEST_F(GDRWAliasTest, AliasThatCannotBeOpenedTakesNoRowsOfTheFormerDatabase)
+{
+    dir.write("notes/text.sqlite", "just some text\n");
+    setRegistry("MISSING=" + dir.file("nosuch/x.sqlite").toUtf8() + "\nNOFILE=" + dir.file("x.sqlite").toUtf8()
+                + "\nTEXT=" + dir.file("notes/text.sqlite").toUtf8() + "\nFOLDER=" + dir.file("notes").toUtf8()
+                + "\n");
+    activate();
+    ASSERT_TRUE(writeRow("VXAPPL", "good"));
+    for (const char *alias : {"MISSING", "NOFILE", "TEXT", "FOLDER", "NOALIAS"}) {
+        SCOPED_TRACE(alias);
+        G_DB_ERROR = 0;
+        EXPECT_FALSE(writeRow(QString::fromLatin1(alias), QString::fromLatin1(alias)));
+        EXPECT_EQ(G_DB_ERROR, 1);
+    }
+    EXPECT_EQ(written(*appl), QStringList({"good"}));
+    EXPECT_FALSE(QFileInfo::exists(dir.file("x.sqlite")));
+    EXPECT_FALSE(QFileInfo::exists(dir.file("nosuch")));
 }
 
 }  // namespace
