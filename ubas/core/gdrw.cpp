@@ -218,6 +218,7 @@ void GDRW::FreeChannel(int channel)
     ch->table.reset();
     ch->database.reset();
     ch->databaseAlias.clear();
+    ch->openFailure.clear();
     ch->lastSelect.clear();
     ch->lastSelectValues.clear();
     ch->columns.reset();
@@ -337,6 +338,7 @@ void GDRW::createObjects(int channel)
         if (!ch.textFile)
             ch.textFile = std::make_unique<GTextDatei>();
     } else {
+        ch.openFailure.clear();
         // The registry takes an alias written exactly as asked before one
         // that differs in case only, so another spelling may name another
         // database: the channel keeps its objects only on the same file.
@@ -355,8 +357,13 @@ void GDRW::createObjects(int channel)
             };
             try {
                 database = Connection::openAlias(desc.AliasName);
+            } catch (const DbError &error) {
+                // Kept, the former database would take what is meant for the
+                // alias; a write that comes all the same tells why it has none.
+                letGo();
+                ch.openFailure = error.message();
+                throw;
             } catch (...) {
-                // Kept, the former database would take what is meant for the alias.
                 letGo();
                 throw;
             }

@@ -88,6 +88,9 @@ TEST_F(GDRWAliasTest, AliasThatCannotBeOpenedTakesNoRowsOfTheFormerDatabase)
         G_DB_ERROR = 0;
         EXPECT_FALSE(writeRow(QString::fromLatin1(alias), QString::fromLatin1(alias)));
         EXPECT_EQ(G_DB_ERROR, 1);
+        // The write says why, not only that the channel has no table.
+        EXPECT_TRUE(G_DB_ERRTEXT.contains(QLatin1String(alias)) || G_DB_ERRTEXT.contains(dir.path()))
+            << G_DB_ERRTEXT.toStdString();
     }
     EXPECT_EQ(written(*appl), QStringList({"good"}));
     EXPECT_FALSE(QFileInfo::exists(dir.file("x.sqlite")));
