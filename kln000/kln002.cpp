@@ -171,6 +171,9 @@ void TFKln002::CreateHelpers()
     m_varServ->SetMsgBar(m_msgBar);
     m_tables = new GDSReadTables(this);
     m_tables->SetDRW(GDRW1);
+    // The week is read from the configured application database; what the
+    // window deletes there goes there too, not to the reader's default alias.
+    m_tables->Alias = G_DB_APPL;
     m_selected = nullptr;
     m_hlpFld = new GHLPFldList(this);
     m_hlpFld->SetDRW(GDRW1);

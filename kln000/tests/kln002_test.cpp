@@ -354,6 +354,42 @@ TEST_F(CalendarWindow, DeletesTheSelectedEntryOnlyWhenTheAnswerIsYes)
     EXPECT_EQ(w.KeyMode().at(7), QLatin1Char('1'));
 }
 
+// With another application alias configured the window deletes in the
+// database whose week it shows, not in the one the installer names.
+TEST_F(CalendarWindow, DeletesInTheConfiguredApplicationDatabase)
+{
+    const QString office = installation.file(QStringLiteral("daten/buero.sqlite"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VOXA_MEDIUM_DIR) + QStringLiteral("/daten/appl.sqlite"), office));
+    QFile::setPermissions(office, QFile::ReadOwner | QFile::WriteOwner);
+    installation.write(QStringLiteral("aliases.conf"),
+                       QStringLiteral("[drives]\nX=%1\n\n[aliases]\nqkuRtuiqq=%1/daten/System/system.sqlite\n"
+                                      "vxadaten=%1/daten/appl.sqlite\nbuero=%2\n")
+                           .arg(installation.path(), office)
+                           .toUtf8());
+    platform::os::reloadRegistry();
+    QFile config(installation.file(QStringLiteral("lib/genere.ggg")));
+    ASSERT_TRUE(config.open(QIODevice::ReadOnly));
+    QByteArray text = config.readAll();
+    config.close();
+    ASSERT_TRUE(text.contains("$G_DB_APPL     vxadaten"));
+    installation.write(QStringLiteral("lib/genere.ggg"), text.replace("$G_DB_APPL     vxadaten", "$G_DB_APPL     buero"));
+
+    const CalendarRow row{.kind = "A", .start = "2025.12.30", .typeClass = "Office", .structure = "Letters"};
+    add(row);
+    appl = platform::db::Connection::open(office);
+    add(row);
+    TFKln002 &w = open();
+    ASSERT_EQ(G_DB_APPL, QStringLiteral("buero"));
+    IWeekDay *tuesday = w.WeekDays().at(1);
+    ASSERT_EQ(tuesday->Entries().size(), 1);
+    tuesday->Entries().first()->EntryClick();
+    answers = {0};  // Yes
+    w.SFK_KLNSoftKeyPress(8);
+    EXPECT_EQ(rowCount(), 0) << "the row of the week shown is deleted";
+    appl = platform::db::Connection::open(installation.file(QStringLiteral("daten/appl.sqlite")));
+    EXPECT_EQ(rowCount(), 1) << "the installer's database keeps its row";
+}
+
 TEST_F(CalendarWindow, AFailedDeleteKeepsTheEntryAndAGoneRowLeavesTheWeek)
 {
     add({.kind = "A", .start = "2025.12.30", .typeClass = "Office", .structure = "Letters"});

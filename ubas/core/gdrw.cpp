@@ -218,6 +218,7 @@ void GDRW::FreeChannel(int channel)
     ch->table.reset();
     ch->database.reset();
     ch->databaseAlias.clear();
+    ch->openFailure.clear();
     ch->lastSelect.clear();
     ch->lastSelectValues.clear();
     ch->columns.reset();
@@ -337,15 +338,38 @@ void GDRW::createObjects(int channel)
         if (!ch.textFile)
             ch.textFile = std::make_unique<GTextDatei>();
     } else {
-        if (!ch.database || ch.databaseAlias.compare(desc.AliasName, Qt::CaseInsensitive) != 0) {
-            DBTabList.Desc(channel)->DetachRecordCounter();
-            if (ch.dataSource)
-                ch.dataSource->SetDataSet(nullptr);
-            ch.query.reset();
-            ch.table.reset();
-            ch.lastSelect.clear();
-            ch.lastSelectValues.clear();
-            ch.database = Connection::openAlias(desc.AliasName);
+        ch.openFailure.clear();
+        // The registry takes an alias written exactly as asked before one
+        // that differs in case only, so another spelling may name another
+        // database: the channel keeps its objects only on the same file.
+        if (!ch.database || ch.databaseAlias != desc.AliasName) {
+            std::shared_ptr<Connection> database;
+            const auto letGo = [&] {
+                DBTabList.Desc(channel)->DetachRecordCounter();
+                if (ch.dataSource)
+                    ch.dataSource->SetDataSet(nullptr);
+                ch.query.reset();
+                ch.table.reset();
+                ch.database.reset();
+                ch.databaseAlias.clear();
+                ch.lastSelect.clear();
+                ch.lastSelectValues.clear();
+            };
+            try {
+                database = Connection::openAlias(desc.AliasName);
+            } catch (const DbError &error) {
+                // Kept, the former database would take what is meant for the
+                // alias; a write that comes all the same tells why it has none.
+                letGo();
+                ch.openFailure = error.message();
+                throw;
+            } catch (...) {
+                letGo();
+                throw;
+            }
+            if (!ch.database || database->filePath() != ch.database->filePath())
+                letGo();
+            ch.database = database;
             ch.databaseAlias = desc.AliasName;
         }
         if (desc.AccessType == atQuery && !ch.query)

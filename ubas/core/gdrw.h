@@ -161,6 +161,7 @@ private:
     struct Channel {
         std::shared_ptr<platform::db::Connection> database;
         QString databaseAlias;
+        QString openFailure;  // why the alias last defined could not be opened
         std::unique_ptr<platform::db::QueryCursor> query;
         std::unique_ptr<platform::db::TableCursor> table;
         std::unique_ptr<GDataSource> dataSource;

@@ -262,7 +262,8 @@ void GDRW::recordQuery(GSearch &search, int &errorFlag)
 {
     Channel &ch = *channelAt(search.Kanal);
     if (!ch.query)
-        throw DbError(QStringLiteral("Channel %1 is not open").arg(search.Kanal));
+        throw DbError(ch.openFailure.isEmpty() ? QStringLiteral("Channel %1 is not open").arg(search.Kanal)
+                                               : ch.openFailure);
     platform::db::QueryCursor &query = *ch.query;
     switch (search.Typ) {
     case 1:
@@ -330,7 +331,8 @@ void GDRW::recordTable(GSearch &search, int &errorFlag)
 {
     Channel &ch = *channelAt(search.Kanal);
     if (!ch.table)
-        throw DbError(QStringLiteral("Channel %1 has no table").arg(search.Kanal));
+        throw DbError(ch.openFailure.isEmpty() ? QStringLiteral("Channel %1 has no table").arg(search.Kanal)
+                                               : ch.openFailure);
     platform::db::TableCursor &table = *ch.table;
     switch (search.Typ) {
     case 1:
