@@ -474,6 +474,23 @@ TEST_F(TabwrkSql, AStatementOverSeveralLinesRunsAsWritten)
     EXPECT_EQ(window->SqlHistory().constLast().size(), 3) << "the history keeps the lines";
 }
 
+// A comment above the select, or before it on its line, still shows the rows.
+TEST_F(TabwrkSql, ASelectUnderACommentShowsItsRows)
+{
+    database(QStringLiteral("vxadaten"))
+        ->exec(QStringLiteral("INSERT INTO atab000 (tab, tab_arg, lfdnr, funktion) VALUES "
+                              "('T1', 'a', 1, 'one'), ('T1', 'b', 2, 'two')"));
+    for (const char *sql :
+         {"-- all codes\nSELECT tab, funktion FROM atab000", "/* all */ SELECT tab, funktion FROM atab000"}) {
+        run(QString::fromUtf8(sql));
+        EXPECT_TRUE(shownNumbers.isEmpty()) << sql;
+        QAbstractItemModel *model = window->SqlGrid()->model();
+        ASSERT_NE(model, nullptr) << sql;
+        EXPECT_EQ(model->columnCount(), 2) << sql;
+        EXPECT_EQ(model->rowCount(), 2) << sql;
+    }
+}
+
 TEST_F(TabwrkSql, UnchangedStatementsAddOneHistoryEntry)
 {
     run(QStringLiteral("SELECT 1"));

@@ -242,9 +242,21 @@ QString SqlOperatorText(const QString &entry)
 
 bool IsSelectStatement(const QString &sql)
 {
+    // Blanks, opening parentheses and comments come before the first word.
     qsizetype i = 0;
-    while (i < sql.size() && (sql.at(i).isSpace() || sql.at(i) == QLatin1Char('(')))
-        ++i;
+    while (i < sql.size()) {
+        if (sql.at(i).isSpace() || sql.at(i) == QLatin1Char('(')) {
+            ++i;
+        } else if (QStringView(sql).sliced(i).startsWith(QLatin1String("--"))) {
+            const qsizetype eol = sql.indexOf(QLatin1Char('\n'), i);
+            i = eol < 0 ? sql.size() : eol + 1;
+        } else if (QStringView(sql).sliced(i).startsWith(QLatin1String("/*"))) {
+            const qsizetype close = sql.indexOf(QLatin1String("*/"), i + 2);
+            i = close < 0 ? sql.size() : close + 2;
+        } else {
+            break;
+        }
+    }
     const QString rest = sql.mid(i, 7);
     return rest.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive)
         || rest.startsWith(QLatin1String("WITH"), Qt::CaseInsensitive);

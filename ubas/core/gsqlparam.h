@@ -103,5 +103,5 @@ QVariant SqlKeyValue(const QString &fieldName, platform::db::FieldType type, con
 QString SqlOperatorText(const QString &entry);
 
 // True when a statement text is a select: it begins with SELECT or WITH
-// (any case), so it opens a result set.
+// (any case), after blanks and comments, so it opens a result set.
 bool IsSelectStatement(const QString &sql);

@@ -519,6 +519,26 @@ TEST(SelectStatementTest, FirstWordDecides)
     EXPECT_FALSE(IsSelectStatement(""));
 }
 
+// Comments before the first word do not hide it: a select under a comment
+// line opens its rows instead of running without result.
+TEST(SelectStatementTest, CommentsBeforeTheFirstWordAreSkipped)
+{
+    const struct {
+        const char *sql;
+        bool select;
+    } cases[] = {
+        {"-- customers\nSELECT * FROM t", true},
+        {"/* all */ select 1", true},
+        {"-- one\n  -- two\r\n/* three */ ( WITH x AS (SELECT 1) SELECT * FROM x)", true},
+        {"/* SELECT */ DELETE FROM t", false},
+        {"-- SELECT\nUPDATE t SET a = 1", false},
+        {"-- only a comment", false},
+        {"/* never closed SELECT", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(IsSelectStatement(QString::fromUtf8(c.sql)), c.select) << c.sql;
+}
+
 }  // namespace
 
 TEST(SqlOperatorTextTest, OneOperatorWordGivesItsText)
