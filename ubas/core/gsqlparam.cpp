@@ -225,6 +225,32 @@ private:
     QVariantList &m_values;
 };
 
+// A bound value written as an SQL literal that gives the same value.
+QString literal(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return QStringLiteral("NULL");
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return value.toString();
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return QString::number(value.toDouble(), 'g', 17);
+    case QMetaType::QByteArray:
+        return QStringLiteral("X'") + QString::fromLatin1(value.toByteArray().toHex()) + QLatin1Char('\'');
+    default: {
+        QString text = value.toString();
+        text.replace(QLatin1Char('\''), QStringLiteral("''"));
+        return QLatin1Char('\'') + text + QLatin1Char('\'');
+    }
+    }
+}
+
 }  // namespace
 
 QString SqlOperatorText(const QString &entry)
@@ -299,6 +325,27 @@ void GSQLParam::SetExactCompare(const GDBTabList &list, int channel)
 QVariantList GSQLParam::SqlValues() const
 {
     return SqlCmd == m_builtText ? m_values : QVariantList();
+}
+
+QString GSQLParam::ReadableSqlCmd() const
+{
+    const QVariantList values = SqlValues();
+    QString out;
+    qsizetype next = 0;
+    QChar quote;  // the delimiter of the literal or name being read
+    for (const QChar c : SqlCmd) {
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();  // a doubled delimiter closes and opens again
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            quote = c;
+        } else if (c == QLatin1Char('?') && next < values.size()) {
+            out += literal(values.at(next++));
+            continue;
+        }
+        out += c;
+    }
+    return out;
 }
 
 bool GSQLParam::HasStatementFor(int channel) const

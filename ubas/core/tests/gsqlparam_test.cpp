@@ -317,6 +317,31 @@ TEST_F(GSQLParamTest, HostileValuesAreWrittenAndDeletedAsTheyAre)
     EXPECT_EQ(rowCount(*appl, "mixed"), 2);
 }
 
+// The statement as the user reads it holds its values: run without them it
+// does what the statement with its bound values does.
+TEST_F(GSQLParamTest, ReadableStatementHoldsTheBoundValues)
+{
+    addMixed("x?'y", 1);
+    addMixed("x?'yz", 2);
+    par().Mode = "U0000";
+    par().SrcTable = {"mixed"};
+    par().DestField = {"M", "B", "F", "D"};
+    for (const QVariant &v : QVariantList{"it's ? \"so\"", "3", "1,5", ""})
+        par().FieldVal.AddValue(v);
+    par().CmpField = {"A"};
+    par().CmpFieldVal.AddValue("x?'y");
+    build();
+    EXPECT_EQ(par().ReadableSqlCmd(),
+              R"(UPDATE "mixed" SET "M"='it''s ? "so"', "B"=3, "F"=1.5, "D"=NULL WHERE ("A" LIKE 'x?''y' ESCAPE '\'))");
+    EXPECT_EQ(appl->exec(par().ReadableSqlCmd()), 1);
+    EXPECT_EQ(appl->selectAll("SELECT A, M, B, F FROM mixed ORDER BY B"),
+              (QList<QVariantList>{{"x?'yz", QVariant(), 2, QVariant()}, {"x?'y", "it's ? \"so\"", 3, 1.5}}));
+
+    // A text set by hand has no values to write in.
+    par().SqlCmd = QStringLiteral("SELECT '?' FROM mixed WHERE A = ?");
+    EXPECT_EQ(par().ReadableSqlCmd(), par().SqlCmd);
+}
+
 TEST_F(GSQLParamTest, InsertConvertsValuesToTheirFields)
 {
     par().Mode = "I0000";
