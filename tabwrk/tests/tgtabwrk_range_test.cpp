@@ -569,6 +569,26 @@ TEST_F(TabwrkSql, ASelectFollowedByAnotherStatementIsOfferedForCorrection)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM atab000"), QStringLiteral("vxadaten")), 1);
 }
 
+// A statement that writes and returns rows is not opened as a query, which
+// would write again whenever the grid reads it anew: it is offered for
+// correction, writes nothing, and the next select shows its own rows.
+TEST_F(TabwrkSql, AWriteThatReturnsRowsIsOfferedForCorrectionAndWritesNothing)
+{
+    answers = {1};  // CANCEL
+    run(QStringLiteral("WITH v(x) AS (VALUES ('Q1')) INSERT INTO atab000 (tab, tab_arg, lfdnr, funktion) "
+                       "SELECT x, 'a', 9, 'f' FROM v RETURNING tab"));
+    ASSERT_EQ(shownSql.size(), 1);
+    EXPECT_TRUE(shownTexts.first().contains(QStringLiteral("Not a select"))) << shownTexts.first().toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM atab000"), QStringLiteral("vxadaten")), 0);
+
+    shownSql.clear();
+    run(QStringLiteral("SELECT tab, lfdnr FROM atab000"));
+    EXPECT_TRUE(shownSql.isEmpty());
+    ASSERT_NE(window->SqlGrid()->model(), nullptr);
+    EXPECT_EQ(window->SqlGrid()->model()->columnCount(), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM atab000"), QStringLiteral("vxadaten")), 0);
+}
+
 TEST_F(TabwrkSql, DoubleClickClearsTheMemo)
 {
     window->SqlMemo()->setPlainText(QStringLiteral("SELECT 1"));
