@@ -12,7 +12,9 @@ void QueryCursor::Cursor::analyse(const QString &text)
     stmt = std::make_unique<Statement>(cp->prepare(text));
     const QSet<QString> readTables = stmt->reads();
     columns = stmt->columnCount();
-    if (columns == 0) {
+    // A statement that writes runs again whenever the query counts, restarts
+    // or goes back, also when it gives rows (RETURNING): it is executed, not opened.
+    if (columns == 0 || !sqlite3_stmt_readonly(stmt->get())) {
         stmt.reset();
         throw DbError(QStringLiteral("Not a select statement (use execute): %1").arg(text));
     }

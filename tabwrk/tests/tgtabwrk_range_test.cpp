@@ -474,6 +474,23 @@ TEST_F(TabwrkSql, AStatementOverSeveralLinesRunsAsWritten)
     EXPECT_EQ(window->SqlHistory().constLast().size(), 3) << "the history keeps the lines";
 }
 
+// A comment above the select, or before it on its line, still shows the rows.
+TEST_F(TabwrkSql, ASelectUnderACommentShowsItsRows)
+{
+    database(QStringLiteral("vxadaten"))
+        ->exec(QStringLiteral("INSERT INTO atab000 (tab, tab_arg, lfdnr, funktion) VALUES "
+                              "('T1', 'a', 1, 'one'), ('T1', 'b', 2, 'two')"));
+    for (const char *sql :
+         {"-- all codes\nSELECT tab, funktion FROM atab000", "/* all */ SELECT tab, funktion FROM atab000"}) {
+        run(QString::fromUtf8(sql));
+        EXPECT_TRUE(shownNumbers.isEmpty()) << sql;
+        QAbstractItemModel *model = window->SqlGrid()->model();
+        ASSERT_NE(model, nullptr) << sql;
+        EXPECT_EQ(model->columnCount(), 2) << sql;
+        EXPECT_EQ(model->rowCount(), 2) << sql;
+    }
+}
+
 TEST_F(TabwrkSql, UnchangedStatementsAddOneHistoryEntry)
 {
     run(QStringLiteral("SELECT 1"));
@@ -550,6 +567,26 @@ TEST_F(TabwrkSql, ASelectFollowedByAnotherStatementIsOfferedForCorrection)
     ASSERT_EQ(shownSql.size(), 1);
     EXPECT_TRUE(shownTexts.first().contains(QStringLiteral("Only one statement"))) << shownTexts.first().toStdString();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM atab000"), QStringLiteral("vxadaten")), 1);
+}
+
+// A statement that writes and returns rows is not opened as a query, which
+// would write again whenever the grid reads it anew: it is offered for
+// correction, writes nothing, and the next select shows its own rows.
+TEST_F(TabwrkSql, AWriteThatReturnsRowsIsOfferedForCorrectionAndWritesNothing)
+{
+    answers = {1};  // CANCEL
+    run(QStringLiteral("WITH v(x) AS (VALUES ('Q1')) INSERT INTO atab000 (tab, tab_arg, lfdnr, funktion) "
+                       "SELECT x, 'a', 9, 'f' FROM v RETURNING tab"));
+    ASSERT_EQ(shownSql.size(), 1);
+    EXPECT_TRUE(shownTexts.first().contains(QStringLiteral("Not a select"))) << shownTexts.first().toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM atab000"), QStringLiteral("vxadaten")), 0);
+
+    shownSql.clear();
+    run(QStringLiteral("SELECT tab, lfdnr FROM atab000"));
+    EXPECT_TRUE(shownSql.isEmpty());
+    ASSERT_NE(window->SqlGrid()->model(), nullptr);
+    EXPECT_EQ(window->SqlGrid()->model()->columnCount(), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM atab000"), QStringLiteral("vxadaten")), 0);
 }
 
 TEST_F(TabwrkSql, DoubleClickClearsTheMemo)

@@ -491,7 +491,7 @@ bool GDSChangeData::UpdateBySql()
     // Msg 1, so that a refused statement reaches ErrorState.
     Search.SetSearch(DstKanal, 0, 2, 1, 1, 1);
     m_drw->DBSSearch(Search, m_flag);
-    SqlText = par.SqlCmd;
+    SqlText = par.ReadableSqlCmd();
     if (platform::db::QueryCursor *query = m_drw->ChannelQuery(k))
         query->setSql(QString());
     ErrorState = m_flag;

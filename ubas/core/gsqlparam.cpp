@@ -225,6 +225,32 @@ private:
     QVariantList &m_values;
 };
 
+// A bound value written as an SQL literal that gives the same value.
+QString literal(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return QStringLiteral("NULL");
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return value.toString();
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return QString::number(value.toDouble(), 'g', 17);
+    case QMetaType::QByteArray:
+        return QStringLiteral("X'") + QString::fromLatin1(value.toByteArray().toHex()) + QLatin1Char('\'');
+    default: {
+        QString text = value.toString();
+        text.replace(QLatin1Char('\''), QStringLiteral("''"));
+        return QLatin1Char('\'') + text + QLatin1Char('\'');
+    }
+    }
+}
+
 }  // namespace
 
 QString SqlOperatorText(const QString &entry)
@@ -242,9 +268,21 @@ QString SqlOperatorText(const QString &entry)
 
 bool IsSelectStatement(const QString &sql)
 {
+    // Blanks, opening parentheses and comments come before the first word.
     qsizetype i = 0;
-    while (i < sql.size() && (sql.at(i).isSpace() || sql.at(i) == QLatin1Char('(')))
-        ++i;
+    while (i < sql.size()) {
+        if (sql.at(i).isSpace() || sql.at(i) == QLatin1Char('(')) {
+            ++i;
+        } else if (QStringView(sql).sliced(i).startsWith(QLatin1String("--"))) {
+            const qsizetype eol = sql.indexOf(QLatin1Char('\n'), i);
+            i = eol < 0 ? sql.size() : eol + 1;
+        } else if (QStringView(sql).sliced(i).startsWith(QLatin1String("/*"))) {
+            const qsizetype close = sql.indexOf(QLatin1String("*/"), i + 2);
+            i = close < 0 ? sql.size() : close + 2;
+        } else {
+            break;
+        }
+    }
     const QString rest = sql.mid(i, 7);
     return rest.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive)
         || rest.startsWith(QLatin1String("WITH"), Qt::CaseInsensitive);
@@ -287,6 +325,27 @@ void GSQLParam::SetExactCompare(const GDBTabList &list, int channel)
 QVariantList GSQLParam::SqlValues() const
 {
     return SqlCmd == m_builtText ? m_values : QVariantList();
+}
+
+QString GSQLParam::ReadableSqlCmd() const
+{
+    const QVariantList values = SqlValues();
+    QString out;
+    qsizetype next = 0;
+    QChar quote;  // the delimiter of the literal or name being read
+    for (const QChar c : SqlCmd) {
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();  // a doubled delimiter closes and opens again
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            quote = c;
+        } else if (c == QLatin1Char('?') && next < values.size()) {
+            out += literal(values.at(next++));
+            continue;
+        }
+        out += c;
+    }
+    return out;
 }
 
 bool GSQLParam::HasStatementFor(int channel) const

@@ -62,6 +62,9 @@ public:
     // The values bound to SqlCmd's "?" places; empty once SqlCmd was changed
     // by hand since it was built.
     QVariantList SqlValues() const;
+    // SqlCmd as it ran, for the user to read or correct: each "?" place
+    // holds its bound value as an SQL literal.
+    QString ReadableSqlCmd() const;
     // The channel SqlCmd was built for; -1 when none.
     int SqlChannel() const { return m_channel; }
     // True when SqlCmd was built for the channel and has not been run by an
@@ -103,5 +106,5 @@ QVariant SqlKeyValue(const QString &fieldName, platform::db::FieldType type, con
 QString SqlOperatorText(const QString &entry);
 
 // True when a statement text is a select: it begins with SELECT or WITH
-// (any case), so it opens a result set.
+// (any case), after blanks and comments, so it opens a result set.
 bool IsSelectStatement(const QString &sql);

@@ -150,8 +150,10 @@ bool GHLPView::runLookup(GSearch &search)
     search.SetSearch(m_params.Source, 0, 2, 1, 1, 1);
     guardedSearch([&] { drw.DBSSearch(search); });
     // The builder leaves no statement when it refuses a name of the definition.
+    // The one it built is offered with its values written in: a corrected
+    // text has no values bound to it.
     if (!par.SqlCmd.isEmpty())
-        m_lookupStatement = par.SqlCmd;
+        m_lookupStatement = par.ReadableSqlCmd();
     // An empty result is reported with this word; it is no failure here.
     return !G_DB_ERROR || G_DB_ERRTEXT.contains(QLatin1String("Datenmenge"));
 }

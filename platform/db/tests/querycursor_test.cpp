@@ -94,6 +94,23 @@ TEST_F(QueryCursorTest, ASelectFollowedByAnotherStatementIsRefused)
     }
 }
 
+// A statement that writes is refused even when it gives rows (RETURNING): a
+// query runs its statement again to count, restart or go back, and would
+// write each time.
+TEST_F(QueryCursorTest, AStatementThatWritesAndReturnsRowsIsRefused)
+{
+    QueryCursor q(db);
+    for (const char *sql : {"WITH v(x) AS (VALUES ('C')) INSERT INTO codes SELECT x, 'a', 1, 'f' FROM v RETURNING tab",
+                            "INSERT INTO codes VALUES ('C', 'b', 2, 'f') RETURNING tab",
+                            "DELETE FROM codes WHERE tab = 'A' RETURNING lfdnr"}) {
+        q.setSql(QString::fromUtf8(sql));
+        EXPECT_THROW(q.open(), DbError) << sql;
+        EXPECT_FALSE(q.isOpen()) << sql;
+    }
+    EXPECT_EQ(db->selectAll("SELECT tab, count(*) FROM codes GROUP BY tab"),
+              (QList<QVariantList>{{"A", 10}, {"B", 10}}));
+}
+
 TEST_F(QueryCursorTest, RecordCountIsCountedOnceAndCached)
 {
     QueryCursor q(db);

@@ -590,6 +590,17 @@ INSTANTIATE_TEST_SUITE_P(Keys, GDSChangeDataUpdateTest,
                                            UpdateCase{"datekeys", "2024.01.01", "2024-01-01"},
                                            UpdateCase{"datekeys", QDate(2024, 1, 2), "2024-01-02"}));
 
+// The statement kept for the message of a refused update shows the values
+// it ran with, so the message tells which row was refused.
+TEST_F(GDSChangeDataUpdateTest, ARefusedUpdateKeepsItsStatementWithItsValues)
+{
+    appl->exec("CREATE TRIGGER nochange BEFORE UPDATE ON likekeys BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    EXPECT_FALSE(update("likekeys", {"k", "v"}, {"A%", "it's"}));
+    EXPECT_NE(writer.ErrorState, 0);
+    EXPECT_EQ(writer.SqlText, R"(UPDATE "likekeys" SET "k"='A%', "v"='it''s' WHERE ("k" = 'A%'))");
+    EXPECT_EQ(changed("likekeys"), QStringList());
+}
+
 TEST_F(GDSChangeDataUpdateTest, RefusesAnUpdateThatCouldReachOtherRows)
 {
     appl->createTable(table("nokey", {field("k", FieldType::String, 10), field("v", FieldType::String, 10)}, {}));

@@ -317,6 +317,31 @@ TEST_F(GSQLParamTest, HostileValuesAreWrittenAndDeletedAsTheyAre)
     EXPECT_EQ(rowCount(*appl, "mixed"), 2);
 }
 
+// The statement as the user reads it holds its values: run without them it
+// does what the statement with its bound values does.
+TEST_F(GSQLParamTest, ReadableStatementHoldsTheBoundValues)
+{
+    addMixed("x?'y", 1);
+    addMixed("x?'yz", 2);
+    par().Mode = "U0000";
+    par().SrcTable = {"mixed"};
+    par().DestField = {"M", "B", "F", "D"};
+    for (const QVariant &v : QVariantList{"it's ? \"so\"", "3", "1,5", ""})
+        par().FieldVal.AddValue(v);
+    par().CmpField = {"A"};
+    par().CmpFieldVal.AddValue("x?'y");
+    build();
+    EXPECT_EQ(par().ReadableSqlCmd(),
+              R"(UPDATE "mixed" SET "M"='it''s ? "so"', "B"=3, "F"=1.5, "D"=NULL WHERE ("A" LIKE 'x?''y' ESCAPE '\'))");
+    EXPECT_EQ(appl->exec(par().ReadableSqlCmd()), 1);
+    EXPECT_EQ(appl->selectAll("SELECT A, M, B, F FROM mixed ORDER BY B"),
+              (QList<QVariantList>{{"x?'yz", QVariant(), 2, QVariant()}, {"x?'y", "it's ? \"so\"", 3, 1.5}}));
+
+    // A text set by hand has no values to write in.
+    par().SqlCmd = QStringLiteral("SELECT '?' FROM mixed WHERE A = ?");
+    EXPECT_EQ(par().ReadableSqlCmd(), par().SqlCmd);
+}
+
 TEST_F(GSQLParamTest, InsertConvertsValuesToTheirFields)
 {
     par().Mode = "I0000";
@@ -517,6 +542,26 @@ TEST(SelectStatementTest, FirstWordDecides)
     EXPECT_FALSE(IsSelectStatement("INSERT INTO t SELECT * FROM u"));
     EXPECT_FALSE(IsSelectStatement("DELETE FROM t"));
     EXPECT_FALSE(IsSelectStatement(""));
+}
+
+// Comments before the first word do not hide it: a select under a comment
+// line opens its rows instead of running without result.
+TEST(SelectStatementTest, CommentsBeforeTheFirstWordAreSkipped)
+{
+    const struct {
+        const char *sql;
+        bool select;
+    } cases[] = {
+        {"-- customers\nSELECT * FROM t", true},
+        {"/* all */ select 1", true},
+        {"-- one\n  -- two\r\n/* three */ ( WITH x AS (SELECT 1) SELECT * FROM x)", true},
+        {"/* SELECT */ DELETE FROM t", false},
+        {"-- SELECT\nUPDATE t SET a = 1", false},
+        {"-- only a comment", false},
+        {"/* never closed SELECT", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(IsSelectStatement(QString::fromUtf8(c.sql)), c.select) << c.sql;
 }
 
 }  // namespace

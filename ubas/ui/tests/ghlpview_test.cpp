@@ -796,6 +796,36 @@ TEST_F(HelpViewTableTest, StatementWindowOffersTheLookupThatFailed)
     EXPECT_EQ(foundKeys(), (QStringList {"K003"}));
 }
 
+// A lookup that was built but failed when it ran is offered with the values
+// it compared with written in: the window shows the statement that ran, and
+// a corrected one still compares with the values the user left in it.
+TEST_F(HelpViewTableTest, StatementWindowShowsTheValuesOfALookupThatFailedToRun)
+{
+    // A pattern longer than the engine takes fails only when the rows are read.
+    const QString pattern = QStringLiteral("K") + QString(50000, QLatin1Char('%'));
+    list.DstFieldComp = QStringList {"land", "name"};
+    list.DstFieldOp = QStringList {"sqequal", "sqlike"};
+    list.DstFieldVal.AddValue("CH");
+    list.DstFieldVal.AddValue(pattern);
+    QStringList offered;
+    msgCommand = GMsgWin::kCmdExecute;
+    msgScript = [&](GMsgWin &window) {
+        ASSERT_NE(window.SqlEdit(), nullptr);
+        offered.append(window.SqlEdit()->toPlainText());
+        if (offered.size() > 1) {
+            window.Command(GMsgWin::kCmdCancel);
+            return;
+        }
+        window.SqlEdit()->setPlainText(QString(offered.first()).replace(pattern, QStringLiteral("K%")));
+    };
+    view->PrepareHelp();
+    ASSERT_EQ(offered.size(), 1);
+    EXPECT_EQ(offered.first(), QStringLiteral(R"(SELECT "kdnr","name" FROM "kunden" WHERE ("land" = 'CH') )"
+                                              R"(AND ("name" LIKE '%1') ORDER BY "kdnr")")
+                                   .arg(pattern));
+    EXPECT_EQ(foundKeys(), (QStringList {"K003"}));
+}
+
 TEST_F(HelpViewTableTest, StatementWindowOffersTheLookupWhenTheTableCannotBeOpened)
 {
     sys->exec(QStringLiteral("DELETE FROM gtab000 WHERE tab = 'PTB00' AND tab_arg = 'KUNDEN'"));
