@@ -392,12 +392,17 @@ bool TGMixData::WriteProfileFields(GDSReadTab &tab)
 bool TGMixData::DeleteProfileName(GDSReadTab &tab)
 {
     const QString name = EDTI_MixTyp->Caption();
-    // An empty argument would read, and so delete, every name of the table.
-    if (name.isEmpty())
-        return true;
     tab.SetTab(kTabNames);
     tab.SetArgument(name);
     tab.SetLfdNr(0);
+    if (name.isEmpty()) {
+        // An empty argument reads every name of the table: only a first row
+        // stored under the empty name itself is the one to delete.
+        tab.ReadCodeTable(seAppTab, 0);
+        if (tab.SrcMsg() != smsgOk || !tab.Argument().isEmpty())
+            return !tab.Failed();
+        tab.SetArgument(name);
+    }
     tab.ReadCodeTable(seAppTab, 5);
     if (tab.SrcMsg() == smsgOk)
         ProfileLog += kTabNames + name + kLineEnd;

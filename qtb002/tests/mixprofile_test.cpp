@@ -308,6 +308,25 @@ TEST_F(MixProfile, DeletingWithoutANameKeepsEveryProfile)
     EXPECT_EQ(rows("T0131").size(), 2);
 }
 
+// A profile saved without a name is stored under the empty name; deleting it
+// takes that name row too, and only that one, not every name of the list.
+TEST_F(MixProfile, AProfileWithoutANameIsDeletedWithItsName)
+{
+    writeTableProfile();
+    window->Input(TGMixData::fpMixTyp)->SetCaption(QString());
+    window->SFK_MixTabSoftKeyPress(TGMixData::kCmdWriteProfile);
+    ASSERT_EQ(rows("T0130").size(), 2);
+    window->SFK_MixTabSoftKeyPress(TGMixData::kCmdDeleteProfile);
+    const auto names = rows("T0130");
+    ASSERT_EQ(names.size(), 1);
+    EXPECT_EQ(names[0].argument, "kunden-mix");
+    EXPECT_EQ(rows("T0131").size(), 2);
+    EXPECT_EQ(rows("T0132").size(), 6);
+    const QStringList lines = logRecords("DELETE-MIXPROFILE").value(0).value(2).toString().split("\r\n");
+    EXPECT_EQ(lines.value(0), "T0130");
+    EXPECT_EQ(window->MessageBar()->MessagePanel()->text(), "Das Mix-Profil wurde gelöscht.");
+}
+
 TEST_F(MixProfile, WriteAndDeleteAreLogged)
 {
     writeTableProfile();
