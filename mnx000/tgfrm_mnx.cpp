@@ -115,7 +115,9 @@ TGFRM_MNX::TGFRM_MNX(QWidget *parent) : QMainWindow(parent)
     m_calendar->setSelectedDate(platform::os::today());
     m_calendar->hide();
     // The month fills the client area, whatever size the window has when
-    // it is switched on; the call-name field keeps its own place.
+    // it is switched on, and does not make the window larger; the call-name
+    // field keeps its own place.
+    m_calendar->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     auto *calendarLayout = new QVBoxLayout(workArea);
     calendarLayout->setContentsMargins(0, 0, 0, 0);
     calendarLayout->addWidget(m_calendar);

@@ -575,6 +575,13 @@ TEST_F(Selector, TheCalendarKeysStartTheProgramAndShowTheMonth)
     QCoreApplication::processEvents();
     EXPECT_EQ(window->MonthCalendar1()->geometry(), area->rect());
     EXPECT_EQ(area->width(), 900);
+    // A small window stays as small as it is.
+    window->SFK_MNXSoftKeyPress(9);
+    window->resize(320, 160);
+    window->SFK_MNXSoftKeyPress(9);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->size(), QSize(320, 160));
+    EXPECT_EQ(window->MonthCalendar1()->geometry(), area->rect());
 }
 
 // The calendar's reminders come up at the first activation only.
