@@ -114,6 +114,13 @@ TGFRM_MNX::TGFRM_MNX(QWidget *parent) : QMainWindow(parent)
     m_calendar->setVerticalHeaderFormat(QCalendarWidget::ISOWeekNumbers);
     m_calendar->setSelectedDate(platform::os::today());
     m_calendar->hide();
+    // The month fills the client area, whatever size the window has when
+    // it is switched on, and does not make the window larger; the call-name
+    // field keeps its own place.
+    m_calendar->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    auto *calendarLayout = new QVBoxLayout(workArea);
+    calendarLayout->setContentsMargins(0, 0, 0, 0);
+    calendarLayout->addWidget(m_calendar);
 
     m_historyIndex = 0;
     m_varServ->SetMsgBar(m_msgBar);
@@ -305,13 +312,6 @@ void TGFRM_MNX::showEvent(QShowEvent *event)
     QMainWindow::showEvent(event);
     if (!m_activated && !isMinimized())
         FormActivate();
-}
-
-void TGFRM_MNX::resizeEvent(QResizeEvent *event)
-{
-    QMainWindow::resizeEvent(event);
-    if (m_calendar && m_calendar->parentWidget())
-        m_calendar->setGeometry(m_calendar->parentWidget()->rect());
 }
 
 bool TGFRM_MNX::eventFilter(QObject *watched, QEvent *event)

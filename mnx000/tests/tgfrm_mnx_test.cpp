@@ -566,9 +566,25 @@ TEST_F(Selector, TheCalendarKeysStartTheProgramAndShowTheMonth)
     window->SFK_MNXSoftKeyPress(9);
     EXPECT_TRUE(window->MonthCalendar1()->isVisible());
     EXPECT_FALSE(window->Ipr()->isVisible());
+    // The month fills the window's client area, the first time as well.
+    const QWidget *area = window->MonthCalendar1()->parentWidget();
+    EXPECT_EQ(window->MonthCalendar1()->geometry(), area->rect());
+    EXPECT_GT(area->height(), window->height() / 2);
     window->SFK_MNXSoftKeyPress(9);
     EXPECT_FALSE(window->MonthCalendar1()->isVisible());
     EXPECT_TRUE(window->Ipr()->isVisible());
+    window->resize(900, 600);
+    window->SFK_MNXSoftKeyPress(9);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->MonthCalendar1()->geometry(), area->rect());
+    EXPECT_EQ(area->width(), 900);
+    // A small window stays as small as it is.
+    window->SFK_MNXSoftKeyPress(9);
+    window->resize(320, 160);
+    window->SFK_MNXSoftKeyPress(9);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->size(), QSize(320, 160));
+    EXPECT_EQ(window->MonthCalendar1()->geometry(), area->rect());
 }
 
 // The calendar's reminders come up at the first activation only.
