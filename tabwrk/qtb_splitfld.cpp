@@ -226,12 +226,13 @@ void QTB_SPLITFLD::GetEditText(int col, int row)
         logLastChange();
         m_lastKey = key;
         m_lastTab = tab;
+        m_lastRow = row;
     }
     m_oldValue = m_grid->Cells(col, row);
 }
 
 // The change of the cell last edited, with its values before and after;
-// logged once, when the editor moves to another cell or saves.
+// logged once, when the editor moves to another cell or its row is saved.
 void QTB_SPLITFLD::logLastChange()
 {
     if (!m_lastKey.isEmpty() && m_newValue != kNoChange && m_log) {
@@ -315,12 +316,10 @@ void QTB_SPLITFLD::SoftKeyPress(int command)
         // Pieces that could not be written stay in the grid, not thrown away
         // by closing.
         m_grid->CommitEdit();
+        // The save logs the last edit with its row (CANCEL saves and logs
+        // it not).
         if (m_changed && !SaveRows())
             break;
-        // The last edit is saved too, so it is logged like the ones before
-        // it; after the save, as a refused save keeps the editor open on it
-        // (and CANCEL saves and logs it not).
-        logLastChange();
         accept();
         break;
     case 998:
@@ -423,6 +422,11 @@ bool QTB_SPLITFLD::SaveRows()
             MsgToBar(m_msgBar, G_DB_ERRTEXT, 0, msWarnung);
             return false;
         }
+        // The last edit is in the table now, so in the log like the ones
+        // before it; a row refused later keeps the editor open, and its
+        // rows before are written all the same.
+        if (row == m_lastRow)
+            logLastChange();
     }
     return true;
 }

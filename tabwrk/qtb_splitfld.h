@@ -112,6 +112,7 @@ private:
     QString m_newValue;
     QString m_lastKey;
     QString m_lastTab;  // the tab code of the row of the last key
+    int m_lastRow = -1;  // the grid row of the last key
     QStringList m_rowTabs;  // the tab code each data row was read from
     QStringList m_rowValues;  // the value each data row had when it was read
     int m_fieldHelpNr = 0;

@@ -233,6 +233,10 @@ namespace platform::db {
 // the key the row would have had, taken from fieldValues, one per field),
 // and counts the write. Returns the rows changed.
 int runRowWrite(Connection::Private &cp, Statement &stmt, const TableInfo &info, const QVariantList &fieldValues);
+// Runs an insert as runRowWrite does; an insert the database ignored (a
+// table or key declared ON CONFLICT IGNORE, a trigger's RAISE(IGNORE))
+// wrote no row and throws, so the post does not take another row for it.
+void runRowInsert(Connection::Private &cp, Statement &stmt, const TableInfo &info, const QVariantList &fieldValues);
 
 // Rethrows the failure being handled of a statement on a table as the cursor
 // opened it; when the table no longer has those columns (or is gone), with

@@ -199,7 +199,7 @@ void QueryCursor::writeRow(bool inserting)
                                                marks.join(QStringLiteral(", ")));
             Statement stmt(c->cp->db, sql);
             stmt.bindAll(bound);
-            runRowWrite(*c->cp, stmt, info, fieldValues);
+            runRowInsert(*c->cp, stmt, info, fieldValues);
             const qint64 rowid = sqlite3_last_insert_rowid(c->cp->db);
             if (c->keyIsRowid ||
                 (c->keyColumns.size() == 1 && c->origin.at(c->keyColumns.first()) == info.rowidAliasField &&

@@ -64,6 +64,17 @@ int runRowWrite(Connection::Private &cp, Statement &stmt, const TableInfo &info,
     }
 }
 
+void runRowInsert(Connection::Private &cp, Statement &stmt, const TableInfo &info, const QVariantList &fieldValues)
+{
+    if (runRowWrite(cp, stmt, info, fieldValues) != 0)
+        return;
+    QVariantList key;
+    if (info.def.hasPrimaryKey())
+        for (const QString &field : info.def.indexes.first().fields)
+            key.append(fieldValues.value(info.def.fieldIndex(field)));
+    throw DbError(QStringLiteral("Table %1: the database ignored the new row (%2)").arg(info.def.name, describeValues(key)));
+}
+
 bool sameKeyValue(const RawValue &raw, const char *data, const QVariant &storage)
 {
     if (!storage.isValid() || storage.isNull())

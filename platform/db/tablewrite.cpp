@@ -98,7 +98,7 @@ void TableCursor::writeRow(bool inserting)
                                                     .arg(c->from, names.join(QStringLiteral(", ")),
                                                          marks.join(QStringLiteral(", "))));
             stmt.bindAll(bound);
-            runRowWrite(*c->cp, stmt, info, values);
+            runRowInsert(*c->cp, stmt, info, values);
             QVariantList identity = values;
             if (info.hasRowid())
                 identity.append(QVariant(qint64(sqlite3_last_insert_rowid(c->cp->db))));

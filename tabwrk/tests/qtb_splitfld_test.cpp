@@ -92,6 +92,22 @@ protected:
         return texts;
     }
 
+    QStringList trimmedChangeLogs()
+    {
+        QStringList logs = changeLogs();
+        for (QString &log : logs)
+            log = log.trimmed();
+        return logs;
+    }
+
+    // The change record of a cell of tab code AB001: argument and number,
+    // the column, and the values before and after.
+    static QString changeRecord(QTB_SPLITFLD &e, const QString &key, int col, const QString &change)
+    {
+        return QStringLiteral("Alias;Table;Tab;Arg;Folgenr;Feld;Alt;Neu\r\nvxadaten;atab000;AB001;") + key +
+               QLatin1Char(';') + e.LTDG_SPLFLD()->Cells(col, 0) + QLatin1Char(';') + change;
+    }
+
     // Edits a cell as the grid's editor does: open, type, leave.
     static void edit(QTB_SPLITFLD &e, int col, int row, const QString &text)
     {
@@ -436,12 +452,30 @@ TEST_F(SplitFieldEditor, SavingLogsTheLastEditOnce)
     e->SoftKeyPress(11);
     ASSERT_EQ(e->result(), QDialog::Accepted);
     EXPECT_EQ(funktion(QStringLiteral("K1"), 2), "efgh q");
-    const QString head = QStringLiteral("Alias;Table;Tab;Arg;Folgenr;Feld;Alt;Neu\r\nvxadaten;atab000;AB001;");
-    QStringList logs = changeLogs();
-    for (QString &log : logs)
-        log = log.trimmed();
-    EXPECT_EQ(logs, (QStringList {head + "K1;1;" + e->LTDG_SPLFLD()->Cells(3, 0) + ";abcd;wxyz",
-                                  head + "K1;2;" + e->LTDG_SPLFLD()->Cells(4, 0) + ";uvw;q"}));
+    EXPECT_EQ(trimmedChangeLogs(),
+              (QStringList {changeRecord(*e, QStringLiteral("K1;1"), 3, QStringLiteral("abcd;wxyz")),
+                            changeRecord(*e, QStringLiteral("K1;2"), 4, QStringLiteral("uvw;q"))}));
+}
+
+// A save refused at a later row has written the rows before it: the last
+// edit, made in such a row, is in the table and so in the change log, also
+// when the editor is then given up with CANCEL.
+TEST_F(SplitFieldEditor, ALastEditSavedBeforeARefusedRowIsLogged)
+{
+    database(kAppl)->exec(QStringLiteral("CREATE TRIGGER refuse_second BEFORE UPDATE ON atab000 WHEN old.lfdnr = 2 "
+                                         "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    auto e = editor(QStringLiteral("AB001"));
+    edit(*e, 4, 2, QStringLiteral("q"));
+    edit(*e, 3, 1, QStringLiteral("wxyz"));
+    e->SoftKeyPress(11);
+    ASSERT_NE(e->result(), QDialog::Accepted);
+    e->SoftKeyPress(4);
+    EXPECT_EQ(funktion(QStringLiteral("K1"), 1), "wxyz xyz rest");
+    EXPECT_EQ(funktion(QStringLiteral("K1"), 2), "efgh uvw");
+    // The edit of the second row was logged when the editor left its cell.
+    EXPECT_EQ(trimmedChangeLogs(),
+              (QStringList {changeRecord(*e, QStringLiteral("K1;2"), 4, QStringLiteral("uvw;q")),
+                            changeRecord(*e, QStringLiteral("K1;1"), 3, QStringLiteral("abcd;wxyz"))}));
 }
 
 // Keys of the shown editor: CANCEL closes it, Esc does nothing, so the

@@ -361,3 +361,49 @@ TEST_F(ForeignTableTest, AWholeNumberBeyondADoubleInAFloatingPointKeyIsWritten)
         EXPECT_EQ(db->selectAll("SELECT name FROM fk ORDER BY k").size(), 2);
     }
 }
+
+// A table that ignores an insert (its key declared ON CONFLICT IGNORE, or a
+// trigger's RAISE(IGNORE)) writes no row: the post says so instead of
+// taking the row already there under that key (a floating-point key that
+// rounds to it, or the rowid of the insert before) for the new one.
+TEST_F(ForeignTableTest, AnInsertTheTableIgnoresIsNotTakenForWritten)
+{
+    struct Case {
+        const char *ddl;
+        const char *existing;
+        QVariant key;
+    } const cases[] = {
+        {"CREATE TABLE ig (k DOUBLE NOT NULL, name TEXT, PRIMARY KEY (k) ON CONFLICT IGNORE) WITHOUT ROWID",
+         "INSERT INTO ig VALUES (9007199254740992.0, 'other')", QVariant(qint64(9007199254740993LL))},
+        {"CREATE TABLE ig (k TEXT PRIMARY KEY ON CONFLICT IGNORE, name TEXT)",
+         "INSERT INTO ig VALUES ('a', 'other'); INSERT INTO ig VALUES ('z', 'last')", QVariant(QStringLiteral("a"))},
+        {"CREATE TABLE ig (k TEXT PRIMARY KEY, name TEXT);"
+         "CREATE TRIGGER quiet BEFORE INSERT ON ig WHEN new.k = 'b' BEGIN SELECT RAISE(IGNORE); END",
+         "INSERT INTO ig VALUES ('a', 'other')", QVariant(QStringLiteral("b"))},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.ddl);
+        db->exec(QStringLiteral("DROP TABLE IF EXISTS ig"));
+        make(c.ddl);
+        make(c.existing);
+        const auto before = db->selectAll("SELECT k, name FROM ig ORDER BY k");
+        {
+            TableCursor t(db, "ig");
+            t.open();
+            t.insert();
+            t.setValue("k", c.key);
+            t.setValue("name", "table");
+            EXPECT_THROW(t.post(), DbError);
+        }
+        {
+            QueryCursor q(db);
+            q.setSql("SELECT k, name FROM ig");
+            q.open();
+            q.insert();
+            q.setValue("k", c.key);
+            q.setValue("name", "query");
+            EXPECT_THROW(q.post(), DbError);
+        }
+        EXPECT_EQ(db->selectAll("SELECT k, name FROM ig ORDER BY k"), before);
+    }
+}
