@@ -715,6 +715,8 @@ QVariant GDataSetModel::data(const QModelIndex &index, int role) const
         return isMemo(type) ? memoLine(value) : value;
     case FieldTypeRole:
         return int(type);
+    case CompareValueRole:
+        return value;
     default:
         return {};
     }
