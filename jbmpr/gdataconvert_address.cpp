@@ -334,10 +334,10 @@ QString twoDigits(int value)
     return QString::number(value).rightJustified(2, QLatin1Char('0'));
 }
 
-// Today's date as year (four digits), month and day, and the time as hours,
-// minutes and seconds, two digits each, from one reading of the clock: a
-// stamp taken as the day turns is then not a day out. The date is the one
-// put into the today values, which so agree with the stamp.
+// The date as year (four digits), month and day, and the time as hours,
+// minutes and seconds, two digits each, in UTC, as the "Z" after them says,
+// from one reading of the clock: a stamp taken as the day turns is then not
+// a day out. The today values get the local date of the same moment.
 struct Stamp {
     QString date;
     QString time;
@@ -346,10 +346,12 @@ struct Stamp {
 Stamp stampNow()
 {
     const QDateTime moment = platform::os::now();
-    SetTodayValues(moment.date());
-    return {QString::number(G_DATE_TDY_YEAR).rightJustified(4, QLatin1Char('0')) + twoDigits(G_DATE_TDY_MONTH)
-                + twoDigits(G_DATE_TDY_DAY),
-            moment.time().toString(QStringLiteral("HHmmss"))};
+    SetTodayValues(moment.toLocalTime().date());
+    const QDateTime utc = moment.toUTC();
+    const QDate date = utc.date();
+    return {QString::number(date.year()).rightJustified(4, QLatin1Char('0')) + twoDigits(date.month())
+                + twoDigits(date.day()),
+            utc.time().toString(QStringLiteral("HHmmss"))};
 }
 
 // The values of an organiser line, split at ",". A value that begins with a

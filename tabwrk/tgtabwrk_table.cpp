@@ -373,11 +373,13 @@ bool TGTabwrk::editsStoredRowBesides(int row) const
 
 namespace {
 
+// The values by which the grid tells a row from another: a memo by more
+// than the line its cell shows.
 QVariantList rowValues(const QAbstractItemModel &model, int row)
 {
     QVariantList values;
     for (int c = 0; c < model.columnCount(); ++c)
-        values.append(model.index(row, c).data(GDataSetModel::RawValueRole));
+        values.append(model.index(row, c).data(GDataSetModel::CompareValueRole));
     return values;
 }
 

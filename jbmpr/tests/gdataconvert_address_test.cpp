@@ -10,6 +10,7 @@
 #include "gmessagebar.h"
 #include "gvardefinition.h"
 #include "jbmprtest.h"
+#include "localtimezone.h"
 #include "ubasfkt.h"
 
 #include "platform/os/clock.h"
@@ -76,6 +77,11 @@ protected:
     {
         addDefinition("EXP-" + format, 1, "X-" + format, profileSide("ADRES", "T", "vxadaten", "adr000"),
                       profileSide(format, "F", dir, format + ".txt!"));
+        return exportAgain(format);
+    }
+    // Runs the export to the format that exportTo defined once more.
+    QString exportAgain(const QString &format)
+    {
         window = std::make_unique<GDataConvert>();
         window->StartConvert("EXP-" + format);
         return readFile(dir + format + ".txt");
@@ -316,7 +322,7 @@ TEST_F(AddressTest, ACardWithoutItsEndIsWrittenOnItsOwn)
 TEST_F(AddressTest, TheExportWritesLdifEntriesPerAddress)
 {
     createAddressTable();
-    platform::os::FixedClock clock(QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)));
+    platform::os::FixedClock clock(QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7), Qt::UTC));
     const QString ldif = exportTo(QStringLiteral("NETSCL"));
     const QStringList entries = ldif.split(QStringLiteral("\r\n\r\n"), Qt::SkipEmptyParts);
     // Two addresses of the first row (EMAIL2 is too short), none of the row
@@ -341,7 +347,7 @@ TEST_F(AddressTest, TheExportWritesLdifEntriesPerAddress)
 TEST_F(AddressTest, AStampTakenAsTheDayTurnsIsOneMoment)
 {
     createAddressTable();
-    const QDateTime midnight(QDate(2026, 12, 27), QTime(0, 0));
+    const QDateTime midnight(QDate(2026, 12, 27), QTime(0, 0), Qt::UTC);
     const QStringList moments{QStringLiteral("20261226235959"), QStringLiteral("20261227000000")};
     struct Case {
         const char *format;
@@ -357,20 +363,57 @@ TEST_F(AddressTest, AStampTakenAsTheDayTurnsIsOneMoment)
             QString text;
             {
                 const platform::os::TickingClock clock(midnight.addMSecs(-before), 1);
-                window = std::make_unique<GDataConvert>();
-                window->StartConvert("EXP-" + format);
-                text = readFile(dir + format + ".txt");
+                text = exportAgain(format);
             }
             const QRegularExpressionMatch match = c.stamp.match(text);
             ASSERT_TRUE(match.hasMatch()) << c.format << text.toStdString();
             const QString stamp = match.captured(1) + match.captured(2);
             EXPECT_TRUE(moments.contains(stamp)) << c.format << " " << before << " ms before: " << stamp.toStdString();
-            // The today values hold the day of the last stamp taken.
+            // The today values hold the local day of the last stamp taken.
             QString last;
-            for (QRegularExpressionMatchIterator it = c.stamp.globalMatch(text); it.hasNext();)
-                last = it.next().captured(1);
-            EXPECT_EQ(G_DATE_TDY_DAY, last.mid(6, 2).toInt()) << c.format << " " << before << " ms before";
+            for (QRegularExpressionMatchIterator it = c.stamp.globalMatch(text); it.hasNext();) {
+                const QRegularExpressionMatch found = it.next();
+                last = found.captured(1) + found.captured(2);
+            }
+            const QDateTime lastMoment(QDate::fromString(last.left(8), QStringLiteral("yyyyMMdd")),
+                                       QTime::fromString(last.mid(8), QStringLiteral("HHmmss")), Qt::UTC);
+            EXPECT_EQ(G_DATE_TDY_DAY, lastMoment.toLocalTime().date().day())
+                << c.format << " " << before << " ms before";
         }
+    }
+}
+
+// A stamp ending in "Z" is the moment in UTC, also on a machine set to
+// another zone (a peer would read a local time an hour or more off); the
+// today values stay the local date, which may be another day.
+TEST_F(AddressTest, StampsAreInUtcAndTheTodayValuesLocal)
+{
+    createAddressTable();
+    const struct {
+        const char *zone;
+        QDateTime local;
+        const char *ldif;
+        const char *vcard;
+        int localDay;
+    } cases[] = {
+        {"Europe/Berlin", QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)), "20260304040607Z", "20260304T040607Z", 4},
+        {"Europe/Berlin", QDateTime(QDate(2026, 7, 1), QTime(0, 30)), "20260630223000Z", "20260630T223000Z", 1},
+        {"America/New_York", QDateTime(QDate(2026, 3, 4), QTime(23, 30)), "20260305043000Z", "20260305T043000Z", 4},
+        {"Australia/Lord_Howe", QDateTime(QDate(2026, 1, 10), QTime(9, 0)), "20260109220000Z", "20260109T220000Z",
+         10},
+    };
+    exportTo(QStringLiteral("NETSCL"));
+    exportTo(QStringLiteral("PSION5"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.zone);
+        const LocalTimeZone zone(c.zone);
+        const platform::os::FixedClock clock(QDateTime(c.local.date(), c.local.time()));
+        const QString ldif = exportAgain(QStringLiteral("NETSCL"));
+        EXPECT_TRUE(ldif.contains(QStringLiteral("\r\nmodifytimestamp: ") + c.ldif + "\r\n")) << ldif.toStdString();
+        EXPECT_EQ(G_DATE_TDY_DAY, c.localDay);
+        const QString cards = exportAgain(QStringLiteral("PSION5"));
+        EXPECT_TRUE(cards.contains(QStringLiteral("\r\nREV:") + c.vcard + "\r\n")) << cards.toStdString();
+        EXPECT_EQ(G_DATE_TDY_DAY, c.localDay);
     }
 }
 
@@ -388,7 +431,7 @@ TEST_F(AddressTest, ANameHoldingACommaStaysOneValueOfTheLdifName)
 TEST_F(AddressTest, TheExportWritesVCardsByKind)
 {
     createAddressTable();
-    platform::os::FixedClock clock(QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)));
+    platform::os::FixedClock clock(QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7), Qt::UTC));
     const QString cards = exportTo(QStringLiteral("PSION5"));
     const QStringList list = cards.split(QStringLiteral("END:VCARD\r\n"), Qt::SkipEmptyParts);
     ASSERT_EQ(list.size(), 4) << cards.toStdString();

@@ -219,6 +219,40 @@ TEST_F(TabwrkHelpValue, TheRowChosenAfterAHelpKeyThatMovesTheRowIsTheOneTypedInt
     EXPECT_EQ(rowsWhere(QStringLiteral("\"funktion\" = 'getippt'")), 1);
 }
 
+// Two rows that the grid shows alike, their key not among the columns, whose
+// memos differ after the first line: after a help key moves the row held in
+// edit, the grid goes on to the one the user chose, not to the other.
+TEST_F(TabwrkNewRow, OfRowsWhoseMemosDifferAfterTheFirstLineTheOneChosenIsTypedInto)
+{
+    auto db = platform::db::Connection::openAlias(kAlias);
+    db->exec(QStringLiteral("CREATE TABLE \"memo000\" (\"nr\" INTEGER NOT NULL, \"name\" VARCHAR(10), "
+                            "\"note\" MEMO, PRIMARY KEY (\"nr\")) WITHOUT ROWID"));
+    db->exec(QStringLiteral("INSERT INTO \"memo000\" VALUES (1, 'A', 'eins'), (2, 'B', 'gleich\r\nzwei'), "
+                            "(3, 'B', 'gleich\r\ndrei')"));
+    db->invalidateCatalogue();
+    TGTabwrk &w = open(kAlias, QStringLiteral("memo000"));
+    w.show();
+    QCoreApplication::processEvents();
+    w.Grid()->DataModel()->SetColumns({{QStringLiteral("name"), QStringLiteral("name")},
+                                       {QStringLiteral("note"), QStringLiteral("note")}});
+    w.Grid()->setFocus();
+    w.DBBGrid1Enter();
+    w.Grid()->setCurrentIndex(w.Grid()->model()->index(0, columnOf(w, "name")));
+    platform::db::DataSet *ds = editDataSet(w);
+    ds->edit();
+    ds->setValue(ds->fieldIndex(QStringLiteral("nr")), 9);
+    testUi()->clear();
+
+    goTo(w, 1, "name");
+    typeIntoCurrentCell(w, QStringLiteral("Z"));
+    EXPECT_TRUE(testUi()->messageTexts().isEmpty()) << testUi()->messageTexts().join(QLatin1Char('|')).toStdString();
+    const auto names = db->selectAll(QStringLiteral("SELECT \"nr\", \"name\" FROM \"memo000\" ORDER BY \"nr\""));
+    ASSERT_EQ(names.size(), 3);
+    EXPECT_EQ(names.at(0).at(1).toString().toStdString(), "Z");
+    EXPECT_EQ(names.at(1).at(1).toString().toStdString(), "B");
+    EXPECT_EQ(names.at(2).at(0).toInt(), 9);
+}
+
 // A table without key holding two rows of the same values: after the row
 // held in edit is posted, the grid goes on to the one of them the user
 // chose, not to its twin, and the typed value goes into that row.

@@ -65,6 +65,15 @@ QVariant memoLine(const QVariant &cell)
     return cell.typeId() == QMetaType::QVariantList ? cell.toList().value(0) : cell;
 }
 
+// Whether a memo's cell holds all of the memo: one line that fits.
+bool memoWhole(const QVariant &cell)
+{
+    if (cell.typeId() != QMetaType::QVariantList)
+        return true;
+    const QVariantList parts = cell.toList();
+    return parts.value(0).toString().size() == parts.value(1).toLongLong();
+}
+
 bool isNumeric(FieldType type)
 {
     switch (type) {
@@ -355,7 +364,15 @@ bool GDataSetModel::seekKey(DataSet &ds, int row)
         const int i = m_fieldNames.indexOf(field);
         if (i < 0)
             return false;
-        key.append(m_rows.at(row).at(i));
+        // Of a memo the row keeps its first line: the key is that line
+        // when it is the whole memo, else unknown.
+        const QVariant &value = m_rows.at(row).at(i);
+        if (!isMemo(m_fieldTypes.at(i)))
+            key.append(value);
+        else if (memoWhole(value))
+            key.append(memoLine(value));
+        else
+            return false;
     }
     return table->findKey(key);
 }
@@ -715,6 +732,8 @@ QVariant GDataSetModel::data(const QModelIndex &index, int role) const
         return isMemo(type) ? memoLine(value) : value;
     case FieldTypeRole:
         return int(type);
+    case CompareValueRole:
+        return value;
     default:
         return {};
     }

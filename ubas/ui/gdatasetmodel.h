@@ -52,6 +52,7 @@ public:
     enum Role {
         RawValueRole = Qt::UserRole,  // the field's value as the data set gives it; of a memo its first line
         FieldTypeRole,                // int(platform::db::FieldType) of the column's field
+        CompareValueRole,             // the value as rows are told apart: of a memo its first line, length and hash
     };
 
     explicit GDataSetModel(QObject *parent = nullptr);

@@ -136,3 +136,40 @@ TEST(GDataSetModelTest, RowsReadKeepOfAMemoOnlyTheLineItsCellShows)
     }
     Connection::closeUnused();
 }
+
+// A table keyed by a text field, which reads as a memo, is walked to a far
+// row by its key: the key of a row is its memo when the row kept it whole
+// (a row keyed "" is found only for that key), and a key of two lines is
+// walked to by steps.
+TEST(GDataSetModelTest, AFarRowOfATableKeyedByAMemoIsFoundByItsKey)
+{
+    TestDir dir;
+    {
+        auto db = Connection::open(dir.file("m.sqlite"), true);
+        db->exec(QStringLiteral("CREATE TABLE m (k TEXT NOT NULL, v INTEGER, PRIMARY KEY (k)) WITHOUT ROWID"));
+        db->begin();
+        db->exec(QStringLiteral("INSERT INTO m VALUES ('', -1), ('key00150\nzwei', -2)"));
+        for (int k = 0; k < 300; ++k)
+            db->exec(QStringLiteral("INSERT INTO m VALUES (?, ?)"), {QStringLiteral("key%1").arg(k, 5, 10, QLatin1Char('0')), k});
+        db->commit();
+        db->invalidateCatalogue();
+        OpenTable m(db);
+        GDataSetModel model;
+        QStringList failures;
+        QObject::connect(&model, &GDataSetModel::failed, [&](const QString &text) { failures.append(text); });
+        model.SetDataSource(&m.source);
+        m.cursor.last();
+        model.Resync();
+        ASSERT_EQ(model.rowCount(), 302);
+        // Row 0 is the key "", row 152 the key of two lines.
+        for (const auto &[row, value] : {std::pair{100, 99}, std::pair{152, -2}, std::pair{250, 248}, std::pair{0, -1}}) {
+            model.SetCurrentRow(row);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(model.CurrentRow(), row);
+            EXPECT_EQ(m.cursor.value(1).toInt(), value) << row;
+        }
+        EXPECT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char('|')).toStdString();
+        m.cursor.close();
+    }
+    Connection::closeUnused();
+}
