@@ -92,11 +92,12 @@ QString GFRMNrDat::ListFilePath()
 void GFRMNrDat::LoadNrFile()
 {
     const QString path = ListFilePath();
-    // The "!" empties the file once; the name keeps no trace of it.
+    // The "!" empties the file once; the name keeps no trace of it. Only
+    // the one the open takes out goes: a "!" of a folder stays in the name.
     const QString name = m_inputs[0]->Caption();
-    if (name.contains(QLatin1Char('!'))) {
+    if (const qsizetype bang = GTextDatei::NewFileMark(name); bang >= 0) {
         QString plain = name;
-        plain.remove(plain.indexOf(QLatin1Char('!')), 1);
+        plain.remove(bang, 1);
         m_inputs[0]->SetCaption(plain);
         if (m_edit->InputVirtual() == m_inputs[0]) {
             m_edit->setText(plain);

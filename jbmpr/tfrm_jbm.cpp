@@ -32,6 +32,9 @@ namespace {
 
 const QString kJobTable = QStringLiteral("PJ100");
 const QString kJobParam = QStringLiteral("JOBPARAM");
+// Stands in for a quoted word of a RUN line while the plain words before it
+// are expanded: a character of the private use area, in no job line.
+const QChar kQuotedWordMark(0xE000);
 
 // The jobs that the programs above this one are running, one a line: the
 // process id of the job program that runs it, a blank and the job's name.
@@ -396,8 +399,29 @@ void TFRM_JBM::StartProgram(GParams &params)
         if (word == QLatin1String("&")) {
             noWait = true;
         } else if (word.contains(QLatin1Char(' ')) || word.contains(QLatin1Char('\t'))) {
-            expandPlainWords();
-            commandLine += QLatin1Char(' ') + platform::os::quoteArgument(m_varServ->EvaluateVariables(word));
+            const QString quoted = m_varServ->EvaluateVariables(word);
+            if (!plainWords.endsWith(QLatin1String(" +"))) {
+                expandPlainWords();
+                commandLine += QLatin1Char(' ') + platform::os::quoteArgument(quoted);
+                continue;
+            }
+            // "$NAME + "a b"": the value joins the quoted word, and the
+            // joined text is one argument. A mark stands in for the quoted
+            // word, so that the "+" has a word to join.
+            const QString expanded = m_varServ->EvaluateVariables(plainWords + kQuotedWordMark);
+            plainWords.clear();
+            QString before = expanded.left(expanded.size() - 1);
+            const bool joined = expanded.endsWith(kQuotedWordMark)
+                                && !(before.endsWith(QLatin1Char('+'))
+                                     && (before.size() == 1 || before.at(before.size() - 2).isSpace()));
+            if (!joined) {
+                commandLine += before + QLatin1Char(' ') + platform::os::quoteArgument(quoted);
+                continue;
+            }
+            const qsizetype blank = before.lastIndexOf(QLatin1Char(' '));
+            const QString lastWord = before.mid(blank + 1);
+            before.truncate(blank + 1);
+            commandLine += before + platform::os::quoteArgument(lastWord + quoted);
         } else {
             plainWords += QLatin1Char(' ') + word;
         }

@@ -192,6 +192,19 @@ TEST_F(NrDatTest, AMissingListIsCreatedEmptyAndABangEmptiesAnExistingOne)
     EXPECT_EQ(readFile(listDir + "old.lst"), "");
 }
 
+// A "!" of a folder in the list's name is part of that folder: the list
+// there is read as it is, and the field keeps the name it was read by.
+// Before, the field lost that "!" and named another list to save to.
+TEST_F(NrDatTest, ABangOfAFolderInTheListNameStaysInTheName)
+{
+    lists.write(QStringLiteral("sub!/series.lst"), (listLine("S1.txt", "") + "\r\n").toUtf8());
+    setVariable("$GVXANRDAT", "sub!/series.lst");
+    auto window = startedWindow();
+    EXPECT_EQ(window->Input(GFRMNrDat::kStateFile)->Caption(), "sub!/series.lst");
+    EXPECT_EQ(column(*window, 1), QStringList{"S1.txt"});
+    EXPECT_FALSE(QFileInfo::exists(listDir + "sub"));
+}
+
 TEST_F(NrDatTest, AListThatCannotBeOpenedIsReportedAndTheGridStays)
 {
     lists.write(QStringLiteral("series.lst"), (listLine("S1.txt", "") + "\r\n").toUtf8());

@@ -285,6 +285,12 @@ TEST_F(JobRunnerTest, AQuotedWordReachesTheProgramAsOneArgumentExactly)
         {"\"$GVXAPROGARG +.bak\" lit", "[my \"odd\" file.txt.bak]\n[lit]\n"},
         // Plain words still join across the blank.
         {"x $GVXAPATH_LOCAL +tmp", "[x]\n[X:\\tmp]\n"},
+        // A value joined by "+" to a quoted word makes one argument with it;
+        // a "+" that follows no variable stays a word of its own.
+        {"$GVXAPATH_LOCAL + \"my file.txt\" lit", "[X:\\my file.txt]\n[lit]\n"},
+        {"x $GVXAPATH_LOCAL + \"a b\" + \"c d\"", "[x]\n[X:\\a b]\n[+]\n[c d]\n"},
+        {"x + \"a b\"", "[x]\n[+]\n[a b]\n"},
+        {"+ \"a b\"", "[+]\n[a b]\n"},
     };
     TFRM_JBM window;
     ASSERT_TRUE(window.VarServ()->SetVariable(QStringLiteral("$GVXAPROGARG"), QStringLiteral("my \"odd\" file.txt")));

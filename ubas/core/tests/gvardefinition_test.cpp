@@ -559,6 +559,12 @@ TEST_F(VarDefinitionTest, AFrameworkValueWithADollarGoesInAsItIs)
     // A value of another type still has its variables expanded.
     ASSERT_TRUE(var->SetVariable(QStringLiteral("B"), QStringLiteral("jo$A")));
     EXPECT_EQ(var->EvaluateVariables(QStringLiteral("$B")), QStringLiteral("jo5"));
+    // A path variable built from a framework variable, as the programs keep
+    // their list and conversion paths, is still expanded; the framework
+    // value in it goes in as it is.
+    ASSERT_TRUE(var->SetVariable(QStringLiteral("B"), QStringLiteral("$G_PATH_WORK +nr\\ $A")));
+    EXPECT_EQ(var->EvaluateVariables(QStringLiteral("$B +x.lst")), QStringLiteral("X:\\a$HOME$A\\daten\\nr\\ 5x.lst"));
+    EXPECT_TRUE(bar.texts.isEmpty()) << bar.texts.join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(VarDefinitionTest, TheSeedOffersTheFrameworkValues)
