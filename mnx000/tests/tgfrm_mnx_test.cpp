@@ -44,6 +44,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -585,6 +586,37 @@ TEST_F(Selector, TheCalendarKeysStartTheProgramAndShowTheMonth)
     QCoreApplication::processEvents();
     EXPECT_EQ(window->size(), QSize(320, 160));
     EXPECT_EQ(window->MonthCalendar1()->geometry(), area->rect());
+}
+
+// The month switched on before the window shows, and kept on while the
+// window is hidden, resized, minimised, maximised and restored, fills the
+// client area each time.
+TEST_F(Selector, TheMonthFollowsTheClientAreaThroughShowHideAndWindowStates)
+{
+    start();
+    window->SFK_MNXSoftKeyPress(9);
+    const QWidget *area = window->MonthCalendar1()->parentWidget();
+    const std::function<void()> steps[] = {
+        [&] { window->show(); },
+        [&] {
+            window->hide();
+            window->resize(700, 450);
+            window->show();
+        },
+        [&] { window->showMinimized(); },
+        [&] { window->showNormal(); },
+        [&] { window->showMaximized(); },
+        [&] { window->showNormal(); },
+    };
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        steps[i]();
+        QCoreApplication::processEvents();
+        if (window->isMinimized())
+            continue;
+        EXPECT_TRUE(window->MonthCalendar1()->isVisible()) << i;
+        EXPECT_EQ(window->MonthCalendar1()->geometry(), area->rect()) << i;
+        EXPECT_EQ(area->width(), window->width()) << i;
+    }
 }
 
 // The calendar's reminders come up at the first activation only.

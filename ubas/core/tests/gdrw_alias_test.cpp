@@ -98,3 +98,36 @@ TEST_F(GDRWAliasTest, AliasThatCannotBeOpenedTakesNoRowsOfTheFormerDatabase)
 }
 
 }  // namespace
+
+namespace {
+
+// A failed opening is the channel's own: the channel comes back on the
+// first alias and writes there without the failure's reason, and another
+// channel on that alias goes on writing into it meanwhile.
+TEST_F(GDRWAliasTest, AfterAFailedAliasTheChannelComesBackAndOthersKeepTheirDatabase)
+{
+    setRegistry("");
+    activate();
+    GDSChangeData other;
+    other.SetDRW(drw.get());
+    other.DstKanal = seAct04;
+    other.DstAliasName = QStringLiteral("VXAPPL");
+    other.DstTabName = QStringLiteral("act0");
+    other.OpenDestination();
+
+    ASSERT_TRUE(writeRow("VXAPPL", "first"));
+    EXPECT_FALSE(writeRow("NOALIAS", "lost"));
+    other.FldNames = QStringList{"tab", "tab_arg", "lfdnr", "funktion"};
+    for (const QVariant &v : QVariantList{"T1", "other", 1, "other"})
+        other.FldValues.AddValue(v);
+    EXPECT_TRUE(other.ExecuteChange()) << G_DB_ERRTEXT.toStdString();
+
+    G_DB_ERROR = 0;
+    G_DB_ERRTEXT.clear();
+    EXPECT_TRUE(writeRow("VXAPPL", "back"));
+    EXPECT_EQ(G_DB_ERROR, 0);
+    EXPECT_TRUE(G_DB_ERRTEXT.isEmpty()) << G_DB_ERRTEXT.toStdString();
+    EXPECT_EQ(written(*appl), QStringList({"back", "first", "other"}));
+}
+
+}  // namespace
