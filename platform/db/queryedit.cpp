@@ -30,7 +30,10 @@ void QueryCursor::Cursor::analyse(const QString &text)
     bool sameTable = true;
     for (int i = 0; i < columns; ++i) {
         sqlite3_stmt *s = stmt->get();
-        const QString table = columnText(sqlite3_column_table_name(s, i));
+        // The catalogue knows the tables of the main database only: a column
+        // of a temp table is read like a computed one.
+        const bool inMain = columnText(sqlite3_column_database_name(s, i)) == QLatin1String("main");
+        const QString table = inMain ? columnText(sqlite3_column_table_name(s, i)) : QString();
         FieldDef f;
         bool indexText = false;
         int field = -1;

@@ -589,6 +589,38 @@ TEST_F(TabwrkSql, AWriteThatReturnsRowsIsOfferedForCorrectionAndWritesNothing)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM atab000"), QStringLiteral("vxadaten")), 0);
 }
 
+// Statements that write run without result set, and selects of what they
+// made open their rows: a temp table, read as the engine gives it.
+TEST_F(TabwrkSql, TypedWritesRunAndSelectsOfWhatTheyMadeShowTheirRows)
+{
+    const struct {
+        const char *sql;
+        int columns;  // -1: runs without result set
+    } steps[] = {
+        {"INSERT INTO atab000 (tab, tab_arg, lfdnr, funktion) VALUES ('W1', 'a', 1, 'x'), ('W1', 'b', 2, 'y')", -1},
+        {"UPDATE atab000 SET funktion = 'z' WHERE lfdnr = 2", -1},
+        {"CREATE TEMP TABLE scratch AS SELECT tab, funktion FROM atab000", -1},
+        {"SELECT * FROM scratch", 2},
+        {"SELECT upper(funktion), length(tab), random() FROM temp.scratch", 3},
+        {"DELETE FROM atab000 WHERE lfdnr = 1", -1},
+        {"DROP TABLE scratch", -1},
+    };
+    for (const auto &step : steps) {
+        run(QString::fromUtf8(step.sql));
+        EXPECT_TRUE(shownSql.isEmpty()) << step.sql << ": " << shownTexts.join(' ').toStdString();
+        shownSql.clear();
+        shownTexts.clear();
+        QAbstractItemModel *model = window->SqlGrid()->model();
+        if (step.columns >= 0) {
+            ASSERT_NE(model, nullptr) << step.sql;
+            EXPECT_EQ(model->columnCount(), step.columns) << step.sql;
+        }
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM atab000 WHERE funktion = 'z'"), QStringLiteral("vxadaten")),
+              1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM atab000"), QStringLiteral("vxadaten")), 1);
+}
+
 TEST_F(TabwrkSql, DoubleClickClearsTheMemo)
 {
     window->SqlMemo()->setPlainText(QStringLiteral("SELECT 1"));

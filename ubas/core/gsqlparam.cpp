@@ -5,6 +5,8 @@
 
 #include "platform/db/database.h"
 
+#include <cmath>
+
 using platform::db::Connection;
 using platform::db::FieldDef;
 using platform::db::FieldType;
@@ -235,12 +237,31 @@ QString literal(const QVariant &value)
         return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
     case QMetaType::Int:
     case QMetaType::UInt:
+    case QMetaType::Long:
     case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        return QString::number(value.toLongLong());
+    case QMetaType::ULong:
     case QMetaType::ULongLong:
-        return value.toString();
+        return QString::number(qint64(value.toULongLong()));  // bound as the signed 64 bits
     case QMetaType::Double:
-    case QMetaType::Float:
-        return QString::number(value.toDouble(), 'g', 17);
+    case QMetaType::Float: {
+        // The engine binds NaN as NULL and reads an overlong exponent as
+        // infinity; a real without point or exponent would read back whole.
+        const double number = value.toDouble();
+        if (std::isnan(number))
+            return QStringLiteral("NULL");
+        if (std::isinf(number))
+            return number > 0 ? QStringLiteral("9e999") : QStringLiteral("-9e999");
+        QString text = QString::number(number, 'g', 17);
+        if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')))
+            text += QStringLiteral(".0");
+        return text;
+    }
     case QMetaType::QByteArray:
         return QStringLiteral("X'") + QString::fromLatin1(value.toByteArray().toHex()) + QLatin1Char('\'');
     default: {

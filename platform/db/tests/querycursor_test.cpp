@@ -111,6 +111,24 @@ TEST_F(QueryCursorTest, AStatementThatWritesAndReturnsRowsIsRefused)
               (QList<QVariantList>{{"A", 10}, {"B", 10}}));
 }
 
+// A temp table is not in the catalogue of the main database: its rows are
+// read as the engine gives them, and cannot be changed through the query.
+TEST_F(QueryCursorTest, ASelectOfATempTableShowsItsRows)
+{
+    db->exec("CREATE TEMP TABLE picked AS SELECT tab, lfdnr FROM codes WHERE lfdnr < 3");
+    for (const char *sql :
+         {"SELECT * FROM picked ORDER BY tab, lfdnr", "SELECT tab, lfdnr FROM temp.picked ORDER BY 1, 2"}) {
+        QueryCursor q(db);
+        q.setSql(QString::fromUtf8(sql));
+        ASSERT_NO_THROW(q.open()) << sql;
+        EXPECT_FALSE(q.editable()) << sql;
+        EXPECT_EQ(q.recordCount(), 2) << sql;
+        q.first();
+        ASSERT_FALSE(q.eof()) << sql;
+        EXPECT_EQ(q.value(0).toString(), "A") << sql;
+    }
+}
+
 TEST_F(QueryCursorTest, RecordCountIsCountedOnceAndCached)
 {
     QueryCursor q(db);

@@ -6,6 +6,8 @@
 
 #include <QDate>
 
+#include <limits>
+
 namespace {
 
 using namespace drwtest;
@@ -342,6 +344,66 @@ TEST_F(GSQLParamTest, ReadableStatementHoldsTheBoundValues)
     EXPECT_EQ(par().ReadableSqlCmd(), par().SqlCmd);
 }
 
+// Run unchanged, the readable statement stores what the bound one stores,
+// with the same type, for a value of every kind a field takes.
+TEST_F(GSQLParamTest, ReadableStatementStoresWhatTheBoundOneStores)
+{
+    const struct {
+        const char *field;
+        QVariant value;
+    } cases[] = {
+        {"M", QStringLiteral("it's \\ 'q' \"d\" ? '' \\'")},
+        {"M", QString::fromUcs4(U"\U0001F600?\u00e4")},
+        {"M", QStringLiteral("")},
+        {"M", QVariant()},
+        {"B", qint64(-42)},
+        {"B", qint64(9007199254740993)},
+        {"F", 0.1},
+        {"F", 123456789.12345678},
+        {"F", 1e-7},
+        {"F", -1.7976931348623157e308},
+        {"F", 4.9406564584124654e-324},
+        {"F", 2.5e16},
+        {"F", std::numeric_limits<double>::infinity()},
+        {"F", -std::numeric_limits<double>::infinity()},
+        {"D", QDate(2024, 5, 17)},
+        {"D", QStringLiteral("29.02.2024")},
+        {"L", true},
+        {"L", QStringLiteral("nein")},
+        {"P", QByteArray("\0\1'?\xff", 5)},
+        {"P", QByteArray()},
+    };
+    const auto stored = [&](const char *field, bool readable, const QVariant &value) {
+        appl->exec(QStringLiteral("DELETE FROM mixed"));
+        addMixed(QStringLiteral("k?'"), 1);
+        par().Mode = "U0000";
+        par().SrcTable = {"mixed"};
+        par().DestField = {QLatin1String(field)};
+        par().FieldVal.AddValue(value);
+        par().CmpField = {"A"};
+        par().CmpOp = {"sqequal"};
+        par().CmpFieldVal.AddValue(QStringLiteral("k?'"));
+        build();
+        const QString column = QStringLiteral(R"("%1")").arg(QLatin1String(field));
+        try {
+            if (readable)
+                appl->exec(par().ReadableSqlCmd());
+            else
+                appl->exec(par().SqlCmd, par().SqlValues());
+        } catch (const platform::db::DbError &e) {
+            return e.message();
+        }
+        return appl->selectAll(QStringLiteral("SELECT typeof(%1) || ' ' || quote(%1) FROM mixed").arg(column))
+            .value(0)
+            .value(0)
+            .toString();
+    };
+    for (const auto &c : cases) {
+        const QString bound = stored(c.field, false, c.value);
+        EXPECT_EQ(stored(c.field, true, c.value), bound) << c.field << " " << c.value.toString().toStdString();
+    }
+}
+
 TEST_F(GSQLParamTest, InsertConvertsValuesToTheirFields)
 {
     par().Mode = "I0000";
@@ -559,6 +621,9 @@ TEST(SelectStatementTest, CommentsBeforeTheFirstWordAreSkipped)
         {"-- SELECT\nUPDATE t SET a = 1", false},
         {"-- only a comment", false},
         {"/* never closed SELECT", false},
+        {"--SELECT 1", false},
+        {"(/*x*/WITH x AS (SELECT '--') SELECT * FROM x)", true},
+        {"/*/ SELECT */ INSERT INTO t VALUES ('/* SELECT */')", false},
     };
     for (const auto &c : cases)
         EXPECT_EQ(IsSelectStatement(QString::fromUtf8(c.sql)), c.select) << c.sql;
