@@ -76,6 +76,9 @@ struct TableDef {
     int fieldIndex(const QString &name) const;  // exact, then in another case (ASCII first); -1
 };
 
+// A value written as an SQL literal from which the engine reads the value it
+// would be bound as: for statements shown to a user with their values in them.
+QString sqlLiteral(const QVariant &value);
 // Strips every ".db" ending.
 QString baseTableName(const QString &name);
 // Text as a text field stores it: without its trailing blanks.

@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <QTime>
 
+#include <cmath>
+
 namespace platform::db {
 
 bool isBusy(int rc)
@@ -43,67 +45,131 @@ QString quoteName(const QString &name)
     return q;
 }
 
+namespace {
+
+// The one form in which a value goes to the engine: the binder binds it, and
+// the literal writer writes it out so that the engine reads the same value.
+struct BoundForm {
+    enum Kind { Null, Integer, Real, Text, Blob } kind = Null;
+    qint64 integer = 0;
+    double real = 0;
+    QByteArray bytes;  // UTF-8 text or blob bytes
+};
+
+BoundForm boundForm(const QVariant &value)
+{
+    BoundForm f;
+    if (!value.isValid() || value.isNull())
+        return f;
+    switch (value.metaType().id()) {
+    case QMetaType::Bool:
+        f.kind = BoundForm::Integer;
+        f.integer = value.toBool() ? 1 : 0;
+        break;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        f.kind = BoundForm::Integer;
+        f.integer = value.toLongLong();
+        break;
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+        f.kind = BoundForm::Integer;
+        f.integer = qint64(value.toULongLong());  // bound as the signed 64 bits
+        break;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        f.kind = BoundForm::Real;
+        f.real = value.toDouble();
+        break;
+    case QMetaType::QByteArray:
+        f.kind = BoundForm::Blob;
+        f.bytes = value.toByteArray();
+        break;
+    case QMetaType::QDate:
+        f.kind = BoundForm::Text;
+        f.bytes = value.toDate().toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
+        break;
+    case QMetaType::QTime:
+        f.kind = BoundForm::Text;
+        f.bytes = value.toTime().toString(QStringLiteral("HH:mm:ss.zzz")).toUtf8();
+        break;
+    case QMetaType::QDateTime:
+        f.kind = BoundForm::Text;
+        f.bytes = value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toUtf8();
+        break;
+    default:
+        f.kind = BoundForm::Text;
+        f.bytes = value.toString().toUtf8();
+        break;
+    }
+    return f;
+}
+
+}  // namespace
+
 void bindValue(sqlite3_stmt *stmt, int param, const QVariant &value)
 {
+    const BoundForm f = boundForm(value);
     int rc = SQLITE_OK;
-    if (!value.isValid() || value.isNull()) {
+    switch (f.kind) {
+    case BoundForm::Null:
         rc = sqlite3_bind_null(stmt, param);
-    } else {
-        switch (value.metaType().id()) {
-        case QMetaType::Bool:
-            rc = sqlite3_bind_int64(stmt, param, value.toBool() ? 1 : 0);
-            break;
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::Long:
-        case QMetaType::LongLong:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::Char:
-        case QMetaType::SChar:
-        case QMetaType::UChar:
-            rc = sqlite3_bind_int64(stmt, param, value.toLongLong());
-            break;
-        case QMetaType::ULong:
-        case QMetaType::ULongLong:
-            rc = sqlite3_bind_int64(stmt, param, qint64(value.toULongLong()));
-            break;
-        case QMetaType::Double:
-        case QMetaType::Float:
-            rc = sqlite3_bind_double(stmt, param, value.toDouble());
-            break;
-        case QMetaType::QByteArray: {
-            const QByteArray b = value.toByteArray();
-            rc = b.isEmpty() ? sqlite3_bind_zeroblob(stmt, param, 0)
-                             : sqlite3_bind_blob64(stmt, param, b.constData(), sqlite3_uint64(b.size()),
-                                                   SQLITE_TRANSIENT);
-            break;
-        }
-        case QMetaType::QDate:
-            rc = sqlite3_bind_text(stmt, param, value.toDate().toString(QStringLiteral("yyyy-MM-dd")).toUtf8().constData(),
-                                   -1, SQLITE_TRANSIENT);
-            break;
-        case QMetaType::QTime:
-            rc = sqlite3_bind_text(stmt, param,
-                                   value.toTime().toString(QStringLiteral("HH:mm:ss.zzz")).toUtf8().constData(), -1,
-                                   SQLITE_TRANSIENT);
-            break;
-        case QMetaType::QDateTime:
-            rc = sqlite3_bind_text(
-                stmt, param,
-                value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toUtf8().constData(), -1,
-                SQLITE_TRANSIENT);
-            break;
-        default: {
-            const QByteArray t = value.toString().toUtf8();
-            rc = sqlite3_bind_text64(stmt, param, t.constData(), sqlite3_uint64(t.size()), SQLITE_TRANSIENT,
-                                     SQLITE_UTF8);
-            break;
-        }
-        }
+        break;
+    case BoundForm::Integer:
+        rc = sqlite3_bind_int64(stmt, param, f.integer);
+        break;
+    case BoundForm::Real:
+        rc = sqlite3_bind_double(stmt, param, f.real);
+        break;
+    case BoundForm::Blob:
+        rc = f.bytes.isEmpty() ? sqlite3_bind_zeroblob(stmt, param, 0)
+                               : sqlite3_bind_blob64(stmt, param, f.bytes.constData(),
+                                                     sqlite3_uint64(f.bytes.size()), SQLITE_TRANSIENT);
+        break;
+    case BoundForm::Text:
+        rc = sqlite3_bind_text64(stmt, param, f.bytes.constData(), sqlite3_uint64(f.bytes.size()),
+                                 SQLITE_TRANSIENT, SQLITE_UTF8);
+        break;
     }
     if (rc != SQLITE_OK)
         throwSqlite(sqlite3_db_handle(stmt), rc, QStringLiteral("Binding parameter %1").arg(param));
+}
+
+QString sqlLiteral(const QVariant &value)
+{
+    const BoundForm f = boundForm(value);
+    switch (f.kind) {
+    case BoundForm::Null:
+        return QStringLiteral("NULL");
+    case BoundForm::Integer:
+        return QString::number(f.integer);
+    case BoundForm::Real: {
+        // The engine binds NaN as NULL and reads an overlong exponent as
+        // infinity; a real without point or exponent would read back whole.
+        if (std::isnan(f.real))
+            return QStringLiteral("NULL");
+        if (std::isinf(f.real))
+            return f.real > 0 ? QStringLiteral("9e999") : QStringLiteral("-9e999");
+        QString text = QString::number(f.real, 'g', 17);
+        if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')))
+            text += QStringLiteral(".0");
+        return text;
+    }
+    case BoundForm::Blob:
+        return QStringLiteral("X'") + QString::fromLatin1(f.bytes.toHex()) + QLatin1Char('\'');
+    case BoundForm::Text:
+        break;
+    }
+    QString text = QString::fromUtf8(f.bytes);
+    text.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QLatin1Char('\'') + text + QLatin1Char('\'');
 }
 
 Statement::Statement(sqlite3 *db, const QString &sql) : m_db(db)

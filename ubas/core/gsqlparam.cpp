@@ -5,8 +5,6 @@
 
 #include "platform/db/database.h"
 
-#include <cmath>
-
 using platform::db::Connection;
 using platform::db::FieldDef;
 using platform::db::FieldType;
@@ -227,51 +225,6 @@ private:
     QVariantList &m_values;
 };
 
-// A bound value written as an SQL literal that gives the same value.
-QString literal(const QVariant &value)
-{
-    if (!value.isValid() || value.isNull())
-        return QStringLiteral("NULL");
-    switch (value.typeId()) {
-    case QMetaType::Bool:
-        return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-        return QString::number(value.toLongLong());
-    case QMetaType::ULong:
-    case QMetaType::ULongLong:
-        return QString::number(qint64(value.toULongLong()));  // bound as the signed 64 bits
-    case QMetaType::Double:
-    case QMetaType::Float: {
-        // The engine binds NaN as NULL and reads an overlong exponent as
-        // infinity; a real without point or exponent would read back whole.
-        const double number = value.toDouble();
-        if (std::isnan(number))
-            return QStringLiteral("NULL");
-        if (std::isinf(number))
-            return number > 0 ? QStringLiteral("9e999") : QStringLiteral("-9e999");
-        QString text = QString::number(number, 'g', 17);
-        if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')))
-            text += QStringLiteral(".0");
-        return text;
-    }
-    case QMetaType::QByteArray:
-        return QStringLiteral("X'") + QString::fromLatin1(value.toByteArray().toHex()) + QLatin1Char('\'');
-    default: {
-        QString text = value.toString();
-        text.replace(QLatin1Char('\''), QStringLiteral("''"));
-        return QLatin1Char('\'') + text + QLatin1Char('\'');
-    }
-    }
-}
-
 }  // namespace
 
 QString SqlOperatorText(const QString &entry)
@@ -361,7 +314,7 @@ QString GSQLParam::ReadableSqlCmd() const
         } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
             quote = c;
         } else if (c == QLatin1Char('?') && next < values.size()) {
-            out += literal(values.at(next++));
+            out += platform::db::sqlLiteral(values.at(next++));
             continue;
         }
         out += c;

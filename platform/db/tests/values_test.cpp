@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <QTime>
 
+#include <limits>
+
 using namespace dbtest;
 
 namespace {
@@ -205,5 +207,40 @@ TEST_F(ValuesTest, DateAloneInATimestampIsMidnightInEveryZone)
         ASSERT_FALSE(read.isNull());
         EXPECT_EQ(stored("ts"), QString(c.stored));
         EXPECT_EQ(read.toDateTime().time(), QTime(0, 0));
+    }
+}
+
+// A value written as a literal reads back as the same value, of the same
+// type, as when it is bound: the statements shown with their values run as
+// the bound ones did.
+TEST_F(ValuesTest, ALiteralIsReadAsTheBoundValue)
+{
+    const QVariant cases[] = {
+        QVariant(),
+        QStringLiteral("it's ? \"q\" \\"),
+        QString::fromUcs4(U"\U0001F600\u00e4"),
+        QString(),
+        true,
+        qint64(-9007199254740993),
+        quint64(18446744073709551615ULL),
+        short(-7),
+        0.1,
+        2.0,
+        1e-300,
+        std::numeric_limits<double>::infinity(),
+        -std::numeric_limits<double>::infinity(),
+        std::numeric_limits<double>::quiet_NaN(),
+        QDate(2024, 2, 29),
+        QTime(10, 0, 11, 5),
+        QDateTime(QDate(2038, 1, 19), QTime(3, 14, 8, 250)),
+        QByteArray("\0\1'?\xff", 5),
+        QByteArray(),
+    };
+    for (const QVariant &value : cases) {
+        const auto bound = db->selectAll("SELECT typeof(?1) || ' ' || quote(?1)", {value});
+        const auto written = db->selectAll("SELECT typeof(" + sqlLiteral(value) + ") || ' ' || quote(" +
+                                           sqlLiteral(value) + ")");
+        EXPECT_EQ(written.value(0).value(0).toString(), bound.value(0).value(0).toString())
+            << value.typeName() << " " << value.toString().toStdString();
     }
 }
