@@ -21,8 +21,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 const QString kFileNameParam = QStringLiteral("FILENAME");
@@ -40,14 +38,11 @@ QString ownPartName(const QString &directory, const QString &fileName)
     for (int n = 0; n < 100; ++n) {
         const QString candidate =
             base + (n ? QLatin1Char('-') + QString::number(n) : QString()) + QStringLiteral(".part");
-        const QByteArray path = QFile::encodeName(platform::os::nativePath(directory + candidate));
-        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            ::close(fd);
+        QFile file(platform::os::nativePath(directory + candidate));
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
             return candidate;
-        }
-        if (errno != EEXIST)
-            break;
+        if (!file.exists())
+            break;  // not taken by another export: it cannot be made at all
     }
     return fileName + QStringLiteral(".part");
 }
