@@ -414,7 +414,8 @@ void GSQLParam::buildQuery(int channel, Connection *catalogue)
                 const auto resolved = tables.field(DestField.at(i));
                 if (i >= FieldVal.Count())
                     throw GDatabaseError(QStringLiteral("No value for field '%1'").arg(resolved.field->name));
-                sets.append(resolved.sql + QStringLiteral("=?"));
+                // "name =value": a blank before the sign, none after it.
+                sets.append(resolved.sql + QStringLiteral(" =?"));
                 values.append(SqlStorageValue(def, *resolved.field, FieldVal.GetValue(i)));
             }
             sql += QStringLiteral(" SET ") + sets.join(QStringLiteral(", "));

@@ -70,7 +70,7 @@ TEST_F(GDRWStatementTest, DataChangingStatementIsNeverRunTwice)
     EXPECT_EQ(funktions(), (QStringList{"changed", "changed", "t2a1"}));
     EXPECT_EQ(s.Stat, 5.0) << "nothing to navigate";
     EXPECT_EQ(G_DB_ERROR, 0);
-    EXPECT_EQ(par().SqlCmd, R"(UPDATE "gtab000" SET "funktion"=? WHERE ("tab" LIKE ? ESCAPE '\'))")
+    EXPECT_EQ(par().SqlCmd, R"(UPDATE "gtab000" SET "funktion" =? WHERE ("tab" LIKE ? ESCAPE '\'))")
         << "the text stays for callers that show it";
     sys->exec("UPDATE gtab000 SET funktion = 'restored' WHERE tab = 'T1'");
 

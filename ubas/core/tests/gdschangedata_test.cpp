@@ -597,7 +597,7 @@ TEST_F(GDSChangeDataUpdateTest, ARefusedUpdateKeepsItsStatementWithItsValues)
     appl->exec("CREATE TRIGGER nochange BEFORE UPDATE ON likekeys BEGIN SELECT RAISE(ABORT, 'refused'); END");
     EXPECT_FALSE(update("likekeys", {"k", "v"}, {"A%", "it's"}));
     EXPECT_NE(writer.ErrorState, 0);
-    EXPECT_EQ(writer.SqlText, R"(UPDATE "likekeys" SET "k"='A%', "v"='it''s' WHERE ("k" = 'A%'))");
+    EXPECT_EQ(writer.SqlText, R"(UPDATE "likekeys" SET "k" ='A%', "v" ='it''s' WHERE ("k" = 'A%'))");
     EXPECT_EQ(changed("likekeys"), QStringList());
 }
 

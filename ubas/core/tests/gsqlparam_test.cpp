@@ -301,7 +301,7 @@ TEST_F(GSQLParamTest, HostileValuesAreWrittenAndDeletedAsTheyAre)
         par().CmpField = {"A"};
         par().CmpFieldVal.AddValue("k1");
         build();
-        EXPECT_EQ(par().SqlCmd, R"(UPDATE "mixed" SET "M"=?, "B"=? WHERE ("A" LIKE ? ESCAPE '\'))");
+        EXPECT_EQ(par().SqlCmd, R"(UPDATE "mixed" SET "M" =?, "B" =? WHERE ("A" LIKE ? ESCAPE '\'))");
         EXPECT_EQ(appl->exec(par().SqlCmd, par().SqlValues()), 1);
         const auto rows = appl->selectAll("SELECT M, B FROM mixed WHERE A = 'k1'");
         EXPECT_EQ(rows.value(0).value(0).toString(), value);
@@ -334,7 +334,7 @@ TEST_F(GSQLParamTest, ReadableStatementHoldsTheBoundValues)
     par().CmpFieldVal.AddValue("x?'y");
     build();
     EXPECT_EQ(par().ReadableSqlCmd(),
-              R"(UPDATE "mixed" SET "M"='it''s ? "so"', "B"=3, "F"=1.5, "D"=NULL WHERE ("A" LIKE 'x?''y' ESCAPE '\'))");
+              R"(UPDATE "mixed" SET "M" ='it''s ? "so"', "B" =3, "F" =1.5, "D" =NULL WHERE ("A" LIKE 'x?''y' ESCAPE '\'))");
     EXPECT_EQ(appl->exec(par().ReadableSqlCmd()), 1);
     EXPECT_EQ(appl->selectAll("SELECT A, M, B, F FROM mixed ORDER BY B"),
               (QList<QVariantList>{{"x?'yz", QVariant(), 2, QVariant()}, {"x?'y", "it's ? \"so\"", 3, 1.5}}));
