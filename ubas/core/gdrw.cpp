@@ -143,7 +143,9 @@ void GDRW::prepareDefaultChannels()
         }
     }
     if (!failures.isEmpty())
-        ShowMessage(QStringLiteral("Some data channels could not be prepared:\n") + failures.join(QLatin1Char('\n')));
+        ShowMessage(InLanguage(QStringLiteral("Einige Datenkanäle konnten nicht vorbereitet werden:\n"),
+                               QStringLiteral("Some data channels could not be prepared:\n"))
+                    + failures.join(QLatin1Char('\n')));
 }
 
 // A default channel that could not be prepared stays undefined; the failure
@@ -153,7 +155,8 @@ QString GDRW::unprepared(int channel, const QString &alias, const QString &table
     G_DB_ERRTEXT = QStringLiteral("Channel:%1 Table:%2\r\n%3").arg(channel).arg(table, message);
     FreeChannel(channel);
     *DBTabList.Desc(channel) = GDBTableProperty();
-    return QStringLiteral("Alias %1, table %2: %3").arg(alias, table, message);
+    return InLanguage(QStringLiteral("Alias %1, Tabelle %2: %3"), QStringLiteral("Alias %1, table %2: %3"))
+        .arg(alias, table, message);
 }
 
 void GDRW::DefineChannel(QObject *, GSearch &search, const QString &alias, const QString &table,

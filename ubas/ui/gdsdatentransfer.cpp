@@ -6,6 +6,7 @@
 #include "gmsgproc.h"
 #include "gtextdatei.h"
 #include "guiservice.h"
+#include "ubasini.h"
 
 #include "platform/db/database.h"
 
@@ -374,7 +375,10 @@ void GDSDatenTransfer::reportStop(const QString &reason, int keptRows)
     m_failed = true;
     QString text = QStringLiteral("VBChangeData\n") + reason;
     if (keptRows >= 0)
-        text += QStringLiteral("\nDie ersten %1 Zeilen des Bereichs sind abgeschlossen; die Zeilen danach wurden "
-                             "zurückgenommen.").arg(keptRows);
+        text += InLanguage(QStringLiteral("\nDie ersten %1 Zeilen des Bereichs sind abgeschlossen; die Zeilen "
+                                          "danach wurden zurückgenommen."),
+                           QStringLiteral("\nThe first %1 rows of the range are complete; the rows after them "
+                                          "were taken back."))
+                    .arg(keptRows);
     ShowMessage(text);
 }

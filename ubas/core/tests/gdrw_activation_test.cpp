@@ -168,14 +168,24 @@ void expectReported(GDRW &d, const MissingCase &c)
     s.Typ = 1;
     s.Dir = 1;
     EXPECT_ANY_THROW(d.DBSSearch(s));
-    EXPECT_EQ(d.GetMsgText("M000000012"), "M0000/00012/00");
+    EXPECT_EQ(d.GetMsgText("M000000012"), "M0000/00012/" + G_LANGUAGE);
 }
 
 TEST_F(GDRWActivationTest, MissingTableIsReported)
 {
     G_MSG_ALLG = QStringLiteral("nosuch");
     GDRW &d = activate();
-    expectReported(d, {{1, 10}, "Channel:10 Table:nosuch\r\nTable does not exist: nosuch", {"Alias VXSYS, table nosuch"}});
+    expectReported(d, {{1, 10},
+                       "Channel:10 Table:nosuch\r\nTable does not exist: nosuch",
+                       {"Einige Datenkanäle konnten nicht vorbereitet werden:\n", "Alias VXSYS, Tabelle nosuch"}});
+
+    // The message speaks the user's language.
+    G_LANGUAGE = QStringLiteral("01");
+    testUi()->clear();
+    GDRW &english = activate();
+    expectReported(english, {{1, 10},
+                             "Channel:10 Table:nosuch\r\nTable does not exist: nosuch",
+                             {"Some data channels could not be prepared:\n", "Alias VXSYS, table nosuch"}});
 }
 
 TEST_F(GDRWActivationTest, MissingAliasIsReported)
@@ -185,7 +195,7 @@ TEST_F(GDRWActivationTest, MissingAliasIsReported)
     GDRW &d = activate();
     expectReported(d, {{17, 20, 42},
                        "Channel:42 Table:glog001\r\nUnknown alias: NOALIAS",
-                       {"Alias NOALIAS, table atab000", "Alias NOALIAS, table glog001"}});
+                       {"Alias NOALIAS, Tabelle atab000", "Alias NOALIAS, Tabelle glog001"}});
 }
 
 TEST_F(GDRWActivationTest, DeactivatedReaderDoesNothing)

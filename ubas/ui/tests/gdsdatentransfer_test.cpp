@@ -467,17 +467,27 @@ TEST_F(GDSDatenTransferTest, ErrorRollsBackTheOpenBatchOnlyAndIsReported)
 {
     addCodes("gtab000");
     addCode(*appl, "gtab000", "AB", "y", 2, "four");
-    rangeTransfer("gtab000", "atab000", trtInsert, kFromAB, kToAB);
-    transfer->BatchSize = 2;
-    bar->failAt = 3;
-    transfer->ExecuteTransfer();
+    const struct {
+        const char *language;
+        const char *kept;
+    } cases[] = {
+        {"00", "Die ersten 2 Zeilen des Bereichs sind abgeschlossen; die Zeilen danach wurden zurückgenommen."},
+        {"01", "The first 2 rows of the range are complete; the rows after them were taken back."},
+    };
+    for (const auto &c : cases) {
+        G_LANGUAGE = QLatin1String(c.language);
+        appl->exec("DELETE FROM atab000");
+        testUi()->clear();
+        rangeTransfer("gtab000", "atab000", trtInsert, kFromAB, kToAB);
+        transfer->BatchSize = 2;
+        bar->failAt = 3;
+        transfer->ExecuteTransfer();
 
-    EXPECT_EQ(codes("atab000"), (QStringList{"AB|x|1|one", "AB|x|2|two"}));
-    EXPECT_EQ(testUi()->messageTexts(),
-              (QStringList{"VBChangeData\ndisk gone\nDie ersten 2 Zeilen des Bereichs sind abgeschlossen; "
-                           "die Zeilen danach wurden zurückgenommen."}));
-    EXPECT_FALSE(appl->inTransaction());
-    EXPECT_EQ(bar->MessagePanel()->text(), shownDate());
+        EXPECT_EQ(codes("atab000"), (QStringList{"AB|x|1|one", "AB|x|2|two"})) << c.language;
+        EXPECT_EQ(testUi()->messageTexts(), (QStringList{"VBChangeData\ndisk gone\n" + QString::fromUtf8(c.kept)}));
+        EXPECT_FALSE(appl->inTransaction());
+        EXPECT_EQ(bar->MessagePanel()->text(), shownDate());
+    }
 }
 
 // Rows of every kind of field go out to a text file and come back as they
