@@ -235,7 +235,7 @@ bool GDRW::openQuery(GSearch &search, int &errorFlag)
     desc.SetRecordCounter([counted] { return counted->recordCount(); });
     if (G_DBG_PRGOPTION) {
         ShowMessage(QStringLiteral("Sql Cmd on Debug in DBSFirstOpenTable\n%1\nrecords:%2")
-                        .arg(sql)
+                        .arg(ReadableSql(sql, values))
                         .arg(desc.RecordCount()));
     }
     return true;

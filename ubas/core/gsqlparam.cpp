@@ -303,11 +303,15 @@ QVariantList GSQLParam::SqlValues() const
 
 QString GSQLParam::ReadableSqlCmd() const
 {
-    const QVariantList values = SqlValues();
+    return ReadableSql(SqlCmd, SqlValues());
+}
+
+QString ReadableSql(const QString &sql, const QVariantList &values)
+{
     QString out;
     qsizetype next = 0;
     QChar quote;  // the delimiter of the literal or name being read
-    for (const QChar c : SqlCmd) {
+    for (const QChar c : sql) {
         if (!quote.isNull()) {
             if (c == quote)
                 quote = QChar();  // a doubled delimiter closes and opens again

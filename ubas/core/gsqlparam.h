@@ -101,6 +101,10 @@ QVariant SqlStorageValue(const platform::db::TableDef &table, const platform::db
 // the truth value; empty dates and truth values give Null.
 QVariant SqlKeyValue(const QString &fieldName, platform::db::FieldType type, const QVariant &value);
 
+// A statement with each "?" place outside literals and quoted names holding
+// its value as an SQL literal, for the user to read.
+QString ReadableSql(const QString &sql, const QVariantList &values);
+
 // The SQL operator of a compare entry as CmpOp holds it (" = ", " > ", ...,
 // " LIKE "); empty when the entry holds no operator word or more than one.
 QString SqlOperatorText(const QString &entry);

@@ -276,6 +276,19 @@ TEST_F(GDRWStatementTest, DebugOptionShowsTheStatementAndCount)
     ASSERT_EQ(testUi()->messageTexts().size(), 1);
     EXPECT_EQ(testUi()->messageTexts().first(),
               "Sql Cmd on Debug in DBSFirstOpenTable\nSelect * from \"gtab000\"\nrecords:3");
+
+    // A built selection shows the values it runs with, not its "?" places.
+    testUi()->clear();
+    par().Mode = "S0000";
+    par().DestField = {"*"};
+    where("tab", "T1");
+    G_DBG_PRGOPTION = true;
+    run(seSysTab, 1, 1, 0);
+    G_DBG_PRGOPTION = false;
+    EXPECT_EQ(testUi()->messageTexts(),
+              QStringList{"Sql Cmd on Debug in DBSFirstOpenTable\n"
+                          R"(SELECT * FROM "gtab000" WHERE ("tab" LIKE 'T1' ESCAPE '\'))"
+                          "\nrecords:2"});
 }
 
 }  // namespace
