@@ -103,6 +103,28 @@ TEST_F(GDRWWriteTest, CancelLosesThePendingRow)
     }
 }
 
+// A query channel whose driver text is "Paradox" posts nothing; a table
+// channel of that driver posts as any other.
+TEST_F(GDRWWriteTest, PostOnAParadoxQueryChannelWritesNothing)
+{
+    struct Case {
+        GSource src;
+        GAccessType kind;
+        int rows;  // of gtab000 after the post
+    };
+    for (const Case &c : {Case{seAct06, atQuery, 1}, Case{seAct07, atTable, 2}}) {
+        GSearch s;
+        s.SetSearch(c.src, 0, 1, 1, 0, 1);
+        drw->DefineChannel(nullptr, s, "VXAPPL", "gtab000", "Paradox", c.kind);
+        op(c.src, 3);
+        setRow(s.Kanal, "T3", QStringLiteral("p%1").arg(c.kind), 1, "posted");
+        op(c.src, 5);
+        EXPECT_EQ(rowCount(*appl, "gtab000"), c.rows) << c.kind;
+        EXPECT_EQ(G_DB_ERROR, 0) << G_DB_ERRTEXT.toStdString();
+        op(c.src, 8);
+    }
+}
+
 TEST_F(GDRWWriteTest, FailuresAreRecordedWithChannelAndTable)
 {
     struct Case {
