@@ -4,6 +4,7 @@
 #include "vxa000modules.h"
 
 #include "guiservice.h"
+#include "ubasini.h"
 
 #include "platform/os/paths.h"
 
@@ -215,7 +216,9 @@ bool CopyOneFile(const QString &source, const QString &targetValue, const QStrin
     // copy out of the destination tree.
     if (!staysBelowDestination((below + backslash + fileNamePart(source)).trimmed())) {
         ShowMessage(copyFailedText(from, to) + QLatin1Char('\n')
-                    + QStringLiteral("Das Ziel liegt nicht unter ") + destination);
+                    + InLanguage(QStringLiteral("Das Ziel liegt nicht unter "),
+                                 QStringLiteral("The target does not lie below "))
+                    + destination);
         return false;
     }
 
@@ -290,7 +293,8 @@ int CopyModules(QString &destination, const QString &source, const GProgressLabe
     // Without a destination every target would be a folder of the file
     // system's root.
     if (destination.isEmpty()) {
-        ShowMessage(QStringLiteral("Kein Zielverzeichnis angegeben - es wurde nichts kopiert!"));
+        ShowMessage(InLanguage(QStringLiteral("Kein Zielverzeichnis angegeben - es wurde nichts kopiert!"),
+                               QStringLiteral("No destination folder given - nothing was copied!")));
         return 0;
     }
 

@@ -24,8 +24,9 @@ QString TGVxa002Hlp::HelpFile(const QString &language)
 
 void TGVxa002Hlp::ShowHelp(const QString &language)
 {
-    // The file is read before the text is emptied, so a missing file
-    // leaves the text that was shown.
+    // Emptied first: a file that cannot be read leaves no text of an
+    // earlier showing behind its error.
+    m_help->clear();
     LoadRichTextFile(HelpFile(language), *m_help->document());
     show();
     raise();

@@ -19,7 +19,7 @@ public:
     static QString HelpFile(const QString &language);
     // Empties the text, loads the language's help file into it and shows the
     // window without waiting. A file that cannot be read shows the text-file
-    // error and throws GAbort; the window then stays as it was.
+    // error and throws GAbort; the text then stays empty.
     void ShowHelp(const QString &language);
 
 private:

@@ -6,7 +6,9 @@
 
 #include "childtest.h"
 #include "guiservice.h"
+#include "savedframeworkvalues.h"
 #include "tempdir.h"
+#include "ubasini.h"
 
 #include "platform/db/database.h"
 #include "platform/os/paths.h"
@@ -460,6 +462,39 @@ TEST_F(CopyTest, EmptyDestinationCopiesNothing)
         testUi()->clear();
         EXPECT_EQ(copy(QString::fromLatin1(destination), false, win(src())), QString());
         EXPECT_EQ(shown().size(), 1) << destination;
+    }
+    EXPECT_TRUE(tree(dst()).isEmpty());
+}
+
+// The engine's own refusals speak the language of the program.
+TEST_F(CopyTest, RefusalsFollowTheLanguage)
+{
+    addSource("bin/prog.exe", "program");
+    const SavedFrameworkValues saved;
+    const struct {
+        const char *language;
+        const char *noDestination;
+        const char *outside;
+    } cases[] = {
+        {"00", "Kein Zielverzeichnis angegeben - es wurde nichts kopiert!", "Das Ziel liegt nicht unter "},
+        {"01", "No destination folder given - nothing was copied!", "The target does not lie below "},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.language);
+        G_LANGUAGE = QString::fromLatin1(c.language);
+        modules.Clear();
+        files.Clear();
+        checkList.clear();
+        lists(baseModule, "[BaseFiles]\nDIR=.\\bin\nprog.exe=.\\..\\outside\n");
+
+        testUi()->clear();
+        copy(QString(), false, win(src()));
+        EXPECT_EQ(shown(), QStringList{QString::fromLatin1(c.noDestination)});
+
+        testUi()->clear();
+        copy();
+        ASSERT_EQ(shown().size(), 1);
+        EXPECT_TRUE(shown().at(0).endsWith(QString::fromLatin1(c.outside) + win(dst()))) << shown().at(0).toStdString();
     }
     EXPECT_TRUE(tree(dst()).isEmpty());
 }

@@ -443,7 +443,7 @@ TEST_F(InstallerTest, EmptyFolderCopiesAndWritesNothing)
     w->EDTI_Dir->setText("  ");
     w->Btn_StartClick();
     ASSERT_EQ(shown().size(), 1);
-    EXPECT_TRUE(shown().first().contains("nichts kopiert"));
+    EXPECT_TRUE(shown().first().contains(InLanguage("nichts kopiert", "nothing was copied")));
     EXPECT_TRUE(w->Btn_Start->isEnabled());
     EXPECT_EQ(content(machine.file("aliases.conf")), "# empty\n");
     EXPECT_EQ(w->InfoWindow(), nullptr);

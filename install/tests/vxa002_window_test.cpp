@@ -284,12 +284,12 @@ TEST_F(UpdateTest, HelpShowsTheLanguagesHelpFile)
     EXPECT_EQ(help->RE_Help()->toPlainText(), "Hilfe " + w.Language());
     EXPECT_EQ(TGVxa002Hlp::HelpFile("00"), "..\\lib\\hlp\\fchelp00.rtf");
 
-    // Without the file the error is shown and the text stays.
+    // Without the file the error is shown over a text emptied first.
     QFile::remove(installation.file("lib/hlp/fchelp" + w.Language() + ".rtf"));
     EXPECT_THROW(w.Btn_HelpClick(), GAbort);
     ASSERT_EQ(shown().size(), 1);
     EXPECT_TRUE(shown().first().contains("fchelp"));
-    EXPECT_EQ(help->RE_Help()->toPlainText(), "Hilfe " + w.Language());
+    EXPECT_TRUE(help->RE_Help()->toPlainText().isEmpty());
 }
 
 TEST_F(UpdateTest, SelectionFileWithoutSelectionsLeavesEverythingEmpty)
