@@ -2,6 +2,7 @@
 
 #include "gdatagrid.h"
 #include "gexceptionhandler.h"
+#include "gparams.h"
 #include "gsoftkey.h"
 #include "gvardefinition.h"
 #include "ubasfkt.h"
@@ -253,12 +254,13 @@ void GMsgWin::buildFieldGrid()
     if (m_grid->FixedCols() > columns)
         m_grid->SetFixedCols(columns);
     m_grid->SetColCount(columns);
-    // A name without a collected value shows an empty cell.
+    // A name without a collected value shows an empty cell; values read as
+    // the framework writes them (a date "27.12.2026", not Qt's own form).
     const int values = message.FieldValues.Count();
     for (int col = 0; col < columns; ++col) {
         m_grid->SetCells(col, 0, message.FieldNames.at(col));
         if (col < values)
-            m_grid->SetCells(col, 1, message.FieldValues.GetValue(col).toString());
+            m_grid->SetCells(col, 1, ValueToText(message.FieldValues.GetValue(col)));
     }
     m_grid->FitUnsetColumns(screen()->availableGeometry().width());
     static_cast<QVBoxLayout *>(m_body->layout())->addWidget(m_grid, 1);

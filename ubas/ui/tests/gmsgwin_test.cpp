@@ -7,6 +7,7 @@
 #include "gmsgwin.h"
 
 #include "gdatagrid.h"
+#include "gformatsettings.h"
 #include "gmessagebar.h"
 #include "gsoftkey.h"
 #include "gvardefinition.h"
@@ -434,6 +435,30 @@ TEST_F(MsgWinTest, FieldNamesWithoutValuesShowEmptyCells)
     };
     EXPECT_EQ(MsgShow(message), 1);
     EXPECT_TRUE(shown);
+}
+
+// The writer collects the values as the fields hold them (a date, a number
+// with a fraction); the grid shows them as the framework writes values, not
+// in Qt's own forms ("2026-12-27", "2.5").
+TEST_F(MsgWinTest, FieldValuesAreShownAsTheFrameworkWritesThem)
+{
+    formatSettings().decimalMark = QLatin1Char(',');
+    message.Action = msaField;
+    message.FieldNames = QStringList{"datum", "betrag", "aktiv", "zeit"};
+    message.FieldValues.AddValue(QDate(2026, 12, 27));
+    message.FieldValues.AddValue(2.5);
+    message.FieldValues.AddValue(true);
+    message.FieldValues.AddValue(QTime(9, 5));
+    QStringList shown;
+    answer = [&](GMsgWin &window) {
+        const GDataGrid *grid = window.FieldGrid();
+        ASSERT_NE(grid, nullptr);
+        for (int col = 0; col < grid->ColCount(); ++col)
+            shown.append(grid->Cells(col, 1));
+        window.Command(GMsgWin::kCmdCancel);
+    };
+    MsgShow(message);
+    EXPECT_EQ(shown, (QStringList{"27.12.2026", "2,5", "True", "09:05:00"}));
 }
 
 TEST_F(MsgWinTest, AskVarsFillsAndListsTheVariables)
