@@ -251,6 +251,7 @@ TEST_F(HelpViewTest, FileHelpReturnsThePartTheDefinitionAsksFor)
     } const cases[] = {
         {"FILEONLY", "report"},
         {"FILE", "report.lst"},
+        {"PATH", "C:\\x"},
         {"", "C:\\x\\report.lst"},
     };
     for (const Case &c : cases) {
