@@ -15,6 +15,8 @@
 #include "lookinstallation.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -459,6 +461,20 @@ TEST_F(MsgWinTest, FieldValuesAreShownAsTheFrameworkWritesThem)
     };
     MsgShow(message);
     EXPECT_EQ(shown, (QStringList{"27.12.2026", "2,5", "True", "09:05:00"}));
+}
+
+TEST_F(MsgWinTest, BothFormsAre500By300CentredOnTheScreen)
+{
+    QList<QRect> shown;
+    answer = [&](GMsgWin &window) { shown.append(window.geometry()); };
+    MsgShowError(message, QStringLiteral("Failed"), 0, msWarnung, QStringLiteral("Comp"));
+    MsgAsk(message, QStringLiteral("Go on?"), 0, msNachricht, 1);
+    const QPoint centre = QGuiApplication::primaryScreen()->availableGeometry().center();
+    ASSERT_EQ(shown.size(), 2);
+    for (const QRect &bounds : shown) {
+        EXPECT_EQ(bounds.size(), QSize(500, 300));
+        EXPECT_LE((bounds.center() - centre).manhattanLength(), 1);
+    }
 }
 
 TEST_F(MsgWinTest, AskVarsFillsAndListsTheVariables)
