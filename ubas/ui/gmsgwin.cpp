@@ -193,7 +193,7 @@ QStringList GMsgWin::displayLines() const
         const GParams &variables = m_varserv->Variables();
         for (int i = 0; i < variables.Count(); ++i) {
             const GParam *variable = variables.Items(i);
-            lines.append(variable->Name + QLatin1Char('=') + variable->Value.toString());
+            lines.append(variable->Name + QLatin1Char('=') + ValueToText(variable->Value));
         }
     }
     return lines;

@@ -491,6 +491,20 @@ TEST_F(MsgWinTest, AskVarsFillsAndListsTheVariables)
     EXPECT_EQ(lines, (QStringList{"", "", "Delete Miller now?", "KUNDE=Miller"}));
 }
 
+// A variable is listed with the text it puts into the message.
+TEST_F(MsgWinTest, VariablesAreListedAsTheyAreFilledIn)
+{
+    formatSettings().decimalMark = QLatin1Char(',');
+    GVARDefinition vars;
+    vars.SetDRW(drw.get());
+    vars.Variables().AddParam(QStringLiteral("BETRAG"), QString(), 2.5);
+    vars.Variables().AddParam(QStringLiteral("FAELLIG"), QString(), QDate(2026, 12, 27));
+    QStringList lines;
+    answer = [&](GMsgWin &window) { lines = displayLines(window); };
+    MsgAskVars(message, QStringLiteral("Pay $BETRAG by $FAELLIG now"), 0, msNachricht, 2, &vars);
+    EXPECT_EQ(lines, (QStringList{"", "", "Pay 2,5 by 27.12.2026 now", "BETRAG=2,5", "FAELLIG=27.12.2026"}));
+}
+
 TEST_F(MsgWinTest, WithoutVariablesTheTextStaysAsItIs)
 {
     QString shown;
