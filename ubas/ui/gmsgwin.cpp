@@ -5,6 +5,7 @@
 #include "gparams.h"
 #include "gsoftkey.h"
 #include "gvardefinition.h"
+#include "gwindowstyle.h"
 #include "ubasfkt.h"
 
 #include <QCloseEvent>
@@ -212,7 +213,7 @@ void GMsgWin::buildDisplay()
     font.setPointSize(9);
     m_display->setFont(font);
     QPalette palette = m_display->palette();
-    palette.setColor(QPalette::Base, ColorToQColor(kTextBackground));
+    palette.setColor(QPalette::Base, ColorToQColor(MessageInfoColour));
     if (message.Status == msWarnung)
         palette.setColor(QPalette::Text, ColorToQColor(kWarningColour));
     m_display->setPalette(palette);
