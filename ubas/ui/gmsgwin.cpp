@@ -2,8 +2,10 @@
 
 #include "gdatagrid.h"
 #include "gexceptionhandler.h"
+#include "gparams.h"
 #include "gsoftkey.h"
 #include "gvardefinition.h"
+#include "gwindowstyle.h"
 #include "ubasfkt.h"
 
 #include <QCloseEvent>
@@ -192,7 +194,7 @@ QStringList GMsgWin::displayLines() const
         const GParams &variables = m_varserv->Variables();
         for (int i = 0; i < variables.Count(); ++i) {
             const GParam *variable = variables.Items(i);
-            lines.append(variable->Name + QLatin1Char('=') + variable->Value.toString());
+            lines.append(variable->Name + QLatin1Char('=') + ValueToText(variable->Value));
         }
     }
     return lines;
@@ -211,7 +213,7 @@ void GMsgWin::buildDisplay()
     font.setPointSize(9);
     m_display->setFont(font);
     QPalette palette = m_display->palette();
-    palette.setColor(QPalette::Base, ColorToQColor(kTextBackground));
+    palette.setColor(QPalette::Base, ColorToQColor(MessageInfoColour));
     if (message.Status == msWarnung)
         palette.setColor(QPalette::Text, ColorToQColor(kWarningColour));
     m_display->setPalette(palette);
@@ -253,12 +255,13 @@ void GMsgWin::buildFieldGrid()
     if (m_grid->FixedCols() > columns)
         m_grid->SetFixedCols(columns);
     m_grid->SetColCount(columns);
-    // A name without a collected value shows an empty cell.
+    // A name without a collected value shows an empty cell; values read as
+    // the framework writes them (a date "27.12.2026", not Qt's own form).
     const int values = message.FieldValues.Count();
     for (int col = 0; col < columns; ++col) {
         m_grid->SetCells(col, 0, message.FieldNames.at(col));
         if (col < values)
-            m_grid->SetCells(col, 1, message.FieldValues.GetValue(col).toString());
+            m_grid->SetCells(col, 1, ValueToText(message.FieldValues.GetValue(col)));
     }
     m_grid->FitUnsetColumns(screen()->availableGeometry().width());
     static_cast<QVBoxLayout *>(m_body->layout())->addWidget(m_grid, 1);

@@ -45,7 +45,6 @@ public:
     static constexpr int kButtonHeight = 20;
     static constexpr int kButtonStep = 85;
     static constexpr int kTextHeight = 120;  // the text above a statement or grid
-    static constexpr GColor kTextBackground = 0x6FECF7;
     static constexpr GColor kWarningColour = 0x0000FF;  // red
 
     // Commands of the soft-key form.

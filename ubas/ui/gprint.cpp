@@ -16,6 +16,7 @@
 #include "gsoftkeymodel.h"
 #include "guiservice.h"
 #include "gvardefinition.h"
+#include "gwindowstyle.h"
 #include "ubasdt01.h"
 #include "ubasini.h"
 
@@ -33,7 +34,6 @@ int G_HELP_CONTEXT_NUMBER = 0;
 
 namespace {
 
-constexpr GColor kWindowColour = 0x66D361;
 constexpr GColor kNavy = 0x800000;
 
 void runModal(GPrint &window)
@@ -79,7 +79,7 @@ GPrint::GPrint(QWidget *owner) : QDialog(owner), m_savedFieldHelp(G_HELP_FIELD_N
 {
     setModal(true);
     placeOverOwner(owner);
-    SetPaletteColor(this, QPalette::Window, kWindowColour);
+    SetPaletteColor(this, QPalette::Window, PanelColour);
     setAutoFillBackground(true);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -251,6 +251,7 @@ TEST_F(HelpViewTest, FileHelpReturnsThePartTheDefinitionAsksFor)
     } const cases[] = {
         {"FILEONLY", "report"},
         {"FILE", "report.lst"},
+        {"PATH", "C:\\x"},
         {"", "C:\\x\\report.lst"},
     };
     for (const Case &c : cases) {
@@ -298,6 +299,38 @@ TEST_F(HelpViewTest, ColourHelpReturnsEightUpperCaseHexDigits)
     EXPECT_EQ(view.Return(), 1);
     EXPECT_EQ(view.VA_SelectedValue().toString(), "$000000FF");
     EXPECT_FALSE(view.isVisible());
+}
+
+// The dialog starts with the colour the value names; no value starts black.
+TEST_F(HelpViewTest, ColourDialogStartsWithTheColourOfTheValue)
+{
+    struct Case {
+        const char *value;
+        int initial;
+    } const cases[] = {{"", 0}, {"$00FF0000", 0xFF0000}, {"$000000FF", 0x0000FF}};
+    for (const Case &c : cases) {
+        testUi()->clear();
+        view.SetHlpType(hlptColor);
+        view.SetVA_SelectedValue(QString::fromLatin1(c.value));
+        testUi()->answerColour(0x00FF00);
+        view.ExecuteHelp();
+        ASSERT_EQ(testUi()->requests().size(), 1) << c.value;
+        EXPECT_EQ(testUi()->requests().first().kind, GUiRequest::Colour) << c.value;
+        EXPECT_EQ(testUi()->requests().first().defaultButton, c.initial) << c.value;
+        EXPECT_EQ(view.VA_SelectedValue().toString(), "$0000FF00") << c.value;
+    }
+}
+
+// With the debug option every cell the typed search compares is shown.
+TEST_F(HelpViewTest, DebugOptionShowsEveryComparedCell)
+{
+    const bool saved = G_DBG_APLOPTION;
+    G_DBG_APLOPTION = true;
+    prepareList({"AA%%1", "AB%%2", "BA%%3"}, 2);
+    view.TypeKey('B', 10000);
+    G_DBG_APLOPTION = saved;
+    EXPECT_EQ(view.ListGrid()->Row(), 3);
+    EXPECT_EQ(view.MessageBar()->MessagePanel()->text(), "Cell:BAVal:B");
 }
 
 TEST_F(HelpViewTest, CancelledColourDialogShowsTheViewer)

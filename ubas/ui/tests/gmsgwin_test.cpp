@@ -7,6 +7,7 @@
 #include "gmsgwin.h"
 
 #include "gdatagrid.h"
+#include "gformatsettings.h"
 #include "gmessagebar.h"
 #include "gsoftkey.h"
 #include "gvardefinition.h"
@@ -14,6 +15,8 @@
 #include "lookinstallation.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -436,6 +439,44 @@ TEST_F(MsgWinTest, FieldNamesWithoutValuesShowEmptyCells)
     EXPECT_TRUE(shown);
 }
 
+// The writer collects the values as the fields hold them (a date, a number
+// with a fraction); the grid shows them as the framework writes values, not
+// in Qt's own forms ("2026-12-27", "2.5").
+TEST_F(MsgWinTest, FieldValuesAreShownAsTheFrameworkWritesThem)
+{
+    formatSettings().decimalMark = QLatin1Char(',');
+    message.Action = msaField;
+    message.FieldNames = QStringList{"datum", "betrag", "aktiv", "zeit"};
+    message.FieldValues.AddValue(QDate(2026, 12, 27));
+    message.FieldValues.AddValue(2.5);
+    message.FieldValues.AddValue(true);
+    message.FieldValues.AddValue(QTime(9, 5));
+    QStringList shown;
+    answer = [&](GMsgWin &window) {
+        const GDataGrid *grid = window.FieldGrid();
+        ASSERT_NE(grid, nullptr);
+        for (int col = 0; col < grid->ColCount(); ++col)
+            shown.append(grid->Cells(col, 1));
+        window.Command(GMsgWin::kCmdCancel);
+    };
+    MsgShow(message);
+    EXPECT_EQ(shown, (QStringList{"27.12.2026", "2,5", "True", "09:05:00"}));
+}
+
+TEST_F(MsgWinTest, BothFormsAre500By300CentredOnTheScreen)
+{
+    QList<QRect> shown;
+    answer = [&](GMsgWin &window) { shown.append(window.geometry()); };
+    MsgShowError(message, QStringLiteral("Failed"), 0, msWarnung, QStringLiteral("Comp"));
+    MsgAsk(message, QStringLiteral("Go on?"), 0, msNachricht, 1);
+    const QPoint centre = QGuiApplication::primaryScreen()->availableGeometry().center();
+    ASSERT_EQ(shown.size(), 2);
+    for (const QRect &bounds : shown) {
+        EXPECT_EQ(bounds.size(), QSize(500, 300));
+        EXPECT_LE((bounds.center() - centre).manhattanLength(), 1);
+    }
+}
+
 TEST_F(MsgWinTest, AskVarsFillsAndListsTheVariables)
 {
     GVARDefinition vars;
@@ -448,6 +489,20 @@ TEST_F(MsgWinTest, AskVarsFillsAndListsTheVariables)
     };
     EXPECT_EQ(MsgAskVars(message, QStringLiteral("Delete $KUNDE now?"), 0, msNachricht, 0, &vars), 0);
     EXPECT_EQ(lines, (QStringList{"", "", "Delete Miller now?", "KUNDE=Miller"}));
+}
+
+// A variable is listed with the text it puts into the message.
+TEST_F(MsgWinTest, VariablesAreListedAsTheyAreFilledIn)
+{
+    formatSettings().decimalMark = QLatin1Char(',');
+    GVARDefinition vars;
+    vars.SetDRW(drw.get());
+    vars.Variables().AddParam(QStringLiteral("BETRAG"), QString(), 2.5);
+    vars.Variables().AddParam(QStringLiteral("FAELLIG"), QString(), QDate(2026, 12, 27));
+    QStringList lines;
+    answer = [&](GMsgWin &window) { lines = displayLines(window); };
+    MsgAskVars(message, QStringLiteral("Pay $BETRAG by $FAELLIG now"), 0, msNachricht, 2, &vars);
+    EXPECT_EQ(lines, (QStringList{"", "", "Pay 2,5 by 27.12.2026 now", "BETRAG=2,5", "FAELLIG=27.12.2026"}));
 }
 
 TEST_F(MsgWinTest, WithoutVariablesTheTextStaysAsItIs)

@@ -441,6 +441,23 @@ TEST_F(PrintTest, TheInstallationHoldsTheSoftKeySetAndTheEngineMessages)
     EXPECT_FALSE(text.contains("MPLL0/")) << text.toStdString();
 }
 
+// Enter takes the typed text as the template; a text that names a
+// template of the list in any case prints that template.
+TEST_F(PrintTest, ATypedTemplateNameInAnyCaseSelectsItsTemplate)
+{
+    window_->Prepare();
+    setDatas({"one"});
+    window_->Edit()->setText("lAbElS");
+    window_->Command(GPrint::kCmdEnter);
+    EXPECT_EQ(window_->TemplateField()->Caption(), "lAbElS");
+    EXPECT_EQ(window_->PrintVorlage(), "lAbElS");
+    window_->Command(GPrint::kCmdPrint);
+    EXPECT_EQ(window_->PrintVorlage(), "X:\\prt\\Labels.lbl");
+    EXPECT_EQ(window_->ProjectType(), kProjectLabel);
+    EXPECT_EQ(window_->PreviewDirectory(), "X:\\prt\\");
+    EXPECT_TRUE(pdfText(pdf()).contains("label O one"));
+}
+
 TEST_F(PrintTest, EscKeepsTheWindowAndCancelClosesItWithFour)
 {
     answer = [](GPrint &window) {
