@@ -80,6 +80,12 @@ QTB_SPLITFLD::QTB_SPLITFLD(QWidget *owner) : QDialog(owner)
                 if (!m_filling)
                     SetEditText(cell.column(), cell.row(), m_grid->Cells(cell.column(), cell.row()));
             });
+    // Each opening of the cell editor asks for the edit text, also a second
+    // one on the cell just edited: the old value is then what it holds now.
+    connect(m_grid, &GDataGrid::cellEditorOpened, this, [this](int col, int row) {
+        if (!m_filling)
+            GetEditText(col, row);
+    });
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &cell) {
                 if (!m_filling && cell.isValid())

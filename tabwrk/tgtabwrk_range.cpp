@@ -400,6 +400,14 @@ QString TGTabwrk::ExchangeFileName() const
 
 void TGTabwrk::Dump()
 {
+    // Without marks the export's range dialog would take its key fields from
+    // its own range channel, which holds no table yet, and offer no input:
+    // the marks get the edit table's key fields, as the dialog of the other
+    // range functions gives them.
+    if (m_marks->MFld.isEmpty()) {
+        m_marks->Search.SetSearch(seAct00, 0, 1, 1, 5, 0);
+        m_marks->ResetMarks();
+    }
     {
         GDSTabImpExp exchange(this);
         exchange.SetDRW(GDRW1);

@@ -21,6 +21,8 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include <tuple>
+
 namespace {
 
 class TableExchange : public TabwrkFixture {
@@ -30,7 +32,10 @@ protected:
         TabwrkFixture::SetUp();
         m_savedRange = SetVonBisRunner([this](GVonBis &dialog) {
             ++rangeRuns;
-            dialog.Command(rangeCancel ? GVonBis::kCmdCancel : GVonBis::kCmdExecute);
+            if (rangeScript)
+                rangeScript(dialog);
+            else
+                dialog.Command(rangeCancel ? GVonBis::kCmdCancel : GVonBis::kCmdExecute);
         });
         database(kAppl)->exec(QStringLiteral(
             "INSERT INTO \"atab000\" (\"tab\", \"tab_arg\", \"lfdnr\", \"funktion\") VALUES "
@@ -141,6 +146,34 @@ TEST_F(TableExchange, CancelledDialogsWriteNothing)
     window->GSoftkey1SoftKeyPress(25);
     EXPECT_EQ(proposed.size(), 1);
     EXPECT_FALSE(QFile::exists(file(QStringLiteral("atab000-") + G_PORT)));
+}
+
+// Without marks the range dialog still asks for the table's key fields, and
+// the range typed into it is exported.
+TEST_F(TableExchange, AnExportWithoutMarksExportsTheRangeTypedIntoTheDialog)
+{
+    int keyColumns = -1;
+    rangeScript = [&](GVonBis &dialog) {
+        keyColumns = dialog.KeyColumns();
+        for (const auto &[row, column, text] :
+             {std::tuple{GVonBis::kRowVon, 1, QStringLiteral("AB001")}, std::tuple{GVonBis::kRowBis, 1, QStringLiteral("AB001")},
+              std::tuple{GVonBis::kRowBis, 2, QStringLiteral("ZZ")}}) {
+            if (dialog.KeyColumns() < column)
+                break;
+            dialog.SetCurrent(row, column);
+            dialog.Edit()->setText(text);
+            dialog.Command(GVonBis::kCmdEnter);
+        }
+        dialog.Command(GVonBis::kCmdExecute);
+    };
+    const QString name = QStringLiteral("atab000-") + G_PORT;
+    typed = {name + QStringLiteral("!")};
+    window->GSoftkey1SoftKeyPress(25);
+    EXPECT_EQ(keyColumns, 3);  // tab, tab_arg, lfdnr
+    const QStringList written = lines(name);
+    ASSERT_EQ(written.size(), 3) << written.join('|').toStdString();
+    EXPECT_TRUE(written.at(1).startsWith(QStringLiteral("AB001;K1;1;"))) << written.at(1).toStdString();
+    EXPECT_TRUE(written.at(2).startsWith(QStringLiteral("AB001;K1;2;zwei"))) << written.at(2).toStdString();
 }
 
 TEST_F(TableExchange, ImportReadsTheFileIntoTheTable)

@@ -421,6 +421,37 @@ TEST_F(SplitFieldEditor, EscKeepsTheEditorOpenOnItsEdits)
     EXPECT_EQ(funktion(QStringLiteral("K1"), 2), "efgh uvw");
 }
 
+// The cell editor opened once more on the cell just edited, without moving
+// away, starts from the text the cell holds now: a piece typed back to what
+// it was read as is logged with that value, not with the one typed first.
+TEST_F(SplitFieldEditor, ACellEditedAgainInPlaceIsLoggedWithTheValueItEndsWith)
+{
+    auto e = shownOnFirstPiece();
+    ASSERT_TRUE(e);
+    GDataGrid *grid = e->LTDG_SPLFLD();
+    const QModelIndex cell = grid->currentIndex();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("XXXX"));
+    // The cell editor takes the text and closes, as when the focus leaves
+    // it; the cell stays the current one.
+    QWidget *cellEditor = grid->indexWidget(cell);
+    ASSERT_NE(cellEditor, nullptr);
+    grid->CommitEdit();
+    emit grid->itemDelegate()->closeEditor(cellEditor);
+    ASSERT_EQ(grid->indexWidget(cell), nullptr);
+    ASSERT_EQ(grid->currentIndex(), cell);
+    ASSERT_EQ(grid->Cells(3, 1), "XXXX");
+    grid->edit(cell);  // opened again, as a double click on it does
+    ASSERT_NE(QApplication::focusWidget(), grid);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("abcd"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);  // taken; on to the next row
+    EXPECT_EQ(trimmedChangeLogs(), QStringList{changeRecord(*e, QStringLiteral("K1;1"), 3, QStringLiteral("XXXX;abcd"))})
+        << trimmedChangeLogs().join(QLatin1Char('|')).toStdString();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F11);
+    EXPECT_EQ(funktion(QStringLiteral("K1"), 1), "abcd xyz rest");
+}
+
 TEST_F(SplitFieldEditor, CancelWritesNothingButEarlierEditsAreLogged)
 {
     auto e = editor(QStringLiteral("AB001"));

@@ -465,6 +465,16 @@ void GDataGrid::CommitEdit()
         commitData(editor);
 }
 
+bool GDataGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    // A key typed into the editor already open opens none.
+    const bool hadEditor = indexWidget(index) != nullptr;
+    const bool editing = QTableView::edit(index, trigger, event);
+    if (editing && !hadEditor && indexWidget(index))
+        emit cellEditorOpened(index.column(), index.row());
+    return editing;
+}
+
 void GDataGrid::ClearRows()
 {
     // The rows after the first data row go at once: one by one, each removal

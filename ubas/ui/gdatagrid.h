@@ -158,8 +158,15 @@ public:
     // Takes the text of a cell editor still open into its cell, as leaving
     // the cell would; a command that saves the grid runs it first.
     void CommitEdit();
+    using QTableView::edit;
+
+signals:
+    // A cell editor opened on (col, row): each opening once, also one on the
+    // cell edited just before.
+    void cellEditorOpened(int col, int row);
 
 protected:
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
 
 private:
     GSectionTree *obtainSet(const QString &verwend, const QString &master, const QString &section,
