@@ -396,17 +396,23 @@ TEST_F(WeekDayTest, RowsOfAnotherPersonShowOnceEach)
 }
 
 // Rows whose keys differ only by trailing blanks (written by another tool)
-// seek alike: the day shows the first once and is done.
-TEST_F(WeekDayTest, RowsWhoseKeysDifferByTrailingBlanksEndTheirKind)
+// seek alike: the day shows the first once, and the rows after them too.
+TEST_F(WeekDayTest, RowsWhoseKeysDifferByTrailingBlanksShowOnceAndTheDayGoesOn)
 {
     add({.kind = "T", .start = "2025.03.15 08:00", .structure = "Early"});
     add({.kind = "T", .start = "2025.03.15 09:00", .structure = "Meeting"});
     add({.kind = "T", .start = "2025.03.15 09:00", .structure = "Meeting "});
+    add({.kind = "T", .start = "2025.03.15 09:00", .structure = "Meeting  "});
+    add({.kind = "T", .start = "2025.03.15 09:00", .structure = "Meeting X"});
+    add({.kind = "T", .start = "2025.03.15 10:00", .structure = "Later"});
     add({.kind = "A", .start = "2025.03.15", .typeClass = "Office", .structure = "Letters"});
+    add({.kind = "A", .start = "2025.03.15", .typeClass = "Office", .structure = "Letters "});
+    add({.kind = "A", .start = "2025.03.15", .typeClass = "Office", .structure = "Taxes"});
     IWeekDay *day = makeDay();
     day->SetDateAct(QDate(2025, 3, 15));
     EXPECT_EQ(rows(*day), (QStringList{"T|2025.03.15 08:00||Early", "T|2025.03.15 09:00||Meeting",
-                                       "A|2025.03.15|Office|Letters"}));
+                                       "T|2025.03.15 09:00||Meeting X", "T|2025.03.15 10:00||Later",
+                                       "A|2025.03.15|Office|Letters", "A|2025.03.15|Office|Taxes"}));
 }
 
 // Havana puts its clocks forward at midnight: 14 March 2027 begins at 01:00.
