@@ -377,9 +377,12 @@ TEST_F(WeekDayTest, ImpossibleRuleDateIsReportedAndTheDayStillLoads)
     add({.kind = "A", .start = "2025.02.10", .typeClass = "Office", .structure = "Letters"});
     IWeekDay *day = makeDay();
     day->TSTFtRulesNat = {QStringLiteral("NAME=Nowhere;DATE=02.30")};
+    // The international set is a file of its own: it still shows.
+    day->TSTFtRulesInt = {QStringLiteral("NAME=Fasnacht;DATE=02.10")};
     day->SetDateAct(QDate(2025, 2, 10));
     EXPECT_EQ(testUi()->requests().size(), 1);
     EXPECT_EQ(day->Entries().size(), 1);
+    EXPECT_EQ(day->IntHolidayLabel()->text(), QStringLiteral("Fasnacht"));
 }
 
 // Another person's rows follow in the index when person 0 has none at or
