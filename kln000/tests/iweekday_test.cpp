@@ -418,6 +418,22 @@ TEST_F(WeekDayTest, RowsWhoseKeysDifferByTrailingBlanksShowOnceAndTheDayGoesOn)
                                        "A|2025.03.15|Office|Letters", "A|2025.03.15|Office|Taxes"}));
 }
 
+// A class with a trailing blank (written by another tool) seeks as the class
+// without it, which sorts before it: that row is not found again (its entry
+// stays empty), and the step from it goes back to rows shown already. Each
+// row is read once, and the day goes on with the next kind.
+TEST_F(WeekDayTest, ARowThatStepsBackToRowsShownEndsItsKind)
+{
+    add({.kind = "A", .start = "2025.03.15", .typeClass = "Office", .structure = "Letters"});
+    add({.kind = "A", .start = "2025.03.15", .typeClass = "Office", .structure = "Zeta"});
+    add({.kind = "A", .start = "2025.03.15", .typeClass = "Office ", .structure = "Alpha"});
+    add({.kind = "P", .start = "2025.03.15", .typeClass = "Build", .structure = "Roof"});
+    IWeekDay *day = makeDay();
+    day->SetDateAct(QDate(2025, 3, 15));
+    EXPECT_EQ(rows(*day), (QStringList{"A|2025.03.15|Office|Letters", "A|2025.03.15|Office|Zeta",
+                                       "|||", "P|2025.03.15|Build|Roof"}));
+}
+
 // Havana puts its clocks forward at midnight: 14 March 2027 begins at 01:00.
 // Samoa skipped 30 December 2011 whole, yet the week view shows that day.
 TEST_F(WeekDayTest, ADayWithoutMidnightShowsItsRows)
