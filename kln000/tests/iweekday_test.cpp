@@ -398,40 +398,46 @@ TEST_F(WeekDayTest, RowsOfAnotherPersonShowOnceEach)
                                        "A|2025.03.15|Office|Two"}));
 }
 
-// Rows whose keys differ only by trailing blanks (written by another tool)
-// seek alike: the day shows the first once, and the rows after them too.
-TEST_F(WeekDayTest, RowsWhoseKeysDifferByTrailingBlanksShowOnceAndTheDayGoesOn)
+// Keys with trailing blanks (written by another tool) seek as their text
+// without them. Rows whose keys differ only by such blanks show the first
+// once, and the rows after them still show. A class with a trailing blank
+// sorts after the class without it: that row is not found again (its entry
+// stays empty), and the step from it goes back to rows shown already, which
+// ends its kind.
+TEST_F(WeekDayTest, RowsWhoseKeysEndInBlanksAreReadOnceEach)
 {
-    add({.kind = "T", .start = "2025.03.15 08:00", .structure = "Early"});
-    add({.kind = "T", .start = "2025.03.15 09:00", .structure = "Meeting"});
-    add({.kind = "T", .start = "2025.03.15 09:00", .structure = "Meeting "});
-    add({.kind = "T", .start = "2025.03.15 09:00", .structure = "Meeting  "});
-    add({.kind = "T", .start = "2025.03.15 09:00", .structure = "Meeting X"});
-    add({.kind = "T", .start = "2025.03.15 10:00", .structure = "Later"});
-    add({.kind = "A", .start = "2025.03.15", .typeClass = "Office", .structure = "Letters"});
-    add({.kind = "A", .start = "2025.03.15", .typeClass = "Office", .structure = "Letters "});
-    add({.kind = "A", .start = "2025.03.15", .typeClass = "Office", .structure = "Taxes"});
+    const struct {
+        const char *name;
+        QList<CalendarRow> stored;
+        QStringList shown;
+    } cases[] = {
+        {"twins of a structure text",
+         {{.kind = "T", .start = "2025.03.15 08:00", .structure = "Early"},
+          {.kind = "T", .start = "2025.03.15 09:00", .structure = "Meeting"},
+          {.kind = "T", .start = "2025.03.15 09:00", .structure = "Meeting "},
+          {.kind = "T", .start = "2025.03.15 09:00", .structure = "Meeting  "},
+          {.kind = "T", .start = "2025.03.15 09:00", .structure = "Meeting X"},
+          {.kind = "T", .start = "2025.03.15 10:00", .structure = "Later"},
+          {.kind = "A", .start = "2025.03.15", .typeClass = "Office", .structure = "Letters"},
+          {.kind = "A", .start = "2025.03.15", .typeClass = "Office", .structure = "Letters "},
+          {.kind = "A", .start = "2025.03.15", .typeClass = "Office", .structure = "Taxes"}},
+         {"T|2025.03.15 08:00||Early", "T|2025.03.15 09:00||Meeting", "T|2025.03.15 09:00||Meeting X",
+          "T|2025.03.15 10:00||Later", "A|2025.03.15|Office|Letters", "A|2025.03.15|Office|Taxes"}},
+        {"a class that steps back",
+         {{.kind = "A", .start = "2025.03.15", .typeClass = "Office", .structure = "Letters"},
+          {.kind = "A", .start = "2025.03.15", .typeClass = "Office", .structure = "Zeta"},
+          {.kind = "A", .start = "2025.03.15", .typeClass = "Office ", .structure = "Alpha"},
+          {.kind = "P", .start = "2025.03.15", .typeClass = "Build", .structure = "Roof"}},
+         {"A|2025.03.15|Office|Letters", "A|2025.03.15|Office|Zeta", "|||", "P|2025.03.15|Build|Roof"}},
+    };
     IWeekDay *day = makeDay();
-    day->SetDateAct(QDate(2025, 3, 15));
-    EXPECT_EQ(rows(*day), (QStringList{"T|2025.03.15 08:00||Early", "T|2025.03.15 09:00||Meeting",
-                                       "T|2025.03.15 09:00||Meeting X", "T|2025.03.15 10:00||Later",
-                                       "A|2025.03.15|Office|Letters", "A|2025.03.15|Office|Taxes"}));
-}
-
-// A class with a trailing blank (written by another tool) seeks as the class
-// without it, which sorts before it: that row is not found again (its entry
-// stays empty), and the step from it goes back to rows shown already. Each
-// row is read once, and the day goes on with the next kind.
-TEST_F(WeekDayTest, ARowThatStepsBackToRowsShownEndsItsKind)
-{
-    add({.kind = "A", .start = "2025.03.15", .typeClass = "Office", .structure = "Letters"});
-    add({.kind = "A", .start = "2025.03.15", .typeClass = "Office", .structure = "Zeta"});
-    add({.kind = "A", .start = "2025.03.15", .typeClass = "Office ", .structure = "Alpha"});
-    add({.kind = "P", .start = "2025.03.15", .typeClass = "Build", .structure = "Roof"});
-    IWeekDay *day = makeDay();
-    day->SetDateAct(QDate(2025, 3, 15));
-    EXPECT_EQ(rows(*day), (QStringList{"A|2025.03.15|Office|Letters", "A|2025.03.15|Office|Zeta",
-                                       "|||", "P|2025.03.15|Build|Roof"}));
+    for (const auto &c : cases) {
+        appl->exec(QStringLiteral("DELETE FROM stsk001"));
+        for (const CalendarRow &row : c.stored)
+            add(row);
+        day->SetDateAct(QDate(2025, 3, 15));
+        EXPECT_EQ(rows(*day), c.shown) << c.name;
+    }
 }
 
 // Havana puts its clocks forward at midnight: 14 March 2027 begins at 01:00.
