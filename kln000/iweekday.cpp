@@ -186,13 +186,18 @@ void IWeekDay::ShowHolidays()
                 setTextColour(label, special);
         }
     };
-    try {
-        show(TSTFtRulesNat, FeiertagNatState, m_natHoliday, kPurple);
-        show(TSTFtRulesInt, FeiertagIntState, m_intHoliday, kOlive);
-    } catch (const std::exception &e) {
-        // A rule that names no real date: the day is shown without the rest.
-        HandleException(e);
-    }
+    // A rule that names no real date is reported: its set's later rules are
+    // not evaluated for the day, the other set still is.
+    const auto guarded = [&show](const QStringList &rules, const QString &state, QLabel *label,
+                                 const QColor &special) {
+        try {
+            show(rules, state, label, special);
+        } catch (const std::exception &e) {
+            HandleException(e);
+        }
+    };
+    guarded(TSTFtRulesNat, FeiertagNatState, m_natHoliday, kPurple);
+    guarded(TSTFtRulesInt, FeiertagIntState, m_intHoliday, kOlive);
 }
 
 void IWeekDay::ShowMoonPhase()

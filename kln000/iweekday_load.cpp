@@ -13,6 +13,7 @@
 #include "ubasini.h"
 
 #include <QCoreApplication>
+#include <QSet>
 #include <QScrollArea>
 
 namespace {
@@ -78,25 +79,48 @@ void IWeekDay::LoadEntriesOfType(const QString &kind)
     // Rows follow in the order of the primary index; the first one of
     // another kind or day ends the kind. The person number is not compared.
     DayEntryKey previous;
+    QString previousStructure;  // as the row holds it, trailing blanks and all
+    QSet<QString> visited;
     bool added = false;
     while (tables.SrcMsg() == smsgOk) {
+        const int channel = tables.Search().Kanal;
+        const auto raw = [this, channel](const char *name) {
+            return m_drw->GetFieldValue(channel, QString::fromLatin1(name), -1).toString();
+        };
         DayEntryKey key;
-        key.persNr = m_drw->GetFieldValue(tables.Search().Kanal, QStringLiteral("PNUMMER"), -1).toInt();
+        key.persNr = m_drw->GetFieldValue(channel, QStringLiteral("PNUMMER"), -1).toInt();
         key.calTyp = readField(QStringLiteral("CALTYP"));
         key.calTypClass = readField(QStringLiteral("CALTYPCLASS"));
         key.dtEingang = readField(QStringLiteral("DTEINGANG"));
         key.calStructure = readField(QStringLiteral("CALSTRUCTURE"));
         key.status = readField(QStringLiteral("STATUS"));
+        const QString structure = raw("CALSTRUCTURE");
         const QString compared = kind == QLatin1String("T") ? key.dtEingang.left(10) : key.dtEingang;
         if (key.calTyp != kind || compared != day)
             break;
-        // A step that lands on the row shown last again makes no progress
-        // (two rows whose keys differ only by trailing blanks seek alike).
-        if (added && key.persNr == previous.persNr && key.dtEingang == previous.dtEingang
-            && key.calTypClass == previous.calTypClass && key.calStructure == previous.calStructure)
+        // A step that comes back to a row read before makes no progress.
+        const QString rowKey = QStringList{QString::number(key.persNr), raw("DTEINGANG"), raw("CALTYPCLASS"),
+                                           structure}.join(QChar(0));
+        if (visited.contains(rowKey))
             break;
+        visited.insert(rowKey);
+        if (added && key.persNr == previous.persNr && key.dtEingang == previous.dtEingang
+            && key.calTypClass == previous.calTypClass && key.calStructure == previous.calStructure) {
+            // The row differs from the one before only by trailing blanks
+            // (written by another tool): it seeks as that one, so it cannot
+            // be shown apart from it. It is passed by, and the rows after it
+            // are read on from just above the structure text before it,
+            // which the table seeks to this row.
+            if (!structure.startsWith(previousStructure) || structure == previousStructure)
+                break;
+            tables.SetKeyValues({key.persNr, kind, key.dtEingang, key.calTypClass, previousStructure + QChar(1)});
+            previousStructure = structure;
+            tables.ExecuteMode(seAct00, 1, 0);
+            continue;
+        }
         AddEntry(key, false);
         previous = key;
+        previousStructure = structure;
         added = true;
         // The find of the row moved the shared channel: step on from its
         // whole key. From person 0 instead, a row of another person would

@@ -377,9 +377,12 @@ TEST_F(WeekDayTest, ImpossibleRuleDateIsReportedAndTheDayStillLoads)
     add({.kind = "A", .start = "2025.02.10", .typeClass = "Office", .structure = "Letters"});
     IWeekDay *day = makeDay();
     day->TSTFtRulesNat = {QStringLiteral("NAME=Nowhere;DATE=02.30")};
+    // The international set is a file of its own: it still shows.
+    day->TSTFtRulesInt = {QStringLiteral("NAME=Fasnacht;DATE=02.10")};
     day->SetDateAct(QDate(2025, 2, 10));
     EXPECT_EQ(testUi()->requests().size(), 1);
     EXPECT_EQ(day->Entries().size(), 1);
+    EXPECT_EQ(day->IntHolidayLabel()->text(), QStringLiteral("Fasnacht"));
 }
 
 // Another person's rows follow in the index when person 0 has none at or
@@ -395,18 +398,46 @@ TEST_F(WeekDayTest, RowsOfAnotherPersonShowOnceEach)
                                        "A|2025.03.15|Office|Two"}));
 }
 
-// Rows whose keys differ only by trailing blanks (written by another tool)
-// seek alike: the day shows the first once and is done.
-TEST_F(WeekDayTest, RowsWhoseKeysDifferByTrailingBlanksEndTheirKind)
+// Keys with trailing blanks (written by another tool) seek as their text
+// without them. Rows whose keys differ only by such blanks show the first
+// once, and the rows after them still show. A class with a trailing blank
+// sorts after the class without it: that row is not found again (its entry
+// stays empty), and the step from it goes back to rows shown already, which
+// ends its kind.
+TEST_F(WeekDayTest, RowsWhoseKeysEndInBlanksAreReadOnceEach)
 {
-    add({.kind = "T", .start = "2025.03.15 08:00", .structure = "Early"});
-    add({.kind = "T", .start = "2025.03.15 09:00", .structure = "Meeting"});
-    add({.kind = "T", .start = "2025.03.15 09:00", .structure = "Meeting "});
-    add({.kind = "A", .start = "2025.03.15", .typeClass = "Office", .structure = "Letters"});
+    const struct {
+        const char *name;
+        QList<CalendarRow> stored;
+        QStringList shown;
+    } cases[] = {
+        {"twins of a structure text",
+         {{.kind = "T", .start = "2025.03.15 08:00", .structure = "Early"},
+          {.kind = "T", .start = "2025.03.15 09:00", .structure = "Meeting"},
+          {.kind = "T", .start = "2025.03.15 09:00", .structure = "Meeting "},
+          {.kind = "T", .start = "2025.03.15 09:00", .structure = "Meeting  "},
+          {.kind = "T", .start = "2025.03.15 09:00", .structure = "Meeting X"},
+          {.kind = "T", .start = "2025.03.15 10:00", .structure = "Later"},
+          {.kind = "A", .start = "2025.03.15", .typeClass = "Office", .structure = "Letters"},
+          {.kind = "A", .start = "2025.03.15", .typeClass = "Office", .structure = "Letters "},
+          {.kind = "A", .start = "2025.03.15", .typeClass = "Office", .structure = "Taxes"}},
+         {"T|2025.03.15 08:00||Early", "T|2025.03.15 09:00||Meeting", "T|2025.03.15 09:00||Meeting X",
+          "T|2025.03.15 10:00||Later", "A|2025.03.15|Office|Letters", "A|2025.03.15|Office|Taxes"}},
+        {"a class that steps back",
+         {{.kind = "A", .start = "2025.03.15", .typeClass = "Office", .structure = "Letters"},
+          {.kind = "A", .start = "2025.03.15", .typeClass = "Office", .structure = "Zeta"},
+          {.kind = "A", .start = "2025.03.15", .typeClass = "Office ", .structure = "Alpha"},
+          {.kind = "P", .start = "2025.03.15", .typeClass = "Build", .structure = "Roof"}},
+         {"A|2025.03.15|Office|Letters", "A|2025.03.15|Office|Zeta", "|||", "P|2025.03.15|Build|Roof"}},
+    };
     IWeekDay *day = makeDay();
-    day->SetDateAct(QDate(2025, 3, 15));
-    EXPECT_EQ(rows(*day), (QStringList{"T|2025.03.15 08:00||Early", "T|2025.03.15 09:00||Meeting",
-                                       "A|2025.03.15|Office|Letters"}));
+    for (const auto &c : cases) {
+        appl->exec(QStringLiteral("DELETE FROM stsk001"));
+        for (const CalendarRow &row : c.stored)
+            add(row);
+        day->SetDateAct(QDate(2025, 3, 15));
+        EXPECT_EQ(rows(*day), c.shown) << c.name;
+    }
 }
 
 // Havana puts its clocks forward at midnight: 14 March 2027 begins at 01:00.
