@@ -575,8 +575,9 @@ void TGTabwrk::SetParams()
     }
     m_memoShown = false;
     m_gridHeightToggle = false;
-    clearMarkStrip();
-    ipr->clear();
+    // The mark strip and the input line keep what they show: run again by
+    // "RELOAD", the window keeps its table and its marks, and an emptied
+    // input line would be taken as an emptied table name on the next Enter.
 }
 
 // ---- Pages and soft keys -------------------------------------------------------

@@ -440,6 +440,24 @@ TEST_F(TabwrkTable, GridHeightAlternatesStartingWithTheMaximum)
     EXPECT_EQ(w.GridHeight(), w.GridHeightMax());
 }
 
+// "RELOAD" reads the window parameters again and leaves the open table as
+// it is: its marks stay shown, and the input line on the table input still
+// holds the table's name, so Enter there does not take an empty name.
+TEST_F(TabwrkTable, ReloadKeepsTheTableNameAndTheMarksShown)
+{
+    TGTabwrk &w = open();
+    w.GEDSetCursor(QStringLiteral("PTB50"));
+    w.GSoftkey1SoftKeyPress(2);
+    ASSERT_EQ(w.FocusPos(), TGTabwrk::fpTable);
+    w.GSoftkey1SoftKeyPress(31);
+    ASSERT_NE(w.MarkLabel(0, 1), nullptr);
+    EXPECT_EQ(w.MarkLabel(0, 1)->text(), w.Marks().MVon.GetValue(0).toString());
+    EXPECT_EQ(w.InputLine()->EditText(), "gtab000");
+    w.GSoftkey1SoftKeyPress(998);
+    EXPECT_EQ(w.EdtiTable()->Caption(), "gtab000");
+    EXPECT_EQ(w.Softkeys()->SKeyMode().at(1), QLatin1Char('0'));  // "MRKVON"
+}
+
 TEST_F(TabwrkTable, WithoutTableTheRowCommandsAreOff)
 {
     TGTabwrk &w = open();
