@@ -42,6 +42,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 const QString TGTabwrk::CmdWords1 = QStringLiteral(
     "HILFE MRKVONMRKBIS------CREATECHANGEPRTEDIDELETEGRIHETGRISWISPRUNGARWNXT"
     "-----,TABLES-----,CACELLSAVCELCHACEL-----,DEL??" "?-----,-----,FUNKTNARWBCK"
@@ -55,6 +57,8 @@ namespace {
 const QString kModule = QString::fromLatin1(TGTabwrk::ModuleCode);
 constexpr int kLeftPanelWidth = 120;
 constexpr int kInputTops[] = {16, 56, 96, 128};
+// The argument list lies under the four inputs and fills the rest of the panel.
+constexpr int kArgListTop = 160;
 }  // namespace
 
 TGTabwrk::TGTabwrk(const QStringList &arguments, QWidget *parent) : QMainWindow(parent)
@@ -198,8 +202,9 @@ void TGTabwrk::buildLeftPanel(QWidget *parent)
     LBox_Arg = new QListWidget(m_leftPanel);
     LBox_Arg->setObjectName(QStringLiteral("LBox_Arg"));
     LBox_Arg->setItemDelegate(new GPlainTextDelegate(LBox_Arg));
-    LBox_Arg->setGeometry(0, 160, kLeftPanelWidth, 600);
+    LBox_Arg->setGeometry(0, kArgListTop, kLeftPanelWidth, 600);
     LBox_Arg->installEventFilter(this);
+    m_leftPanel->installEventFilter(this);
     connect(LBox_Arg, &QListWidget::itemClicked, this, [this] { LBox_ArgClick(); });
     connect(LBox_Arg, &QListWidget::itemDoubleClicked, this, [this] { LBox_ArgDblClick(); });
 }
@@ -716,6 +721,11 @@ void TGTabwrk::softKeyPage2(int command)
 bool TGTabwrk::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
+    case QEvent::Resize:
+        if (watched == m_leftPanel)
+            LBox_Arg->setGeometry(0, kArgListTop, m_leftPanel->width(),
+                                  std::max(m_leftPanel->height() - kArgListTop, 0));
+        break;
     case QEvent::MouseButtonPress:
         if (auto *input = qobject_cast<GPInputVirtual *>(watched)) {
             IpvOnClick(input);
