@@ -255,6 +255,10 @@ void TGTabwrk::buildFirstPage(QWidget *parent)
     Panel4->setObjectName(QStringLiteral("Panel4"));
     Panel4->hide();
     m_splitter1->addWidget(Panel4);
+    // The grid pane keeps its height at the top; the editor pane takes what
+    // a resize of the window gives or takes.
+    m_splitter1->setStretchFactor(0, 0);
+    m_splitter1->setStretchFactor(1, 1);
 }
 
 void TGTabwrk::buildEditorToolbar()

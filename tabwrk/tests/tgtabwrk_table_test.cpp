@@ -458,6 +458,25 @@ TEST_F(TabwrkTable, ReloadKeepsTheTableNameAndTheMarksShown)
     EXPECT_EQ(w.Softkeys()->SKeyMode().at(1), QLatin1Char('0'));  // "MRKVON"
 }
 
+// With a memo the grid pane keeps its height at the top when the window is
+// resized; the editor pane below it takes the difference.
+TEST_F(TabwrkTable, AResizedWindowKeepsTheGridHeight)
+{
+    TGTabwrk &w = openFormStyleActive();
+    w.GEDSetGridHeight();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(w.EditorPane()->isVisible());
+    const int grid = w.GridPane()->height();
+    for (int height : {700, 900}) {
+        const int editor = w.EditorPane()->height();
+        const int before = w.height();
+        w.resize(w.width(), height);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w.GridPane()->height(), grid) << height;
+        EXPECT_EQ(w.EditorPane()->height(), editor + w.height() - before) << height;
+    }
+}
+
 TEST_F(TabwrkTable, WithoutTableTheRowCommandsAreOff)
 {
     TGTabwrk &w = open();
