@@ -42,6 +42,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 const QString TGTabwrk::CmdWords1 = QStringLiteral(
     "HILFE MRKVONMRKBIS------CREATECHANGEPRTEDIDELETEGRIHETGRISWISPRUNGARWNXT"
     "-----,TABLES-----,CACELLSAVCELCHACEL-----,DEL??" "?-----,-----,FUNKTNARWBCK"
@@ -55,6 +57,8 @@ namespace {
 const QString kModule = QString::fromLatin1(TGTabwrk::ModuleCode);
 constexpr int kLeftPanelWidth = 120;
 constexpr int kInputTops[] = {16, 56, 96, 128};
+// The argument list lies under the four inputs and fills the rest of the panel.
+constexpr int kArgListTop = 160;
 }  // namespace
 
 TGTabwrk::TGTabwrk(const QStringList &arguments, QWidget *parent) : QMainWindow(parent)
@@ -198,8 +202,9 @@ void TGTabwrk::buildLeftPanel(QWidget *parent)
     LBox_Arg = new QListWidget(m_leftPanel);
     LBox_Arg->setObjectName(QStringLiteral("LBox_Arg"));
     LBox_Arg->setItemDelegate(new GPlainTextDelegate(LBox_Arg));
-    LBox_Arg->setGeometry(0, 160, kLeftPanelWidth, 600);
+    LBox_Arg->setGeometry(0, kArgListTop, kLeftPanelWidth, 600);
     LBox_Arg->installEventFilter(this);
+    m_leftPanel->installEventFilter(this);
     connect(LBox_Arg, &QListWidget::itemClicked, this, [this] { LBox_ArgClick(); });
     connect(LBox_Arg, &QListWidget::itemDoubleClicked, this, [this] { LBox_ArgDblClick(); });
 }
@@ -250,6 +255,10 @@ void TGTabwrk::buildFirstPage(QWidget *parent)
     Panel4->setObjectName(QStringLiteral("Panel4"));
     Panel4->hide();
     m_splitter1->addWidget(Panel4);
+    // The grid pane keeps its height at the top; the editor pane takes what
+    // a resize of the window gives or takes.
+    m_splitter1->setStretchFactor(0, 0);
+    m_splitter1->setStretchFactor(1, 1);
 }
 
 void TGTabwrk::buildEditorToolbar()
@@ -575,8 +584,9 @@ void TGTabwrk::SetParams()
     }
     m_memoShown = false;
     m_gridHeightToggle = false;
-    clearMarkStrip();
-    ipr->clear();
+    // The mark strip and the input line keep what they show: run again by
+    // "RELOAD", the window keeps its table and its marks, and an emptied
+    // input line would be taken as an emptied table name on the next Enter.
 }
 
 // ---- Pages and soft keys -------------------------------------------------------
@@ -715,6 +725,11 @@ void TGTabwrk::softKeyPage2(int command)
 bool TGTabwrk::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
+    case QEvent::Resize:
+        if (watched == m_leftPanel)
+            LBox_Arg->setGeometry(0, kArgListTop, m_leftPanel->width(),
+                                  std::max(m_leftPanel->height() - kArgListTop, 0));
+        break;
     case QEvent::MouseButtonPress:
         if (auto *input = qobject_cast<GPInputVirtual *>(watched)) {
             IpvOnClick(input);

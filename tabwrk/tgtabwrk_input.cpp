@@ -373,7 +373,10 @@ void TGTabwrk::HLPSetNumber(int number)
     } else if (m_focusPos == fpGrid) {
         m_fieldHelpNr = number;
         m_contextHelpNr = 1000005;
-        found = m_hlpList->FoundCount();
+        // The grid is entered in the column it stands on: the help list
+        // holds that column's help again, not that of the input left.
+        DBBGrid1ColEnter();
+        return;
     }
     setFoundCommand(found);
 }

@@ -225,28 +225,32 @@ TEST_F(TabwrkInput, AGridColumnWithoutFieldHelpDisablesHelp)
     EXPECT_EQ(w.Softkeys()->SKeyMode().at(0), QLatin1Char('1'));
 }
 
-TEST_F(TabwrkInput, AGridColumnsHelpIsTableHelpWhateverItsDefinitionSays)
+// The grid column of the field "funktion" of gtab000; -1 when none.
+int funktionColumn(TGTabwrk &w)
 {
-    database()->exec(QStringLiteral(
-        "INSERT INTO \"gadm000\" (\"username\", \"verwend\", \"master\", \"lfdnr\", \"slave\", \"inival\", "
-        "\"inityp\") VALUES ('ADMIN', 'HLP01', 'GTAB000', 10, 'funktion', 'TABLE=gtab000', 'HLPFIELDLIST')"));
-    TGTabwrk &w = open();
     GDataSetModel *model = w.Grid()->DataModel();
-    ASSERT_NE(model, nullptr);
     const GDBTableProperty *desc = w.DRW()->DBTabList.Desc(w.EditChannel());
-    ASSERT_NE(desc, nullptr);
-    int column = -1;
+    if (!model || !desc)
+        return -1;
     for (int c = 0; c < model->columnCount(); ++c) {
         const int field = model->FieldOf(c);
         if (field >= 0 && field < desc->FieldDesc.size() && desc->FieldDesc.at(field).FieldName == "funktion")
-            column = c;
+            return c;
     }
-    ASSERT_GE(column, 0);
-    w.DBBGrid1Enter();
-    w.Grid()->setCurrentIndex(model->index(0, column));
-    w.DBBGrid1ColEnter();
-    EXPECT_EQ(w.HelpList().HlpType(), hlptTable);
-    EXPECT_EQ(w.Softkeys()->SKeyMode().at(0), QLatin1Char('0'));
+    return -1;
+}
+
+// Gives the column "funktion" of gtab000 a table help.
+void defineFunktionHelp(platform::db::Connection &db)
+{
+    db.exec(QStringLiteral(
+        "INSERT INTO \"gadm000\" (\"username\", \"verwend\", \"master\", \"lfdnr\", \"slave\", \"inival\", "
+        "\"inityp\") VALUES ('ADMIN', 'HLP01', 'GTAB000', 10, 'funktion', 'TABLE=gtab000', 'HLPFIELDLIST')"));
+}
+
+// The help type the viewer of "HILFE" is run with; hlptNo when none ran.
+GHLPType helpShownByHilfe(TGTabwrk &w)
+{
     GHLPType shown = hlptNo;
     GHLPViewRunner saved = SetHlpViewRunner([&](GHLPView &view) {
         shown = view.HlpType();
@@ -254,7 +258,43 @@ TEST_F(TabwrkInput, AGridColumnsHelpIsTableHelpWhateverItsDefinitionSays)
     });
     w.GSoftkey1SoftKeyPress(1);
     SetHlpViewRunner(saved);
-    EXPECT_EQ(shown, hlptTable);
+    return shown;
+}
+
+TEST_F(TabwrkInput, AGridColumnsHelpIsTableHelpWhateverItsDefinitionSays)
+{
+    defineFunktionHelp(*database());
+    TGTabwrk &w = open();
+    GDataSetModel *model = w.Grid()->DataModel();
+    ASSERT_NE(model, nullptr);
+    const int column = funktionColumn(w);
+    ASSERT_GE(column, 0);
+    w.DBBGrid1Enter();
+    w.Grid()->setCurrentIndex(model->index(0, column));
+    w.DBBGrid1ColEnter();
+    EXPECT_EQ(w.HelpList().HlpType(), hlptTable);
+    EXPECT_EQ(w.Softkeys()->SKeyMode().at(0), QLatin1Char('0'));
+    EXPECT_EQ(helpShownByHilfe(w), hlptTable);
+}
+
+// Coming back to the grid from an input, the column the grid stands on gives
+// the help again, not the input left.
+TEST_F(TabwrkInput, TheGridEnteredAgainHelpsWithItsCurrentColumn)
+{
+    defineFunktionHelp(*database());
+    TGTabwrk &w = open();
+    const int column = funktionColumn(w);
+    ASSERT_GE(column, 0);
+    w.DBBGrid1Enter();
+    w.Grid()->setCurrentIndex(w.Grid()->model()->index(0, column));
+    w.IpvOnClick(w.EdtiTab());
+    w.GSoftkey1SoftKeyPress(11);  // "SPRUNG" to the grid
+    ASSERT_EQ(w.FocusPos(), TGTabwrk::fpGrid);
+    EXPECT_EQ(w.HelpList().Slave, "funktion");
+    EXPECT_EQ(w.Softkeys()->SKeyMode().at(0), QLatin1Char('0'));
+    EXPECT_EQ(helpShownByHilfe(w), hlptTable);
+    EXPECT_EQ(w.FieldHelpNumber(), 1000006);
+    EXPECT_EQ(w.ContextHelpNumber(), 1000005);
 }
 
 TEST_F(TabwrkInput, HelpNumbersFollowTheFocus)

@@ -440,6 +440,43 @@ TEST_F(TabwrkTable, GridHeightAlternatesStartingWithTheMaximum)
     EXPECT_EQ(w.GridHeight(), w.GridHeightMax());
 }
 
+// "RELOAD" reads the window parameters again and leaves the open table as
+// it is: its marks stay shown, and the input line on the table input still
+// holds the table's name, so Enter there does not take an empty name.
+TEST_F(TabwrkTable, ReloadKeepsTheTableNameAndTheMarksShown)
+{
+    TGTabwrk &w = open();
+    w.GEDSetCursor(QStringLiteral("PTB50"));
+    w.GSoftkey1SoftKeyPress(2);
+    ASSERT_EQ(w.FocusPos(), TGTabwrk::fpTable);
+    w.GSoftkey1SoftKeyPress(31);
+    ASSERT_NE(w.MarkLabel(0, 1), nullptr);
+    EXPECT_EQ(w.MarkLabel(0, 1)->text(), w.Marks().MVon.GetValue(0).toString());
+    EXPECT_EQ(w.InputLine()->EditText(), "gtab000");
+    w.GSoftkey1SoftKeyPress(998);
+    EXPECT_EQ(w.EdtiTable()->Caption(), "gtab000");
+    EXPECT_EQ(w.Softkeys()->SKeyMode().at(1), QLatin1Char('0'));  // "MRKVON"
+}
+
+// With a memo the grid pane keeps its height at the top when the window is
+// resized; the editor pane below it takes the difference.
+TEST_F(TabwrkTable, AResizedWindowKeepsTheGridHeight)
+{
+    TGTabwrk &w = openFormStyleActive();
+    w.GEDSetGridHeight();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(w.EditorPane()->isVisible());
+    const int grid = w.GridPane()->height();
+    for (int height : {700, 900}) {
+        const int editor = w.EditorPane()->height();
+        const int before = w.height();
+        w.resize(w.width(), height);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w.GridPane()->height(), grid) << height;
+        EXPECT_EQ(w.EditorPane()->height(), editor + w.height() - before) << height;
+    }
+}
+
 TEST_F(TabwrkTable, WithoutTableTheRowCommandsAreOff)
 {
     TGTabwrk &w = open();

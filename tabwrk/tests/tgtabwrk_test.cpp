@@ -54,6 +54,26 @@ TEST_F(TabwrkWindow, ComesUpOnItsScreen)
     EXPECT_TRUE(LiesOnThePrimaryScreen(window));
 }
 
+// The argument list lies under the four inputs and fills the rest of the
+// left panel, however high the window is: none of it is cut off at the
+// panel's edge, and no room is left empty below it.
+TEST_F(TabwrkWindow, TheArgumentListFillsTheLeftPanelBelowTheInputs)
+{
+    TestInstallation installation;
+    TGTabwrk window;
+    window.show();
+    QWidget *list = window.findChild<QWidget *>(QStringLiteral("LBox_Arg"));
+    ASSERT_NE(list, nullptr);
+    QWidget *panel = list->parentWidget();
+    for (int height : {500, 800, 1100}) {
+        window.resize(1240, height);
+        QCoreApplication::processEvents();
+        EXPECT_GT(list->y(), window.findChild<QWidget *>(QStringLiteral("EDTI_TabArg"))->geometry().bottom()) << height;
+        EXPECT_EQ(list->geometry().bottom(), panel->height() - 1) << height;
+        EXPECT_EQ(list->width(), panel->width()) << height;
+    }
+}
+
 TEST_F(TabwrkWindow, ShowsItsSoftKeysMessageBarAndClock)
 {
     TestInstallation installation;
