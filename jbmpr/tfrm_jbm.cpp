@@ -137,7 +137,7 @@ TFRM_JBM::TFRM_JBM(const QStringList &arguments, QWidget *parent) : QWidget(pare
     BuildWindowCaption(this, GDRW1, module, G_MANDANT, G_USERNAME, G_HOST_NAME, G_PORT, caption);
     setWindowTitle(caption);
 
-    m_varServ->SetVariable(QStringLiteral("$GVXALW0"), GetPathDrive(G_PATH_LOCAL, G_DRIVE_TYP));
+    m_varServ->SetVariable(QStringLiteral("$GVXALW0"), StartupDrive());
     m_varServ->SetVariable(QStringLiteral("$GVXAPATH_LOCAL"), G_PATH_LOCAL);
     m_varServ->SetVariable(QStringLiteral("$GVXAPATH_APPL"), G_PATH_APPL);
     // A program argument no VAR line has set is empty, not the service's "0".

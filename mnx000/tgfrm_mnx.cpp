@@ -124,10 +124,7 @@ TGFRM_MNX::TGFRM_MNX(QWidget *parent) : QMainWindow(parent)
 
     m_historyIndex = 0;
     m_varServ->SetMsgBar(m_msgBar);
-    QString drive = GetPathDrive(G_PATH_LOCAL, G_DRIVE_TYP);
-    if (drive.isEmpty())
-        drive = QStringLiteral("X:");
-    m_varServ->SetVariable(QStringLiteral("$GVXALW0"), drive);
+    m_varServ->SetVariable(QStringLiteral("$GVXALW0"), StartupDrive());
 
     LoadGroups();
     RefreshItems();

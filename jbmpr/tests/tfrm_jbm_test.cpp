@@ -118,6 +118,21 @@ TEST_F(JobRunnerTest, ParsesJobLinesIntoCommandAndParameters)
     }
 }
 
+// The installation variables are the start-up's: its drive, and the paths
+// it put that drive in front of, whatever drive type is configured.
+TEST_F(JobRunnerTest, TheInstallationVariablesHoldTheStartupDriveAndPaths)
+{
+    const QByteArray groupFile = readFile(installation.file(QStringLiteral("lib/gen004.ggg"))).toUtf8();
+    for (const char *type : {"0", "1", "2"}) {
+        SCOPED_TRACE(type);
+        installation.write(QStringLiteral("lib/gen004.ggg"), groupFile + "\n$G_DRIVE_TYP     " + type + "\n");
+        TFRM_JBM window;
+        EXPECT_EQ(window.VarServ()->GetVariable(QStringLiteral("$GVXALW0")).toString(), "X:");
+        EXPECT_EQ(window.VarServ()->GetVariable(QStringLiteral("$GVXAPATH_LOCAL")).toString(), "X:\\");
+        EXPECT_EQ(window.VarServ()->GetVariable(QStringLiteral("$GVXAPATH_APPL")).toString(), "X:\\bin\\");
+    }
+}
+
 TEST_F(JobRunnerTest, RunsTheLinesInTheOrderOfTheirRunningNumbersAndEnds)
 {
     addLine("J1", 30, "MSG JBM 3 1 third");

@@ -310,6 +310,7 @@ void applyIniValues(const QList<IniEntry> &entries, const QString &group, const 
 }
 
 bool terminateRequested = false;
+QString startupDrive = QStringLiteral("X:");
 
 void reportMissingFile(const QString &path)
 {
@@ -351,6 +352,11 @@ bool SysIniTerminateRequested()
     return terminateRequested;
 }
 
+QString StartupDrive()
+{
+    return startupDrive;
+}
+
 QString InLanguage(const QString &german, const QString &english)
 {
     return G_LANGUAGE == QLatin1String("01") ? english : german;
@@ -390,13 +396,13 @@ void SysIniStart(QObject *owner, const QString &moduleCode, GStartupSeparators s
     const QString groupFile = kLibDir + QStringLiteral("gen") + group + QStringLiteral(".ggg");
     readAndApply(groupFile, group);
 
-    QString drive = GetPathDrive(groupFile, G_DRIVE_TYP);
-    if (drive.isEmpty())
-        drive = QStringLiteral("X:");
-    G_PATH_LOCAL.prepend(drive);
-    G_PATH_WORK.prepend(drive);
-    G_PATH_APPL.prepend(drive);
-    G_PATH_ICO.prepend(drive);
+    startupDrive = GetPathDrive(groupFile, G_DRIVE_TYP);
+    if (startupDrive.isEmpty())
+        startupDrive = QStringLiteral("X:");
+    G_PATH_LOCAL.prepend(startupDrive);
+    G_PATH_WORK.prepend(startupDrive);
+    G_PATH_APPL.prepend(startupDrive);
+    G_PATH_ICO.prepend(startupDrive);
 
     G_USERNAME = GetWinUserName();
     G_USERGRP = QStringLiteral("ADMIN");

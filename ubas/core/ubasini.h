@@ -99,6 +99,10 @@ void SysIniStart(QObject *owner, const QString &moduleCode,
 // the application to end.
 bool SysIniTerminateRequested();
 
+// The drive that the last start-up put in front of the configured paths
+// ("X:" when the module-group file's path gives none).
+QString StartupDrive();
+
 // A text of the program's own in the user's language (G_LANGUAGE): the
 // English one for "01", else the German one.
 QString InLanguage(const QString &german, const QString &english);

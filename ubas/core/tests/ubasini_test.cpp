@@ -160,6 +160,7 @@ TEST_F(IniTest, DrivePrefixesThePaths)
     EXPECT_EQ(G_PATH_WORK, "X:\\voxa\\daten\\");
     EXPECT_EQ(G_PATH_APPL, "X:\\voxa\\bin\\");
     EXPECT_EQ(G_PATH_ICO, "X:..\\lib\\pictures\\icons\\");
+    EXPECT_EQ(StartupDrive(), "X:");
 }
 
 TEST_F(IniTest, StartupValues)
