@@ -110,6 +110,7 @@ void dropLeadingBlanks(QString &line)
 
 // Cuts the next word off the line: the scan from the line's first character
 // stops at a blank or after the end; a "#" empties the line and the word.
+// Only a blank ends a word: a tab inside the line belongs to the word.
 // start is the 1-based position where the word begins.
 QString getIniToken(int start, QString &line)
 {
@@ -120,7 +121,7 @@ QString getIniToken(int start, QString &line)
             line.clear();
             return QString();
         }
-        if (c == QLatin1Char(' ') || c == QLatin1Char('\t'))
+        if (c == QLatin1Char(' '))
             break;
         ++stop;
     }
@@ -146,8 +147,10 @@ QHash<QString, ReadIniFile> &readIniFiles()
 
 void reportSurplus(const QString &path)
 {
-    ShowMessage(QStringLiteral("Configuration file %1 has more than %2 entries; "
-                               "the entries after the %2th are ignored.")
+    ShowMessage(InLanguage(QStringLiteral("Die Konfigurationsdatei %1 hat mehr als %2 Einträge; "
+                                          "die Einträge nach dem %2. werden nicht beachtet."),
+                           QStringLiteral("Configuration file %1 has more than %2 entries; "
+                                          "the entries after the %2th are ignored."))
                     .arg(path)
                     .arg(kMaxEntries));
 }
@@ -212,8 +215,10 @@ int toInteger(const IniEntry &entry, const QString &path)
     bool ok = false;
     const int value = entry.values[0].toInt(&ok, 10);
     if (!ok) {
-        const QString text = QStringLiteral("Configuration value is not a whole number:\n"
-                                            "key %1, value \"%2\"\nfile %3")
+        const QString text = InLanguage(QStringLiteral("Der Konfigurationswert ist keine ganze Zahl:\n"
+                                                       "Schlüssel %1, Wert \"%2\"\nDatei %3"),
+                                        QStringLiteral("Configuration value is not a whole number:\n"
+                                                       "key %1, value \"%2\"\nfile %3"))
                                  .arg(entry.name, entry.values[0], path);
         MessageBox(text, QString(), GMsgIcon::Error, gmbCancel, gmbCancel);
         throw GStartupError(text);
@@ -297,8 +302,10 @@ void applyIniValues(const QList<IniEntry> &entries, const QString &group, const 
     }
 
     if (tabAct00.size() > kTabAct00Places) {
-        ShowMessage(QStringLiteral("Configuration file %1 lists %2 values of G_TAB_ACT00; "
-                                   "only the first %3 are used.")
+        ShowMessage(InLanguage(QStringLiteral("Die Konfigurationsdatei %1 nennt %2 Werte von G_TAB_ACT00; "
+                                              "nur die ersten %3 werden verwendet."),
+                               QStringLiteral("Configuration file %1 lists %2 values of G_TAB_ACT00; "
+                                              "only the first %3 are used."))
                         .arg(path)
                         .arg(tabAct00.size())
                         .arg(kTabAct00Places));

@@ -70,6 +70,32 @@ TEST_F(IniTest, OnlyDollarLinesAreEntries)
     EXPECT_EQ(G_PATH_WORK, "X:\\voxa\\my");
 }
 
+// Only a blank ends a word: a tab or another control character inside the
+// line belongs to the key name or value it stands in (the line's own ends
+// are trimmed, and the blanks and control characters before a value are
+// skipped). So a key followed by a tab is another key and sets nothing, and a comment behind
+// a tab, with no blank before its "#", empties the value.
+TEST_F(IniTest, OnlyABlankEndsAWord)
+{
+    struct Case {
+        const char *line;
+        const char *language;
+    };
+    const Case cases[] = {
+        {"$G_LANGUAGE\t01", "unset"},
+        {"$G_LANGUAGE 01\t# Sprachkz", ""},
+        {"$G_LANGUAGE 01 \t# Sprachkz", "01"},
+        {"$G_LANGUAGE \t01\t", "01"},
+        {"$G_LANGUAGE 0\t1 x", "0\t1"},
+        {"$G_LANGUAGE 0\x01" "1", "0\x01" "1"},
+    };
+    for (const Case &c : cases) {
+        G_LANGUAGE = QStringLiteral("unset");
+        start(QByteArray(c.line) + "\n", "");
+        EXPECT_EQ(G_LANGUAGE, c.language) << c.line;
+    }
+}
+
 TEST_F(IniTest, Switches)
 {
     struct Case {
@@ -222,6 +248,42 @@ TEST_F(IniTest, SurplusEntriesAreIgnoredWithAMessage)
     EXPECT_EQ(G_LANGUAGE, "800");
     ASSERT_EQ(testUi()->messageTexts().size(), 1);
     EXPECT_TRUE(testUi()->messageTexts().first().contains("801"));
+}
+
+// The start-up's own notes speak the language the configuration has set so
+// far: a surplus of entries, of table-list values, and a value that is no
+// whole number.
+TEST_F(IniTest, OwnMessagesSpeakTheConfiguredLanguage)
+{
+    struct Case {
+        const char *language;
+        const char *surplus;
+        const char *tableList;
+        const char *integer;
+    };
+    const Case cases[] = {
+        {"00", "werden nicht beachtet", "nur die ersten 11 werden verwendet", "keine ganze Zahl"},
+        {"01", "are ignored", "only the first 11 are used", "not a whole number"},
+    };
+    for (const Case &c : cases) {
+        const QByteArray general = QByteArray("$G_LANGUAGE ") + c.language + "\n";
+        QByteArray many;
+        for (int i = 0; i < 802; ++i)
+            many += "$G_TAB_ACT00 t" + QByteArray::number(i % 12) + "\n";
+        testUi()->clear();
+        start(general, many);
+        QStringList texts = testUi()->messageTexts();
+        ASSERT_EQ(texts.size(), 2) << c.language;
+        EXPECT_TRUE(texts.at(0).contains(c.surplus)) << texts.at(0).toStdString();
+        EXPECT_TRUE(texts.at(1).contains(c.tableList)) << texts.at(1).toStdString();
+
+        testUi()->clear();
+        writeLib(QStringLiteral("gen001.ggg"), "$G_SOFT_COUNT zwölf\n");
+        EXPECT_THROW(SysIniStart(nullptr, QStringLiteral("001001")), GStartupError);
+        texts = testUi()->messageTexts();
+        ASSERT_EQ(texts.size(), 1);
+        EXPECT_TRUE(texts.first().contains(c.integer)) << texts.first().toStdString();
+    }
 }
 
 // Files read before are not read again while unchanged, but a change of the
