@@ -6,6 +6,7 @@
 #include "gerrors.h"
 #include "gwindowstyle.h"
 #include "ubasfkt.h"
+#include "ubasini.h"
 
 #include <QWidget>
 
@@ -79,7 +80,9 @@ int toInteger(const QString &text, const QString &what)
     bool ok = false;
     const int value = text.trimmed().toInt(&ok);
     if (!ok)
-        throw GConvertError(QStringLiteral("'%1' is not a valid integer value for the %2").arg(text, what));
+        throw GConvertError(InLanguage(QStringLiteral("'%1' ist keine ganze Zahl für %2"),
+                                       QStringLiteral("'%1' is not a valid integer value for the %2"))
+                                .arg(text, what));
     return value;
 }
 
@@ -262,8 +265,12 @@ void GDATData::SelectField(int index)
     const QStringList parts = TST_Field.at(index).split(kSeparator);
     FieldName = parts.value(0);
     FieldTyp = parts.value(2);
-    FieldLength = toInteger(parts.value(3), QStringLiteral("length of field ") + FieldName);
-    HelpNr = toInteger(parts.value(4), QStringLiteral("help number of field ") + FieldName);
+    FieldLength = toInteger(parts.value(3), InLanguage(QStringLiteral("die Länge des Feldes "),
+                                                       QStringLiteral("length of field "))
+                                                + FieldName);
+    HelpNr = toInteger(parts.value(4), InLanguage(QStringLiteral("die Hilfenummer des Feldes "),
+                                                  QStringLiteral("help number of field "))
+                                           + FieldName);
     Mask = FieldTyp == QLatin1String("NUMERIC") || FieldTyp == QLatin1String("COLOR") ? QStringLiteral("9")
                                                                                         : QStringLiteral("c");
 }

@@ -607,12 +607,13 @@ bool GDBGrid::SaveColumnParams(const QString &verwend, const QString &master, co
     const QString failure = InLanguage(QStringLiteral("Das Spaltenlayout wurde nicht gespeichert: "),
                                        QStringLiteral("The column layout was not saved: "));
     if (!m_drw || !m_drw->Active()) {
-        showFailure(failure + QStringLiteral("the data reader/writer is not active"));
+        showFailure(failure + InLanguage(QStringLiteral("der Datenzugriff ist nicht aktiv"),
+                                             QStringLiteral("the data reader/writer is not active")));
         return false;
     }
     // An empty group would select the rows of every group for deletion.
     if (G_USERGRP.isEmpty()) {
-        showFailure(failure + QStringLiteral("no user group"));
+        showFailure(failure + InLanguage(QStringLiteral("keine Benutzergruppe"), QStringLiteral("no user group")));
         return false;
     }
     m_saveStore->Clear();

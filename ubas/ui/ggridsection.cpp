@@ -6,6 +6,7 @@
 #include "guiservice.h"
 #include "ubasdt01.h"
 #include "ubasfkt.h"
+#include "ubasini.h"
 
 #include <cmath>
 #include <optional>
@@ -16,7 +17,9 @@ void reportBadValue(const QString &section, const QString &key, const QString &v
 {
     // One bad entry must not stop the window: the setting keeps its value
     // and the other keys are still read.
-    ShowMessage(QStringLiteral("Grid section %1: the value \"%2\" of key %3 is no %4; the setting is left as it was.")
+    ShowMessage(InLanguage(QStringLiteral("Gitterabschnitt %1: der Wert \"%2\" des Schlüssels %3 ist %4; die "
+                                          "Einstellung bleibt, wie sie war."),
+                           QStringLiteral("Grid section %1: the value \"%2\" of key %3 is %4; the setting is left as it was."))
                     .arg(section, value, key, kind));
 }
 
@@ -41,7 +44,8 @@ public:
         const int number = value->trimmed().toInt(&ok);
         if (ok)
             return number;
-        reportBadValue(m_section, key, *value, QStringLiteral("whole number"));
+        reportBadValue(m_section, key, *value,
+                       InLanguage(QStringLiteral("keine ganze Zahl"), QStringLiteral("no whole number")));
         return std::nullopt;
     }
 
@@ -53,7 +57,7 @@ public:
         try {
             return StrToColor(*value);
         } catch (const GConvertError &) {
-            reportBadValue(m_section, key, *value, QStringLiteral("colour"));
+            reportBadValue(m_section, key, *value, InLanguage(QStringLiteral("keine Farbe"), QStringLiteral("no colour")));
         }
         return std::nullopt;
     }
@@ -65,7 +69,8 @@ public:
             return std::nullopt;
         const std::optional<bool> result = VariantTextToBool(*value);
         if (!result)
-            reportBadValue(m_section, key, *value, QStringLiteral("truth value"));
+            reportBadValue(m_section, key, *value,
+                           InLanguage(QStringLiteral("kein Wahrheitswert"), QStringLiteral("no truth value")));
         return result;
     }
 

@@ -165,6 +165,37 @@ TEST_F(DataGridTest, BadValuesAreSkippedWithAMessage)
     EXPECT_TRUE(messages.at(1).contains("FIXEDCOLOR")) << messages.at(1).toStdString();
 }
 
+// The message about a bad value is the framework's own, in the user's language.
+TEST_F(DataGridTest, BadValueMessageIsInTheUsersLanguage)
+{
+    addParams("ADMIN", kUsage, "LIST", 10, "GRID", {"FIXEDCOLS=two", "FIXEDCOLOR=notacolour", "READONLY=maybe"});
+    struct Case {
+        const char *language;
+        QStringList messages;
+    };
+    const Case cases[] = {
+        {"00",
+         {"Gitterabschnitt GRID: der Wert \"two\" des Schlüssels FIXEDCOLS ist keine ganze Zahl; die Einstellung "
+          "bleibt, wie sie war.",
+          "Gitterabschnitt GRID: der Wert \"notacolour\" des Schlüssels FIXEDCOLOR ist keine Farbe; die Einstellung "
+          "bleibt, wie sie war.",
+          "Gitterabschnitt GRID: der Wert \"maybe\" des Schlüssels READONLY ist kein Wahrheitswert; die Einstellung "
+          "bleibt, wie sie war."}},
+        {"01",
+         {"Grid section GRID: the value \"two\" of key FIXEDCOLS is no whole number; the setting is left as it was.",
+          "Grid section GRID: the value \"notacolour\" of key FIXEDCOLOR is no colour; the setting is left as it "
+          "was.",
+          "Grid section GRID: the value \"maybe\" of key READONLY is no truth value; the setting is left as it was."}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.language);
+        G_LANGUAGE = QString::fromLatin1(c.language);
+        testUi()->clear();
+        ASSERT_NE(grid->LoadGridParams(kUsage, "LIST", "GRID"), nullptr);
+        EXPECT_EQ(testUi()->messageTexts(), c.messages);
+    }
+}
+
 TEST_F(DataGridTest, ColumnsFromSectionsWithTitlesWidthsAndRecords)
 {
     addMessage("T0000", "CUSTNO", "No.");

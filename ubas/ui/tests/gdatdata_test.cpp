@@ -381,4 +381,30 @@ TEST_F(DescriptorTest, SelectFieldConvertsLengthAndHelpNumber)
     EXPECT_THROW(data->SelectField(-1), GIndexError);
 }
 
+// The conversion's message is the framework's own, in the user's language.
+TEST_F(DescriptorTest, SelectFieldSaysInTheUsersLanguageWhichPartIsNoInteger)
+{
+    data->TST_Field = {"B;T;VARCHAR;x;0;0", "C;T;VARCHAR;4;y;0"};
+    struct Case {
+        const char *language;
+        int field;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"00", 0, "'x' ist keine ganze Zahl für die Länge des Feldes B"},
+        {"00", 1, "'y' ist keine ganze Zahl für die Hilfenummer des Feldes C"},
+        {"01", 0, "'x' is not a valid integer value for the length of field B"},
+        {"01", 1, "'y' is not a valid integer value for the help number of field C"},
+    };
+    for (const Case &c : cases) {
+        G_LANGUAGE = QString::fromLatin1(c.language);
+        try {
+            data->SelectField(c.field);
+            ADD_FAILURE() << c.message;
+        } catch (const GConvertError &e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8(c.message));
+        }
+    }
+}
+
 }  // namespace

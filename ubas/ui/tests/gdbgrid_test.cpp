@@ -894,6 +894,9 @@ struct FailedSaveCase {
     const char *name;
     const char *group;
     QString section;
+    bool active;
+    // The message in German; empty: only its beginning is known.
+    QString message;
 };
 
 class FailedSaveTest : public DBGridTest, public ::testing::WithParamInterface<FailedSaveCase> {};
@@ -909,17 +912,32 @@ TEST_P(FailedSaveTest, FailedSaveKeepsTheEarlierLayoutAndSaysSo)
     const QList<QVariantList> before = paramRows(kUsage, kMaster);
     G_USERGRP = QString::fromUtf8(c.group);
     G_DB_ERROR = 0;
+    G_LANGUAGE = QStringLiteral("00");
+    GDRW inactive;
+    if (!c.active)
+        grid->SetDRW(&inactive);
 
     EXPECT_FALSE(grid->SaveColumnParams(kUsage, kMaster, c.section));
     QCoreApplication::processEvents();
+    grid->SetDRW(drw.get());
 
     EXPECT_EQ(paramRows(kUsage, kMaster), before);
-    EXPECT_EQ(testUi()->messageTexts().size(), 1);
+    const QStringList messages = testUi()->messageTexts();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.first().startsWith("Das Spaltenlayout wurde nicht gespeichert: ")) << messages.first().toStdString();
+    if (!c.message.isEmpty()) {
+        EXPECT_EQ(messages.first(), c.message);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FailedSaveTest,
-                         ::testing::Values(FailedSaveCase{"RowCannotBeWritten", "SALES", QString(41, QLatin1Char('X'))},
-                                           FailedSaveCase{"NoUserGroup", "", kSection}),
+                         ::testing::Values(FailedSaveCase{"RowCannotBeWritten", "SALES", QString(41, QLatin1Char('X')),
+                                                          true, QString()},
+                                           FailedSaveCase{"NoUserGroup", "", kSection, true,
+                                                          "Das Spaltenlayout wurde nicht gespeichert: keine Benutzergruppe"},
+                                           FailedSaveCase{"InactiveReaderWriter", "SALES", kSection, false,
+                                                          "Das Spaltenlayout wurde nicht gespeichert: der Datenzugriff "
+                                                          "ist nicht aktiv"}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 // ---- Drawing ----
