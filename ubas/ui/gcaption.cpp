@@ -4,6 +4,7 @@
 #include "gerrors.h"
 #include "guiservice.h"
 #include "ubasfkt.h"
+#include "ubasini.h"
 
 #include <QEvent>
 #include <QWidget>
@@ -121,7 +122,10 @@ void BuildWindowCaption(QWidget *window, GDRW *drw, const QString &moduleCode, c
             try {
                 hold = new GWindowPort(window, platform::os::PortClaim());
             } catch (const std::runtime_error &error) {
-                ShowMessage(QStringLiteral("No instance number could be claimed; the window keeps port %1.\r\n%2")
+                ShowMessage(InLanguage(QStringLiteral("Es konnte keine Instanznummer vergeben werden; das Fenster "
+                                                      "behält Port %1.\r\n%2"),
+                                       QStringLiteral("No instance number could be claimed; the window keeps port "
+                                                      "%1.\r\n%2"))
                                 .arg(port, QString::fromLocal8Bit(error.what())));
             }
         }

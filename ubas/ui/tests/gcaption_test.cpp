@@ -244,6 +244,15 @@ TEST_F(CaptionTest, UnusableRuntimeDirectoryKeepsTheGivenPortWithAMessage)
     EXPECT_EQ(caption.mid(180).trimmed(), "Port: 1");
     ASSERT_EQ(testUi()->messageTexts().size(), 1);
     EXPECT_TRUE(testUi()->messageTexts().at(0).startsWith("No instance number could be claimed"));
+
+    // The message speaks the user's language.
+    G_LANGUAGE = QStringLiteral("00");
+    testUi()->clear();
+    QWidget german;
+    build(german, "ACME", "0001");
+    ASSERT_EQ(testUi()->messageTexts().size(), 1);
+    EXPECT_TRUE(testUi()->messageTexts().at(0).startsWith(
+        "Es konnte keine Instanznummer vergeben werden; das Fenster behält Port 0001.\r\n"));
 }
 
 }  // namespace
