@@ -7,6 +7,7 @@
 #include "ubasini.h"
 
 #include <QEvent>
+#include <QList>
 #include <QWidget>
 
 #include <stdexcept>
@@ -98,13 +99,22 @@ void GWindowPort::SetCaption(const QString &caption)
 QString WindowCaptionText(GDRW *drw, const QString &moduleCode, const QString &client, const QString &user,
                           const QString &host, const QString &port, const QString &caption)
 {
-    QString text = PadStr(caption, QStringLiteral(" "), kCaptionWidth);
-    writeBlock(text, 1, messageText(drw, QStringLiteral("U0001") + moduleCode));
+    QList<std::pair<int, QString>> blocks;
+    blocks.append({1, messageText(drw, QStringLiteral("U0001") + moduleCode)});
     if (client != kSuiteClient)
-        writeBlock(text, 101, messageText(drw, QStringLiteral("U0001MANDANT")) + QStringLiteral(": ") + client);
-    writeBlock(text, 121, messageText(drw, QStringLiteral("U0001USER")) + QStringLiteral(": ") + user);
-    writeBlock(text, 161, messageText(drw, QStringLiteral("U0001HOSTNAME")) + QStringLiteral(": ") + host);
-    writeBlock(text, 181, QStringLiteral("Port: ") + shownPort(port));
+        blocks.append({101, messageText(drw, QStringLiteral("U0001MANDANT")) + QStringLiteral(": ") + client});
+    blocks.append({121, messageText(drw, QStringLiteral("U0001USER")) + QStringLiteral(": ") + user});
+    blocks.append({161, messageText(drw, QStringLiteral("U0001HOSTNAME")) + QStringLiteral(": ") + host});
+    blocks.append({181, QStringLiteral("Port: ") + shownPort(port)});
+
+    QString text = PadStr(caption, QStringLiteral(" "), kCaptionWidth);
+    for (qsizetype i = 0; i < blocks.size(); ++i) {
+        const auto &[column, block] = blocks.at(i);
+        // A block ends where the next one begins: a long client or host name
+        // leaves no tail behind a shorter user name or port number.
+        const bool last = i + 1 == blocks.size();
+        writeBlock(text, column, last ? block : CutToLength(block, blocks.at(i + 1).first - column));
+    }
     qsizetype end = text.size();
     while (end > 0 && text.at(end - 1) == QLatin1Char(' '))
         --end;
