@@ -4,8 +4,10 @@
 #include "gerrors.h"
 #include "guiservice.h"
 #include "ubasfkt.h"
+#include "ubasini.h"
 
 #include <QEvent>
+#include <QList>
 #include <QWidget>
 
 #include <stdexcept>
@@ -97,13 +99,22 @@ void GWindowPort::SetCaption(const QString &caption)
 QString WindowCaptionText(GDRW *drw, const QString &moduleCode, const QString &client, const QString &user,
                           const QString &host, const QString &port, const QString &caption)
 {
-    QString text = PadStr(caption, QStringLiteral(" "), kCaptionWidth);
-    writeBlock(text, 1, messageText(drw, QStringLiteral("U0001") + moduleCode));
+    QList<std::pair<int, QString>> blocks;
+    blocks.append({1, messageText(drw, QStringLiteral("U0001") + moduleCode)});
     if (client != kSuiteClient)
-        writeBlock(text, 101, messageText(drw, QStringLiteral("U0001MANDANT")) + QStringLiteral(": ") + client);
-    writeBlock(text, 121, messageText(drw, QStringLiteral("U0001USER")) + QStringLiteral(": ") + user);
-    writeBlock(text, 161, messageText(drw, QStringLiteral("U0001HOSTNAME")) + QStringLiteral(": ") + host);
-    writeBlock(text, 181, QStringLiteral("Port: ") + shownPort(port));
+        blocks.append({101, messageText(drw, QStringLiteral("U0001MANDANT")) + QStringLiteral(": ") + client});
+    blocks.append({121, messageText(drw, QStringLiteral("U0001USER")) + QStringLiteral(": ") + user});
+    blocks.append({161, messageText(drw, QStringLiteral("U0001HOSTNAME")) + QStringLiteral(": ") + host});
+    blocks.append({181, QStringLiteral("Port: ") + shownPort(port)});
+
+    QString text = PadStr(caption, QStringLiteral(" "), kCaptionWidth);
+    for (qsizetype i = 0; i < blocks.size(); ++i) {
+        const auto &[column, block] = blocks.at(i);
+        // A block ends where the next one begins: a long client or host name
+        // leaves no tail behind a shorter user name or port number.
+        const bool last = i + 1 == blocks.size();
+        writeBlock(text, column, last ? block : CutToLength(block, blocks.at(i + 1).first - column));
+    }
     qsizetype end = text.size();
     while (end > 0 && text.at(end - 1) == QLatin1Char(' '))
         --end;
@@ -121,7 +132,10 @@ void BuildWindowCaption(QWidget *window, GDRW *drw, const QString &moduleCode, c
             try {
                 hold = new GWindowPort(window, platform::os::PortClaim());
             } catch (const std::runtime_error &error) {
-                ShowMessage(QStringLiteral("No instance number could be claimed; the window keeps port %1.\r\n%2")
+                ShowMessage(InLanguage(QStringLiteral("Es konnte keine Instanznummer vergeben werden; das Fenster "
+                                                      "behält Port %1.\r\n%2"),
+                                       QStringLiteral("No instance number could be claimed; the window keeps port "
+                                                      "%1.\r\n%2"))
                                 .arg(port, QString::fromLocal8Bit(error.what())));
             }
         }

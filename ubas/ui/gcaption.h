@@ -49,7 +49,7 @@ private:
 // ("U0001MANDANT" + ": " + client) at 101 unless the client is "Voxa", the
 // user ("U0001USER") at 121, the host ("U0001HOSTNAME") at 161 and "Port: "
 // with the number without leading zeros at 181; each block overwrites the
-// characters from its column on, so a long block is cut by the next one.
+// characters from its column on and is cut where the next block begins.
 // Trailing blanks are removed and six blanks appended.
 QString WindowCaptionText(GDRW *drw, const QString &moduleCode, const QString &client, const QString &user,
                           const QString &host, const QString &port, const QString &caption);

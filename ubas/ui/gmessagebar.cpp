@@ -131,7 +131,10 @@ void GMessageBar::DisplayMessage()
     m_msgTxt.SetDRW(m_drw);
     m_msgTxt.GetMessageTexts();
     const QString &text = m_msgTxt.Text;
-    if (text.contains(QLatin1String("\r\n")) || text.size() > kHintLength) {
+    // The length counts characters, not the UTF-16 units they take.
+    int characters = 0;
+    CharacterUnits(text, kHintLength + 1, &characters);
+    if (text.contains(QLatin1String("\r\n")) || characters > kHintLength) {
         m_message->setToolTip(text);
         m_showHint = true;
     }

@@ -6,6 +6,7 @@
 #include "gwindowstyle.h"
 #include "ubasdt01.h"
 #include "ubasfkt.h"
+#include "ubasini.h"
 
 #include <algorithm>
 
@@ -170,8 +171,10 @@ bool GPInputVirtual::intParam(const QString &section, const QString &key, int &v
     if (!ok) {
         // A bad entry must not stop the window: the value stays, the
         // administrator learns which key to mend.
-        ShowMessage(QStringLiteral("Field parameters %1/%2: the value \"%3\" of key %4/%5 is no whole number; "
-                                   "the value is left as it was.")
+        ShowMessage(InLanguage(QStringLiteral("Feldparameter %1/%2: der Wert \"%3\" des Schlüssels %4/%5 ist "
+                                              "keine ganze Zahl; der Wert bleibt, wie er war."),
+                               QStringLiteral("Field parameters %1/%2: the value \"%3\" of key %4/%5 is no whole "
+                                              "number; the value is left as it was."))
                         .arg(m_usage, m_master, text, section, key));
         return false;
     }
@@ -187,8 +190,10 @@ bool GPInputVirtual::colorParam(const QString &section, const QString &key, GCol
     try {
         value = StrToColor(text);
     } catch (const GConvertError &) {
-        ShowMessage(QStringLiteral("Field parameters %1/%2: the value \"%3\" of key %4/%5 is no colour; "
-                                   "the colour is left as it was.")
+        ShowMessage(InLanguage(QStringLiteral("Feldparameter %1/%2: der Wert \"%3\" des Schlüssels %4/%5 ist "
+                                              "keine Farbe; die Farbe bleibt, wie sie war."),
+                               QStringLiteral("Field parameters %1/%2: the value \"%3\" of key %4/%5 is no "
+                                              "colour; the colour is left as it was."))
                         .arg(m_usage, m_master, text, section, key));
         return false;
     }

@@ -128,8 +128,10 @@ void LoadColourScheme(QWidget *form, GDRW *drw, const QString &usage)
         } catch (const GConvertError &) {
             // One bad entry must not stop the window: the colour keeps its
             // value and the others are still read.
-            ShowMessage(QStringLiteral("Colour scheme %1/%2: the value \"%3\" of key %4 is no colour; "
-                                       "the colour is left as it was.")
+            ShowMessage(InLanguage(QStringLiteral("Farbschema %1/%2: der Wert \"%3\" des Schlüssels %4 ist keine "
+                                                  "Farbe; die Farbe bleibt, wie sie war."),
+                                   QStringLiteral("Colour scheme %1/%2: the value \"%3\" of key %4 is no colour; "
+                                                  "the colour is left as it was."))
                             .arg(kSchemeMaster, kSchemeSection, text, key));
         }
     }
@@ -160,8 +162,10 @@ GFont &FontFromParams(GFont &font, GDSAdmParam &store, const QString &section)
         try {
             font.Color = StrToColor(value);
         } catch (const GConvertError &) {
-            ShowMessage(QStringLiteral("Font of section %1: the value \"%2\" of key FONTCOLOR is no colour; "
-                                       "the colour is left as it was.")
+            ShowMessage(InLanguage(QStringLiteral("Schrift des Abschnitts %1: der Wert \"%2\" des Schlüssels "
+                                                  "FONTCOLOR ist keine Farbe; die Farbe bleibt, wie sie war."),
+                                   QStringLiteral("Font of section %1: the value \"%2\" of key FONTCOLOR is no "
+                                                  "colour; the colour is left as it was."))
                             .arg(section, value));
         }
     }

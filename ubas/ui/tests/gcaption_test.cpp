@@ -223,6 +223,26 @@ TEST_F(CaptionTest, BlocksOverwriteTheGivenCaptionAndALongBlockIsCutByTheNext)
     EXPECT_EQ(noClient.left(120), QString(110, QLatin1Char('T')) + QString(10, QLatin1Char(' ')));
 }
 
+// A block longer than its room ends at the next block's column: no tail of
+// it shows after a shorter next block (a long client name after the user, a
+// long host name after the port number).
+TEST_F(CaptionTest, ALongBlockLeavesNothingBehindAShorterNextOne)
+{
+    const QString caption = WindowCaptionText(drw.get(), "001001", "Mueller Bau GmbH & Co. KG", "anna",
+                                              "accounting-pc.office.example.com", "0001", QString());
+    EXPECT_EQ(caption.mid(100, 20), "Client: Mueller Bau ");
+    EXPECT_EQ(caption.mid(120, 40), QStringLiteral("User: anna").leftJustified(40));
+    EXPECT_EQ(caption.mid(160, 20), "Host: accounting-pc.");
+    EXPECT_EQ(caption.mid(180), QStringLiteral("Port: 1") + QString(6, QLatin1Char(' ')));
+
+    // Where the next block is short, the given caption shows after it as before.
+    addMessage("U0001", "001001", QString(115, QLatin1Char('T')));
+    const QString titled = WindowCaptionText(drw.get(), "001001", "A", "anna", "desk7", "0001",
+                                             QString(300, QLatin1Char('.')));
+    EXPECT_EQ(titled.left(100), QString(100, QLatin1Char('T')));
+    EXPECT_EQ(titled.mid(100, 20), QStringLiteral("Client: A") + QString(11, QLatin1Char('.')));
+}
+
 TEST_F(CaptionTest, MissingCaptionMessageShowsTheNotFoundText)
 {
     const QString caption =
@@ -244,6 +264,15 @@ TEST_F(CaptionTest, UnusableRuntimeDirectoryKeepsTheGivenPortWithAMessage)
     EXPECT_EQ(caption.mid(180).trimmed(), "Port: 1");
     ASSERT_EQ(testUi()->messageTexts().size(), 1);
     EXPECT_TRUE(testUi()->messageTexts().at(0).startsWith("No instance number could be claimed"));
+
+    // The message speaks the user's language.
+    G_LANGUAGE = QStringLiteral("00");
+    testUi()->clear();
+    QWidget german;
+    build(german, "ACME", "0001");
+    ASSERT_EQ(testUi()->messageTexts().size(), 1);
+    EXPECT_TRUE(testUi()->messageTexts().at(0).startsWith(
+        "Es konnte keine Instanznummer vergeben werden; das Fenster behält Port 0001.\r\n"));
 }
 
 }  // namespace

@@ -169,6 +169,12 @@ TEST_F(MessageBarTest, LongOrMultiLineMessagesBecomeTheHint)
     bar->ShowMessageInBar(exactly75, 0, msNone);
     EXPECT_FALSE(bar->ShowHint());
     EXPECT_TRUE(bar->MessagePanel()->toolTip().isEmpty());
+    // The length counts characters: one outside the BMP is one of the 75.
+    const QString astral75 = QString(74, QLatin1Char('x')) + QString::fromUcs4(U"\U0001F600", 1);
+    ASSERT_EQ(astral75.size(), 76);
+    bar->ShowMessageInBar(astral75, 0, msNone);
+    EXPECT_FALSE(bar->ShowHint());
+    EXPECT_TRUE(bar->MessagePanel()->toolTip().isEmpty());
 
     const QString long76(76, QLatin1Char('y'));
     bar->ShowMessageInBar(long76, 0, msNone);

@@ -192,6 +192,17 @@ TEST_F(PInputVirtualTest, MalformedValueIsLeftOutWithAMessage)
         EXPECT_TRUE(messages.first().contains(QLatin1String(c.key))) << messages.first().toStdString();
         EXPECT_TRUE(messages.first().contains(master));
     }
+
+    // The messages speak the user's language.
+    G_LANGUAGE = QStringLiteral("00");
+    writeSet("IPBADDE", {{"BOUNDS", {"TOP=zehn"}}, {"SETTINGS", {"FRAMECOLOR=rot"}}});
+    testUi()->clear();
+    ASSERT_TRUE(newField()->LoadFieldParams("001001", "IPBADDE", QString()));
+    EXPECT_EQ(testUi()->messageTexts(),
+              QStringList({"Feldparameter 001001/IPBADDE: der Wert \"rot\" des Schlüssels SETTINGS/FRAMECOLOR ist "
+                           "keine Farbe; die Farbe bleibt, wie sie war.",
+                           "Feldparameter 001001/IPBADDE: der Wert \"zehn\" des Schlüssels BOUNDS/TOP ist keine "
+                           "ganze Zahl; der Wert bleibt, wie er war."}));
 }
 
 // Stored bounds beyond any screen would make a field, and the list and

@@ -121,6 +121,15 @@ TEST_F(WindowStyleTest, InvalidColourIsSkippedWithAMessageNamingTheKey)
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages.at(0).contains("GCLWORKBG")) << messages.at(0).toStdString();
     EXPECT_TRUE(messages.at(0).contains("light blue"));
+
+    // The message speaks the user's language.
+    G_LANGUAGE = QStringLiteral("00");
+    testUi()->clear();
+    LoadColourScheme(&form, drw.get(), "001001");
+    ASSERT_EQ(testUi()->messageTexts().size(), 1);
+    EXPECT_EQ(testUi()->messageTexts().at(0),
+              "Farbschema FORMSTYLE/APPLCOL: der Wert \"light blue\" des Schlüssels GCLWORKBG ist keine Farbe; "
+              "die Farbe bleibt, wie sie war.");
 }
 
 class FontTest : public WindowStyleTest {
@@ -189,6 +198,13 @@ TEST_F(FontTest, UnreadableColourKeepsTheColourWithAMessage)
     EXPECT_EQ(font.pixelSize(), 14);
     ASSERT_EQ(testUi()->messageTexts().size(), 1);
     EXPECT_TRUE(testUi()->messageTexts().at(0).contains("FONTCOLOR"));
+
+    G_LANGUAGE = QStringLiteral("00");
+    testUi()->clear();
+    FontFromParams(font, *store, "INPUTFONT");
+    ASSERT_EQ(testUi()->messageTexts().size(), 1);
+    EXPECT_EQ(testUi()->messageTexts().at(0), "Schrift des Abschnitts INPUTFONT: der Wert \"mauve\" des Schlüssels "
+                                              "FONTCOLOR ist keine Farbe; die Farbe bleibt, wie sie war.");
 }
 
 // A size beyond the greatest, in points or pixels, is held to it; the
