@@ -447,6 +447,42 @@ TEST_F(ProductionTest, AMissingSourceOrParameterFileEndsTheRunWithTheFileError)
         EXPECT_TRUE(testUi()->messageTexts()[0].startsWith("ReadLine on File: " + dir + "params.ini"))
             << testUi()->messageTexts()[0].toStdString();
     }
+
+    // Nor may a file that a run reads on the way be missing: a series'
+    // second file, the number-series list or a series file named in it.
+    ASSERT_TRUE(vars->SetVariable(QStringLiteral("$GVXAFILESRCPATH"), dir));
+    ASSERT_TRUE(vars->SetVariable(QStringLiteral("$FILEDSTPRE"), ""));
+    ASSERT_TRUE(vars->SetVariable(QStringLiteral("$FILEDSTSUF"), ""));
+    ASSERT_TRUE(vars->SetVariable(QStringLiteral("$FILEDSTEXT"), "txt"));
+    ASSERT_TRUE(vars->SetVariable(QStringLiteral("$TRIVOXFILENACHFAHR"), "rerun.txt"));
+    ASSERT_TRUE(vars->SetVariable(QStringLiteral("$GVXAPATH_NRDAT"), dir));
+    files.write("params.ini", "");
+    files.write("rerun.txt", "");
+    QStringList values(30, QStringLiteral("v"));
+    values[6] = QStringLiteral("S9");
+    values[17] = QStringLiteral("1");
+    files.write("attr.csv", ("header\r\n" + values.join(';') + "\r\n").toUtf8());
+    files.write("list.lst", "series9.txt\r\n");
+    const struct {
+        const char *format;
+        const char *source;
+        const char *list;
+        const char *missing;
+    } cases[] = {
+        {"PMSER1", "attr.csv", "", "S9.txt"},
+        {"PMSER2", "rerun.txt", "nolist.lst", "nolist.lst"},
+        {"PMSER2", "rerun.txt", "list.lst", "series9.txt"},
+    };
+    for (const auto &c : cases) {
+        testUi()->clear();
+        ASSERT_TRUE(vars->SetVariable(QStringLiteral("$GVXANRDAT"), QString::fromLatin1(c.list)));
+        const QString destination = QStringLiteral("%1-%2.txt!").arg(QLatin1String(c.format), QLatin1String(c.missing));
+        EXPECT_THROW(run(QString::fromLatin1(c.format), QString::fromLatin1(c.source), destination), GAbort)
+            << c.missing;
+        ASSERT_EQ(testUi()->messageTexts().size(), 1) << c.missing;
+        EXPECT_TRUE(testUi()->messageTexts()[0].startsWith("ReadLine on File: " + dir + c.missing))
+            << testUi()->messageTexts()[0].toStdString();
+    }
 }
 
 }  // namespace

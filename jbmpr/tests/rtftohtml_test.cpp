@@ -52,6 +52,9 @@ TEST(RtfToHtml, AParagraphGetsItsFontTagAndABreak)
     EXPECT_EQ(body("\\pard\\f0\\fs20 Hello\\par\r\n"), "<font size=\"3\" color=\"#\">Hello<br>\r\n");
     // The colour table gives red, green and blue in that order.
     EXPECT_EQ(body("\\pard\\cf1\\fs48 Big\\par\r\n"), "<font size=\"7\" color=\"#FF8000\">Big<br>\r\n");
+    // From 99 points on the size stays as it was; the font tag is made anew.
+    EXPECT_EQ(body("\\fs20 a\\fs198 b\\par\r\n"),
+              "<font size=\"3\" color=\"#\">a</font><font size=\"3\" color=\"#\">b<br>\r\n");
     // The blank that ends a control word is dropped.
     EXPECT_EQ(body("\\b bold\\b0  plain\\par\r\n"), "<b>bold</b> plain<br>\r\n");
     // A line with "\par" and the lines up to the next such line are joined
@@ -86,6 +89,11 @@ TEST(RtfToHtml, TabsMakeATableWithAHeaderRow)
     EXPECT_EQ(html, "<table cols=8>\r\n<tr>\r\n<th>" + font + "A</th>\r\n<th></font>" + font + "B</th>\r\n</tr>\r\n"
                         "<tr>\r\n<td></font>" + font + "C</td>\r\n<td></font>" + font + "D</td>\r\n</tr>\r\n"
                         "</table><br>E<br>\r\n");
+    // A font change still pending at the row's end closes the font tag in
+    // the cell, written as the pages have it.
+    EXPECT_EQ(body("\\tab A\\cf1\\par\r\nB\\par\r\n"),
+              "<table cols=8>\r\n<tr>\r\n<th>" + font + "A</Font></th>\r\n</tr>\r\n</table><br>"
+                  "<font size=\"0\" color=\"#FF8000\">B<br>\r\n");
 }
 
 TEST(RtfToHtml, EscapesBecomeEntities)
