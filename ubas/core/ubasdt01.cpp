@@ -2,14 +2,13 @@
 
 #include "gerrors.h"
 #include "gformatsettings.h"
+#include "gsystemcolours.h"
 
 #include "platform/os/clock.h"
 #include "platform/os/registryfile.h"
 #include "platform/os/system.h"
 
 #include <QCryptographicHash>
-#include <QGuiApplication>
-#include <QPalette>
 #include <QRandomGenerator>
 
 #include <algorithm>
@@ -18,31 +17,15 @@
 
 // ---- Look record ------------------------------------------------------------
 
-namespace {
-
-// A colour of the system's palette as a colour number (blue, green and red
-// bytes from high to low). Without a GUI application there is no palette to
-// ask: the system's classic value stands in.
-GColor systemColour(QPalette::ColorRole role, GColor classic)
-{
-    if (!qGuiApp)
-        return classic;
-    const QColor colour = QGuiApplication::palette().color(QPalette::Active, role);
-    return GColor(colour.red()) | (GColor(colour.green()) << 8) | (GColor(colour.blue()) << 16);
-}
-
-}  // namespace
-
 // The inactive background and the frame are the system's button-face and
 // button-shadow colours, not the framework colours of those names: the
 // framework's GCLBTNSHADOW ($000010) would draw the frame nearly black.
-// QPalette::Dark is the role that holds the button shadow.
 GIPImage::GIPImage()
     : ClActive(GCLWORKACT),
-      ClInActive(systemColour(QPalette::Button, 0xC0C0C0)),
+      ClInActive(SystemButtonFace()),
       ClFontActive(GCLFONTINPUTACTIVE),
       ClFontInActive(GCLFONTINPUTINACTIVE),
-      FrameColor(systemColour(QPalette::Dark, 0x808080))
+      FrameColor(SystemButtonShadow())
 {
 }
 
