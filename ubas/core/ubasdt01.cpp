@@ -2,6 +2,7 @@
 
 #include "gerrors.h"
 #include "gformatsettings.h"
+#include "gsystemcolours.h"
 
 #include "platform/os/clock.h"
 #include "platform/os/registryfile.h"
@@ -16,12 +17,15 @@
 
 // ---- Look record ------------------------------------------------------------
 
+// The inactive background and the frame are the system's button-face and
+// button-shadow colours, not the framework colours of those names: the
+// framework's GCLBTNSHADOW ($000010) would draw the frame nearly black.
 GIPImage::GIPImage()
     : ClActive(GCLWORKACT),
-      ClInActive(GCLBTNFACE),
+      ClInActive(SystemButtonFace()),
       ClFontActive(GCLFONTINPUTACTIVE),
       ClFontInActive(GCLFONTINPUTINACTIVE),
-      FrameColor(GCLBTNSHADOW)
+      FrameColor(SystemButtonShadow())
 {
 }
 

@@ -1,5 +1,7 @@
 #include "geditcontrols.h"
 
+#include "gsystemcolours.h"
+
 #include <QPainter>
 
 // ---- Frame ------------------------------------------------------------------
@@ -70,8 +72,8 @@ GEditControls::GEditControls(QObject *owner)
       m_shape(newFrame()),
       m_descriptor(newDescriptor()),
       m_clActive(GCLWORKBG),
-      m_clInActive(GCLBTNFACE),
-      m_frameColor(GCLBTNSHADOW)
+      m_clInActive(SystemButtonFace()),
+      m_frameColor(SystemButtonShadow())
 {
 }
 

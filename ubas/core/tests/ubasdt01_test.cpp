@@ -10,6 +10,9 @@
 #include "platform/os/clock.h"
 #include "platform/os/system.h"
 
+#include <QGuiApplication>
+#include <QPalette>
+
 #include <cerrno>
 #include <gtest/gtest.h>
 
@@ -371,17 +374,26 @@ TEST(GeneralUserCode, IsGeneralUserReadsTheInstallationSetting)
 
 // ---- Look record --------------------------------------------------------------
 
-TEST(GIPImage, StartsWithTheFrameworkColoursOfTheMoment)
+// The inactive background and the frame are the system's button colours:
+// before, they were the framework colours GCLBTNFACE and GCLBTNSHADOW, and
+// the latter ($000010) drew the frame nearly black.
+TEST(GIPImage, StartsWithTheFrameworkColoursOfTheMomentAndTheSystemButtonColours)
 {
-    const GColor saved = GCLWORKACT;
+    const GColor saved[] = {GCLWORKACT, GCLBTNFACE, GCLBTNSHADOW};
     GCLWORKACT = 0x123456;
+    GCLBTNFACE = 0x010203;
+    GCLBTNSHADOW = 0x040506;
     const GIPImage look;
-    GCLWORKACT = saved;
+    GCLWORKACT = saved[0];
+    GCLBTNFACE = saved[1];
+    GCLBTNSHADOW = saved[2];
+    const QPalette system = QGuiApplication::palette();
     EXPECT_EQ(look.ClActive, 0x123456u);
-    EXPECT_EQ(look.ClInActive, GCLBTNFACE);
+    EXPECT_EQ(ColorToQColor(look.ClInActive).rgb(), system.color(QPalette::Active, QPalette::Button).rgb());
     EXPECT_EQ(look.ClFontActive, GCLFONTINPUTACTIVE);
     EXPECT_EQ(look.ClFontInActive, GCLFONTINPUTINACTIVE);
-    EXPECT_EQ(look.FrameColor, GCLBTNSHADOW);
+    EXPECT_EQ(ColorToQColor(look.FrameColor).rgb(), system.color(QPalette::Active, QPalette::Dark).rgb());
+    EXPECT_NE(look.FrameColor, 0x000010u);
     EXPECT_FALSE(look.BsActive || look.BsInActive || look.Frame);
     EXPECT_TRUE(look.AutoSelect);
     EXPECT_EQ(look.Num1 + look.Num2 + look.Num3, 0);

@@ -1,5 +1,6 @@
 #include "ginput.h"
 #include "grichedit.h"
+#include "gsystemcolours.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -29,6 +30,8 @@ protected:
     QPushButton *other = nullptr;
 };
 
+// The inactive background and the frame start in the system's button colours;
+// before, the frame took the framework's GCLBTNSHADOW ($000010), nearly black.
 TEST_F(GInputControlsTest, EditControlsStartHiddenWithTheirDefaults)
 {
     GEditControls ec;
@@ -36,11 +39,11 @@ TEST_F(GInputControlsTest, EditControlsStartHiddenWithTheirDefaults)
     EXPECT_EQ(ec.TextPos(), 5);
     EXPECT_EQ(ec.TypPos(), inpTop);
     EXPECT_EQ(ec.ClActive(), GCLWORKBG);
-    EXPECT_EQ(ec.ClInActive(), GCLBTNFACE);
+    EXPECT_EQ(ec.ClInActive(), SystemButtonFace());
     EXPECT_FALSE(ec.BsActive());
     EXPECT_FALSE(ec.BsInActive());
     EXPECT_FALSE(ec.Frame());
-    EXPECT_EQ(ec.FrameColor(), GCLBTNSHADOW);
+    EXPECT_EQ(ec.FrameColor(), SystemButtonShadow());
     EXPECT_TRUE(ec.DLBL_Text()->font().bold());
     EXPECT_TRUE(ec.DLBL_Text()->isHidden());
     EXPECT_TRUE(ec.Shape()->isHidden());
@@ -64,7 +67,7 @@ TEST_F(GInputControlsTest, NewInputIsHiddenWithEmptyHelp)
     EXPECT_EQ(input.HlpConNb(), 0);
     EXPECT_EQ(input.EC()->Parent(), &window);
     EXPECT_TRUE(input.EC()->Shape()->isHidden());
-    EXPECT_EQ(input.palette().color(QPalette::Base), ColorToQColor(GCLBTNFACE));
+    EXPECT_EQ(input.palette().color(QPalette::Base).rgb(), ColorToQColor(SystemButtonFace()).rgb());
 }
 
 TEST_F(GInputControlsTest, FrameFollowsTheBoundsGrownByItsOffset)
@@ -107,7 +110,7 @@ TEST_F(GInputControlsTest, ActiveInputShowsAThickYellowFrame)
     EXPECT_EQ(exited.count(), 1);
     EXPECT_FALSE(shape->isVisible());
     EXPECT_FALSE(input.hasFrame());
-    EXPECT_EQ(input.palette().color(QPalette::Base), ColorToQColor(GCLBTNFACE));
+    EXPECT_EQ(input.palette().color(QPalette::Base).rgb(), ColorToQColor(SystemButtonFace()).rgb());
 }
 
 TEST_F(GInputControlsTest, InactiveInputKeepsAThinFrameWhenAsked)

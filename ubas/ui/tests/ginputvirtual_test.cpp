@@ -35,10 +35,10 @@ TEST_F(GInputVirtualTest, NewFieldIsAVisibleWhiteLabelWithDefaults)
     EXPECT_EQ(field.HlpData().HlpFldNb, 0);
     EXPECT_TRUE(field.HlpData().HlpList.isEmpty());
     EXPECT_EQ(field.IPIInput().ClActive, GCLWORKACT);
-    EXPECT_EQ(field.IPIInput().ClInActive, GCLBTNFACE);
+    EXPECT_EQ(field.IPIInput().ClInActive, GIPImage().ClInActive);
     EXPECT_EQ(field.IPIInput().ClFontActive, GCLFONTINPUTACTIVE);
     EXPECT_TRUE(field.IPIInput().AutoSelect);
-    EXPECT_EQ(field.IPIDescriptor().FrameColor, GCLBTNSHADOW);
+    EXPECT_EQ(field.IPIDescriptor().FrameColor, GIPImage().FrameColor);
     ASSERT_NE(field.Descriptor(), nullptr);
     EXPECT_EQ(field.Descriptor()->parentWidget(), &window);
     EXPECT_TRUE(field.Descriptor()->isVisible());

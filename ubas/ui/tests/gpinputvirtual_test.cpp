@@ -184,9 +184,9 @@ TEST_F(PInputVirtualTest, MalformedValueIsLeftOutWithAMessage)
         EXPECT_EQ(field->HlpData().HlpFldNb, 0) << c.line;
         EXPECT_EQ(field->HlpData().HlpConNb, 0) << c.line;
         EXPECT_EQ(field->IPIInput().ClActive, GCLWORKACT) << c.line;
-        EXPECT_EQ(field->IPIInput().ClInActive, GCLBTNFACE) << c.line;
+        EXPECT_EQ(field->IPIInput().ClInActive, GIPImage().ClInActive) << c.line;
         EXPECT_EQ(field->Color(), GCLWHITE) << c.line;
-        EXPECT_EQ(field->IPIInput().FrameColor, GCLBTNSHADOW) << c.line;
+        EXPECT_EQ(field->IPIInput().FrameColor, GIPImage().FrameColor) << c.line;
         const QStringList messages = testUi()->messageTexts();
         ASSERT_EQ(messages.size(), 1) << c.line;
         EXPECT_TRUE(messages.first().contains(QLatin1String(c.key))) << messages.first().toStdString();
