@@ -160,14 +160,17 @@ bool GAdmShowValues::NewNode(QTreeWidgetItem *node, int kind, std::unique_ptr<GT
 
     // The key's names as the record keeps them: the tree shows what is
     // stored, and a set named with trailing blanks is the set without them.
-    const auto keyText = [&params](const char *name) {
-        return platform::db::cutTrailingBlanks(ParamText(params, QString::fromLatin1(name)));
+    const auto keyText = [&params](const char *name, bool *present = nullptr) {
+        return platform::db::cutTrailingBlanks(ParamText(params, QString::fromLatin1(name), present));
     };
     auto created = std::make_unique<GTRE_Object>();
     created->Kind = GTRE_Object::LevelName(level);
+    // The node bears the name its key is stored under, also an empty one: a
+    // section node named otherwise would not find its record.
     static const char *const kTextKeys[] = {"", "USERNAME", "VERWEND", "MASTER", "SLAVE"};
-    text = keyText(kTextKeys[level]);
-    if (text.isEmpty())
+    bool named = false;
+    text = keyText(kTextKeys[level], &named);
+    if (!named)
         text = QStringLiteral("NewNode");
     if (level < 4) {
         object = std::move(created);

@@ -254,7 +254,7 @@ protected:
             sets.append(setName);
             GParam *param = nullptr;
             if (params.FindParam(QStringLiteral("SLAVE"), QString(), param, 0))
-                param->Value = QStringLiteral("NEWSEC");
+                param->Value = slaveName;
             if (params.FindParam(QStringLiteral("INITYP"), QString(), param, 0))
                 param->Value = iniTypes.isEmpty() ? QStringLiteral("MNXITEM") : iniTypes.takeFirst();
             if (!otherMaster.isEmpty() && params.FindParam(QStringLiteral("MASTER"), QString(), param, 0))
@@ -263,6 +263,7 @@ protected:
         });
     }
     QStringList sets;
+    QString slaveName = QStringLiteral("NEWSEC");
     QStringList iniTypes;
     QString otherMaster;  // the set the next new node names instead of its own
 };
@@ -453,6 +454,26 @@ TEST_F(NewSection, SetsFromZeroWithGapsAndAGroupsFirstRecord)
     EXPECT_EQ(created->Lfdnr, 0);
     EXPECT_EQ(sections("SALES", "000001", "IPNEW"), QStringList{"NEWSEC:0"});
     EXPECT_EQ(sections("ADMIN", "000001", "IPNEW"), QStringList{"DEFAULT:0"});
+}
+
+// The node of a new section bears the name its record is stored under, also
+// an empty one: a node named otherwise would not find its record, so its
+// values could be neither shown nor written back.
+TEST_F(NewSection, TheNodeOfANewSectionBearsItsStoredName)
+{
+    slaveName.clear();
+    std::unique_ptr<GTRE_Object> created;
+    QString text;
+    ASSERT_TRUE(editor->NewNode(third, 2, created, text));
+    EXPECT_EQ(sections("ADMIN", "000001", "IPTEST"), (QStringList{"FIRST:20", "SECOND:40", "THIRD:80", ":100"}));
+    EXPECT_EQ(text, "");
+
+    objects.push_back(std::move(created));
+    QTreeWidgetItem *node = tree->AddNode(master, text, objects.back().get());
+    editor->ShowValues(node);
+    EXPECT_EQ(editor->IniTypField()->Caption(), "MNXITEM");
+    ASSERT_GT(editor->FieldList()->EditList().Count(), 0);
+    EXPECT_EQ(value(0), "Dritter");
 }
 
 TEST_F(NewSection, AnEmptyIniTypeAsksAgain)
