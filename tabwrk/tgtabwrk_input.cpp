@@ -83,6 +83,12 @@ void TGTabwrk::recordMark(int kind)
     Record_Mark_Display(kind, listOf(values));
 }
 
+void TGTabwrk::showMarks()
+{
+    Record_Mark_Display(0, listOf(m_marks->MVon));
+    Record_Mark_Display(1, listOf(m_marks->MBis));
+}
+
 void TGTabwrk::Record_Mark_Von()
 {
     recordMark(0);
