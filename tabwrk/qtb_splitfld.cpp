@@ -234,7 +234,11 @@ void QTB_SPLITFLD::GetEditText(int col, int row)
         m_lastTab = tab;
         m_lastRow = row;
     }
-    m_oldValue = m_grid->Cells(col, row);
+    // The editor opened again in place, with an edit of this cell not yet
+    // logged, keeps the value the cell had before that edit: the record then
+    // goes from what the table holds to what the cell ends as.
+    if (m_newValue == kNoChange)
+        m_oldValue = m_grid->Cells(col, row);
 }
 
 // The change of the cell last edited, with its values before and after;
@@ -258,6 +262,8 @@ void QTB_SPLITFLD::SetEditText(int col, int row, const QString &text)
     if (text != m_oldValue) {
         m_changed = true;
         m_newValue = text;
+    } else {
+        m_newValue = kNoChange;  // typed back to what it was: nothing to log
     }
 }
 

@@ -124,7 +124,7 @@ public:
     void GetParamTable(const QString &value);
     void SetParams();
     void ReadParams();
-    void Reload() { SetParams(); }
+    void Reload();
     void WriteParams();
 
     // ---- Pages and soft keys ----
@@ -263,6 +263,8 @@ private:
     void keepMemoEdit();
     void setFoundCommand(int foundCount);
     void recordMark(int kind);
+    // Shows the from and to values the window marks hold.
+    void showMarks();
     // Tells the user what of a range copy's new key values did not apply.
     void reportCopyKeys(int rowsRead, int rowsOntoSource, const QStringList &dropped);
     // The open table has the fields of a code table, which the split-field

@@ -83,6 +83,12 @@ void TGTabwrk::recordMark(int kind)
     Record_Mark_Display(kind, listOf(values));
 }
 
+void TGTabwrk::showMarks()
+{
+    Record_Mark_Display(0, listOf(m_marks->MVon));
+    Record_Mark_Display(1, listOf(m_marks->MBis));
+}
+
 void TGTabwrk::Record_Mark_Von()
 {
     recordMark(0);
@@ -394,8 +400,14 @@ void TGTabwrk::DBBGrid1ColEnter()
             field = desc->FieldDesc.at(index).FieldName;
     }
     m_hlpList->Slave = field;
-    m_hlpList->LoadFieldHelp();
-    const int found = m_hlpList->HlpType() == hlptNo ? tfcNone : m_hlpList->FoundCount();
+    // Without a table name (another alias chosen, the grid still on the rows
+    // of the table before) there is no column help: the parameter store would
+    // take an empty master for any and offer another table's field help.
+    int found = tfcNone;
+    if (!m_hlpList->Master.isEmpty() && !field.isEmpty()) {
+        m_hlpList->LoadFieldHelp();
+        found = m_hlpList->HlpType() == hlptNo ? tfcNone : m_hlpList->FoundCount();
+    }
     // A column's help picks a value for its field from a table.
     m_hlpList->SetHlpType(hlptTable);
     setFoundCommand(found);

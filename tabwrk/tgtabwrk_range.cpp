@@ -418,6 +418,9 @@ void TGTabwrk::Dump()
             exchange.FileNameDialog = m_exchangeDialog;
         exchange.ExportTable(aliasCaption(), tableCaption(), false, *m_marks, ExchangeFileName() + QStringLiteral("!"));
     }
+    // The marks hold the range the dialog gave now: the strip shows it, so
+    // marking one of its rows again does not take off a mark not shown.
+    showMarks();
     InitFirstPage();
 }
 

@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QTimer>
 
 #include <tuple>
@@ -174,6 +175,18 @@ TEST_F(TableExchange, AnExportWithoutMarksExportsTheRangeTypedIntoTheDialog)
     ASSERT_EQ(written.size(), 3) << written.join('|').toStdString();
     EXPECT_TRUE(written.at(1).startsWith(QStringLiteral("AB001;K1;1;"))) << written.at(1).toStdString();
     EXPECT_TRUE(written.at(2).startsWith(QStringLiteral("AB001;K1;2;zwei"))) << written.at(2).toStdString();
+    // The window marks hold that range now, and the strip shows them.
+    for (int kind : {0, 1}) {
+        const MarkValues &values = kind == 0 ? window->Marks().MVon : window->Marks().MBis;
+        ASSERT_EQ(values.Count(), 3) << kind;
+        for (int i = 0; i < values.Count(); ++i) {
+            const QLabel *label = window->MarkLabel(kind, i + 1);
+            ASSERT_NE(label, nullptr) << kind << " " << i;
+            EXPECT_EQ(label->text(), values.GetValue(i).toString()) << kind << " " << i;
+        }
+    }
+    EXPECT_EQ(window->MarkLabel(0, 1)->text(), "AB001");
+    EXPECT_EQ(window->MarkLabel(1, 2)->text(), "ZZ");
 }
 
 TEST_F(TableExchange, ImportReadsTheFileIntoTheTable)

@@ -422,34 +422,60 @@ TEST_F(SplitFieldEditor, EscKeepsTheEditorOpenOnItsEdits)
 }
 
 // The cell editor opened once more on the cell just edited, without moving
-// away, starts from the text the cell holds now: a piece typed back to what
-// it was read as is logged with that value, not with the one typed first.
-TEST_F(SplitFieldEditor, ACellEditedAgainInPlaceIsLoggedWithTheValueItEndsWith)
+// away, goes on from the edit not yet logged: the change is logged once,
+// from the value the piece was read as to the one it ends as, and not at
+// all when it ends as it was read.
+TEST_F(SplitFieldEditor, ACellEditedAgainInPlaceIsLoggedFromItsValueAsRead)
 {
-    auto e = shownOnFirstPiece();
-    ASSERT_TRUE(e);
-    GDataGrid *grid = e->LTDG_SPLFLD();
-    const QModelIndex cell = grid->currentIndex();
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("XXXX"));
-    // The cell editor takes the text and closes, as when the focus leaves
-    // it; the cell stays the current one.
-    QWidget *cellEditor = grid->indexWidget(cell);
-    ASSERT_NE(cellEditor, nullptr);
-    grid->CommitEdit();
-    emit grid->itemDelegate()->closeEditor(cellEditor);
-    ASSERT_EQ(grid->indexWidget(cell), nullptr);
-    ASSERT_EQ(grid->currentIndex(), cell);
-    ASSERT_EQ(grid->Cells(3, 1), "XXXX");
-    grid->edit(cell);  // opened again, as a double click on it does
-    ASSERT_NE(QApplication::focusWidget(), grid);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("abcd"));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);  // taken; on to the next row
-    EXPECT_EQ(trimmedChangeLogs(), QStringList{changeRecord(*e, QStringLiteral("K1;1"), 3, QStringLiteral("XXXX;abcd"))})
-        << trimmedChangeLogs().join(QLatin1Char('|')).toStdString();
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F11);
-    EXPECT_EQ(funktion(QStringLiteral("K1"), 1), "abcd xyz rest");
+    const struct {
+        const char *what;
+        QString typedAgain;  // empty: the second opening is left with Esc
+        QStringList logged;
+        QString saved;
+    } cases[] = {
+        {"typed back to the value read", QStringLiteral("abcd"), {}, QStringLiteral("abcd xyz rest")},
+        {"typed to a third value", QStringLiteral("qqqq"), {QStringLiteral("abcd;qqqq")},
+         QStringLiteral("qqqq xyz rest")},
+        {"given up with Esc", QString(), {QStringLiteral("abcd;XXXX")}, QStringLiteral("XXXX xyz rest")},
+    };
+    for (const auto &c : cases) {
+        database(kAppl)->exec(QStringLiteral("DELETE FROM \"glog001\""));
+        database(kAppl)->exec(QStringLiteral("UPDATE \"atab000\" SET \"funktion\" = 'abcd xyz rest' WHERE "
+                                             "\"tab_arg\" = 'K1' AND \"lfdnr\" = 1"));
+        auto e = shownOnFirstPiece();
+        ASSERT_TRUE(e) << c.what;
+        GDataGrid *grid = e->LTDG_SPLFLD();
+        const QModelIndex cell = grid->currentIndex();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("XXXX"));
+        // The cell editor takes the text and closes, as when the focus leaves
+        // it; the cell stays the current one.
+        QWidget *cellEditor = grid->indexWidget(cell);
+        ASSERT_NE(cellEditor, nullptr) << c.what;
+        grid->CommitEdit();
+        emit grid->itemDelegate()->closeEditor(cellEditor);
+        ASSERT_EQ(grid->indexWidget(cell), nullptr) << c.what;
+        ASSERT_EQ(grid->currentIndex(), cell) << c.what;
+        ASSERT_EQ(grid->Cells(3, 1), "XXXX") << c.what;
+        grid->edit(cell);  // opened again, as a double click on it does
+        ASSERT_NE(QApplication::focusWidget(), grid) << c.what;
+        if (c.typedAgain.isEmpty()) {
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("yyy"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            grid->setCurrentIndex(grid->model()->index(2, 3));  // on to the next row
+        } else {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(QApplication::focusWidget(), c.typedAgain);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);  // taken; on to the next row
+        }
+        QStringList expected;
+        for (const QString &change : c.logged)
+            expected.append(changeRecord(*e, QStringLiteral("K1;1"), 3, change));
+        EXPECT_EQ(trimmedChangeLogs(), expected) << c.what << ": " << trimmedChangeLogs().join(QLatin1Char('|')).toStdString();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F11);
+        EXPECT_EQ(funktion(QStringLiteral("K1"), 1), c.saved) << c.what;
+        EXPECT_EQ(trimmedChangeLogs(), expected) << c.what << ": the save logs nothing more";
+    }
 }
 
 TEST_F(SplitFieldEditor, CancelWritesNothingButEarlierEditsAreLogged)
@@ -641,3 +667,4 @@ TEST_F(SplitFieldEditor, AValueOfEachKindPickedForAPieceIsSavedAsShown)
 }
 
 }  // namespace
+

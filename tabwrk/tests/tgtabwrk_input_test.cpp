@@ -248,6 +248,17 @@ void defineFunktionHelp(platform::db::Connection &db)
         "\"inityp\") VALUES ('ADMIN', 'HLP01', 'GTAB000', 10, 'funktion', 'TABLE=gtab000', 'HLPFIELDLIST')"));
 }
 
+// The grid entered and put on the column "funktion"; false when it has none.
+bool enterGridOnFunktion(TGTabwrk &w)
+{
+    const int column = funktionColumn(w);
+    if (column < 0)
+        return false;
+    w.DBBGrid1Enter();
+    w.Grid()->setCurrentIndex(w.Grid()->model()->index(0, column));
+    return true;
+}
+
 // The help type the viewer of "HILFE" is run with; hlptNo when none ran.
 GHLPType helpShownByHilfe(TGTabwrk &w)
 {
@@ -283,10 +294,7 @@ TEST_F(TabwrkInput, TheGridEnteredAgainHelpsWithItsCurrentColumn)
 {
     defineFunktionHelp(*database());
     TGTabwrk &w = open();
-    const int column = funktionColumn(w);
-    ASSERT_GE(column, 0);
-    w.DBBGrid1Enter();
-    w.Grid()->setCurrentIndex(w.Grid()->model()->index(0, column));
+    ASSERT_TRUE(enterGridOnFunktion(w));
     w.IpvOnClick(w.EdtiTab());
     w.GSoftkey1SoftKeyPress(11);  // "SPRUNG" to the grid
     ASSERT_EQ(w.FocusPos(), TGTabwrk::fpGrid);
@@ -295,6 +303,27 @@ TEST_F(TabwrkInput, TheGridEnteredAgainHelpsWithItsCurrentColumn)
     EXPECT_EQ(helpShownByHilfe(w), hlptTable);
     EXPECT_EQ(w.FieldHelpNumber(), 1000006);
     EXPECT_EQ(w.ContextHelpNumber(), 1000005);
+}
+
+// Another alias chosen empties the table name while the grid still shows
+// the rows of the table before: its columns have no help then, not that of
+// any table's field of the same name.
+TEST_F(TabwrkInput, TheGridHasNoColumnHelpOnceTheTableNameIsGone)
+{
+    defineFunktionHelp(*database());
+    TGTabwrk &w = open();
+    ASSERT_TRUE(enterGridOnFunktion(w));
+    ASSERT_EQ(w.Softkeys()->SKeyMode().at(0), QLatin1Char('0'));
+    w.IpvOnClick(w.EdtiAlias());
+    w.InputLine()->SetEditText(QStringLiteral("vxadaten"));
+    w.GSoftkey1SoftKeyPress(998);
+    ASSERT_TRUE(w.EdtiTable()->Caption().isEmpty());
+    w.GSoftkey1SoftKeyPress(11);  // "SPRUNG" to the grid
+    ASSERT_EQ(w.FocusPos(), TGTabwrk::fpGrid);
+    ASSERT_EQ(funktionColumn(w), w.Grid()->currentIndex().column());
+    EXPECT_EQ(w.Softkeys()->SKeyMode().at(0), QLatin1Char('1'));  // "HILFE"
+    w.DBBGrid1ColEnter();  // a column change in the grid, the same
+    EXPECT_EQ(w.Softkeys()->SKeyMode().at(0), QLatin1Char('1'));
 }
 
 TEST_F(TabwrkInput, HelpNumbersFollowTheFocus)
