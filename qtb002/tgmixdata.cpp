@@ -36,8 +36,6 @@ constexpr int kChosenListWidth = 145;
 constexpr int kInputHeight = 18;
 constexpr int kRowTop1 = 38;
 constexpr int kRowTop2 = 80;
-// The configuration file whose drive the installation variables name.
-const QString kConfigFile = QStringLiteral("..\\lib\\genere.ggg");
 
 void colourWidget(QWidget *widget, GColor colour)
 {
@@ -304,7 +302,11 @@ void TGMixData::InitInputs()
             grid->SetColCount(4);
     }
 
-    m_varServ->SetVariable(QStringLiteral("$GVXALW0"), GetPathDrive(kConfigFile, G_DRIVE_TYP));
+    // The drive of the configuration file: it lies in the start-up's library
+    // directory, so a drive type that takes a drive (0 or 1) gives the drive
+    // the start-up put in front of the paths; another type gives none.
+    const bool typeTakesDrive = G_DRIVE_TYP == 0 || G_DRIVE_TYP == 1;
+    m_varServ->SetVariable(QStringLiteral("$GVXALW0"), typeTakesDrive ? StartupDrive() : QString());
     m_varServ->SetVariable(QStringLiteral("$GVXAPATH_LOCAL"), G_PATH_LOCAL);
     m_varServ->SetVariable(QStringLiteral("$GVXAPATH_APPL"), G_PATH_APPL);
 }

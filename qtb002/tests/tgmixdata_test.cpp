@@ -6,6 +6,7 @@
 
 #include "gmessagebar.h"
 #include "gsoftkey.h"
+#include "gvardefinition.h"
 #include "ubasini.h"
 
 #include "platform/os/clock.h"
@@ -62,6 +63,29 @@ TEST_F(MixWindow, StartsWithItsKeysTitlesAndAliases)
     EXPECT_EQ(window->SrcChannel, SourceChannel(seVBSource));
     EXPECT_EQ(window->DstChannel, SourceChannel(seVBDest));
     EXPECT_EQ(logNames(), QStringList{"START|TGMixData.FormActivate|Start qtb002"});
+}
+
+// "$GVXALW0" names the drive of the configuration file: the installation's
+// drive that the start-up put in front of the paths, for the drive types that
+// take a drive; another type names none.
+TEST_F(MixWindow, TheDriveVariableIsTheConfigurationFilesDrive)
+{
+    QFile file(installation.file(QStringLiteral("lib/gen001.ggg")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray groupFile = file.readAll();
+    file.close();
+    const struct {
+        const char *type;
+        const char *drive;
+    } cases[] = {{"0", "X:"}, {"1", "X:"}, {"2", ""}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.type);
+        installation.write(QStringLiteral("lib/gen001.ggg"), groupFile + "\n$G_DRIVE_TYP     " + c.type + "\n");
+        window = std::make_unique<TGMixData>();
+        EXPECT_EQ(window->VarServ()->GetVariable(QStringLiteral("$GVXALW0")).toString(), QString::fromLatin1(c.drive));
+        EXPECT_EQ(window->VarServ()->EvaluateVariables(QStringLiteral("$GVXALW0 +\\daten\\")),
+                  QString::fromLatin1(c.drive) + QStringLiteral("\\daten\\"));
+    }
 }
 
 // Centred in the work area of its screen, also when that screen does not lie
