@@ -110,7 +110,6 @@ void dropLeadingBlanks(QString &line)
 
 // Cuts the next word off the line: the scan from the line's first character
 // stops at a blank or after the end; a "#" empties the line and the word.
-// Only a blank ends a word: a tab inside the line belongs to the word.
 // start is the 1-based position where the word begins.
 QString getIniToken(int start, QString &line)
 {
@@ -121,7 +120,7 @@ QString getIniToken(int start, QString &line)
             line.clear();
             return QString();
         }
-        if (c == QLatin1Char(' '))
+        if (c == QLatin1Char(' ') || c == QLatin1Char('\t'))
             break;
         ++stop;
     }

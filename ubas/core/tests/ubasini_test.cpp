@@ -58,6 +58,17 @@ TEST_F(IniTest, CommentNeedsABlankBeforeIt)
     EXPECT_EQ(G_MANDANT, "");
 }
 
+// A tab between the words of an entry counts as a blank: hand-written files
+// line keys and values up with tabs, and a tab before a comment must not
+// turn the key into another one and cost the entries after it.
+TEST_F(IniTest, ATabSeparatesWordsAsABlankDoes)
+{
+    start("$G_MANDANT\tFirma\t# Name\n$G_DB_ACT\t# offen\n$G_LANGUAGE\t01\n", "");
+    EXPECT_EQ(G_MANDANT, "Firma");
+    EXPECT_EQ(G_DB_ACT, "");
+    EXPECT_EQ(G_LANGUAGE, "01");
+}
+
 TEST_F(IniTest, OnlyDollarLinesAreEntries)
 {
     start("   \t$G_LANGUAGE 01\nG_MANDANT Firma\n# $G_DB_SYS nope\n\nfree text\n"
@@ -68,32 +79,6 @@ TEST_F(IniTest, OnlyDollarLinesAreEntries)
     EXPECT_EQ(G_DB_SYS, "");
     EXPECT_EQ(G_DB_ACT, "many");
     EXPECT_EQ(G_PATH_WORK, "X:\\voxa\\my");
-}
-
-// Only a blank ends a word: a tab or another control character inside the
-// line belongs to the key name or value it stands in (the line's own ends
-// are trimmed, and the blanks and control characters before a value are
-// skipped). So a key followed by a tab is another key and sets nothing, and a comment behind
-// a tab, with no blank before its "#", empties the value.
-TEST_F(IniTest, OnlyABlankEndsAWord)
-{
-    struct Case {
-        const char *line;
-        const char *language;
-    };
-    const Case cases[] = {
-        {"$G_LANGUAGE\t01", "unset"},
-        {"$G_LANGUAGE 01\t# Sprachkz", ""},
-        {"$G_LANGUAGE 01 \t# Sprachkz", "01"},
-        {"$G_LANGUAGE \t01\t", "01"},
-        {"$G_LANGUAGE 0\t1 x", "0\t1"},
-        {"$G_LANGUAGE 0\x01" "1", "0\x01" "1"},
-    };
-    for (const Case &c : cases) {
-        G_LANGUAGE = QStringLiteral("unset");
-        start(QByteArray(c.line) + "\n", "");
-        EXPECT_EQ(G_LANGUAGE, c.language) << c.line;
-    }
 }
 
 TEST_F(IniTest, Switches)
