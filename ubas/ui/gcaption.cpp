@@ -26,11 +26,23 @@ QString messageText(GDRW *drw, const QString &code)
     return drw ? drw->GetMsgText(code) : QString();
 }
 
-// Overwrites the characters from column on with the block.
+// The number of characters in the text; one outside the BMP is one.
+int characterCount(const QString &text)
+{
+    int count = 0;
+    CharacterUnits(text, int(text.size()), &count);
+    return count;
+}
+
+// Overwrites the characters from column on with the block. Columns count
+// characters, so one outside the BMP moves no later block and is never halved.
 void writeBlock(QString &caption, int column, const QString &block)
 {
-    if (!block.isEmpty())
-        caption = OverwriteStr(column, column + int(block.size()) - 1, block, caption);
+    if (block.isEmpty())
+        return;
+    const qsizetype start = CharacterUnits(caption, column - 1);
+    const qsizetype end = start + CharacterUnits(QStringView(caption).mid(start), characterCount(block));
+    caption = OverwriteStr(int(start) + 1, int(end), block, caption);
 }
 
 // The number as the caption shows it; a text that is no number stays as it is.
@@ -107,13 +119,15 @@ QString WindowCaptionText(GDRW *drw, const QString &moduleCode, const QString &c
     blocks.append({161, messageText(drw, QStringLiteral("U0001HOSTNAME")) + QStringLiteral(": ") + host});
     blocks.append({181, QStringLiteral("Port: ") + shownPort(port)});
 
-    QString text = PadStr(caption, QStringLiteral(" "), kCaptionWidth);
+    QString text = CutToLength(caption, int(CharacterUnits(caption, kCaptionWidth)));
+    text += SpaceStr(kCaptionWidth - characterCount(text));
     for (qsizetype i = 0; i < blocks.size(); ++i) {
         const auto &[column, block] = blocks.at(i);
         // A block ends where the next one begins: a long client or host name
         // leaves no tail behind a shorter user name or port number.
         const bool last = i + 1 == blocks.size();
-        writeBlock(text, column, last ? block : CutToLength(block, blocks.at(i + 1).first - column));
+        const int room = last ? characterCount(block) : blocks.at(i + 1).first - column;
+        writeBlock(text, column, CutToLength(block, int(CharacterUnits(block, room))));
     }
     qsizetype end = text.size();
     while (end > 0 && text.at(end - 1) == QLatin1Char(' '))

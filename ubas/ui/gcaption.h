@@ -50,7 +50,8 @@ private:
 // user ("U0001USER") at 121, the host ("U0001HOSTNAME") at 161 and "Port: "
 // with the number without leading zeros at 181; each block overwrites the
 // characters from its column on and is cut where the next block begins.
-// Trailing blanks are removed and six blanks appended.
+// Columns count characters (one outside the BMP is one). Trailing blanks are
+// removed and six blanks appended.
 QString WindowCaptionText(GDRW *drw, const QString &moduleCode, const QString &client, const QString &user,
                           const QString &host, const QString &port, const QString &caption);
 

@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -241,6 +242,32 @@ TEST_F(CaptionTest, ALongBlockLeavesNothingBehindAShorterNextOne)
                                              QString(300, QLatin1Char('.')));
     EXPECT_EQ(titled.left(100), QString(100, QLatin1Char('T')));
     EXPECT_EQ(titled.mid(100, 20), QStringLiteral("Client: A") + QString(11, QLatin1Char('.')));
+}
+
+// Columns count characters: one outside the BMP takes one column, moves no
+// later block, counts once against a block's room and is never halved where
+// a block begins or ends over the given caption.
+TEST_F(CaptionTest, ColumnsCountCharactersOutsideTheBmpOnce)
+{
+    const QString smile = QString::fromUcs4(U"\U0001F600", 1);
+    const auto smiles = [&smile](int n) { return smile.repeated(n); };
+    // The characters from..from + count - 1 of the caption, counted from 1.
+    const auto columns = [](const QString &text, int from, int count) {
+        return QString::fromStdU32String(text.toStdU32String().substr(from - 1, count));
+    };
+    addMessage("U0001", "001001", QStringLiteral("Tabelle ") + smile);
+    const QString caption = WindowCaptionText(drw.get(), "001001", QStringLiteral("Mueller Bau") + smile,
+                                              smile + QStringLiteral("nna"), "desk7", "0001", smiles(400));
+    // A halved pair would come back from UCS-4 as a replacement sign.
+    const std::u32string all = caption.toStdU32String();
+    EXPECT_EQ(QString::fromStdU32String(all), caption);
+    EXPECT_EQ(all.size(), 306U);
+    EXPECT_EQ(columns(caption, 1, 100), QStringLiteral("Tabelle ") + smiles(92));
+    // "Client: " and twelve characters fill the room of twenty exactly.
+    EXPECT_EQ(columns(caption, 101, 20), QStringLiteral("Client: Mueller Bau") + smile);
+    EXPECT_EQ(columns(caption, 121, 40), QStringLiteral("User: ") + smile + QStringLiteral("nna") + smiles(30));
+    EXPECT_EQ(columns(caption, 161, 20), QStringLiteral("Host: desk7") + smiles(9));
+    EXPECT_EQ(columns(caption, 181, 126), QStringLiteral("Port: 1") + smiles(113) + QString(6, QLatin1Char(' ')));
 }
 
 TEST_F(CaptionTest, MissingCaptionMessageShowsTheNotFoundText)
