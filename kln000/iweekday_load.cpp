@@ -13,7 +13,6 @@
 #include "ubasini.h"
 
 #include <QCoreApplication>
-#include <QSet>
 #include <QScrollArea>
 
 namespace {
@@ -78,55 +77,37 @@ void IWeekDay::LoadEntriesOfType(const QString &kind)
     tables.ExecuteMode(seAct00, 1, 0);
     // Rows follow in the order of the primary index; the first one of
     // another kind or day ends the kind. The person number is not compared.
-    DayEntryKey previous;
-    QString previousStructure;  // as the row holds it, trailing blanks and all
-    QSet<QString> visited;
-    bool added = false;
+    // The rows are collected before any of them is shown: showing one finds
+    // it on the shared channel, and a step by the key of the row read would
+    // land elsewhere for a key that ends in blanks (written by another
+    // tool), which seeks as its text without them. So the walk goes on from
+    // the row it stands on, and each row is read once.
+    QList<DayEntryKey> found;
     while (tables.SrcMsg() == smsgOk) {
-        const int channel = tables.Search().Kanal;
-        const auto raw = [this, channel](const char *name) {
-            return m_drw->GetFieldValue(channel, QString::fromLatin1(name), -1).toString();
-        };
         DayEntryKey key;
-        key.persNr = m_drw->GetFieldValue(channel, QStringLiteral("PNUMMER"), -1).toInt();
+        key.persNr = m_drw->GetFieldValue(tables.Search().Kanal, QStringLiteral("PNUMMER"), -1).toInt();
         key.calTyp = readField(QStringLiteral("CALTYP"));
         key.calTypClass = readField(QStringLiteral("CALTYPCLASS"));
         key.dtEingang = readField(QStringLiteral("DTEINGANG"));
         key.calStructure = readField(QStringLiteral("CALSTRUCTURE"));
         key.status = readField(QStringLiteral("STATUS"));
-        const QString structure = raw("CALSTRUCTURE");
         const QString compared = kind == QLatin1String("T") ? key.dtEingang.left(10) : key.dtEingang;
         if (key.calTyp != kind || compared != day)
             break;
-        // A step that comes back to a row read before makes no progress.
-        const QString rowKey = QStringList{QString::number(key.persNr), raw("DTEINGANG"), raw("CALTYPCLASS"),
-                                           structure}.join(QChar(0));
-        if (visited.contains(rowKey))
-            break;
-        visited.insert(rowKey);
-        if (added && key.persNr == previous.persNr && key.dtEingang == previous.dtEingang
-            && key.calTypClass == previous.calTypClass && key.calStructure == previous.calStructure) {
-            // The row differs from the one before only by trailing blanks
-            // (written by another tool): it seeks as that one, so it cannot
-            // be shown apart from it. It is passed by, and the rows after it
-            // are read on from just above the structure text before it,
-            // which the table seeks to this row.
-            if (!structure.startsWith(previousStructure) || structure == previousStructure)
-                break;
-            tables.SetKeyValues({key.persNr, kind, key.dtEingang, key.calTypClass, previousStructure + QChar(1)});
-            previousStructure = structure;
-            tables.ExecuteMode(seAct00, 1, 0);
-            continue;
-        }
-        AddEntry(key, false);
-        previous = key;
-        previousStructure = structure;
-        added = true;
-        // The find of the row moved the shared channel: step on from its
-        // whole key. From person 0 instead, a row of another person would
-        // step back to that person's first row, again and again.
-        tables.SetKeyValues({key.persNr, kind, key.dtEingang, key.calTypClass, key.calStructure});
+        // A row whose key differs from the one before only by trailing
+        // blanks seeks as that one, so it cannot be shown apart from it:
+        // it is passed by.
+        const bool twin = !found.isEmpty() && key.persNr == found.last().persNr
+                          && key.dtEingang == found.last().dtEingang && key.calTypClass == found.last().calTypClass
+                          && key.calStructure == found.last().calStructure;
+        if (!twin)
+            found.append(key);
+        // No key values: the next row after the current one.
+        tables.SetKeyValues({});
         tables.ExecuteMode(seAct00, 1, 0);
+    }
+    for (const DayEntryKey &key : std::as_const(found)) {
+        AddEntry(key, false);
         QCoreApplication::processEvents();
     }
 }

@@ -402,8 +402,7 @@ TEST_F(WeekDayTest, RowsOfAnotherPersonShowOnceEach)
 // without them. Rows whose keys differ only by such blanks show the first
 // once, and the rows after them still show. A class with a trailing blank
 // sorts after the class without it: that row is not found again (its entry
-// stays empty), and the step from it goes back to rows shown already, which
-// ends its kind.
+// stays empty); the rows of its kind after it still show.
 TEST_F(WeekDayTest, RowsWhoseKeysEndInBlanksAreReadOnceEach)
 {
     const struct {
@@ -429,6 +428,22 @@ TEST_F(WeekDayTest, RowsWhoseKeysEndInBlanksAreReadOnceEach)
           {.kind = "A", .start = "2025.03.15", .typeClass = "Office ", .structure = "Alpha"},
           {.kind = "P", .start = "2025.03.15", .typeClass = "Build", .structure = "Roof"}},
          {"A|2025.03.15|Office|Letters", "A|2025.03.15|Office|Zeta", "|||", "P|2025.03.15|Build|Roof"}},
+        {"rows of the kind after a class that steps back",
+         {{.kind = "A", .start = "2025.03.15", .typeClass = "Office", .structure = "Letters"},
+          {.kind = "A", .start = "2025.03.15", .typeClass = "Office", .structure = "Zeta"},
+          {.kind = "A", .start = "2025.03.15", .typeClass = "Office ", .structure = "Alpha"},
+          {.kind = "A", .start = "2025.03.15", .typeClass = "Private", .structure = "Bills"}},
+         {"A|2025.03.15|Office|Letters", "A|2025.03.15|Office|Zeta", "|||", "A|2025.03.15|Private|Bills"}},
+        {"twins of a class",
+         {{.kind = "A", .start = "2025.03.15", .typeClass = "Office", .structure = "Letters"},
+          {.kind = "A", .start = "2025.03.15", .typeClass = "Office ", .structure = "Letters"},
+          {.kind = "A", .start = "2025.03.15", .typeClass = "Private", .structure = "Bills"}},
+         {"A|2025.03.15|Office|Letters", "A|2025.03.15|Private|Bills"}},
+        {"twins of a start",
+         {{.kind = "T", .start = "2025.03.15 09:00", .structure = "Meeting"},
+          {.kind = "T", .start = "2025.03.15 09:00 ", .structure = "Meeting"},
+          {.kind = "T", .start = "2025.03.15 10:00", .structure = "Later"}},
+         {"T|2025.03.15 09:00||Meeting", "T|2025.03.15 10:00||Later"}},
     };
     IWeekDay *day = makeDay();
     for (const auto &c : cases) {
