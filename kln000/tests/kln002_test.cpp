@@ -82,23 +82,6 @@ protected:
         return *window;
     }
 
-    // The form of the go-to-date dialog: one text field GODATUM.
-    void addDateDialog() const
-    {
-        auto sys = platform::db::Connection::open(installation.file(QStringLiteral("daten/System/system.sqlite")));
-        const auto code = [&](const char *tab, const char *argument, int lfdnr, const QString &value) {
-            sys->exec(QStringLiteral("INSERT INTO gtab000 (tab, tab_arg, lfdnr, funktion) VALUES (?, ?, ?, ?)"),
-                      {QLatin1String(tab), QLatin1String(argument), lfdnr, value});
-        };
-        code("PG001", "FLD-KLNDATUM", 0, QStringLiteral("KLNDATUM"));
-        code("PP005", "KLNDATUM", 0, QStringLiteral("F"));
-        code("PTB12", "KLNDATUM", 1, QStringLiteral("GODATUM").leftJustified(31) + QStringLiteral("DATE10"));
-        code("PTB50", "DATE10", 0, QStringLiteral("VARCHAR").leftJustified(31) + QStringLiteral(" 10"));
-        sys->exec(QStringLiteral("INSERT INTO gadm000 (username, verwend, master, lfdnr, slave, inival) "
-                                 "VALUES ('ADMIN', '005000', 'KLNDATUM', 10, 'FIELD', ?)"),
-                  {QStringLiteral("TABLE=KLNDATUM\r\nFIELDNAME=GODATUM")});
-    }
-
     static QString month(int m) { return QLocale().monthName(m, QLocale::LongFormat); }
 
     static QStringList structures(const IWeekDay &day)
@@ -426,7 +409,6 @@ struct GoToCase {
 
 TEST_F(CalendarWindow, GoesToTheWeekOfTheDateTyped)
 {
-    addDateDialog();
     TFKln002 &w = open();
     const GoToCase cases[] = {
         {"15.03.2025", QDate(2025, 3, 10)},
@@ -607,7 +589,6 @@ TEST_F(CalendarWindow, ExceptionsAreShownWithALineBreakAndTheWindowGoesOn)
     EXPECT_EQ(testUi()->messageTexts(), QStringList{"Something failed\r\n"});
 
     // A date that cannot be read changes no week.
-    addDateDialog();
     SetDatInputRunner([](TGDAT_ERF &dialog) {
         dialog.Editor()->setText(QStringLiteral("tomorrow"));
         dialog.SoftKeyPress(998);
