@@ -8,8 +8,10 @@
 #include "calendarfixture.h"
 #include "holidaylabels.h"
 #include "iweekday.h"
+#include "pdftext.h"
 #include "reminderwindow.h"
 #include "screenplacement.h"
+#include "tempdir.h"
 
 #include "gerrors.h"
 #include "gexceptionhandler.h"
@@ -496,6 +498,30 @@ TEST_F(CalendarWindow, PrintsAHeadRecordAndOneRecordADay)
     EXPECT_EQ(printed, 1);
 }
 
+// The week printed through the medium's own template, as on the demo
+// installation: the head, every day and the day's entries.
+TEST_F(CalendarWindow, PrintsTheWeekThroughTheMediumsTemplate)
+{
+    add({.kind = "T", .start = "2025.12.29 09:30", .structure = "Meeting ", .task = "Plan the week"});
+    TFKln002 &w = open();
+    TestDir out;
+    const QString pdf = out.file(QStringLiteral("week.pdf"));
+    QString chosen;
+    SetPrintRunner([&](GPrint &print) {
+        chosen = print.PrintVorlage();
+        print.PRT().setPrintFile(pdf);
+        print.Command(GPrint::kCmdPrint);
+    });
+    w.SFK_KLNSoftKeyPress(7);
+    SetPrintRunner({});
+    EXPECT_EQ(chosen, QStringLiteral("..\\lib\\prt\\calweek.lst"));
+    EXPECT_EQ(testUi()->messageTexts(), QStringList()) << testUi()->messageTexts().join('|').toStdString();
+    const QString text = pdfText(pdf).simplified();
+    for (const QString &expected : {w.LblMonthYear()->text(), QStringLiteral("Neujahr"),
+                                    QStringLiteral("09:30 - Meeting - Plan the week")})
+        EXPECT_TRUE(text.contains(expected.simplified())) << expected.toStdString() << " in " << text.toStdString();
+}
+
 TEST_F(CalendarWindow, ListsTheHolidaysOfTheYearAndReturnsToTheFirstLevel)
 {
     TFKln002 &w = open();
@@ -510,6 +536,42 @@ TEST_F(CalendarWindow, ListsTheHolidaysOfTheYearAndReturnsToTheFirstLevel)
     EXPECT_TRUE(head.endsWith(QStringLiteral("  2025  DE"))) << head.toStdString();
     EXPECT_EQ(lines, 18) << "the header, the STATES line and the sixteen holidays";
     EXPECT_EQ(w.SFK_KLN()->Level(), 0);
+}
+
+// The holiday list and the calendar's help list printed through the
+// medium's own template, as on the demo installation, in both languages.
+TEST_F(CalendarWindow, HelpListsPrintThroughTheMediumsTemplate)
+{
+    TestDir out;
+    const QString pdf = out.file(QStringLiteral("list.pdf"));
+    SetPrintRunner([&](GPrint &print) {
+        print.PRT().setPrintFile(pdf);
+        print.Command(GPrint::kCmdPrint);
+    });
+    SetHlpViewRunner([](GHLPView &view) { view.Command(GHLPView::kCmdPrint); });
+    const struct {
+        const char *language;
+        const char *holidays;
+    } cases[] = {{"00", "Feiertage 2025 DE"}, {"01", "Holidays 2025 DE"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.language);
+        installation.setLanguage(QString::fromLatin1(c.language));
+        TFKln002 &w = open();
+        ASSERT_EQ(G_LANGUAGE, QString::fromLatin1(c.language));
+        QFile::remove(pdf);
+        w.SFK_KLN()->NextLevel();
+        w.SFK_KLNSoftKeyPress(21);
+        QString text = pdfText(pdf).simplified();
+        EXPECT_TRUE(text.contains(QString::fromLatin1(c.holidays))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Neujahr"))) << text.toStdString();
+        QFile::remove(pdf);
+        w.SFK_KLNSoftKeyPress(1);
+        text = pdfText(pdf).simplified();
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Kalender"))) << text.toStdString();
+    }
+    SetHlpViewRunner({});
+    SetPrintRunner({});
+    EXPECT_EQ(testUi()->messageTexts(), QStringList()) << testUi()->messageTexts().join('|').toStdString();
 }
 
 TEST_F(CalendarWindow, CommandsWaitForTheirSetAndCloseAnOpenChooser)

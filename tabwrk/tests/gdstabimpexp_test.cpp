@@ -405,14 +405,16 @@ TEST_F(TableExchange, TheInputDialogAsksForTheFileName)
 // installation: the field is labelled in the user's language.
 TEST_F(TableExchange, DumpAndLoadAskForTheFileNameThroughTheMediumsForm)
 {
-    window->SetExchangeDialog({});
     const struct {
         const char *language;
         const char *label;
     } cases[] = {{"00", "Dateiname"}, {"01", "File name"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.language);
-        G_LANGUAGE = QString::fromLatin1(c.language);
+        installation.setLanguage(QString::fromLatin1(c.language));
+        open(kAppl, QStringLiteral("atab000"));
+        window->SetExchangeDialog({});
+        ASSERT_EQ(G_LANGUAGE, QString::fromLatin1(c.language));
         const QString name = QStringLiteral("demo-") + QString::fromLatin1(c.language);
         QStringList labels;
         QString typedName;
