@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <memory>
 
@@ -43,6 +44,19 @@ public:
     QString file(const QString &relative) const { return m_dir.file(relative); }
     // Replaces a file of the tree (for example a configuration file).
     void write(const QString &relative, const QByteArray &content) const { m_dir.write(relative, content); }
+    // Sets the language of user texts ("00" German, "01" English) in the
+    // general configuration, which the programs read when they start.
+    void setLanguage(const QString &code) const
+    {
+        QFile config(file(QStringLiteral("lib/genere.ggg")));
+        if (!config.open(QIODevice::ReadOnly))
+            return;
+        QString settings = QString::fromUtf8(config.readAll());
+        config.close();
+        settings.replace(QRegularExpression(QStringLiteral("\\$G_LANGUAGE +[0-9]+")),
+                         QStringLiteral("$G_LANGUAGE     ") + code);
+        write(QStringLiteral("lib/genere.ggg"), settings.toUtf8());
+    }
 
 private:
     static void copyTree(const QString &from, const QString &to)

@@ -523,29 +523,9 @@ TEST_F(JobRunnerTest, WithoutArgumentsItAsksAndACancelledDialogRunsNothing)
 TEST_F(JobRunnerTest, AConfirmedDialogRunsTheEnteredJob)
 {
     addLine("ASKED", 1, "MSG JBM 1 1 asked");
-    // The installation's input form of run type and name.
-    const auto columns = [](const QString &first, const QString &second) {
-        return first.leftJustified(31, QLatin1Char(' ')) + second;
-    };
-    addCode("PG001", "FLD-JBMPARAM", 0, "JBMPARAM");
-    addCode("PP005", "JBMPARAM", 0, "F");
-    addCode("PTB50", "JBMRUNTYPE", 0, columns("VARCHAR", "  3"));
-    addCode("PTB50", "JBMRUNNAME", 0, columns("VARCHAR", " 40"));
+    // The medium's input form of run type and name.
     const QStringList names{"PROGTYPE", "PROGPARAM1", "PROGPARAM2", "PROGPARAM3", "PROGPARAM4", "PROGPARAM5"};
-    GDSAdmParam store;
     TFRM_JBM window;
-    store.SetDRW(window.DRW());
-    for (int i = 0; i < names.size(); ++i) {
-        addCode("PTB12", "JBMPARAM", i + 1, columns(names.at(i), i == 0 ? "JBMRUNTYPE" : "JBMRUNNAME"));
-        store.UserName = QStringLiteral("ADMIN");
-        store.Verwend = QStringLiteral("005000");
-        store.Master = QStringLiteral("JBMPARAM");
-        store.Lfdnr = (i + 1) * 10;
-        store.Slave = QStringLiteral("FIELD");
-        store.IniValue = QStringList{"TABLE=JBMPARAM", "FIELDNAME=" + names.at(i).toLower()};
-        store.IniTyp = QString();
-        ASSERT_TRUE(store.WriteParamRecord(0)) << G_DB_ERRTEXT.toStdString();
-    }
     QStringList fields;
     const GDatInputRunner saved = SetDatInputRunner([&](TGDAT_ERF &dialog) {
         GDSINPList *list = dialog.DataList();

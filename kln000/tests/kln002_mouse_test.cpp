@@ -123,7 +123,6 @@ protected:
     void SetUp() override
     {
         CalendarFixture::SetUp();
-        entryform::install(installation, drw.get());
         clock.emplace(kToday);
         m_msgRunner = SetMsgWinRunner([this](GMsgWin &message) {
             questions << QString::number(message.MsgTxt()->Number);

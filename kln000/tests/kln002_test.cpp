@@ -8,8 +8,10 @@
 #include "calendarfixture.h"
 #include "holidaylabels.h"
 #include "iweekday.h"
+#include "pdftext.h"
 #include "reminderwindow.h"
 #include "screenplacement.h"
+#include "tempdir.h"
 
 #include "gerrors.h"
 #include "gexceptionhandler.h"
@@ -80,23 +82,6 @@ protected:
         window = std::make_unique<TFKln002>();
         window->FormActivate();
         return *window;
-    }
-
-    // The form of the go-to-date dialog: one text field GODATUM.
-    void addDateDialog() const
-    {
-        auto sys = platform::db::Connection::open(installation.file(QStringLiteral("daten/System/system.sqlite")));
-        const auto code = [&](const char *tab, const char *argument, int lfdnr, const QString &value) {
-            sys->exec(QStringLiteral("INSERT INTO gtab000 (tab, tab_arg, lfdnr, funktion) VALUES (?, ?, ?, ?)"),
-                      {QLatin1String(tab), QLatin1String(argument), lfdnr, value});
-        };
-        code("PG001", "FLD-KLNDATUM", 0, QStringLiteral("KLNDATUM"));
-        code("PP005", "KLNDATUM", 0, QStringLiteral("F"));
-        code("PTB12", "KLNDATUM", 1, QStringLiteral("GODATUM").leftJustified(31) + QStringLiteral("DATE10"));
-        code("PTB50", "DATE10", 0, QStringLiteral("VARCHAR").leftJustified(31) + QStringLiteral(" 10"));
-        sys->exec(QStringLiteral("INSERT INTO gadm000 (username, verwend, master, lfdnr, slave, inival) "
-                                 "VALUES ('ADMIN', '005000', 'KLNDATUM', 10, 'FIELD', ?)"),
-                  {QStringLiteral("TABLE=KLNDATUM\r\nFIELDNAME=GODATUM")});
     }
 
     static QString month(int m) { return QLocale().monthName(m, QLocale::LongFormat); }
@@ -426,7 +411,6 @@ struct GoToCase {
 
 TEST_F(CalendarWindow, GoesToTheWeekOfTheDateTyped)
 {
-    addDateDialog();
     TFKln002 &w = open();
     const GoToCase cases[] = {
         {"15.03.2025", QDate(2025, 3, 10)},
@@ -514,6 +498,30 @@ TEST_F(CalendarWindow, PrintsAHeadRecordAndOneRecordADay)
     EXPECT_EQ(printed, 1);
 }
 
+// The week printed through the medium's own template, as on the demo
+// installation: the head, every day and the day's entries.
+TEST_F(CalendarWindow, PrintsTheWeekThroughTheMediumsTemplate)
+{
+    add({.kind = "T", .start = "2025.12.29 09:30", .structure = "Meeting ", .task = "Plan the week"});
+    TFKln002 &w = open();
+    TestDir out;
+    const QString pdf = out.file(QStringLiteral("week.pdf"));
+    QString chosen;
+    SetPrintRunner([&](GPrint &print) {
+        chosen = print.PrintVorlage();
+        print.PRT().setPrintFile(pdf);
+        print.Command(GPrint::kCmdPrint);
+    });
+    w.SFK_KLNSoftKeyPress(7);
+    SetPrintRunner({});
+    EXPECT_EQ(chosen, QStringLiteral("..\\lib\\prt\\calweek.lst"));
+    EXPECT_EQ(testUi()->messageTexts(), QStringList()) << testUi()->messageTexts().join('|').toStdString();
+    const QString text = pdfText(pdf).simplified();
+    for (const QString &expected : {w.LblMonthYear()->text(), QStringLiteral("Neujahr"),
+                                    QStringLiteral("09:30 - Meeting - Plan the week")})
+        EXPECT_TRUE(text.contains(expected.simplified())) << expected.toStdString() << " in " << text.toStdString();
+}
+
 TEST_F(CalendarWindow, ListsTheHolidaysOfTheYearAndReturnsToTheFirstLevel)
 {
     TFKln002 &w = open();
@@ -528,6 +536,42 @@ TEST_F(CalendarWindow, ListsTheHolidaysOfTheYearAndReturnsToTheFirstLevel)
     EXPECT_TRUE(head.endsWith(QStringLiteral("  2025  DE"))) << head.toStdString();
     EXPECT_EQ(lines, 18) << "the header, the STATES line and the sixteen holidays";
     EXPECT_EQ(w.SFK_KLN()->Level(), 0);
+}
+
+// The holiday list and the calendar's help list printed through the
+// medium's own template, as on the demo installation, in both languages.
+TEST_F(CalendarWindow, HelpListsPrintThroughTheMediumsTemplate)
+{
+    TestDir out;
+    const QString pdf = out.file(QStringLiteral("list.pdf"));
+    SetPrintRunner([&](GPrint &print) {
+        print.PRT().setPrintFile(pdf);
+        print.Command(GPrint::kCmdPrint);
+    });
+    SetHlpViewRunner([](GHLPView &view) { view.Command(GHLPView::kCmdPrint); });
+    const struct {
+        const char *language;
+        const char *holidays;
+    } cases[] = {{"00", "Feiertage 2025 DE"}, {"01", "Holidays 2025 DE"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.language);
+        installation.setLanguage(QString::fromLatin1(c.language));
+        TFKln002 &w = open();
+        ASSERT_EQ(G_LANGUAGE, QString::fromLatin1(c.language));
+        QFile::remove(pdf);
+        w.SFK_KLN()->NextLevel();
+        w.SFK_KLNSoftKeyPress(21);
+        QString text = pdfText(pdf).simplified();
+        EXPECT_TRUE(text.contains(QString::fromLatin1(c.holidays))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Neujahr"))) << text.toStdString();
+        QFile::remove(pdf);
+        w.SFK_KLNSoftKeyPress(1);
+        text = pdfText(pdf).simplified();
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Kalender"))) << text.toStdString();
+    }
+    SetHlpViewRunner({});
+    SetPrintRunner({});
+    EXPECT_EQ(testUi()->messageTexts(), QStringList()) << testUi()->messageTexts().join('|').toStdString();
 }
 
 TEST_F(CalendarWindow, CommandsWaitForTheirSetAndCloseAnOpenChooser)
@@ -607,7 +651,6 @@ TEST_F(CalendarWindow, ExceptionsAreShownWithALineBreakAndTheWindowGoesOn)
     EXPECT_EQ(testUi()->messageTexts(), QStringList{"Something failed\r\n"});
 
     // A date that cannot be read changes no week.
-    addDateDialog();
     SetDatInputRunner([](TGDAT_ERF &dialog) {
         dialog.Editor()->setText(QStringLiteral("tomorrow"));
         dialog.SoftKeyPress(998);

@@ -196,15 +196,10 @@ TEST_F(OfficeYear, EachStartRemindsOfWhatIsDueThen)
     }
 }
 
-// The installation's entry form "DAT-STSK001-T" (the medium has none): the
-// five key fields, the end date, status, reminder fields and the text.
+// The medium's entry form "DAT-STSK001-T": the five key fields, the end
+// date, status, reminder fields and the text.
 class EntryForm : public OfficeYear {
 protected:
-    void SetUp() override
-    {
-        OfficeYear::SetUp();
-        entryform::install(installation, drw.get());
-    }
     void TearDown() override
     {
         SetDatInputRunner({});

@@ -391,15 +391,7 @@ TEST_F(TableExchange, AValueHoldingTheSeparatorIsNotWrittenIntoTheFile)
 
 TEST_F(TableExchange, TheInputDialogAsksForTheFileName)
 {
-    // The form of the name: one text field FILENAME.
-    auto sys = database();
-    sys->exec(QStringLiteral("INSERT INTO \"gtab000\" (\"tab\", \"tab_arg\", \"lfdnr\", \"funktion\") VALUES "
-                             "('PG001', 'FLD-TABEXCHANGE', 0, 'TABXFORM'), ('PP005', 'TABXFORM', 0, 'F'), "
-                             "('PTB12', 'TABXFORM', 1, 'FILENAME                       EXCHFILENAME'), "
-                             "('PTB50', 'EXCHFILENAME', 0, 'VARCHAR                         80')"));
-    sys->exec(QStringLiteral("INSERT INTO \"gadm000\" (\"username\", \"verwend\", \"master\", \"lfdnr\", \"slave\", "
-                             "\"inival\") VALUES ('ADMIN', '005000', 'TABXFORM', 10, 'FIELD', 'TABLE=TABXFORM' || "
-                             "char(13) || char(10) || 'FIELDNAME=filename')"));
+    // The medium's form of the name: one text field FILENAME.
     GDSTabImpExp exchange(window.get());
     exchange.SetDRW(window->DRW());
     QString shown;
@@ -422,6 +414,46 @@ TEST_F(TableExchange, TheInputDialogAsksForTheFileName)
 
 // A new installation has no exchange directory yet: the first export makes
 // it and writes its file there, as the later ones do.
+// DUMP and LOAD through the medium's own file-name form, as on the demo
+// installation: the field is labelled in the user's language.
+TEST_F(TableExchange, DumpAndLoadAskForTheFileNameThroughTheMediumsForm)
+{
+    const struct {
+        const char *language;
+        const char *label;
+    } cases[] = {{"00", "Dateiname"}, {"01", "File name"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.language);
+        installation.setLanguage(QString::fromLatin1(c.language));
+        open(kAppl, QStringLiteral("atab000"));
+        window->SetExchangeDialog({});
+        ASSERT_EQ(G_LANGUAGE, QString::fromLatin1(c.language));
+        const QString name = QStringLiteral("demo-") + QString::fromLatin1(c.language);
+        QStringList labels;
+        QString typedName;
+        SetDatInputRunner([&](TGDAT_ERF &dialog) {
+            EXPECT_EQ(dialog.ProgPar(), QStringLiteral("FLD-TABEXCHANGE"));
+            ASSERT_EQ(dialog.DataList()->EditList().Count(), 1);
+            GPInputVirtual *field = dialog.DataList()->EditList().Items(0);
+            labels.append(field->GetDscCaption());
+            field->SetCaption(typedName);
+            dialog.SoftKeyPress(11);
+        });
+        markAB001();
+        typedName = name + QStringLiteral("!");
+        window->GSoftkey1SoftKeyPress(25);
+        EXPECT_EQ(lines(name).size(), 3) << lines(name).join('|').toStdString();
+        database(kAppl)->exec(QStringLiteral("DELETE FROM \"atab000\" WHERE \"tab\" = 'AB001'"));
+        typedName = name;
+        window->GSoftkey1SoftKeyPress(26);
+        SetDatInputRunner({});
+        EXPECT_EQ(rows(QStringLiteral("\"tab\" = 'AB001'")), 2);
+        EXPECT_EQ(labels, (QStringList{QString::fromLatin1(c.label), QString::fromLatin1(c.label)}));
+        QFile::remove(file(name));
+    }
+    EXPECT_EQ(testUi()->messageTexts(), QStringList()) << testUi()->messageTexts().join('|').toStdString();
+}
+
 TEST_F(TableExchange, TheFirstExportOfANewInstallationMakesTheExchangeDirectory)
 {
     ASSERT_TRUE(QDir(directory()).removeRecursively());

@@ -180,6 +180,33 @@ TEST_F(TabwrkRangePrint, PrintShowsTheRowsOfTheRangeInKeyOrder)
 // The row of a real-number key that a print of the current row marks holds
 // decimals; the print reads exactly that row. Whole-number marks typed into
 // the dialog still take a row with decimals only when it lies inside them.
+// A code table printed through the medium's own template, as on the demo
+// installation: the heading in the user's language, then the row.
+TEST_F(TabwrkRangePrint, ACodeTablePrintsThroughTheMediumsTemplate)
+{
+    SetPrintRunner([this](GPrint &print) {
+        print.PRT().setPrintFile(pdf());
+        print.Command(GPrint::kCmdPrint);
+    });
+    const struct {
+        const char *language;
+        const char *heading;
+    } cases[] = {{"00", "Tabelle gtab000"}, {"01", "Table gtab000"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.language);
+        installation.setLanguage(QString::fromLatin1(c.language));
+        QFile::remove(pdf());
+        open();
+        ASSERT_EQ(G_LANGUAGE, QString::fromLatin1(c.language));
+        window->GEDSetCursor(QStringLiteral("PG001;FLD-KLNDATUM;0"));
+        window->PRTRichEdit(true);
+        const QString text = pdfText(pdf()).simplified();
+        EXPECT_TRUE(text.contains(QString::fromLatin1(c.heading))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("PG001 FLD-KLNDATUM 0 KLNDATUM"))) << text.toStdString();
+    }
+    EXPECT_EQ(testUi()->messageTexts(), QStringList()) << testUi()->messageTexts().join('|').toStdString();
+}
+
 TEST_F(TabwrkRangePrint, TheCurrentRowOfARealNumberKeyIsPrinted)
 {
     openLead(QStringLiteral("DOUBLE"), QString(),

@@ -592,7 +592,7 @@ TEST_F(TabwrkTable, LocatesTheFirstRowAtOrAfterAKey)
     EXPECT_EQ(currentValue(w, QStringLiteral("tab")), "PTB12");
     EXPECT_EQ(currentValue(w, QStringLiteral("tab_arg")), "ZFREE00");
     // A key between two rows finds the next one.
-    w.GEDSetCursor(QStringLiteral("PTB13"));
+    w.GEDSetCursor(QStringLiteral("PTB15"));
     EXPECT_EQ(currentValue(w, QStringLiteral("tab")), "PTB50");
 }
 
