@@ -167,6 +167,10 @@ bool GAdmShowValues::ReadKey(QTreeWidgetItem *node, GDSAdmParam &store)
     store.Slave = level >= 4 ? node->text(0) : QString();
     store.Lfdnr = object ? object->Lfdnr : 0;
     const QString group = store.UserName;
+    const QString verwend = store.Verwend;
+    const QString master = store.Master;
+    const QString slave = store.Slave;
+    const int lfdnr = store.Lfdnr;
     store.First = true;
     if (level >= 4) {
         store.ReadSection();
@@ -180,6 +184,17 @@ bool GAdmShowValues::ReadKey(QTreeWidgetItem *node, GDSAdmParam &store)
     const bool found = store.Found && store.UserName == group;
     if (!found)
         store.UserName = group;
+    // An empty usage code or set name selects every one: a row of another
+    // set is not the node's record either, and nothing of it is kept.
+    if (found && ((level >= 2 && store.Verwend != verwend) || (level >= 3 && store.Master != master))) {
+        prepareStore(store);
+        store.UserName = group;
+        store.Verwend = verwend;
+        store.Master = master;
+        store.Slave = slave;
+        store.Lfdnr = lfdnr;
+        return false;
+    }
     return found;
 }
 

@@ -476,6 +476,35 @@ TEST_F(NewSection, TheNodeOfANewSectionBearsItsStoredName)
     EXPECT_EQ(value(0), "Dritter");
 }
 
+// A set or usage code may be named empty, and an empty name given to the
+// store selects every one: the node's record is only one of its own set. A
+// section whose record is gone showed, took edits for and deleted the
+// record of that name in another set; a new section below an empty-named set
+// copied the lines of another set's first record.
+TEST_F(NewSection, AnEmptyNamedSetReadsNoRecordOfAnotherSet)
+{
+    QTreeWidgetItem *emptyUsage = section(*tree, path(*tree, "ADMIN", "", "IPTEST"), "FIRST", 20);
+    QTreeWidgetItem *emptyMaster = path(*tree, "ADMIN", "000001", "");
+    QTreeWidgetItem *gone = section(*tree, emptyMaster, "FIRST", 20);
+    for (QTreeWidgetItem *node : {emptyUsage, gone}) {
+        SCOPED_TRACE(GAdmTreeView::TextAt(node, 2).toStdString() + "/" + GAdmTreeView::TextAt(node, 3).toStdString());
+        editor->ShowValues(node);
+        EXPECT_EQ(editor->IniTypField()->Caption(), "\"MNXITEM\" Not Found");
+        EXPECT_FALSE(editor->WriteValues());
+        answers = {0};
+        EXPECT_FALSE(editor->DeleteNode(node));
+        EXPECT_EQ(sections("ADMIN", "000001", "IPTEST"), (QStringList{"FIRST:20", "SECOND:40", "THIRD:60"}));
+    }
+
+    std::unique_ptr<GTRE_Object> created;
+    QString text;
+    ASSERT_TRUE(editor->NewNode(emptyMaster, 1, created, text));
+    EXPECT_EQ(sections("ADMIN", "000001", ""), (QStringList{"NEWSEC:0"}));
+    const auto rows = sys->selectAll(QStringLiteral("SELECT inival FROM gadm000 WHERE master = '' AND lfdnr = 0"));
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0][0].toString(), "");
+}
+
 TEST_F(NewSection, AnEmptyIniTypeAsksAgain)
 {
     iniTypes = {QString(), QStringLiteral("MNXITEM")};
