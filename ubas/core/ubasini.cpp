@@ -369,6 +369,12 @@ QString InLanguage(const QString &german, const QString &english)
     return G_LANGUAGE == QLatin1String("01") ? english : german;
 }
 
+QString NotActiveText()
+{
+    return InLanguage(QStringLiteral("Der Datenzugriff ist nicht aktiv"),
+                      QStringLiteral("The data reader/writer is not active"));
+}
+
 QString TableNotOpenedText(const QString &table, const QString &alias, const QString &reason)
 {
     return InLanguage(QStringLiteral("Tabelle %1 (Alias %2) kann nicht geöffnet werden: %3"),
