@@ -375,6 +375,13 @@ QString NotActiveText()
                       QStringLiteral("The data reader/writer is not active"));
 }
 
+QString NoIntegerText(const QString &text)
+{
+    return InLanguage(QStringLiteral("'%1' ist keine gültige ganze Zahl"),
+                      QStringLiteral("'%1' is not a valid integer value"))
+        .arg(text);
+}
+
 QString TableNotOpenedText(const QString &table, const QString &alias, const QString &reason)
 {
     return InLanguage(QStringLiteral("Tabelle %1 (Alias %2) kann nicht geöffnet werden: %3"),
