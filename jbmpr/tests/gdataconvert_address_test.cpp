@@ -238,8 +238,11 @@ TEST_F(AddressTest, ARecordWithAValueHoldingTheSeparatorIsReportedInsteadOfWritt
             log->selectAll(QStringLiteral("SELECT \"LOGTEXT\" FROM \"glog001\" WHERE \"LOGNAME\" = 'MSG' "
                                           "ORDER BY rowid DESC LIMIT 1"));
         ASSERT_EQ(rows.size(), 1);
-        EXPECT_TRUE(rows[0][0].toString().contains(QStringLiteral("\r\n     Fehler:Record 2: the value of field %1 holds "
-                                                                  "the separator \";\"")
+        EXPECT_TRUE(rows[0][0].toString().contains("\r\n     Fehler:"
+                                                       + InLanguage(QStringLiteral("Satz 2: Der Wert des Feldes %1 enthält "
+                                                                                   "den Trenner \";\""),
+                                                                    QStringLiteral("Record 2: the value of field %1 holds "
+                                                                                   "the separator \";\""))
                                                        .arg(QString::fromLatin1(c.field))))
             << rows[0][0].toString().toStdString();
     }

@@ -37,7 +37,8 @@ TEST_F(MixForeign, ValuesTheFieldCannotTakeAreRefusedNotChanged)
     EXPECT_EQ(rows[0][2].toLongLong(), 9007199254740993LL);
     EXPECT_EQ(rows[0][3].toString(), "integer");
     EXPECT_EQ(asked, 2);
-    EXPECT_TRUE(G_DB_ERRTEXT.contains("The field n cannot be set to '1.5'")) << G_DB_ERRTEXT.toStdString();
+    EXPECT_TRUE(G_DB_ERRTEXT.contains(InLanguage("Das Feld n kann nicht auf '1.5' gesetzt werden",
+                                                   "The field n cannot be set to '1.5'"))) << G_DB_ERRTEXT.toStdString();
 }
 
 }  // namespace

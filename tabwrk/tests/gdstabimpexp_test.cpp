@@ -385,7 +385,7 @@ TEST_F(TableExchange, AValueHoldingTheSeparatorIsNotWrittenIntoTheFile)
     window->GSoftkey1SoftKeyPress(25);
     const QStringList written = lines(name);
     EXPECT_FALSE(written.join('|').contains(QStringLiteral("a;b"))) << written.join('|').toStdString();
-    EXPECT_TRUE(testUi()->messageTexts().join('|').contains(QStringLiteral("separator")))
+    EXPECT_TRUE(testUi()->messageTexts().join('|').contains(InLanguage("Trenner", "separator")))
         << testUi()->messageTexts().join('|').toStdString();
 }
 

@@ -20,6 +20,13 @@ using platform::db::FieldType;
 
 namespace {
 
+QString noFieldText(int channel, const QString &fieldName)
+{
+    return InLanguage(QStringLiteral("Kanal %1 hat kein Feld '%2'"), QStringLiteral("Channel %1 has no field '%2'"))
+        .arg(channel)
+        .arg(fieldName);
+}
+
 const QString kOneBlank = QStringLiteral(" ");
 
 // Empty text is stored as NULL, so it reads as Null too.
@@ -115,7 +122,8 @@ QVariant GDRW::GetFieldValue(int channel, const QString &fieldName, int number)
     if (i < 0)
         i = fieldFor(*ds, desc, QString(), number);
     if (i < 0)
-        throw GIndexError(QStringLiteral("Channel %1 has no field '%2' and no field number %3")
+        throw GIndexError(InLanguage(QStringLiteral("Kanal %1 hat kein Feld '%2' und keine Feldnummer %3"),
+                                     QStringLiteral("Channel %1 has no field '%2' and no field number %3"))
                               .arg(channel)
                               .arg(fieldName)
                               .arg(number));
@@ -162,7 +170,7 @@ void GDRW::PostFieldValue(int channel, const QString &fieldName, int number, con
         return;
     const int i = fieldFor(*ds, DBTabList.Desc(channel), fieldName, number);
     if (i < 0)
-        throw GIndexError(QStringLiteral("Channel %1 has no field '%2'").arg(channel).arg(fieldName));
+        throw GIndexError(noFieldText(channel, fieldName));
     ds->edit();
     try {
         ds->setValue(i, value);
@@ -190,7 +198,7 @@ QStringList &GDRW::GetMemoField(int channel, const QString &fieldName, int numbe
     }
     const int i = fieldFor(*ds, DBTabList.Desc(channel), fieldName, number);
     if (i < 0)
-        throw GIndexError(QStringLiteral("Channel %1 has no field '%2'").arg(channel).arg(fieldName));
+        throw GIndexError(noFieldText(channel, fieldName));
     strings = memoLines(ds->value(i).toString());
     return strings;
 }

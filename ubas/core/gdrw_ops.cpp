@@ -97,7 +97,7 @@ void GDRW::DBSSearch(GSearch &search, int &errorFlag)
     BuilderReset reset{SqlPar};
     const Channel *ch = channelAt(search.Kanal);
     if (!ch || !DBTabList.Desc(search.Kanal)) {
-        SetDBError(search, QStringLiteral("Channel %1 does not exist").arg(search.Kanal), errorFlag);
+        SetDBError(search, InLanguage(QStringLiteral("Kanal %1 existiert nicht"), QStringLiteral("Channel %1 does not exist")).arg(search.Kanal), errorFlag);
         return;
     }
     bool runnable = true;
@@ -262,7 +262,9 @@ void GDRW::recordQuery(GSearch &search, int &errorFlag)
 {
     Channel &ch = *channelAt(search.Kanal);
     if (!ch.query)
-        throw DbError(ch.openFailure.isEmpty() ? QStringLiteral("Channel %1 is not open").arg(search.Kanal)
+        throw DbError(ch.openFailure.isEmpty() ? InLanguage(QStringLiteral("Kanal %1 ist nicht geöffnet"),
+                                                          QStringLiteral("Channel %1 is not open"))
+                                                   .arg(search.Kanal)
                                                : ch.openFailure);
     platform::db::QueryCursor &query = *ch.query;
     switch (search.Typ) {
@@ -301,7 +303,7 @@ void GDRW::runStatement(GSearch &search, int &errorFlag)
         const QVariantList values = SqlPar.SqlValues();
         SqlPar.MarkStatementRun();
         if (sql.trimmed().isEmpty())
-            throw GDatabaseError(QStringLiteral("No statement to run"));
+            throw GDatabaseError(InLanguage(QStringLiteral("Keine Anweisung auszuführen"), QStringLiteral("No statement to run")));
         query.setSql(sql, values);
         if (IsSelectStatement(sql)) {
             query.open();
@@ -331,7 +333,9 @@ void GDRW::recordTable(GSearch &search, int &errorFlag)
 {
     Channel &ch = *channelAt(search.Kanal);
     if (!ch.table)
-        throw DbError(ch.openFailure.isEmpty() ? QStringLiteral("Channel %1 has no table").arg(search.Kanal)
+        throw DbError(ch.openFailure.isEmpty() ? InLanguage(QStringLiteral("Kanal %1 hat keine Tabelle"),
+                                                          QStringLiteral("Channel %1 has no table"))
+                                                   .arg(search.Kanal)
                                                : ch.openFailure);
     platform::db::TableCursor &table = *ch.table;
     switch (search.Typ) {
@@ -368,7 +372,9 @@ void GDRW::recordFile(GSearch &search, int &errorFlag)
 {
     Channel &ch = *channelAt(search.Kanal);
     if (!ch.textFile || !ch.textFile->IsOpen())
-        throw GDatabaseError(QStringLiteral("The file of channel %1 is not open").arg(search.Kanal));
+        throw GDatabaseError(InLanguage(QStringLiteral("Die Datei von Kanal %1 ist nicht geöffnet"),
+                                        QStringLiteral("The file of channel %1 is not open"))
+                                 .arg(search.Kanal));
     GTextDatei &file = *ch.textFile;
     const QString separator = search.Separator.isEmpty() ? FieldSeparator : search.Separator;
     if (search.Typ == 1 && search.Dir == 2) {

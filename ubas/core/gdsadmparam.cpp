@@ -451,12 +451,13 @@ QStringList GDSAdmParam::storedLines(int channel, const QStringList &keyNames, c
 bool GDSAdmParam::writeRow(int flag)
 {
     if (!m_drw || !m_drw->Active()) {
-        G_DB_ERRTEXT = QStringLiteral("The data reader/writer is not active");
+        G_DB_ERRTEXT = NotActiveText();
         return false;
     }
     if (flag == 1) {
         if (!m_pal) {
-            G_DB_ERRTEXT = QStringLiteral("No parameter list to take the key from");
+            G_DB_ERRTEXT = InLanguage(QStringLiteral("Keine Parameterliste, aus der der Schlüssel genommen werden kann"),
+                                      QStringLiteral("No parameter list to take the key from"));
             return false;
         }
         UserName = m_pal->UserName;
@@ -473,7 +474,8 @@ bool GDSAdmParam::writeRow(int flag)
     QByteArray stream;
     if (m_pal) {
         if (!m_pal->SaveParamLines(stream)) {
-            G_DB_ERRTEXT = QStringLiteral("The parameter list cannot be written as KEY=VALUE lines");
+            G_DB_ERRTEXT = InLanguage(QStringLiteral("Die Parameterliste kann nicht als Zeilen KEY=VALUE geschrieben werden"),
+                                      QStringLiteral("The parameter list cannot be written as KEY=VALUE lines"));
             return false;
         }
     } else {
@@ -553,7 +555,7 @@ bool GDSAdmParam::WriteParamRecord(int flag)
 bool GDSAdmParam::DeleteRecord()
 {
     if (!m_drw || !m_drw->Active()) {
-        G_DB_ERRTEXT = QStringLiteral("The data reader/writer is not active");
+        G_DB_ERRTEXT = NotActiveText();
         return false;
     }
     const GSearch saved = Search;

@@ -30,6 +30,11 @@ const GDBFieldDsc *describedField(const GDBTableProperty *desc, const QString &n
     return nullptr;
 }
 
+QString noValueText(const QString &field)
+{
+    return InLanguage(QStringLiteral("Kein Wert für das Feld %1"), QStringLiteral("No value for the field %1")).arg(field);
+}
+
 qsizetype indexOfName(const QStringList &names, const QString &name)
 {
     for (qsizetype i = 0; i < names.size(); ++i) {
@@ -133,7 +138,7 @@ bool GDSChangeData::ExecuteChange()
     OntoSource = false;
     Search.SetSearch(DstKanal, 0, 1, 3, 1, 0);
     if (!m_drw || !m_drw->Active())
-        return fail(QStringLiteral("The data reader/writer is not active"));
+        return fail(NotActiveText());
     const int k = Search.Kanal;
     const bool toFile = DstObject == troFile;
 
@@ -175,8 +180,10 @@ bool GDSChangeData::ExecuteChange()
         if (!editing(*m_drw, k)) {
             if (G_DB_ERRTEXT != textBefore)
                 return failed();
-            return fail(writeMode == 7 ? QStringLiteral("The row cannot be edited")
-                                       : QStringLiteral("No row can be inserted"));
+            return fail(writeMode == 7 ? InLanguage(QStringLiteral("Die Zeile kann nicht bearbeitet werden"),
+                                                  QStringLiteral("The row cannot be edited"))
+                                       : InLanguage(QStringLiteral("Es kann keine Zeile eingefügt werden"),
+                                                  QStringLiteral("No row can be inserted")));
         }
     }
     m_drw->ClearFileRecord(k);
@@ -225,7 +232,7 @@ GDSChangeData::Row GDSChangeData::outgoingRow()
     if (SrcKanal == seNo) {
         for (qsizetype i = 0; i < FldNames.size(); ++i) {
             if (i >= FldValues.Count()) {
-                row.refusal = QStringLiteral("No value for the field %1").arg(FldNames.at(i));
+                row.refusal = noValueText(FldNames.at(i));
                 return row;
             }
             row.fields.append({FldNames.at(i), FldValues.GetValue(int(i))});
@@ -262,7 +269,8 @@ void GDSChangeData::addSourceValues(Row &row, int srcChannel)
     const qsizetype srcCount = src ? src->FieldDesc.size() : 0;
     const qsizetype dstCount = dst ? dst->FieldDesc.size() : 0;
     if (srcCount < dstCount) {
-        const QString reason = QStringLiteral("Copying by position needs %1 source fields; the source has %2")
+        const QString reason = InLanguage(QStringLiteral("Das Kopieren nach Position braucht %1 Quellfelder; die Quelle hat %2"),
+                                              QStringLiteral("Copying by position needs %1 source fields; the source has %2"))
                                    .arg(dstCount)
                                    .arg(srcCount);
         fail(reason);
@@ -315,10 +323,14 @@ void GDSChangeData::applyNewKeyValues(Row &row, int dstChannel)
 QString GDSChangeData::placeInFileColumns(Row &row, int dstChannel) const
 {
     if (row.fields.isEmpty())
-        return QStringLiteral("The row has no field to write into the file; nothing was written");
+        return InLanguage(QStringLiteral("Die Zeile hat kein Feld, das in die Datei geschrieben werden kann; nichts wurde geschrieben"),
+                          QStringLiteral("The row has no field to write into the file; nothing was written"));
     for (const Assignment &a : std::as_const(row.fields)) {
         if (a.value.typeId() == QMetaType::QByteArray && !IsValidUtf8(a.value.toByteArray()))
-            return QStringLiteral("The field %1 holds binary data, which a text file cannot hold; nothing was written")
+            return InLanguage(QStringLiteral("Das Feld %1 enthält Binärdaten, die eine Textdatei nicht aufnehmen kann; "
+                                             "nichts wurde geschrieben"),
+                              QStringLiteral("The field %1 holds binary data, which a text file cannot hold; "
+                                             "nothing was written"))
                 .arg(a.name);
     }
     const GDBTableProperty *dst = m_drw->DBTabList.Desc(dstChannel);
@@ -335,7 +347,8 @@ QString GDSChangeData::placeInFileColumns(Row &row, int dstChannel) const
                 at = i;
         }
         if (at < 0)
-            return QStringLiteral("The file has no column %1").arg(a.name);
+            return InLanguage(QStringLiteral("Die Datei hat keine Spalte %1"), QStringLiteral("The file has no column %1"))
+                .arg(a.name);
         columns[at].value = a.value;
         taken[at] = true;
     }
@@ -371,7 +384,8 @@ bool GDSChangeData::selectRow(const Row &row, int channel)
             anyKey = !isBlank(par.CmpFieldVal.GetValue(i));
         if (!anyKey) {
             par.ClearSqlParam();
-            return fail(QStringLiteral("The row has no key values (%1); nothing was written")
+            return fail(InLanguage(QStringLiteral("Die Zeile hat keine Schlüsselwerte (%1); nichts wurde geschrieben"),
+                                   QStringLiteral("The row has no key values (%1); nothing was written"))
                             .arg(par.CmpField.join(QLatin1Char(','))));
         }
     }
@@ -423,7 +437,9 @@ bool GDSChangeData::setValues(const Row &row, int channel, int writeMode)
     for (const Assignment &a : row.fields) {
         const bool set = m_drw->SetFieldValue(channel, a.name, -1, a.value);
         if (!set && firstFailure.isEmpty())
-            firstFailure = QStringLiteral("The field %1 cannot be set to '%2'").arg(a.name, a.value.toString());
+            firstFailure = InLanguage(QStringLiteral("Das Feld %1 kann nicht auf '%2' gesetzt werden"),
+                                      QStringLiteral("The field %1 cannot be set to '%2'"))
+                               .arg(a.name, a.value.toString());
         lines.append(a.name + QLatin1Char('=') + a.value.toString() + QStringLiteral("--") + BoolToText(set ? 1 : 0));
     }
     if (SrcKanal == seNo && G_DBG_APLOPTION) {
@@ -443,7 +459,7 @@ bool GDSChangeData::UpdateBySql()
     SqlText.clear();
     Search.SetSearch(DstKanal, 0, 1, 1, 0, 0);
     if (!m_drw || !m_drw->Active())
-        return fail(QStringLiteral("The data reader/writer is not active"));
+        return fail(NotActiveText());
     const int k = Search.Kanal;
     try {
         m_drw->DefineChannel(Owner, Search, DstAliasName, DstTabName, QStringLiteral("none"), atQuery);
@@ -466,7 +482,7 @@ bool GDSChangeData::UpdateBySql()
             continue;
         if (i >= FldValues.Count()) {
             par.ClearSqlParam();
-            return fail(QStringLiteral("No value for the field %1").arg(f.FieldName));
+            return fail(noValueText(f.FieldName));
         }
         par.DestField.append(f.FieldName);
         par.FieldVal.AddValue(FldValues.GetValue(int(i)));
@@ -475,13 +491,17 @@ bool GDSChangeData::UpdateBySql()
     // Every key field compares with "=": a row is changed only by its own key.
     if (par.CmpField.isEmpty()) {
         par.ClearSqlParam();
-        return fail(QStringLiteral("The table %1 has no key to update one row by").arg(DstTabName));
+        return fail(InLanguage(QStringLiteral("Die Tabelle %1 hat keinen Schlüssel, über den eine Zeile geändert werden kann"),
+                               QStringLiteral("The table %1 has no key to update one row by"))
+                        .arg(DstTabName));
     }
     for (int i = 0; i < par.CmpField.size(); ++i) {
         const QString &key = par.CmpField.at(i);
         if (indexOfName(par.DestField, key) < 0) {
             par.ClearSqlParam();
-            return fail(QStringLiteral("No value for the key field %1").arg(key));
+            return fail(InLanguage(QStringLiteral("Kein Wert für das Schlüsselfeld %1"),
+                                   QStringLiteral("No value for the key field %1"))
+                            .arg(key));
         }
         if (GetFieldSemType(m_drw->DBTabList, k, key) == gfseString)
             par.CmpFieldVal.PutValue(i, withoutTrailingBlanks(par.CmpFieldVal.GetValue(i).toString()));

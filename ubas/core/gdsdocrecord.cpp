@@ -102,7 +102,7 @@ bool GDSDocRecord::firstRowIsDocument() const
         bool ok = false;
         rowNumber = number.toInt(&ok);
         if (!ok)
-            throw GConvertError(QStringLiteral("'%1' is not a valid integer value").arg(number));
+            throw GConvertError(NoIntegerText(number));
     }
     return rowNumber == HlpNr && rowText(m_indexFields.at(3)) == G_LANGUAGE;
 }

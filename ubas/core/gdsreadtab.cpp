@@ -6,6 +6,7 @@
 #include "gerrors.h"
 #include "gmrkvonbis.h"
 #include "ubasfkt.h"
+#include "ubasini.h"
 
 #include "platform/db/database.h"
 
@@ -102,7 +103,8 @@ void GDSReadTab::ReadCodeTable(GSource source, int mode)
     m_failed = false;
     if (!m_drw || !m_drw->Active()) {
         m_failed = true;
-        G_DB_ERRTEXT = QStringLiteral("Code table: no active data reader/writer");
+        G_DB_ERRTEXT = InLanguage(QStringLiteral("Codetabelle: kein aktiver Datenzugriff"),
+                                  QStringLiteral("Code table: no active data reader/writer"));
         return;
     }
     try {
@@ -132,7 +134,8 @@ bool GDSReadTab::startSequence(GSource source)
     m_alias = m_drw->GetChannelAlias(k);
     m_table = m_drw->GetChannelTable(k);
     if (m_table.isEmpty()) {
-        recordFailure(QStringLiteral("No code table is defined for this source"));
+        recordFailure(InLanguage(QStringLiteral("Für diese Quelle ist keine Codetabelle festgelegt"),
+                                 QStringLiteral("No code table is defined for this source")));
         return false;
     }
     try {
@@ -145,7 +148,8 @@ bool GDSReadTab::startSequence(GSource source)
     }
     if (!isCodeTableKey(m_marks->MFld)) {
         m_search.Stat = 0;
-        recordFailure(QStringLiteral("The primary index is not (tab, tab_arg, lfdnr)"));
+        recordFailure(InLanguage(QStringLiteral("Der Primärindex ist nicht (tab, tab_arg, lfdnr)"),
+                                 QStringLiteral("The primary index is not (tab, tab_arg, lfdnr)")));
         return false;
     }
     restartRange();

@@ -124,7 +124,7 @@ qint64 markInteger(const QVariant &value)
     bool ok = false;
     const qint64 n = text.toLongLong(&ok);
     if (!ok)
-        throw GConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+        throw GConvertError(NoIntegerText(text));
     return n;
 }
 
@@ -367,7 +367,8 @@ int RangeKeys::placeIn(const platform::db::DataSet &ds, Field &f)
     if (f.place < 0 || f.place >= fields.size() || fields.at(f.place).name != f.name) {
         f.place = ds.fieldIndex(f.name);
         if (f.place < 0)
-            throw platform::db::DbError(QStringLiteral("Unknown field: %1").arg(f.name));
+            throw platform::db::DbError(InLanguage(QStringLiteral("Unbekanntes Feld: %1"), QStringLiteral("Unknown field: %1"))
+                                            .arg(f.name));
     }
     return f.place;
 }

@@ -2,6 +2,7 @@
 
 #include "gerrors.h"
 #include "ubasfkt.h"
+#include "ubasini.h"
 
 #include "platform/db/database.h"
 
@@ -11,6 +12,11 @@ using platform::db::FieldType;
 using platform::db::TableDef;
 
 namespace {
+
+QString noValueText(const QString &field)
+{
+    return InLanguage(QStringLiteral("Kein Wert für das Feld '%1'"), QStringLiteral("No value for field '%1'")).arg(field);
+}
 
 const QString kSelect = QStringLiteral("S0000");
 const QString kInsert = QStringLiteral("I0000");
@@ -47,7 +53,7 @@ public:
     StatementTables(Connection &catalogue, const QStringList &names)
     {
         if (names.isEmpty())
-            throw GDatabaseError(QStringLiteral("The statement names no table"));
+            throw GDatabaseError(InLanguage(QStringLiteral("Die Anweisung nennt keine Tabelle"), QStringLiteral("The statement names no table")));
         for (const QString &name : names)
             m_defs.append(&catalogue.table(name.trimmed()));
     }
@@ -89,7 +95,8 @@ public:
                 }
             }
         }
-        throw GDatabaseError(QStringLiteral("Unknown field '%1' in table %2")
+        throw GDatabaseError(InLanguage(QStringLiteral("Unbekanntes Feld '%1' in Tabelle %2"),
+                                        QStringLiteral("Unknown field '%1' in table %2"))
                                  .arg(name, m_defs.first()->name));
     }
 
@@ -112,7 +119,9 @@ public:
                         found = def;
                 }
                 if (!found)
-                    throw GDatabaseError(QStringLiteral("Unknown table '%1' in the field list").arg(table));
+                    throw GDatabaseError(InLanguage(QStringLiteral("Unbekannte Tabelle '%1' in der Feldliste"),
+                                                    QStringLiteral("Unknown table '%1' in the field list"))
+                                             .arg(table));
                 parts.append(quoted(found->name) + QStringLiteral(".*"));
             } else {
                 parts.append(field(name).sql);
@@ -160,7 +169,8 @@ public:
         if (m_par.CmpField.isEmpty())
             return QString();
         if (!m_par.CmpOp.isEmpty() && m_par.CmpOp.size() < m_par.CmpField.size())
-            throw GDatabaseError(QStringLiteral("No compare operator for field '%1'")
+            throw GDatabaseError(InLanguage(QStringLiteral("Kein Vergleichsoperator für das Feld '%1'"),
+                                                QStringLiteral("No compare operator for field '%1'"))
                                      .arg(m_par.CmpField.at(m_par.CmpOp.size())));
         QStringList conditions;
         for (int i = 0; i < m_par.CmpField.size(); ++i)
@@ -175,12 +185,15 @@ private:
         const FieldDef &field = *resolved.field;
         const GFieldSemType sem = FieldSemType(field.type);
         if (sem != gfseString && sem != gfseNumeric && sem != gfseDate)
-            throw GDatabaseError(QStringLiteral("Field '%1' of type %2 cannot be compared")
+            throw GDatabaseError(InLanguage(QStringLiteral("Das Feld '%1' vom Typ %2 kann nicht verglichen werden"),
+                                                QStringLiteral("Field '%1' of type %2 cannot be compared"))
                                      .arg(field.name, FieldTypeName(field.type)));
         const bool haveValue = i < m_par.CmpFieldVal.Count();
         const QVariant raw = haveValue ? m_par.CmpFieldVal.GetValue(i) : QVariant();
         if (sem == gfseString && !haveValue)
-            throw GDatabaseError(QStringLiteral("No compare value for field '%1'").arg(field.name));
+            throw GDatabaseError(InLanguage(QStringLiteral("Kein Vergleichswert für das Feld '%1'"),
+                                                QStringLiteral("No compare value for field '%1'"))
+                                     .arg(field.name));
 
         if (m_par.CmpOp.isEmpty()) {
             if (sem == gfseString) {
@@ -204,7 +217,8 @@ private:
                 op = sem == gfseString ? QStringLiteral(" LIKE ") : QStringLiteral(">= ");
         }
         if (words != 1)
-            throw GDatabaseError(QStringLiteral("Compare operator '%1' of field '%2' is not one operator")
+            throw GDatabaseError(InLanguage(QStringLiteral("Der Vergleichsoperator '%1' des Feldes '%2' ist kein einzelner Operator"),
+                                                QStringLiteral("Compare operator '%1' of field '%2' is not one operator"))
                                      .arg(entry, field.name));
         if (sem == gfseString)
             m_values.append(raw.toString());
@@ -380,7 +394,9 @@ void GSQLParam::BuildSql(const GDBTabList &list, int channel, Connection *catalo
 void GSQLParam::buildQuery(int channel, Connection *catalogue)
 {
     if (!catalogue)
-        throw GDatabaseError(QStringLiteral("Channel %1 has no database for the statement").arg(channel));
+        throw GDatabaseError(InLanguage(QStringLiteral("Kanal %1 hat keine Datenbank für die Anweisung"),
+                                        QStringLiteral("Channel %1 has no database for the statement"))
+                                 .arg(channel));
     const StatementTables tables(*catalogue, SrcTable);
     QVariantList values;
     QString sql;
@@ -401,7 +417,7 @@ void GSQLParam::buildQuery(int channel, Connection *catalogue)
         for (int i = 0; i < DestField.size(); ++i) {
             const auto resolved = tables.field(DestField.at(i));
             if (i >= FieldVal.Count())
-                throw GDatabaseError(QStringLiteral("No value for field '%1'").arg(resolved.field->name));
+                throw GDatabaseError(noValueText(resolved.field->name));
             fields.append(resolved.sql);
             marks.append(QStringLiteral("?"));
             values.append(SqlStorageValue(def, *resolved.field, FieldVal.GetValue(i)));
@@ -417,7 +433,7 @@ void GSQLParam::buildQuery(int channel, Connection *catalogue)
             for (int i = 0; i < DestField.size(); ++i) {
                 const auto resolved = tables.field(DestField.at(i));
                 if (i >= FieldVal.Count())
-                    throw GDatabaseError(QStringLiteral("No value for field '%1'").arg(resolved.field->name));
+                    throw GDatabaseError(noValueText(resolved.field->name));
                 // "name =value": a blank before the sign, none after it.
                 sets.append(resolved.sql + QStringLiteral(" =?"));
                 values.append(SqlStorageValue(def, *resolved.field, FieldVal.GetValue(i)));

@@ -30,10 +30,12 @@ QString shown(const QVariant &value)
     return value.toString();
 }
 
-[[noreturn]] void refuse(const QVariant &value, const char *what, const QString &field)
+// What is one of "eine Zahl"/"a number" and the like, in the user's language.
+[[noreturn]] void refuse(const QVariant &value, const QString &what, const QString &field)
 {
-    throw GConvertError(QStringLiteral("Value '%1' is not %2 for field %3")
-                            .arg(shown(value), QLatin1String(what), field));
+    throw GConvertError(InLanguage(QStringLiteral("Der Wert '%1' ist %2 für das Feld %3"),
+                                   QStringLiteral("Value '%1' is not %2 for field %3"))
+                            .arg(shown(value), what, field));
 }
 
 bool isEmptyValue(const QVariant &value)
@@ -123,7 +125,7 @@ QVariant numberOrRefuse(const QVariant &value, const QString &field)
 {
     const auto number = parseNumber(value);
     if (!number)
-        refuse(value, "a number", field);
+        refuse(value, InLanguage(QStringLiteral("keine Zahl"), QStringLiteral("a number")), field);
     return *number;
 }
 
@@ -233,7 +235,10 @@ QVariant momentOrRefuse(FieldType type, const QVariant &value, const QString &fi
 {
     const auto moment = parseMoment(type, value);
     if (!moment)
-        refuse(value, type == FieldType::Time ? "a time" : "a date", field);
+        refuse(value,
+               type == FieldType::Time ? InLanguage(QStringLiteral("keine Uhrzeit"), QStringLiteral("a time"))
+                                       : InLanguage(QStringLiteral("kein Datum"), QStringLiteral("a date")),
+               field);
     return *moment;
 }
 
@@ -266,7 +271,7 @@ bool truthOrRefuse(const QVariant &value, const QString &field)
         return true;
     if (no.contains(text))
         return false;
-    refuse(value, "a Boolean", field);
+    refuse(value, InLanguage(QStringLiteral("kein Wahrheitswert"), QStringLiteral("a Boolean")), field);
 }
 
 bool inIndex(const TableDef &table, const QString &field)
@@ -310,7 +315,8 @@ QVariant SqlStorageValue(const TableDef &table, const FieldDef &field, const QVa
         const QString text = isEmptyValue(value) ? QString() : trimmedRight(value.toString());
         // Characters as the database counts them: one outside the BMP is one.
         if (field.size > 0 && text.size() > field.size && text.toUcs4().size() > field.size)
-            throw GConvertError(QStringLiteral("Value '%1' is longer than %2 characters for field %3")
+            throw GConvertError(InLanguage(QStringLiteral("Der Wert '%1' ist länger als %2 Zeichen für das Feld %3"),
+                                           QStringLiteral("Value '%1' is longer than %2 characters for field %3"))
                                     .arg(text)
                                     .arg(field.size)
                                     .arg(field.name));
@@ -330,7 +336,8 @@ QVariant SqlStorageValue(const TableDef &table, const FieldDef &field, const QVa
             return QVariant();
         const QVariant number = numberOrRefuse(value, field.name);
         if (number.typeId() != QMetaType::LongLong)
-            refuse(value, "a whole number", field.name);
+            refuse(value, InLanguage(QStringLiteral("keine ganze Zahl"), QStringLiteral("a whole number")),
+                   field.name);
         return number;
     }
     case FieldType::Float:

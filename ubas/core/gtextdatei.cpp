@@ -5,6 +5,7 @@
 #include "guiservice.h"
 #include "ubasdt01.h"
 #include "ubasfkt.h"
+#include "ubasini.h"
 
 #include "platform/os/paths.h"
 
@@ -623,7 +624,8 @@ void GTextDatei::WriteLine(const QString &line)
         fail(message(GetDosErrorText(notOpenCode)));
     // A line break inside the line would split the record in two.
     if (line.contains(QLatin1Char('\r')) || line.contains(QLatin1Char('\n')))
-        fail(message(QStringLiteral("The line holds a line break and cannot be written.")));
+        fail(message(InLanguage(QStringLiteral("Die Zeile enthält einen Zeilenumbruch und kann nicht geschrieben werden."),
+                                QStringLiteral("The line holds a line break and cannot be written."))));
     if (m_readMode)
         FileReadSwitch();
     if (!m_channel)
@@ -631,8 +633,11 @@ void GTextDatei::WriteLine(const QString &line)
     int error = 0;
     if (!m_channel->writeLine(line, &error))
         fail(message(error == unencodableLine
-                         ? QStringLiteral("The line holds a character that the file's encoding, "
-                                          "Windows-1252, cannot hold, and cannot be written.")
+                         ? InLanguage(QStringLiteral("Die Zeile enthält ein Zeichen, das die Kodierung der Datei, "
+                                                     "Windows-1252, nicht darstellen kann, und kann nicht "
+                                                     "geschrieben werden."),
+                                      QStringLiteral("The line holds a character that the file's encoding, "
+                                                     "Windows-1252, cannot hold, and cannot be written."))
                          : fileError(error)));
     ++m_recCount;
 }
@@ -721,18 +726,22 @@ bool GTextDatei::CheckRecordValues(const QString &separator, QString *error) con
         const QString &value = m_recValue.at(i);
         QString fault;
         if (!separator.isEmpty() && value.contains(separator))
-            fault = QStringLiteral("holds the separator \"%1\"").arg(separator);
+            fault = InLanguage(QStringLiteral("enthält den Trenner \"%1\""), QStringLiteral("holds the separator \"%1\""))
+                        .arg(separator);
         else if (value.contains(QLatin1Char('\r')) || value.contains(QLatin1Char('\n')))
-            fault = QStringLiteral("holds a line break");
+            fault = InLanguage(QStringLiteral("enthält einen Zeilenumbruch"), QStringLiteral("holds a line break"));
         else if (separator.size() > 1 && readBack.value(i) != value)
-            fault = QStringLiteral("runs into the separator \"%1\"").arg(separator);
+            fault = InLanguage(QStringLiteral("verschmilzt mit dem Trenner \"%1\""),
+                               QStringLiteral("runs into the separator \"%1\""))
+                        .arg(separator);
         if (fault.isEmpty())
             continue;
         const QString name = m_fldNames.value(i);
-        const QString field = name.isEmpty() ? QStringLiteral("at position %1").arg(i + 1)
+        const QString field = name.isEmpty() ? InLanguage(QStringLiteral("an Position %1"), QStringLiteral("at position %1")).arg(i + 1)
                                              : QStringLiteral("\"%1\"").arg(name);
         if (error)
-            *error = QStringLiteral("Record %1: the value of field %2 %3 and cannot be written.")
+            *error = InLanguage(QStringLiteral("Satz %1: Der Wert des Feldes %2 %3 und kann nicht geschrieben werden."),
+                                QStringLiteral("Record %1: the value of field %2 %3 and cannot be written."))
                          .arg(m_recCount + 1)
                          .arg(field, fault);
         return false;

@@ -58,7 +58,7 @@ int columnNumber(const QString &columns)
     bool ok = false;
     const int number = columns.trimmed().toInt(&ok);
     if (!ok)
-        throw GConvertError(QStringLiteral("'%1' is not a valid integer value").arg(columns));
+        throw GConvertError(NoIntegerText(columns));
     return number;
 }
 

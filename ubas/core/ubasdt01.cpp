@@ -1,6 +1,7 @@
 #include "ubasdt01.h"
 
 #include "gerrors.h"
+#include "ubasini.h"
 #include "gformatsettings.h"
 #include "gsystemcolours.h"
 
@@ -89,10 +90,14 @@ QDate mondayOfWeek(const QString &text, int year, int week)
 {
     const QDate january1(year, 1, 1);
     if (!january1.isValid())
-        throw GConvertError(QStringLiteral("'%1' is not a valid week").arg(text));
+        throw GConvertError(InLanguage(QStringLiteral("'%1' ist keine gültige Woche"), QStringLiteral("'%1' is not a valid week"))
+                                .arg(text));
     const int weeksInYear = QDate(year, 12, 28).weekNumber();
     if (week < 1 || week > weeksInYear)
-        throw GConvertError(QStringLiteral("Week %1 does not exist in %2").arg(week).arg(year));
+        throw GConvertError(InLanguage(QStringLiteral("Die Woche %1 gibt es im Jahr %2 nicht"),
+                                       QStringLiteral("Week %1 does not exist in %2"))
+                                .arg(week)
+                                .arg(year));
     return january1.addDays(3 + 7 * (week - 1) - (weekDay(january1) + 1) % 7);
 }
 
@@ -114,7 +119,8 @@ QDate weekToDate(const QString &text, const QString &separator)
     const int week = digitsValue(weekPart);
     const int year = yearPart.isEmpty() ? currentWeekYear() : digitsValue(yearPart);
     if (week < 0 || year < 0)
-        throw GConvertError(QStringLiteral("'%1' is not a valid week").arg(text));
+        throw GConvertError(InLanguage(QStringLiteral("'%1' ist keine gültige Woche"), QStringLiteral("'%1' is not a valid week"))
+                                .arg(text));
     return mondayOfWeek(text, year, week);
 }
 
@@ -125,7 +131,8 @@ QDate partsToDate(const QString &text, const QString &yearPart, const QString &m
                   const QString &dayPart)
 {
     const auto invalid = [&text] {
-        return GConvertError(QStringLiteral("'%1' is not a valid date").arg(text));
+        return GConvertError(InLanguage(QStringLiteral("'%1' ist kein gültiges Datum"), QStringLiteral("'%1' is not a valid date"))
+                                .arg(text));
     };
     int yearDigits = 0;
     int year = digitsValue(yearPart, &yearDigits);
@@ -171,7 +178,8 @@ QDate StrToDateSep(const QString &text, const QString &separator)
     // The platform's conversion read the parts at its own date separator, so
     // a separator other than that one never converted.
     if (separator != QString(formatSettings().dateSeparator))
-        throw GConvertError(QStringLiteral("'%1' is not a valid date").arg(text));
+        throw GConvertError(InLanguage(QStringLiteral("'%1' ist kein gültiges Datum"), QStringLiteral("'%1' is not a valid date"))
+                                .arg(text));
     return partsToDate(text, year, month, day);
 }
 

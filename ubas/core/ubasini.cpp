@@ -368,6 +368,19 @@ QString InLanguage(const QString &german, const QString &english)
     return G_LANGUAGE == QLatin1String("01") ? english : german;
 }
 
+QString NotActiveText()
+{
+    return InLanguage(QStringLiteral("Der Datenzugriff ist nicht aktiv"),
+                      QStringLiteral("The data reader/writer is not active"));
+}
+
+QString NoIntegerText(const QString &text)
+{
+    return InLanguage(QStringLiteral("'%1' ist keine gültige ganze Zahl"),
+                      QStringLiteral("'%1' is not a valid integer value"))
+        .arg(text);
+}
+
 QString TableNotOpenedText(const QString &table, const QString &alias, const QString &reason)
 {
     return InLanguage(QStringLiteral("Tabelle %1 (Alias %2) kann nicht geöffnet werden: %3"),

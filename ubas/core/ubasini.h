@@ -106,6 +106,10 @@ QString StartupDrive();
 // A text of the program's own in the user's language (G_LANGUAGE): the
 // English one for "01", else the German one.
 QString InLanguage(const QString &german, const QString &english);
+// The failure text of a record operation whose data reader/writer is not active.
+QString NotActiveText();
+// The conversion failure of a text that is no whole number, in the user's language.
+QString NoIntegerText(const QString &text);
 
 // The message of a table that cannot be opened, in the user's language:
 // the table, its alias and the reason the database gave.

@@ -107,7 +107,7 @@ QDate dateFromText(const QString &text)
 {
     const QDate date = StrToDateSep(text.trimmed(), dateSeparator());
     if (!date.isValid())
-        throw GConvertError(QStringLiteral("'%1' is no date").arg(text));
+        throw GConvertError(InLanguage(QStringLiteral("'%1' ist kein Datum"), QStringLiteral("'%1' is no date")).arg(text));
     return date;
 }
 
@@ -143,7 +143,9 @@ QVariant editValue(FieldType type, const QString &text)
             return {};
         const std::optional<bool> truth = VariantTextToBool(trimmed);
         if (!truth)
-            throw GConvertError(QStringLiteral("'%1' is no truth value").arg(text));
+            throw GConvertError(
+                InLanguage(QStringLiteral("'%1' ist kein Wahrheitswert"), QStringLiteral("'%1' is no truth value"))
+                    .arg(text));
         return *truth;
     }
     case FieldType::SmallInt:

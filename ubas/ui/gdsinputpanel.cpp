@@ -5,6 +5,7 @@
 #include "gerrors.h"
 #include "gwindowstyle.h"
 #include "ubasfkt.h"
+#include "ubasini.h"
 
 #include <QEvent>
 #include <QScopedValueRollback>
@@ -30,7 +31,8 @@ int headerNumber(const QString &text, const QString &definition)
     bool ok = false;
     const int number = text.trimmed().toInt(&ok);
     if (!ok)
-        throw GConvertError(QStringLiteral("'%1' is not a valid integer value in the header definition \"%2\"")
+        throw GConvertError(InLanguage(QStringLiteral("'%1' ist keine gültige ganze Zahl in der Kopfdefinition \"%2\""),
+                                       QStringLiteral("'%1' is not a valid integer value in the header definition \"%2\""))
                                 .arg(text, definition));
     return number;
 }
@@ -254,7 +256,8 @@ void GDSInputPanel::SetHeaders()
         QStringList fields;
         SplitStr(definition, QStringLiteral(";"), fields);
         if (fields.size() < 6)
-            throw GConvertError(QStringLiteral("The header definition \"%1\" has fewer than six fields")
+            throw GConvertError(InLanguage(QStringLiteral("Die Kopfdefinition \"%1\" hat weniger als sechs Felder"),
+                                           QStringLiteral("The header definition \"%1\" has fewer than six fields"))
                                     .arg(definition));
         const int minWidth = headerNumber(fields.at(3), definition);
         const int maxWidth = headerNumber(fields.at(4), definition);

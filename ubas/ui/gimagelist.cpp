@@ -221,7 +221,8 @@ void GImageList::loadPicture(const QString &name, const QString &path, const QSt
             if (pixmap.isNull())
                 failure = PictureFailure{icon ? QStringLiteral("Add Icon to ImageList")
                                               : QStringLiteral("Add Picture to ImageList"),
-                                         QStringLiteral("the image could not be converted")};
+                                         InLanguage(QStringLiteral("das Bild konnte nicht umgewandelt werden"),
+                                                    QStringLiteral("the image could not be converted"))};
             else
                 m_images.append(pixmap);
         }

@@ -87,8 +87,9 @@ QPixmap loadPictureFile(const QString &file)
     const QImage image = reader.read();
     if (image.isNull()) {
         throw GInOutError(QFileInfo::exists(path) ? EIO : ENOENT,
-                          QStringLiteral("Cannot load picture ") + G_PATH_ICO + file + QStringLiteral(": ")
-                              + reader.errorString());
+                          InLanguage(QStringLiteral("Das Bild %1 kann nicht geladen werden: %2"),
+                                     QStringLiteral("Cannot load picture %1: %2"))
+                              .arg(G_PATH_ICO + file, reader.errorString()));
     }
     return QPixmap::fromImage(image);
 }

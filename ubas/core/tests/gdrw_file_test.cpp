@@ -128,7 +128,7 @@ TEST_F(GDRWFileTest, RefusesValuesThatWouldShiftColumns)
         testUi()->clear();
         write(s, {"1", bad, "3"});
         EXPECT_EQ(G_DB_ERROR, 1) << bad.toStdString();
-        EXPECT_TRUE(G_DB_ERRTEXT.startsWith("Channel:26 Table:out.txt\r\nRecord ")) << G_DB_ERRTEXT.toStdString();
+        EXPECT_TRUE(G_DB_ERRTEXT.startsWith("Channel:26 Table:out.txt\r\nSatz ")) << G_DB_ERRTEXT.toStdString();
         EXPECT_TRUE(G_DB_ERRTEXT.contains("\"b\"")) << G_DB_ERRTEXT.toStdString();
         ASSERT_EQ(testUi()->messageTexts().size(), 1);
         EXPECT_TRUE(testUi()->messageTexts().first().endsWith("--" + directory + "out.txt"));

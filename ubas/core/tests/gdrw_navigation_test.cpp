@@ -2,6 +2,8 @@
 
 #include <QDate>
 
+#include <utility>
+
 namespace {
 
 using namespace drwtest;
@@ -194,7 +196,7 @@ TEST_F(GDRWNavigationTest, DateAndBooleanKeyFieldsKeepTheirPlaces)
     // A key value that is no number fails the find and is recorded.
     keyFind(s, 3, {"S", "N"}, {"a", "eins"});
     EXPECT_EQ(G_DB_ERROR, 1);
-    EXPECT_EQ(G_DB_ERRTEXT, "Channel:32 Table:keyed\r\nValue 'eins' is not a number for field N");
+    EXPECT_EQ(G_DB_ERRTEXT, "Channel:32 Table:keyed\r\nDer Wert 'eins' ist keine Zahl für das Feld N");
     EXPECT_EQ(drw->GetFieldValue(s.Kanal, "V", 4).toString(), "third");
 }
 
@@ -265,9 +267,14 @@ TEST_F(GDRWNavigationTest, ChannelOutsideTheListIsRecorded)
     s.Typ = 1;
     s.Msg = 1;
     s.Stat = 1;
-    drw->DBSSearch(s);
-    EXPECT_EQ(G_DB_ERROR, 1);
-    EXPECT_EQ(G_DB_ERRTEXT, "Channel:46 Table:\r\nChannel 46 does not exist");
+    for (const auto &[language, text] :
+         {std::pair{"00", "Kanal 46 existiert nicht"}, std::pair{"01", "Channel 46 does not exist"}}) {
+        G_LANGUAGE = QString::fromLatin1(language);
+        G_DB_ERROR = 0;
+        drw->DBSSearch(s);
+        EXPECT_EQ(G_DB_ERROR, 1);
+        EXPECT_EQ(G_DB_ERRTEXT, "Channel:46 Table:\r\n" + QString::fromUtf8(text)) << language;
+    }
 }
 
 TEST_F(GDRWNavigationTest, PrepareReadsDescriptorsOnly)

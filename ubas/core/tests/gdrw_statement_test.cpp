@@ -234,7 +234,7 @@ TEST_F(GDRWStatementTest, BuildFailuresTouchNothing)
              p.CmpField = {"tab OR 1=1"};
              p.CmpFieldVal.AddValue("x");
          },
-         "Unknown field 'tab OR 1=1' in table gtab000"},
+         "Unbekanntes Feld 'tab OR 1=1' in Tabelle gtab000"},
         {"not a number",
          [](GSQLParam &p) {
              p.Mode = "D0000";
@@ -242,7 +242,7 @@ TEST_F(GDRWStatementTest, BuildFailuresTouchNothing)
              p.CmpField = {"lfdnr"};
              p.CmpFieldVal.AddValue("abc");
          },
-         "Value 'abc' is not a number for field lfdnr"},
+         "Der Wert 'abc' ist keine Zahl für das Feld lfdnr"},
     };
     for (const Case &c : cases) {
         for (int typ : {1, 2}) {

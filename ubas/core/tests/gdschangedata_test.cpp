@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -286,8 +287,12 @@ TEST_F(GDSChangeDataTest, MissingTableOrInactiveReaderIsReported)
     activate();
     valueListWriter("gtab000");
     drw->SetActive(false);
-    EXPECT_FALSE(writeCode("AB", "x", 1, "f"));
-    EXPECT_TRUE(G_DB_ERRTEXT.contains("not active"));
+    for (const auto &[language, text] : {std::pair{"00", "Der Datenzugriff ist nicht aktiv"},
+                                         std::pair{"01", "The data reader/writer is not active"}}) {
+        G_LANGUAGE = QString::fromLatin1(language);
+        EXPECT_FALSE(writeCode("AB", "x", 1, "f"));
+        EXPECT_EQ(G_DB_ERRTEXT, "Channel:25 Table:gtab000\r\n" + QString::fromUtf8(text)) << language;
+    }
 
     drw->SetActive(true);
     writer.DstTabName = "nosuch";
@@ -414,7 +419,7 @@ TEST_F(GDSChangeDataTest, CopyByPositionWithoutKeyValuesKeepsTheEmptyKeyRow)
 
     EXPECT_FALSE(writer.ExecuteChange());  // the source row with the blank key
     EXPECT_EQ(writer.ErrorState, 1);
-    EXPECT_TRUE(G_DB_ERRTEXT.contains("no key values")) << G_DB_ERRTEXT.toStdString();
+    EXPECT_TRUE(G_DB_ERRTEXT.contains("keine Schlüsselwerte")) << G_DB_ERRTEXT.toStdString();
 
     run(seVBSource, 1, 2, 1);
     EXPECT_TRUE(writer.ExecuteChange()) << G_DB_ERRTEXT.toStdString();
@@ -617,16 +622,16 @@ TEST_F(GDSChangeDataUpdateTest, RefusesAnUpdateThatCouldReachOtherRows)
         const char *reason;
     };
     const Case cases[] = {
-        {"key field without value", "likekeys", {"v"}, "key field k"},
-        {"table without key", "nokey", {"k", "v"}, "no key"},
-        {"table without key, with an index", "nokeyix", {"k", "v"}, "no key"},
+        {"key field without value", "likekeys", {"v"}, "Schlüsselfeld k"},
+        {"table without key", "nokey", {"k", "v"}, "keinen Schlüssel"},
+        {"table without key, with an index", "nokeyix", {"k", "v"}, "keinen Schlüssel"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         QVariantList values = c.names.size() == 1 ? QVariantList{"new"} : QVariantList{"A", "new"};
         EXPECT_FALSE(update(c.table, c.names, values));
         EXPECT_EQ(writer.ErrorState, 1);
-        EXPECT_TRUE(G_DB_ERRTEXT.contains(QLatin1String(c.reason))) << G_DB_ERRTEXT.toStdString();
+        EXPECT_TRUE(G_DB_ERRTEXT.contains(QString::fromUtf8(c.reason))) << G_DB_ERRTEXT.toStdString();
         EXPECT_TRUE(changed(c.table).isEmpty());
     }
 }

@@ -7,6 +7,7 @@
 #include <QDate>
 
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -159,23 +160,27 @@ TEST_F(GSQLParamTest, ValuesThatAreNoNumberOrDateFailClearly)
     struct Case {
         QString field;
         QString value;
-        QString error;
+        QString german;
+        QString english;
     };
     const Case cases[] = {
-        {"B", "abc", "Value 'abc' is not a number for field B"},
-        {"B", "1e5", "Value '1e5' is not a number for field B"},
-        {"B", "5,5,5", "Value '5,5,5' is not a number for field B"},
-        {"D", "yesterday", "Value 'yesterday' is not a date for field D"},
-        {"D", "2001.13.40", "Value '2001.13.40' is not a date for field D"},
+        {"B", "abc", "Der Wert 'abc' ist keine Zahl für das Feld B", "Value 'abc' is not a number for field B"},
+        {"B", "1e5", "Der Wert '1e5' ist keine Zahl für das Feld B", "Value '1e5' is not a number for field B"},
+        {"B", "5,5,5", "Der Wert '5,5,5' ist keine Zahl für das Feld B", "Value '5,5,5' is not a number for field B"},
+        {"D", "yesterday", "Der Wert 'yesterday' ist kein Datum für das Feld D",
+         "Value 'yesterday' is not a date for field D"},
+        {"D", "2001.13.40", "Der Wert '2001.13.40' ist kein Datum für das Feld D",
+         "Value '2001.13.40' is not a date for field D"},
     };
     for (const Case &c : cases) {
         for (const QString mode : {"S0000", "D0000", "U0000"}) {
+            G_LANGUAGE = mode == "D0000" ? "01" : "00";
             select({c.field}, {c.value});
             par().Mode = mode;
             par().DestField = mode == "U0000" ? QStringList{"A"} : QStringList{"*"};
             par().FieldVal.AddValue("changed");
             par().SqlCmd = "stale";
-            EXPECT_EQ(buildError(), c.error) << mode.toStdString();
+            EXPECT_EQ(buildError(), mode == "D0000" ? c.english : c.german) << mode.toStdString();
             EXPECT_TRUE(par().SqlCmd.isEmpty()) << "no statement is left to run";
             EXPECT_FALSE(par().HasStatementFor(kQuery));
             EXPECT_TRUE(par().CmpField.isEmpty());
@@ -193,34 +198,45 @@ TEST_F(GSQLParamTest, UnknownNamesAndBadOperatorsFail)
         QStringList cmp;
         QStringList ops;
         QStringList sort;
-        QString error;
+        QString german;
+        QString english;
     };
+    // The database's own text is the same in either language.
     const Case cases[] = {
-        {"table", {"nosuch"}, {"*"}, {}, {}, {}, "Table does not exist: nosuch"},
+        {"table", {"nosuch"}, {"*"}, {}, {}, {}, "Table does not exist: nosuch", "Table does not exist: nosuch"},
         {"injected table", {"mixed; DROP TABLE mixed"}, {"*"}, {}, {}, {},
-         "Table does not exist: mixed; DROP TABLE mixed"},
-        {"no table", {}, {"*"}, {}, {}, {}, "The statement names no table"},
-        {"dest field", {"mixed"}, {"A", "Z"}, {}, {}, {}, "Unknown field 'Z' in table mixed"},
-        {"compare field", {"mixed"}, {"*"}, {"1=1 OR A"}, {}, {}, "Unknown field '1=1 OR A' in table mixed"},
+         "Table does not exist: mixed; DROP TABLE mixed", "Table does not exist: mixed; DROP TABLE mixed"},
+        {"no table", {}, {"*"}, {}, {}, {}, "Die Anweisung nennt keine Tabelle", "The statement names no table"},
+        {"dest field", {"mixed"}, {"A", "Z"}, {}, {}, {}, "Unbekanntes Feld 'Z' in Tabelle mixed",
+         "Unknown field 'Z' in table mixed"},
+        {"compare field", {"mixed"}, {"*"}, {"1=1 OR A"}, {}, {}, "Unbekanntes Feld '1=1 OR A' in Tabelle mixed",
+         "Unknown field '1=1 OR A' in table mixed"},
         {"sort field", {"mixed"}, {"*"}, {}, {}, {"A; DROP TABLE mixed"},
-         "Unknown field 'A; DROP TABLE mixed' in table mixed"},
+         "Unbekanntes Feld 'A; DROP TABLE mixed' in Tabelle mixed", "Unknown field 'A; DROP TABLE mixed' in table mixed"},
         {"two operators", {"mixed"}, {"*"}, {"A"}, {"sqequal sqgreat"}, {},
+         "Der Vergleichsoperator 'sqequal sqgreat' des Feldes 'A' ist kein einzelner Operator",
          "Compare operator 'sqequal sqgreat' of field 'A' is not one operator"},
         {"no operator word", {"mixed"}, {"*"}, {"A"}, {"equal"}, {},
+         "Der Vergleichsoperator 'equal' des Feldes 'A' ist kein einzelner Operator",
          "Compare operator 'equal' of field 'A' is not one operator"},
-        {"operators short", {"mixed"}, {"*"}, {"A", "B"}, {"sqequal"}, {}, "No compare operator for field 'B'"},
-        {"memo compare", {"mixed"}, {"*"}, {"M"}, {}, {}, "Field 'M' of type Memo cannot be compared"},
+        {"operators short", {"mixed"}, {"*"}, {"A", "B"}, {"sqequal"}, {},
+         "Kein Vergleichsoperator für das Feld 'B'", "No compare operator for field 'B'"},
+        {"memo compare", {"mixed"}, {"*"}, {"M"}, {}, {}, "Das Feld 'M' vom Typ Memo kann nicht verglichen werden",
+         "Field 'M' of type Memo cannot be compared"},
     };
-    for (const Case &c : cases) {
-        par().Mode = "S0000";
-        par().SrcTable = c.tables;
-        par().DestField = c.dest;
-        par().CmpField = c.cmp;
-        for (int i = 0; i < c.cmp.size(); ++i)
-            par().CmpFieldVal.AddValue("x");
-        par().CmpOp = c.ops;
-        par().Sort = c.sort;
-        EXPECT_EQ(buildError(), c.error) << c.name;
+    for (const auto &[language, english] : {std::pair{"00", false}, std::pair{"01", true}}) {
+        for (const Case &c : cases) {
+            G_LANGUAGE = QString::fromLatin1(language);
+            par().Mode = "S0000";
+            par().SrcTable = c.tables;
+            par().DestField = c.dest;
+            par().CmpField = c.cmp;
+            for (int i = 0; i < c.cmp.size(); ++i)
+                par().CmpFieldVal.AddValue("x");
+            par().CmpOp = c.ops;
+            par().Sort = c.sort;
+            EXPECT_EQ(buildError(), english ? c.english : c.german) << c.name << ' ' << language;
+        }
     }
     EXPECT_TRUE(appl->tableExists("mixed"));
 }
@@ -228,7 +244,7 @@ TEST_F(GSQLParamTest, UnknownNamesAndBadOperatorsFail)
 TEST_F(GSQLParamTest, StringCompareFieldNeedsItsValue)
 {
     select({"A"}, {});
-    EXPECT_EQ(buildError(), "No compare value for field 'A'");
+    EXPECT_EQ(buildError(), "Kein Vergleichswert für das Feld 'A'");
 }
 
 // Hostile compare values select exactly the row that holds them, whatever
@@ -427,18 +443,18 @@ TEST_F(GSQLParamTest, InsertConvertsValuesToTheirFields)
     par().SrcTable = {"mixed"};
     par().DestField = {"A"};
     par().FieldVal.AddValue(QString(21, 'x'));
-    EXPECT_EQ(buildError(), "Value 'xxxxxxxxxxxxxxxxxxxxx' is longer than 20 characters for field A");
+    EXPECT_EQ(buildError(), "Der Wert 'xxxxxxxxxxxxxxxxxxxxx' ist länger als 20 Zeichen für das Feld A");
     par().Mode = "I0000";
     par().SrcTable = {"mixed"};
     par().DestField = {"A", "B"};
     par().FieldVal.AddValue("k");
     par().FieldVal.AddValue("2,5");
-    EXPECT_EQ(buildError(), "Value '2,5' is not a whole number for field B");
+    EXPECT_EQ(buildError(), "Der Wert '2,5' ist keine ganze Zahl für das Feld B");
     par().Mode = "I0000";
     par().SrcTable = {"mixed"};
     par().DestField = {"A", "B"};
     par().FieldVal.AddValue("k");
-    EXPECT_EQ(buildError(), "No value for field 'B'");
+    EXPECT_EQ(buildError(), "Kein Wert für das Feld 'B'");
 }
 
 TEST_F(GSQLParamTest, MemoAndThroughModes)
@@ -500,7 +516,7 @@ TEST_F(GSQLParamTest, TableChannelsBuildKeyValues)
     par().CmpField = {"S", "N"};
     par().CmpFieldVal.AddValue("a");
     par().CmpFieldVal.AddValue("zwölf");
-    EXPECT_EQ(buildError(kTable), "Value 'zwölf' is not a number for field N");
+    EXPECT_EQ(buildError(kTable), "Der Wert 'zwölf' ist keine Zahl für das Feld N");
 }
 
 TEST_F(GSQLParamTest, LocateTextsAndTableKey)

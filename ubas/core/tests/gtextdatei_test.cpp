@@ -3,6 +3,8 @@
 #include "gerrors.h"
 #include "gtextdatei.h"
 #include "guiservice.h"
+#include "savedframeworkvalues.h"
+#include "ubasini.h"
 #include "filesizelimit.h"
 #include "tempdir.h"
 
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -19,6 +22,18 @@ protected:
     void SetUp() override { testUi()->clear(); }
 
     QString path(const QString &name) const { return dir.file(name); }
+
+    // A line the file cannot hold aborts the write with one message that
+    // names the file, the line and why, in the user's language.
+    static void expectRefusedLine(GTextDatei &file, const QString &line, const QString &reason)
+    {
+        testUi()->clear();
+        EXPECT_THROW(file.WriteLine(line), GAbort);
+        ASSERT_EQ(messages().size(), 1);
+        EXPECT_EQ(messages().first(), QStringLiteral("WriteLine on File: ") + file.FileName()
+                                          + QStringLiteral("\n Line: ") + line + QLatin1Char('\n') + reason)
+            << G_LANGUAGE.toStdString();
+    }
 
     static QByteArray content(const QString &file)
     {
@@ -155,9 +170,21 @@ TEST_F(TextFileTest, CheckRecordValuesNamesTheFirstValueThatCannotBeWritten)
         EXPECT_EQ(file.CheckRecordValues(QString::fromLatin1(c.separator), &error), c.ok)
             << c.values.join(QLatin1Char('|')).toStdString();
         if (!c.ok) {
-            EXPECT_TRUE(error.contains(QStringLiteral("Record 5"))) << error.toStdString();
-            EXPECT_TRUE(error.contains(QString::fromLatin1(c.mentions))) << error.toStdString();
+            EXPECT_TRUE(error.startsWith(InLanguage("Satz 5: ", "Record 5: "))) << error.toStdString();
+            EXPECT_TRUE(error.contains(QString::fromLatin1(c.mentions), Qt::CaseInsensitive)) << error.toStdString();
         }
+    }
+    SavedFrameworkValues saved;
+    for (const auto &[language, text] :
+         {std::pair{"00", "Satz 5: Der Wert des Feldes an Position 1 enthält einen Zeilenumbruch und kann nicht "
+                          "geschrieben werden."},
+          std::pair{"01", "Record 5: the value of field at position 1 holds a line break and cannot be written."}}) {
+        G_LANGUAGE = QString::fromLatin1(language);
+        file.RecValue() = QStringList{QStringLiteral("a\r")};
+        file.FldNames() = QStringList();
+        QString error;
+        EXPECT_FALSE(file.CheckRecordValues(QStringLiteral(";"), &error));
+        EXPECT_EQ(error, QString::fromUtf8(text)) << language;
     }
 }
 
@@ -530,11 +557,15 @@ TEST_F(TextFileTest, CharacterThatAWindows1252FileCannotHoldIsRefused)
     ASSERT_TRUE(file.OpenFile(0));
     readAll(file);
     const QString line = QStringLiteral("Smile \U0001F600");
-    EXPECT_THROW(file.WriteLine(line), GAbort);
-    ASSERT_EQ(messages().size(), 1);
-    EXPECT_TRUE(messages().first().startsWith(QStringLiteral("WriteLine on File: ") + file.FileName()
-                                              + QStringLiteral("\n Line: ") + line + QLatin1Char('\n')))
-        << messages().first().toStdString();
+    SavedFrameworkValues saved;
+    for (const auto &[language, reason] :
+         {std::pair{"00", "Die Zeile enthält ein Zeichen, das die Kodierung der Datei, Windows-1252, nicht "
+                          "darstellen kann, und kann nicht geschrieben werden."},
+          std::pair{"01", "The line holds a character that the file's encoding, Windows-1252, cannot hold, "
+                          "and cannot be written."}}) {
+        G_LANGUAGE = QString::fromLatin1(language);
+        expectRefusedLine(file, line, QString::fromUtf8(reason));
+    }
     file.CloseFile();
     EXPECT_EQ(content(file.FileName()), "M\xFCller\r\n");
 }
@@ -671,13 +702,13 @@ TEST_F(TextFileTest, LineBreakInALineIsRefused)
     file.SetFileName(path(QStringLiteral("break.txt")));
     file.CreateFile(0);
     file.WriteLine(QStringLiteral("good"));
-    for (const QString &line : {QStringLiteral("a\nb"), QStringLiteral("a\rb")}) {
-        testUi()->clear();
-        EXPECT_THROW(file.WriteLine(line), GAbort);
-        ASSERT_EQ(messages().size(), 1);
-        EXPECT_TRUE(messages().first().startsWith(QStringLiteral("WriteLine on File: ")
-                                                  + file.FileName() + QStringLiteral("\n Line: ")
-                                                  + line + QLatin1Char('\n')));
+    SavedFrameworkValues saved;
+    for (const auto &[language, reason] :
+         {std::pair{"00", "Die Zeile enthält einen Zeilenumbruch und kann nicht geschrieben werden."},
+          std::pair{"01", "The line holds a line break and cannot be written."}}) {
+        G_LANGUAGE = QString::fromLatin1(language);
+        for (const QString &line : {QStringLiteral("a\nb"), QStringLiteral("a\rb")})
+            expectRefusedLine(file, line, QString::fromUtf8(reason));
     }
     EXPECT_EQ(file.RecCount(), 1);
     file.CloseFile();

@@ -3,15 +3,19 @@
 #include "gerrors.h"
 #include "gformatsettings.h"
 #include "localtimezone.h"
+#include "savedframeworkvalues.h"
 #include "tempdir.h"
 #include "testdatabases.h"
 #include "ubasdt01.h"
+#include "ubasini.h"
 
 #include "platform/os/clock.h"
 #include "platform/os/system.h"
 
 #include <QGuiApplication>
 #include <QPalette>
+
+#include <utility>
 
 #include <cerrno>
 #include <gtest/gtest.h>
@@ -103,11 +107,16 @@ TEST(StrToDateSep, FittingTextWithoutValidDateOrWeekThrows)
 
 TEST(StrToDateSep, MissingWeek53SaysSo)
 {
-    try {
-        StrToDateSep(QStringLiteral("53.2025"), QStringLiteral("."));
-        ADD_FAILURE() << "no error";
-    } catch (const GConvertError &e) {
-        EXPECT_EQ(e.message(), QStringLiteral("Week 53 does not exist in 2025"));
+    SavedFrameworkValues saved;
+    for (const auto &[language, text] : {std::pair{"00", "Die Woche 53 gibt es im Jahr 2025 nicht"},
+                                         std::pair{"01", "Week 53 does not exist in 2025"}}) {
+        G_LANGUAGE = QString::fromLatin1(language);
+        try {
+            StrToDateSep(QStringLiteral("53.2025"), QStringLiteral("."));
+            ADD_FAILURE() << "no error";
+        } catch (const GConvertError &e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8(text)) << language;
+        }
     }
 }
 

@@ -521,7 +521,7 @@ TEST_F(GDSDatenTransferTest, RowsOfEveryFieldKindComeBackFromATextFile)
     transfer->ExecuteTransfer();
     ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages.at(0).compName, "VBChangeData");
-    EXPECT_TRUE(G_DB_ERRTEXT.contains("binary data")) << G_DB_ERRTEXT.toStdString();
+    EXPECT_TRUE(G_DB_ERRTEXT.contains(InLanguage("Binärdaten", "binary data"))) << G_DB_ERRTEXT.toStdString();
 
     rangeTransfer("mixed.txt", "mixedback", trtInsert, {}, {});
     transfer->Mrk.MFld.clear();
