@@ -21,6 +21,7 @@
 #include "guiservice.h"
 #include "tgdat_erf.h"
 #include "ubasdt01.h"
+#include "ubasini.h"
 
 #include "platform/os/clock.h"
 
@@ -155,7 +156,9 @@ void TFKln002::GoToDate()
     const QString text = ReplaceChar(QLatin1Char('_'), QStringLiteral(" "), value).trimmed();
     const QDate date = StrToDateSep(text, QStringLiteral("."));
     if (!date.isValid())
-        throw GConvertError(QStringLiteral("'%1' is not a valid date").arg(text));
+        throw GConvertError(InLanguage(QStringLiteral("'%1' ist kein gültiges Datum"),
+                                        QStringLiteral("'%1' is not a valid date"))
+                                 .arg(text));
     FillWeek(date);
     LayoutWeek();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Driving the medium's entry form "DAT-STSK001-T": the five key fields, the
-// end date, status, reminder fields and the text.
+// end date, status, reminder fields, a yearly date's start year and what
+// to show of it, and the text.
 
 #include "gdsinplist.h"
 #include "ginputreal.h"

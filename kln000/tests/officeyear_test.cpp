@@ -253,6 +253,28 @@ TEST_F(EntryForm, AnAppointmentMadeAndLengthenedShowsOnEveryDayItCovers)
     EXPECT_TRUE(testUi()->messageTexts().isEmpty()) << testUi()->messageTexts().join('|').toStdString();
 }
 
+// A yearly date made through the entry form with its start year and what
+// to show of it: the row holds both, and the day shows the year and age.
+TEST_F(EntryForm, AYearlyDateMadeInTheFormKeepsItsStartYear)
+{
+    TFKln002 &w = start(QDateTime(QDate(2027, 3, 1), QTime(8, 0)));
+    SetDatInputRunner([&](TGDAT_ERF &form) {
+        for (const char *text : {"0", "J", "03.01", "", "Anna", "", "", "", "", "", "1990", "3"})
+            enter(form, QString::fromLatin1(text));
+        form.SoftKeyPress(11);
+    });
+    w.DayDblClick(w.WeekDays().at(0));
+    const QVariantList key{0, "J", "03.01", "", "Anna"};
+    EXPECT_EQ(stored("CALJAHRSTARTJAHR", key).toString(), QStringLiteral("1990"));
+    EXPECT_EQ(stored("CALJAHRZEIGEN", key).toString(), QStringLiteral("3"));
+    w.StepWeek(TFKln002::WeekStep::Today);
+    ASSERT_EQ(shown(*w.WeekDays().at(0)), QStringList{"Anna"});
+    const IDayEntry *entry = w.WeekDays().at(0)->Entries().first();
+    EXPECT_EQ(entry->YearStart, QStringLiteral("1990"));
+    EXPECT_EQ(entry->YearShow, QStringLiteral("3"));
+    EXPECT_TRUE(testUi()->messageTexts().isEmpty()) << testUi()->messageTexts().join('|').toStdString();
+}
+
 // An appointment whose text is formatted rich text, edited in the entry
 // form: the form shows the text, and the text goes back as rich text with
 // its formats and the edit, which the day and the week's print read.
