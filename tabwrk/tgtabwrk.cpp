@@ -589,15 +589,6 @@ void TGTabwrk::SetParams()
     // input line would be taken as an emptied table name on the next Enter.
 }
 
-void TGTabwrk::Reload()
-{
-    // The open table stays open: with a memo field its editor pane stays
-    // shown, and the next "GRIHET" does not hide it.
-    const bool memoShown = m_memoShown;
-    SetParams();
-    m_memoShown = memoShown;
-}
-
 // ---- Pages and soft keys -------------------------------------------------------
 
 QString &TGTabwrk::currentKeyMode()

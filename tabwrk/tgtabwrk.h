@@ -124,7 +124,7 @@ public:
     void GetParamTable(const QString &value);
     void SetParams();
     void ReadParams();
-    void Reload();
+    void Reload() { SetParams(); }
     void WriteParams();
 
     // ---- Pages and soft keys ----

@@ -477,23 +477,6 @@ TEST_F(TabwrkTable, AResizedWindowKeepsTheGridHeight)
     }
 }
 
-// "RELOAD" on a table with a memo field leaves its editor pane shown: the
-// grid height switched after it still leaves the pane below the grid.
-TEST_F(TabwrkTable, AfterReloadTheGridHeightSwitchKeepsTheMemoEditor)
-{
-    TGTabwrk &w = openFormStyleActive();
-    w.GEDSetGridHeight();
-    QCoreApplication::processEvents();
-    ASSERT_TRUE(w.EditorPane()->isVisible());
-    w.GSoftkey1SoftKeyPress(31);
-    w.GSoftkey1SoftKeyPress(9);
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(w.MemoShown());
-    EXPECT_TRUE(w.EditorPane()->isVisible());
-    EXPECT_GT(w.EditorPane()->height(), 0);
-    EXPECT_LE(w.GridPane()->height(), w.GridHeightMax());
-}
-
 TEST_F(TabwrkTable, WithoutTableTheRowCommandsAreOff)
 {
     TGTabwrk &w = open();
