@@ -124,9 +124,7 @@ QVariant GDRW::GetFieldValue(int channel, const QString &fieldName, int number)
     if (i < 0)
         throw GIndexError(InLanguage(QStringLiteral("Kanal %1 hat kein Feld '%2' und keine Feldnummer %3"),
                                      QStringLiteral("Channel %1 has no field '%2' and no field number %3"))
-                              .arg(channel)
-                              .arg(fieldName)
-                              .arg(number));
+                              .arg(QString::number(channel), fieldName, QString::number(number)));
     if (ds->isEmpty() && ds->state() == DataSet::State::Browse)
         return kOneBlank;
     return valueOrBlank(*ds, i);

@@ -303,7 +303,7 @@ void GDRW::runStatement(GSearch &search, int &errorFlag)
         const QVariantList values = SqlPar.SqlValues();
         SqlPar.MarkStatementRun();
         if (sql.trimmed().isEmpty())
-            throw GDatabaseError(InLanguage(QStringLiteral("Keine Anweisung auszuführen"), QStringLiteral("No statement to run")));
+            throw GDatabaseError(InLanguage(QStringLiteral("Keine Anweisung zum Ausführen"), QStringLiteral("No statement to run")));
         query.setSql(sql, values);
         if (IsSelectStatement(sql)) {
             query.open();

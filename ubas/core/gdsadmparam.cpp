@@ -474,7 +474,7 @@ bool GDSAdmParam::writeRow(int flag)
     QByteArray stream;
     if (m_pal) {
         if (!m_pal->SaveParamLines(stream)) {
-            G_DB_ERRTEXT = InLanguage(QStringLiteral("Die Parameterliste kann nicht als Zeilen KEY=VALUE geschrieben werden"),
+            G_DB_ERRTEXT = InLanguage(QStringLiteral("Die Parameterliste kann nicht als KEY=VALUE-Zeilen geschrieben werden"),
                                       QStringLiteral("The parameter list cannot be written as KEY=VALUE lines"));
             return false;
         }

@@ -30,7 +30,7 @@ QString shown(const QVariant &value)
     return value.toString();
 }
 
-// What is one of "eine Zahl"/"a number" and the like, in the user's language.
+// What is one of "keine Zahl"/"a number" and the like, in the user's language.
 [[noreturn]] void refuse(const QVariant &value, const QString &what, const QString &field)
 {
     throw GConvertError(InLanguage(QStringLiteral("Der Wert '%1' ist %2 für das Feld %3"),
@@ -317,9 +317,7 @@ QVariant SqlStorageValue(const TableDef &table, const FieldDef &field, const QVa
         if (field.size > 0 && text.size() > field.size && text.toUcs4().size() > field.size)
             throw GConvertError(InLanguage(QStringLiteral("Der Wert '%1' ist länger als %2 Zeichen für das Feld %3"),
                                            QStringLiteral("Value '%1' is longer than %2 characters for field %3"))
-                                    .arg(text)
-                                    .arg(field.size)
-                                    .arg(field.name));
+                                    .arg(text, QString::number(field.size), field.name));
         if (text.isEmpty())
             return inIndex(table, field.name) ? QVariant(QString(QLatin1String(""))) : QVariant();
         return text;

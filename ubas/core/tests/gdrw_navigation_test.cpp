@@ -1,4 +1,5 @@
 #include "gdrw_fixture.h"
+#include "gerrors.h"
 
 #include <QDate>
 
@@ -65,6 +66,21 @@ TEST_F(GDRWNavigationTest, SequentialReadingInKeyOrder)
     EXPECT_EQ(readAll(seAct00), inKeyOrder) << "table channel";
     EXPECT_EQ(readAll(seSysTab), inKeyOrder) << "query channel";
     EXPECT_EQ(G_DB_ERROR, 0);
+}
+
+// A field neither found by name nor by number names both as they were asked
+// for, a placeholder in the name included.
+TEST_F(GDRWNavigationTest, UnknownFieldIsNamedAsAsked)
+{
+    GSearch s;
+    s.SetSearch(seAct00, 0, 1, 1, 0, 1);
+    drw->DBSSearch(s);
+    try {
+        drw->GetFieldValue(s.Kanal, "x%3", 99);
+        FAIL() << "no field x%3";
+    } catch (const GIndexError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Kanal %1 hat kein Feld 'x%3' und keine Feldnummer 99").arg(s.Kanal));
+    }
 }
 
 TEST_F(GDRWNavigationTest, EmptyResultEndsAtOnceAndReadsBlank)

@@ -444,6 +444,12 @@ TEST_F(GSQLParamTest, InsertConvertsValuesToTheirFields)
     par().DestField = {"A"};
     par().FieldVal.AddValue(QString(21, 'x'));
     EXPECT_EQ(buildError(), "Der Wert 'xxxxxxxxxxxxxxxxxxxxx' ist länger als 20 Zeichen für das Feld A");
+    // Placeholders in the refused value stay as typed.
+    par().Mode = "I0000";
+    par().SrcTable = {"mixed"};
+    par().DestField = {"A"};
+    par().FieldVal.AddValue("rabatt 10%1 und 5%3xx");
+    EXPECT_EQ(buildError(), "Der Wert 'rabatt 10%1 und 5%3xx' ist länger als 20 Zeichen für das Feld A");
     par().Mode = "I0000";
     par().SrcTable = {"mixed"};
     par().DestField = {"A", "B"};
