@@ -156,9 +156,7 @@ void TFKln002::GoToDate()
     const QString text = ReplaceChar(QLatin1Char('_'), QStringLiteral(" "), value).trimmed();
     const QDate date = StrToDateSep(text, QStringLiteral("."));
     if (!date.isValid())
-        throw GConvertError(InLanguage(QStringLiteral("'%1' ist kein gültiges Datum"),
-                                        QStringLiteral("'%1' is not a valid date"))
-                                 .arg(text));
+        throw GConvertError(NoDateText(text));
     FillWeek(date);
     LayoutWeek();
 }

@@ -85,13 +85,18 @@ bool separatorAt(const QString &text, qsizetype position, const QString &separat
     return !separator.isEmpty() && QStringView(text).mid(position, separator.size()) == separator;
 }
 
+// The conversion failure of a text that is no week, in the user's language.
+QString noWeekText(const QString &text)
+{
+    return InLanguage(QStringLiteral("'%1' ist keine gültige Woche"), QStringLiteral("'%1' is not a valid week")).arg(text);
+}
+
 // The Monday of an ISO week.
 QDate mondayOfWeek(const QString &text, int year, int week)
 {
     const QDate january1(year, 1, 1);
     if (!january1.isValid())
-        throw GConvertError(InLanguage(QStringLiteral("'%1' ist keine gültige Woche"), QStringLiteral("'%1' is not a valid week"))
-                                .arg(text));
+        throw GConvertError(noWeekText(text));
     const int weeksInYear = QDate(year, 12, 28).weekNumber();
     if (week < 1 || week > weeksInYear)
         throw GConvertError(InLanguage(QStringLiteral("Die Woche %1 gibt es im Jahr %2 nicht"),
@@ -119,8 +124,7 @@ QDate weekToDate(const QString &text, const QString &separator)
     const int week = digitsValue(weekPart);
     const int year = yearPart.isEmpty() ? currentWeekYear() : digitsValue(yearPart);
     if (week < 0 || year < 0)
-        throw GConvertError(InLanguage(QStringLiteral("'%1' ist keine gültige Woche"), QStringLiteral("'%1' is not a valid week"))
-                                .arg(text));
+        throw GConvertError(noWeekText(text));
     return mondayOfWeek(text, year, week);
 }
 
@@ -131,8 +135,7 @@ QDate partsToDate(const QString &text, const QString &yearPart, const QString &m
                   const QString &dayPart)
 {
     const auto invalid = [&text] {
-        return GConvertError(InLanguage(QStringLiteral("'%1' ist kein gültiges Datum"), QStringLiteral("'%1' is not a valid date"))
-                                .arg(text));
+        return GConvertError(NoDateText(text));
     };
     int yearDigits = 0;
     int year = digitsValue(yearPart, &yearDigits);
@@ -178,8 +181,7 @@ QDate StrToDateSep(const QString &text, const QString &separator)
     // The platform's conversion read the parts at its own date separator, so
     // a separator other than that one never converted.
     if (separator != QString(formatSettings().dateSeparator))
-        throw GConvertError(InLanguage(QStringLiteral("'%1' ist kein gültiges Datum"), QStringLiteral("'%1' is not a valid date"))
-                                .arg(text));
+        throw GConvertError(NoDateText(text));
     return partsToDate(text, year, month, day);
 }
 

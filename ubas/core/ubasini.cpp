@@ -381,6 +381,12 @@ QString NoIntegerText(const QString &text)
         .arg(text);
 }
 
+QString NoDateText(const QString &text)
+{
+    return InLanguage(QStringLiteral("'%1' ist kein gültiges Datum"), QStringLiteral("'%1' is not a valid date"))
+        .arg(text);
+}
+
 QString TableNotOpenedText(const QString &table, const QString &alias, const QString &reason)
 {
     return InLanguage(QStringLiteral("Tabelle %1 (Alias %2) kann nicht geöffnet werden: %3"),

@@ -110,6 +110,8 @@ QString InLanguage(const QString &german, const QString &english);
 QString NotActiveText();
 // The conversion failure of a text that is no whole number, in the user's language.
 QString NoIntegerText(const QString &text);
+// The conversion failure of a text that is no date, in the user's language.
+QString NoDateText(const QString &text);
 
 // The message of a table that cannot be opened, in the user's language:
 // the table, its alias and the reason the database gave.
